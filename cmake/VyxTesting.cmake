@@ -1,0 +1,54 @@
+# Test helpers shared by every folder.
+#
+# vyx_add_test(<name>
+#     SOURCES <files...>
+#     [LIBS <targets...>]
+#     [MAIN plain|core|gui]     which main() to link: plain GoogleTest (default), a QCoreApplication,
+#                               or a QApplication on the offscreen platform
+#     [NETNS]                   run inside a private network namespace (anything that sends)
+#     [TIMEOUT <seconds>]       default 300
+#     [ENVIRONMENT <VAR=value...>]
+#     [LABELS <labels...>])
+#
+# One CTest test per executable: an executable groups the cases of one area.
+
+set(VYX_NETNS_RUN "${CMAKE_SOURCE_DIR}/scripts/netns-run" CACHE FILEPATH
+    "Runs a command inside a fresh private network namespace")
+set(VYX_TEST_OUTPUT_DIR "${CMAKE_BINARY_DIR}/tests")
+
+function(vyx_add_test name)
+    cmake_parse_arguments(T "NETNS" "MAIN;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
+    if(NOT T_MAIN)
+        set(T_MAIN plain)
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+
+    # The executable is test_<name>; the CTest test is <name>.
+    set(exe test_${name})
+    add_executable(${exe} ${T_SOURCES})
+    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VYX_TEST_OUTPUT_DIR}")
+    target_link_libraries(${exe} PRIVATE vyx_test_main_${T_MAIN} vyx_testsupport ${T_LIBS})
+
+    set(env
+        "QT_QPA_PLATFORM=offscreen"
+        "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/xdg-runtime"
+        "TZ=UTC"
+        "VYX_TEST_TMPDIR=${CMAKE_BINARY_DIR}/tests/tmp"
+        ${T_ENVIRONMENT})
+
+    if(T_NETNS)
+        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}>)
+        list(APPEND T_LABELS netns)
+    else()
+        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}>)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "${env}"
+        LABELS "${T_LABELS}")
+endfunction()
+
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests/xdg-runtime" "${CMAKE_BINARY_DIR}/tests/tmp")
+file(CHMOD "${CMAKE_BINARY_DIR}/tests/xdg-runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

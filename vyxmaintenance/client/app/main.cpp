@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "platform/vyxlog/VyxLog.h"
+#include "vyxmaintenance/client/app/MainWindow.h"
+
+// The back end's connection lives for the whole process.
+static OrloLogConnection log_connection("maintenance", 4194304, false, false, "not used");
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(true);
+
+    vyxmaintenance::MainWindow window;
+    window.show();
+    return application.exec();
+}
