@@ -3,12 +3,14 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <QString>
@@ -193,12 +195,17 @@ void RunCommand(const std::vector<std::string>& arguments)
         throw std::runtime_error("command failed: " + arguments.front() + " " + arguments.at(1) + " ...");
 }
 
-void WriteSysctl(const std::string& path, const char* value)
+// Up with carrier (sysfs still shows the host's namespace, so ask the kernel directly).
+bool IsRunning(const std::string& interface)
 {
-    std::ofstream file(path);
-    file << value;
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, interface.c_str(), IFNAMSIZ - 1);
+    const bool running = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP) &&
+                         (request.ifr_flags & IFF_RUNNING);
+    if (fd >= 0)
+        close(fd);
+    return running;
 }
 
 } // namespace
@@ -454,13 +461,19 @@ TestVethPair::TestVethPair(const std::string& name, const std::string& peerName,
     RunCommand({"ip", "link", "add", name, "type", "veth", "peer", "name", peerName});
     RunCommand({"ip", "addr", "add", address + "/24", "dev", name});
     RunCommand({"ip", "addr", "add", peerAddress + "/24", "dev", peerName});
-    for (const std::string& interface : {std::string("all"), name, peerName})
-    {
-        WriteSysctl("/proc/sys/net/ipv4/conf/" + interface + "/rp_filter", "0");
-        WriteSysctl("/proc/sys/net/ipv4/conf/" + interface + "/accept_local", "1");
-    }
     RunCommand({"ip", "link", "set", name, "up"});
     RunCommand({"ip", "link", "set", peerName, "up"});
+    // The link comes up asynchronously; datagrams sent before that are lost.
+    for (const std::string& interface : {name, peerName})
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!IsRunning(interface))
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error(interface + " did not come up");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 }
 
 TestVethPair::~TestVethPair()

@@ -114,8 +114,13 @@ private:
 };
 
 // A veth pair inside the private namespace ("vt" names), both ends up with the given IPv4
-// addresses (/24), accepting local sources so that the two addresses of one namespace can talk
-// over it, and multicast routed over the first end. Removed with the object.
+// addresses (/24): a second interface beside loopback. Removed with the object.
+//
+// Both ends live in the same namespace, so a datagram that crosses the pair comes from a local
+// address, and Linux then hands a multicast to just one of the sockets that share its port. Put
+// test peers on the same end as the code under test instead: the host's own multicast loopback
+// delivers the group traffic of an interface to every member on that interface, as it does for
+// two discovery programs on one real host.
 class TestVethPair
 {
 public:

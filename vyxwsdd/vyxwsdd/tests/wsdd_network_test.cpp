@@ -421,3 +421,47 @@ TEST_F(WsddNetwork, SoapLoggingShowsReceivedMessages)
     EXPECT_TRUE(log.Contains(5, "gSOAP-recv", "<soap:Header> <wsa:To"))
         << "white space runs become one blank";
 }
+
+TEST_F(WsddNetwork, EachListenerHearsOnlyItsOwnInterface)
+{
+    VyxTest::TestVethPair link("vteth0", "vteth1", "192.0.2.1", "192.0.2.2");
+    WSDDClient client({{"127.0.0.1", 0, 3702}, {"192.0.2.1", 0, 3702}});
+    ASSERT_TRUE(client.AddObserver(mObserver));
+    ASSERT_TRUE(client.Start());
+    ASSERT_TRUE(client.WaitForThreadRunning(2000)) << client.GetErrorString();
+    const std::vector<ObservedEvent> started = mObserver->Wait(2, "Start");
+    ASSERT_EQ(2u, started.size());
+
+    ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:on-loopback", {}, {}, {}, {}, 1u})));
+    VyxTest::WsddTestPeer remote("192.0.2.1");
+    ASSERT_TRUE(remote.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:on-veth", {}, {}, {}, {}, 1u})));
+    mObserver->Wait(3, "Hello", 1s); // give a duplicate the time to show up
+    const std::vector<ObservedEvent> hellos = mObserver->Events("Hello");
+    std::string heard;
+    for (const ObservedEvent& hello : hellos)
+        heard += hello.endpoint.value_or("?") + " on " +
+                 std::to_string(std::hash<std::thread::id>()(hello.thread)) + "\n";
+    ASSERT_EQ(2u, hellos.size()) << "each Hello is heard once, by the listener of its interface\n" << heard;
+    const auto threadOf = [&](const std::string& endpoint)
+    {
+        for (const ObservedEvent& hello : hellos)
+            if (hello.endpoint == endpoint)
+                return hello.thread;
+        return std::thread::id();
+    };
+    EXPECT_NE(std::thread::id(), threadOf("urn:uuid:on-loopback"));
+    EXPECT_NE(std::thread::id(), threadOf("urn:uuid:on-veth"));
+    EXPECT_NE(threadOf("urn:uuid:on-loopback"), threadOf("urn:uuid:on-veth")) << heard;
+
+    // Each interface sends its own Probe, through its own interface, with its own reply address.
+    remote.ListenToGroup();
+    client.SendProbe("service_name__MOS", nullptr, nullptr);
+    const std::optional<WsddMessage> local = mPeer.ReceiveFromGroup(2s, "Probe");
+    const std::optional<WsddMessage> overVeth = remote.ReceiveFromGroup(2s, "Probe");
+    ASSERT_TRUE(local && overVeth);
+    EXPECT_EQ("127.0.0.1", local->senderAddress);
+    EXPECT_EQ(0u, local->replyTo.value_or("").rfind("soap.udp://127.0.0.1:", 0)) << local->datagram;
+    EXPECT_EQ("192.0.2.1", overVeth->senderAddress);
+    EXPECT_EQ(0u, overVeth->replyTo.value_or("").rfind("soap.udp://192.0.2.1:", 0)) << overVeth->datagram;
+    EXPECT_FALSE(mPeer.ReceiveFromGroup(200ms, "Probe").has_value());
+}
