@@ -34,6 +34,15 @@ std::string DottedAddress(std::uint32_t networkOrder)
     return text;
 }
 
+// Room for a burst of announcements (a site powering up, or every server answering one Probe)
+// while the listener is busy with the other socket; the system caps it at net.core.rmem_max.
+constexpr int LISTEN_RECEIVE_BUFFER = 4 * 1024 * 1024;
+
+void EnlargeReceiveBuffer(SOAP_SOCKET socket)
+{
+    setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &LISTEN_RECEIVE_BUFFER, sizeof LISTEN_RECEIVE_BUFFER);
+}
+
 // Log sub levels carry the address value as a number.
 int AsSubLevel(std::uint32_t value)
 {
@@ -93,7 +102,10 @@ SOAP_SOCKET OpenMulticastSocket(struct soap* soap, unsigned short port)
         else if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             step = "bind";
         else
+        {
+            EnlargeReceiveBuffer(fd);
             return fd;
+        }
     }
     const int error = errno;
     if (fd >= 0)
@@ -463,6 +475,7 @@ bool WSDDBaseThread::BindUnicast(struct soap* soap)
                                   ExtractErrorFromSoap(soap)));
         return false;
     }
+    EnlargeReceiveBuffer(soap->master); // soap_bind leaves it at gSOAP's 64 KiB
     if (port == 0)
     {
         sockaddr_storage address{};
