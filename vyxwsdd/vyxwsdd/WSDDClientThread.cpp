@@ -158,11 +158,7 @@ void WSDDClientThread::OnAutoProbeTimer(const boost::system::error_code& error)
     // A wait that expired just before StopAutoProbe still completes without an error.
     if (error == boost::asio::error::operation_aborted || !mAutoProbeActive)
         return;
-    {
-        boost::lock_guard<boost::mutex> lock(mObserverLock);
-        for (const auto& observer : mObservers)
-            observer->OnAutoProbe();
-    }
+    Notify([](IWSDDClientObserver& observer) { observer.OnAutoProbe(); });
     boost::lock_guard<boost::mutex> lock(mTimerLock);
     if (mAutoProbeActive)
         ArmAutoProbe();
@@ -178,6 +174,13 @@ void WSDDClientThread::Tick()
     mTimerService.poll();
 }
 
+void WSDDClientThread::Notify(const std::function<void(IWSDDClientObserver&)>& call)
+{
+    boost::lock_guard<boost::mutex> lock(mObserverLock);
+    for (const auto& observer : mObservers)
+        call(*observer);
+}
+
 void WSDDClientThread::OnThreadStarted()
 {
     {
@@ -185,50 +188,41 @@ void WSDDClientThread::OnThreadStarted()
         if (mReplyTo.empty() && !GetInterfaceAddress().empty())
             mReplyTo = CreateSoapUdpAddress(GetInterfaceAddress().c_str(), GetUnicastPort());
     }
-    boost::lock_guard<boost::mutex> lock(mObserverLock);
-    for (const auto& observer : mObservers)
-        observer->OnStart();
+    Notify([&](IWSDDClientObserver& observer) { observer.OnStart(); });
 }
 
 void WSDDClientThread::OnThreadStopping()
 {
-    boost::lock_guard<boost::mutex> lock(mObserverLock);
-    for (const auto& observer : mObservers)
-        observer->OnStop();
+    Notify([&](IWSDDClientObserver& observer) { observer.OnStop(); });
 }
 
 void WSDDClientThread::OnHello(const char* endpointAddress, const char* types, const char* scopes,
                                unsigned int metadataVersion, const char* xAddrs)
 {
     const std::list<std::string> typeList = SplitQNames(types);
-    boost::lock_guard<boost::mutex> lock(mObserverLock);
-    for (const auto& observer : mObservers)
-        observer->OnHello(endpointAddress, typeList, scopes, metadataVersion, xAddrs);
+    Notify([&](IWSDDClientObserver& observer)
+           { observer.OnHello(endpointAddress, typeList, scopes, metadataVersion, xAddrs); });
 }
 
 void WSDDClientThread::OnBye(const char* endpointAddress, const char* types, const char* scopes,
                              unsigned int metadataVersion, const char* xAddrs)
 {
     const std::list<std::string> typeList = SplitQNames(types);
-    boost::lock_guard<boost::mutex> lock(mObserverLock);
-    for (const auto& observer : mObservers)
-        observer->OnBye(endpointAddress, typeList, scopes, metadataVersion, xAddrs);
+    Notify([&](IWSDDClientObserver& observer)
+           { observer.OnBye(endpointAddress, typeList, scopes, metadataVersion, xAddrs); });
 }
 
 void WSDDClientThread::OnProbeMatches(const IWSDDProbeMatches& matches, const char* messageId)
 {
-    boost::lock_guard<boost::mutex> lock(mObserverLock);
-    for (const auto& observer : mObservers)
-        observer->OnProbeMatch(matches, messageId);
+    Notify([&](IWSDDClientObserver& observer) { observer.OnProbeMatch(matches, messageId); });
 }
 
 void WSDDClientThread::OnResolveMatches(const char* endpointAddress, const char* types, const char* scopes,
                                         unsigned int metadataVersion, const char* xAddrs)
 {
     const std::list<std::string> typeList = SplitQNames(types);
-    boost::lock_guard<boost::mutex> lock(mObserverLock);
-    for (const auto& observer : mObservers)
-        observer->OnResolveMatch(endpointAddress, typeList, scopes, metadataVersion, xAddrs);
+    Notify([&](IWSDDClientObserver& observer)
+           { observer.OnResolveMatch(endpointAddress, typeList, scopes, metadataVersion, xAddrs); });
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
     };
     void Send(Message message, const char* types, const char* scopes, const char* matchBy,
               const char* endpointAddress);
+    // Calls every observer in registration order under the observer lock.
+    void Notify(const std::function<void(IWSDDClientObserver&)>& call);
     void ArmAutoProbe();
     void OnAutoProbeTimer(const boost::system::error_code& error);
 
