@@ -46,6 +46,9 @@ int logging(struct soap* soap, struct soap_plugin* plugin, void* /*argument*/)
     plugin->fdelete = logging_delete;
     auto* data = static_cast<LoggingData*>(std::malloc(sizeof(LoggingData)));
     plugin->data = data;
+    // The send check reads msgbuf, which gSOAP writes only when it builds HTTP headers; a fresh
+    // UDP context would otherwise be judged on uninitialised bytes.
+    soap->msgbuf[0] = '\0';
     if (data)
     {
         data->mpSend = soap->fsend;

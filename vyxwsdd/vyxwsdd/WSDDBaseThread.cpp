@@ -111,8 +111,12 @@ SOAP_SOCKET OpenMulticastSocket(struct soap* soap, unsigned short port)
     if (fd >= 0)
         close(fd);
     soap->errnum = error;
-    soap_set_receiver_error(soap, std::strerror(error),
-                            (std::string(step) + " failed in BindMulticast()").c_str(), SOAP_TCP_ERROR);
+    // gSOAP keeps pointers to the fault texts: copy them into the context's own memory
+    char reason[256];
+    const char* reasonText = strerror_r(error, reason, sizeof reason);
+    const std::string detail = std::string(step) + " failed in BindMulticast()";
+    soap_set_receiver_error(soap, soap_strdup(soap, reasonText), soap_strdup(soap, detail.c_str()),
+                            SOAP_TCP_ERROR);
     return SOAP_INVALID_SOCKET;
 }
 
