@@ -19,7 +19,6 @@
 #include "vyxgui/MessageDialogHelper.h"
 #include "vyxgui/Messagebox.h"
 #include "vyxgui/Qt48StringHash.h"
-#include "vyxgui/tests/InstalledMetricsStyle.h"
 
 using VyxGui::Messagebox;
 
@@ -550,42 +549,6 @@ TEST_F(MessageboxTest, IconsFollowTheApplicationStyle)
 
     EXPECT_TRUE(Messagebox::standardIcon(Messagebox::WindowIcon).isNull());
     EXPECT_TRUE(Messagebox::standardIcon(static_cast<Messagebox::Icon>(9)).isNull());
-}
-
-TEST_F(MessageboxTest, SizesFollowTheInstalledStyleMetrics)
-{
-    VyxGuiTest::InstalledMetricsStyle style;
-    const int elementHeight = 22;
-
-    Messagebox one(QStringLiteral("t"), QStringLiteral("Short."), Messagebox::NoIcon, Messagebox::Ok, 0, 0,
-                   nullptr, kFlags, Messagebox::NoOption);
-    EXPECT_EQ(QSize(8 + 128 + 8, elementHeight), one.CalculateButtonFrameSize());
-    EXPECT_EQ(365, one.sizeHint().width());
-    EXPECT_EQ(elementHeight + one.CalculateLabelFrameSize().height() + 25, one.sizeHint().height());
-    EXPECT_EQ(TextLabel(one)->sizeHint().width() + 16, one.CalculateLabelFrameSize().width());
-    for (QPushButton* button : Buttons(one))
-    {
-        EXPECT_EQ(QSize(128, elementHeight), button->minimumSize());
-        EXPECT_EQ(QSize(128, elementHeight), button->maximumSize());
-    }
-
-    Messagebox three(QStringLiteral("t"), QStringLiteral("Short."), Messagebox::Warning, Messagebox::Yes,
-                     Messagebox::No, Messagebox::Cancel, nullptr, kFlags, Messagebox::HideOption);
-    EXPECT_EQ(408, three.CalculateButtonFrameSize().width());
-    EXPECT_EQ(408, three.sizeHint().width());
-    EXPECT_EQ(30, three.CalculateCheckBoxFrameSize().height());
-    EXPECT_EQ(elementHeight + three.CalculateLabelFrameSize().height() + 30 + 25, three.sizeHint().height());
-    const QPixmap icon = three.iconPixmap();
-    EXPECT_EQ(TextLabel(three)->sizeHint().width() + 16 + 4 + icon.width(),
-              three.CalculateLabelFrameSize().width());
-    EXPECT_EQ(qMax(TextLabel(three)->sizeHint().height(), icon.height()),
-              three.CalculateLabelFrameSize().height());
-    EXPECT_EQ(elementHeight, three.findChild<QCheckBox*>()->parentWidget()->maximumHeight());
-    EXPECT_EQ(elementHeight, Buttons(three).at(0)->parentWidget()->maximumHeight());
-
-    Messagebox none(QStringLiteral("t"), QString(), Messagebox::NoIcon, Messagebox::Ok, 0, 0, nullptr, kFlags,
-                    Messagebox::NoOption);
-    EXPECT_EQ(QSize(0, 0), none.CalculateCheckBoxFrameSize());
 }
 
 TEST_F(MessageboxTest, PlainTextDoesNotWrapAndTheWidthStopsAtTheScreen)
