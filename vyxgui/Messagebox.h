@@ -73,7 +73,8 @@ public:
 
     // Answers a blocking box in place of its modal loop, e.g. by ticking its check box and
     // clicking a button. Returns true when it answered (exec then returns the box's result);
-    // false lets the box run as usual.
+    // false lets the box run as usual. The check box counts only when the hook ends the box
+    // (a click, accept, reject or done), as a user would.
     typedef std::function<bool(Messagebox& box)> AnswerHook;
 
     Messagebox(QWidget* parent, Options options);
