@@ -32,107 +32,47 @@ std::string VyxTypesMaster::Get(eTypeNames name) const
     return GetTypeValue(GetTypesList(), mpTypeNames[name]);
 }
 
-std::string VyxTypesMaster::GetStatusName() const
-{
-    return Get(eStatusName);
-}
-std::string VyxTypesMaster::GetStatusBlockedBy() const
-{
-    return Get(eStatusBlockedBy);
-}
-std::string VyxTypesMaster::GetServiceName() const
-{
-    return Get(eServiceName);
-}
-std::string VyxTypesMaster::GetServiceVersion() const
-{
-    return Get(eServiceVersion);
-}
-std::string VyxTypesMaster::GetDescriptionNumber() const
-{
-    return Get(eDescriptionNumber);
-}
-std::string VyxTypesMaster::GetDescriptionName() const
-{
-    return Get(eDescriptionName);
-}
-std::string VyxTypesMaster::GetHardwareManufacturer() const
-{
-    return Get(eHardwareManufacturer);
-}
-std::string VyxTypesMaster::GetHardwareName() const
-{
-    return Get(eHardwareName);
-}
-std::string VyxTypesMaster::GetHardwareRevision() const
-{
-    return Get(eHardwareRevision);
-}
-std::string VyxTypesMaster::GetSoftwareManufacturer() const
-{
-    return Get(eSoftwareManufacturer);
-}
-std::string VyxTypesMaster::GetSoftwareName() const
-{
-    return Get(eSoftwareName);
-}
-std::string VyxTypesMaster::GetSoftwareVersion() const
-{
-    return Get(eSoftwareVersion);
-}
+// The named accessors of one key: member and class getters, member setter, and (for every key
+// but status_name, whose class setter takes a status) the class setter.
+#define VYX_TYPES_GETTERS(Name)                                                                              \
+    std::string VyxTypesMaster::Get##Name() const                                                            \
+    {                                                                                                        \
+        return Get(e##Name);                                                                                 \
+    }                                                                                                        \
+    std::string VyxTypesMaster::Get##Name(const TypesList& types)                                            \
+    {                                                                                                        \
+        return GetTypeValue(types, mpTypeNames[e##Name]);                                                    \
+    }                                                                                                        \
+    bool VyxTypesMaster::Set##Name(const std::string& value)                                                 \
+    {                                                                                                        \
+        return SetTypeValue(e##Name, value);                                                                 \
+    }
+#define VYX_TYPES_ACCESSORS(Name)                                                                            \
+    VYX_TYPES_GETTERS(Name)                                                                                  \
+    bool VyxTypesMaster::Set##Name(TypesList& types, const std::string& value)                               \
+    {                                                                                                        \
+        return SetTypeValue(types, mpTypeNames[e##Name], value);                                             \
+    }
+
+VYX_TYPES_GETTERS(StatusName)
+VYX_TYPES_ACCESSORS(StatusBlockedBy)
+VYX_TYPES_ACCESSORS(ServiceName)
+VYX_TYPES_ACCESSORS(ServiceVersion)
+VYX_TYPES_ACCESSORS(DescriptionNumber)
+VYX_TYPES_ACCESSORS(DescriptionName)
+VYX_TYPES_ACCESSORS(HardwareManufacturer)
+VYX_TYPES_ACCESSORS(HardwareName)
+VYX_TYPES_ACCESSORS(HardwareRevision)
+VYX_TYPES_ACCESSORS(SoftwareManufacturer)
+VYX_TYPES_ACCESSORS(SoftwareName)
+VYX_TYPES_ACCESSORS(SoftwareVersion)
+
+#undef VYX_TYPES_ACCESSORS
+#undef VYX_TYPES_GETTERS
 
 std::string VyxTypesMaster::GetGenericType(const char* key) const
 {
     return key == nullptr ? std::string() : GetTypeValue(GetTypesList(), key);
-}
-
-bool VyxTypesMaster::SetStatusName(const std::string& value)
-{
-    return SetTypeValue(eStatusName, value);
-}
-bool VyxTypesMaster::SetStatusBlockedBy(const std::string& value)
-{
-    return SetTypeValue(eStatusBlockedBy, value);
-}
-bool VyxTypesMaster::SetServiceName(const std::string& value)
-{
-    return SetTypeValue(eServiceName, value);
-}
-bool VyxTypesMaster::SetServiceVersion(const std::string& value)
-{
-    return SetTypeValue(eServiceVersion, value);
-}
-bool VyxTypesMaster::SetDescriptionNumber(const std::string& value)
-{
-    return SetTypeValue(eDescriptionNumber, value);
-}
-bool VyxTypesMaster::SetDescriptionName(const std::string& value)
-{
-    return SetTypeValue(eDescriptionName, value);
-}
-bool VyxTypesMaster::SetHardwareManufacturer(const std::string& value)
-{
-    return SetTypeValue(eHardwareManufacturer, value);
-}
-bool VyxTypesMaster::SetHardwareName(const std::string& value)
-{
-    return SetTypeValue(eHardwareName, value);
-}
-bool VyxTypesMaster::SetHardwareRevision(const std::string& value)
-{
-    return SetTypeValue(eHardwareRevision, value);
-}
-bool VyxTypesMaster::SetSoftwareManufacturer(const std::string& value)
-{
-    return SetTypeValue(eSoftwareManufacturer, value);
-}
-bool VyxTypesMaster::SetSoftwareName(const std::string& value)
-{
-    return SetTypeValue(eSoftwareName, value);
-}
-bool VyxTypesMaster::SetSoftwareVersion(const std::string& value)
-{
-    return SetTypeValue(eSoftwareVersion, value);
 }
 
 bool VyxTypesMaster::SetTypeValue(eTypeNames name, const std::string& value)
@@ -239,102 +179,9 @@ bool VyxTypesMaster::SetTypeValue(TypesList& types, const std::string& key, cons
     return true;
 }
 
-std::string VyxTypesMaster::GetStatusName(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eStatusName]);
-}
-std::string VyxTypesMaster::GetStatusBlockedBy(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eStatusBlockedBy]);
-}
-std::string VyxTypesMaster::GetServiceName(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eServiceName]);
-}
-std::string VyxTypesMaster::GetServiceVersion(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eServiceVersion]);
-}
-std::string VyxTypesMaster::GetDescriptionNumber(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eDescriptionNumber]);
-}
-std::string VyxTypesMaster::GetDescriptionName(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eDescriptionName]);
-}
-std::string VyxTypesMaster::GetHardwareManufacturer(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eHardwareManufacturer]);
-}
-std::string VyxTypesMaster::GetHardwareName(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eHardwareName]);
-}
-std::string VyxTypesMaster::GetHardwareRevision(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eHardwareRevision]);
-}
-std::string VyxTypesMaster::GetSoftwareManufacturer(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eSoftwareManufacturer]);
-}
-std::string VyxTypesMaster::GetSoftwareName(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eSoftwareName]);
-}
-std::string VyxTypesMaster::GetSoftwareVersion(const TypesList& types)
-{
-    return GetTypeValue(types, mpTypeNames[eSoftwareVersion]);
-}
-
 bool VyxTypesMaster::SetStatusName(TypesList& types, eStatus status)
 {
     return SetTypeValue(types, mpTypeNames[eStatusName], StatusToString(status));
-}
-bool VyxTypesMaster::SetStatusBlockedBy(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eStatusBlockedBy], value);
-}
-bool VyxTypesMaster::SetServiceName(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eServiceName], value);
-}
-bool VyxTypesMaster::SetServiceVersion(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eServiceVersion], value);
-}
-bool VyxTypesMaster::SetDescriptionNumber(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eDescriptionNumber], value);
-}
-bool VyxTypesMaster::SetDescriptionName(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eDescriptionName], value);
-}
-bool VyxTypesMaster::SetHardwareManufacturer(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eHardwareManufacturer], value);
-}
-bool VyxTypesMaster::SetHardwareName(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eHardwareName], value);
-}
-bool VyxTypesMaster::SetHardwareRevision(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eHardwareRevision], value);
-}
-bool VyxTypesMaster::SetSoftwareManufacturer(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eSoftwareManufacturer], value);
-}
-bool VyxTypesMaster::SetSoftwareName(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eSoftwareName], value);
-}
-bool VyxTypesMaster::SetSoftwareVersion(TypesList& types, const std::string& value)
-{
-    return SetTypeValue(types, mpTypeNames[eSoftwareVersion], value);
 }
 
 } // namespace VyxWsdd
