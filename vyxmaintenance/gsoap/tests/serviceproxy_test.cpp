@@ -1,6 +1,7 @@
 // The generated proxy with the program's call conventions, against the test server built from
 // the same service definition: what each operation delivers, what goes on the wire, and how
 // failures and malformed replies are reported.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -795,4 +797,31 @@ TEST_F(ServiceProxyTest, EndpointResetAndCopyFollowTheGeneratedProxy)
     const Server::Request sent = server.Requests().back();
     EXPECT_FALSE(sent.chunked);
     EXPECT_NE(std::string::npos, sent.head.find("\r\nContent-Length: ")) << sent.head;
+}
+
+TEST_F(ServiceProxyTest, AStalledCallDoesNotHoldUpOthers)
+{
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(60)));
+    std::atomic<bool> stalledReturned{false};
+    int stalledResult = SOAP_OK;
+    std::thread stalled(
+        [this, &stalledReturned, &stalledResult]
+        {
+            std::unique_ptr<ServiceProxy> own = NewProxy();
+            vyx__LogStatusRequest request;
+            vyx__LogStatusResponse response;
+            stalledResult = own->LogStatus(url.c_str(), "", &request, response);
+            own->destroy();
+            stalledReturned = true;
+        });
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+
+    vyx__LogListCollectionsRequest request;
+    vyx__LogListCollectionsResponse response;
+    EXPECT_EQ(SOAP_OK, proxy->LogListCollections(url.c_str(), "", &request, response)) << FaultText();
+    EXPECT_FALSE(stalledReturned);
+    // Stopping the server ends the stall: the waiting call sees the connection close.
+    server.Stop();
+    stalled.join();
+    EXPECT_EQ(SOAP_EOF, stalledResult);
 }
