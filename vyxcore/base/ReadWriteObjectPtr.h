@@ -32,19 +32,37 @@ private:
     boost::shared_ptr<T> mObject;
 };
 
-// Holds the object and its write lock for the lifetime of this pointer. Built from an empty
-// pointer it locks nothing and gives a null object.
-template <typename T> class TWriteLockedPtr
+namespace Detail
+{
+// Holds the object and its lock, taken for writing or reading, for the lifetime of this
+// pointer. Built from an empty pointer it locks nothing and gives a null object.
+template <typename Object, bool ForWriting> class TLockedPtr
 {
 public:
-    explicit TWriteLockedPtr(const TReadWriteObjectPtr<T>& object) : mObject(object.mObject)
+    TLockedPtr(const TLockedPtr&) = delete;
+    TLockedPtr& operator=(const TLockedPtr&) = delete;
+
+    Object* get() const { return mObject.get(); }
+    Object* operator->() const { return mObject.get(); }
+    Object& operator*() const { return *mObject; }
+    explicit operator bool() const { return static_cast<bool>(mObject); }
+
+protected:
+    explicit TLockedPtr(const boost::shared_ptr<Object>& object) : mObject(object)
     {
         if (mObject)
         {
-            mObject->ReadWriteLock().lockForWrite();
+            if (ForWriting)
+            {
+                mObject->ReadWriteLock().lockForWrite();
+            }
+            else
+            {
+                mObject->ReadWriteLock().lockForRead();
+            }
         }
     }
-    ~TWriteLockedPtr()
+    ~TLockedPtr()
     {
         if (mObject)
         {
@@ -52,47 +70,29 @@ public:
         }
     }
 
-    TWriteLockedPtr(const TWriteLockedPtr&) = delete;
-    TWriteLockedPtr& operator=(const TWriteLockedPtr&) = delete;
-
-    T* get() const { return mObject.get(); }
-    T* operator->() const { return mObject.get(); }
-    T& operator*() const { return *mObject; }
-    explicit operator bool() const { return static_cast<bool>(mObject); }
-
 private:
-    const boost::shared_ptr<T> mObject;
+    const boost::shared_ptr<Object> mObject;
+};
+} // namespace Detail
+
+// The object with its write lock held.
+template <typename T> class TWriteLockedPtr : public Detail::TLockedPtr<T, true>
+{
+public:
+    explicit TWriteLockedPtr(const TReadWriteObjectPtr<T>& object)
+        : Detail::TLockedPtr<T, true>(object.mObject)
+    {
+    }
 };
 
-// The same with the read lock taken; gives constant access.
-template <typename T> class TReadLockedPtr
+// The object with its read lock held; constant access only.
+template <typename T> class TReadLockedPtr : public Detail::TLockedPtr<const T, false>
 {
 public:
-    explicit TReadLockedPtr(const TReadWriteObjectPtr<T>& object) : mObject(object.mObject)
+    explicit TReadLockedPtr(const TReadWriteObjectPtr<T>& object)
+        : Detail::TLockedPtr<const T, false>(object.mObject)
     {
-        if (mObject)
-        {
-            mObject->ReadWriteLock().lockForRead();
-        }
     }
-    ~TReadLockedPtr()
-    {
-        if (mObject)
-        {
-            mObject->ReadWriteLock().unlock();
-        }
-    }
-
-    TReadLockedPtr(const TReadLockedPtr&) = delete;
-    TReadLockedPtr& operator=(const TReadLockedPtr&) = delete;
-
-    const T* get() const { return mObject.get(); }
-    const T* operator->() const { return mObject.get(); }
-    const T& operator*() const { return *mObject; }
-    explicit operator bool() const { return static_cast<bool>(mObject); }
-
-private:
-    const boost::shared_ptr<const T> mObject;
 };
 
 } // namespace VyxCore

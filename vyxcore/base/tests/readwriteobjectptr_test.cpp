@@ -14,12 +14,14 @@ struct Guarded
     QReadWriteLock& ReadWriteLock() const { return lock; }
 };
 
-bool CanReadElsewhere(const Guarded& object)
+// Whether another thread could take the object's lock now.
+bool CanLockElsewhere(const Guarded& object, bool forWriting)
 {
     return std::async(std::launch::async,
-                      [&object]
+                      [&object, forWriting]
                       {
-                          const bool locked = object.lock.tryLockForRead();
+                          const bool locked =
+                              forWriting ? object.lock.tryLockForWrite() : object.lock.tryLockForRead();
                           if (locked)
                           {
                               object.lock.unlock();
@@ -29,19 +31,14 @@ bool CanReadElsewhere(const Guarded& object)
         .get();
 }
 
+bool CanReadElsewhere(const Guarded& object)
+{
+    return CanLockElsewhere(object, false);
+}
+
 bool CanWriteElsewhere(const Guarded& object)
 {
-    return std::async(std::launch::async,
-                      [&object]
-                      {
-                          const bool locked = object.lock.tryLockForWrite();
-                          if (locked)
-                          {
-                              object.lock.unlock();
-                          }
-                          return locked;
-                      })
-        .get();
+    return CanLockElsewhere(object, true);
 }
 } // namespace
 
