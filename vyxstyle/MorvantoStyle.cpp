@@ -189,18 +189,8 @@ bool MorvantoStyle::VirtualIsQtCssStyle() const
 
 int MorvantoStyle::VirtualMetric(eMetricType metric) const
 {
-    static const int kTable[] = {21, 3, 45, 15, 3, 24, 10, 15, 3, 5};
-    switch (metric)
-    {
-    case MetricDialogButtonWidth:
-        return BaseStyle::ElementsWidth(2);
-    case MetricWideElementWidth:
-        return BaseStyle::ElementsWidth(1);
-    default:
-        break;
-    }
-    const unsigned index = static_cast<unsigned>(metric);
-    return index < sizeof(kTable) / sizeof(kTable[0]) ? kTable[index] : 0;
+    static const int kTable[10] = {21, 3, 45, 15, 3, 24, 10, 15, 3, 5};
+    return TableMetric(metric, kTable, 2, 1);
 }
 
 int MorvantoStyle::ConvertFlags(int state)

@@ -77,7 +77,6 @@ public:
     static void DrawMorvantoPanel(QPainter* painter, const QRect& rect);
 
 protected:
-
     enum ePushButtonSet
     {
         PushButtonNormal = 0,
