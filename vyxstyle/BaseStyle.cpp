@@ -57,3 +57,18 @@ bool BaseStyle::IsQtCssStyle()
 {
     return mpGlobalBaseStyleInstance != nullptr && mpGlobalBaseStyleInstance->VirtualIsQtCssStyle();
 }
+
+int BaseStyle::TableMetric(eMetricType metric, const int (&table)[10], int dialogElements, int wideElements)
+{
+    switch (metric)
+    {
+    case MetricDialogButtonWidth:
+        return ElementsWidth(dialogElements);
+    case MetricWideElementWidth:
+        return ElementsWidth(wideElements);
+    default:
+        break;
+    }
+    const unsigned index = static_cast<unsigned>(metric);
+    return index < 10 ? table[index] : 0;
+}

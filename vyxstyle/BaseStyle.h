@@ -42,6 +42,10 @@ protected:
     // Wraps Qt's "Windows" style; registers this object when no style is registered.
     BaseStyle();
 
+    // A style's metric table: entries 0 to 9 from the table, the dialog-button and wide-element
+    // widths as ElementsWidth of the given counts at the time of the call, 0 beyond.
+    static int TableMetric(eMetricType metric, const int (&table)[10], int dialogElements, int wideElements);
+
 private:
     static BaseStyle* mpGlobalBaseStyleInstance;
 };

@@ -82,16 +82,6 @@ bool OstrelStyle::VirtualIsQtCssStyle() const
 
 int OstrelStyle::VirtualMetric(eMetricType metric) const
 {
-    static const int kTable[] = {20, 2, 40, 22, 4, 32, 6, 8, 8, 8};
-    switch (metric)
-    {
-    case MetricDialogButtonWidth:
-        return BaseStyle::ElementsWidth(3);
-    case MetricWideElementWidth:
-        return BaseStyle::ElementsWidth(2);
-    default:
-        break;
-    }
-    const unsigned index = static_cast<unsigned>(metric);
-    return index < sizeof(kTable) / sizeof(kTable[0]) ? kTable[index] : 0;
+    static const int kTable[10] = {20, 2, 40, 22, 4, 32, 6, 8, 8, 8};
+    return TableMetric(metric, kTable, 3, 2);
 }
