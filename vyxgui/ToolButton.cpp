@@ -218,6 +218,8 @@ void ToolButton::paintEvent(QPaintEvent*)
             const int top = label.rect.top();
             const int bottom = label.rect.bottom();
             int flags = Qt::TextShowMnemonic;
+            // The text edges count the label's top or left edge twice: that is where the look has
+            // always placed these texts.
             if (label.toolButtonStyle == Qt::ToolButtonTextUnderIcon)
             {
                 const int fontHeight = painter.fontMetrics().height();
