@@ -6,7 +6,7 @@
 #include <boost/asio/error.hpp>
 
 #include "vyxcore/base/LogRecord.h"
-#include "vyxwsdd/vyxwsdd/WSDDQNames.h"
+#include "vyxwsdd/vyxwsdd/QNameList.h"
 #include "vyxwsdd/vyxwsdd/WsddSoap.h"
 
 namespace VyxWsdd

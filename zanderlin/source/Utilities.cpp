@@ -222,6 +222,14 @@ std::wstring uuidWString()
 bool systemPath(const std::wstring& path, std::string& utf8)
 {
     utf8 = convertWideToUtf8String(path);
+    for (const wchar_t character : path)
+    {
+        // The encoder drops or cuts these, which would also name another path.
+        if (character < 0 || character > 0xFFFF)
+        {
+            return false;
+        }
+    }
     return utf8.find('\0') == std::string::npos;
 }
 

@@ -35,8 +35,9 @@ SONDREL_EXPORT bool isPathTooLong(const std::wstring& path, bool isDirectory);
 SONDREL_EXPORT std::string uuidString();
 SONDREL_EXPORT std::wstring uuidWString();
 
-// The UTF-8 form of a path for a system call. False when that form holds a NUL byte: the
-// system would see a shorter, different path, so such a path is refused.
+// The UTF-8 form of a path for a system call. False when that form holds a NUL byte or the
+// path holds a character beyond the BMP, which the encoder drops: the system would see a
+// different path, so such a path is refused.
 SONDREL_EXPORT bool systemPath(const std::wstring& path, std::string& utf8);
 
 // Backslashes become "/", except a leading pair (network path); with trailingSeparator a

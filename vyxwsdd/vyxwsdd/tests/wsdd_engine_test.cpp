@@ -1,5 +1,5 @@
-// Parts of the discovery engine that need no network: the Types list helpers, the SOAP message
-// logging plug-in and the facade before anything is started.
+// What of the discovery engine needs no network: the SOAP message logging plug-in and the facade
+// before anything is started.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,42 +10,8 @@
 #include "testsupport/LogCapture.h"
 #include "vyxwsdd/vyxwsdd/SoapLoggingPlugin.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
-#include "vyxwsdd/vyxwsdd/WSDDQNames.h"
 
 using VyxWsdd::WSDDClient;
-
-TEST(WsddQNames, SplitsAtBlankRuns)
-{
-    struct Case
-    {
-        const char* text;
-        std::list<std::string> expected;
-    };
-    const std::vector<Case> cases = {
-        {"a__1  b__2", {"a__1", "b__2"}},
-        {" a__1", {"", "a__1"}},
-        {"a__1 ", {"a__1", ""}},
-        {"", {""}},
-        {"service_name__MOS", {"service_name__MOS"}},
-        {"a:b\tc", {"a:b\tc"}}, // only the blank separates
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, VyxWsdd::SplitQNames(c.text)) << '"' << c.text << '"';
-
-    EXPECT_TRUE(VyxWsdd::SplitQNames(nullptr).empty());
-    std::list<std::string> kept = {"x"};
-    VyxWsdd::SplitQNames(nullptr, kept);
-    EXPECT_EQ(std::list<std::string>{"x"}, kept);
-    VyxWsdd::SplitQNames("p q", kept);
-    EXPECT_EQ((std::list<std::string>{"p", "q"}), kept);
-}
-
-TEST(WsddQNames, JoinsWithSingleBlanks)
-{
-    EXPECT_EQ("", VyxWsdd::JoinQNames({}));
-    EXPECT_EQ("service_name__MAINTENANCE", VyxWsdd::JoinQNames({"service_name__MAINTENANCE"}));
-    EXPECT_EQ("a  b", VyxWsdd::JoinQNames({"a", "", "b"}));
-}
 
 namespace
 {

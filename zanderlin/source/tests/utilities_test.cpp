@@ -164,6 +164,8 @@ TEST(SystemPath, RefusesAPathWhoseUtf8FormHoldsANul)
                                                     "b"),
                             utf8));
     EXPECT_FALSE(systemPath(std::wstring(L"a\0b", 3), utf8));
+    // Encoded, "dir/a\U0001F600" would lose its last character and name "dir/a".
+    EXPECT_FALSE(systemPath(L"dir/a\U0001F600", utf8));
 }
 
 TEST(Uuid, IsBracedCanonicalAndFreshEachTime)

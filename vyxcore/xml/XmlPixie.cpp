@@ -1,0 +1,273 @@
+#include "vyxcore/xml/XmlPixie.h"
+
+#include <QDomNode>
+#include <QDomText>
+
+namespace VyxCore
+{
+
+namespace
+{
+QString Name(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+// Reads a number with one of QString's conversions; the default when it fails.
+template <class T, class Convert> T Number(bool found, const QString& text, T defaultValue, Convert convert)
+{
+    if (!found)
+    {
+        return defaultValue;
+    }
+    bool ok = false;
+    const T value = convert(text, &ok);
+    return ok ? value : defaultValue;
+}
+} // namespace
+
+XmlPixie::XmlPixie(QDomElement& element)
+{
+    if (element.isNull())
+    {
+        return;
+    }
+    mDocument = element.ownerDocument();
+    if (!mDocument.isNull())
+    {
+        mContainers.append(element);
+        mValidForWrite = true;
+    }
+}
+
+XmlPixie::XmlPixie(const QDomElement& element)
+{
+    if (!element.isNull())
+    {
+        mContainers.append(element);
+        mValidForRead = true;
+    }
+}
+
+bool XmlPixie::EnterContainer(const char* name)
+{
+    if (mValidForWrite)
+    {
+        QDomElement container = mDocument.createElement(Name(name));
+        mContainers.last().appendChild(container);
+        mContainers.append(container);
+        return true;
+    }
+    if (mValidForRead)
+    {
+        const QString tag = Name(name);
+        const QDomElement candidate = !mLastLeft.isNull() && mLastLeft.tagName() == tag
+                                          ? mLastLeft.nextSiblingElement(tag)
+                                          : mContainers.last().firstChildElement(tag);
+        if (!candidate.isNull())
+        {
+            mContainers.append(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+void XmlPixie::LeaveContainer()
+{
+    if (mContainers.size() > 1)
+    {
+        mLastLeft = mContainers.takeLast();
+    }
+}
+
+void XmlPixie::Insert(const char* name, const QString& text, StorageType storage)
+{
+    // A read cursor has no document to create nodes in, and an invalid one no container.
+    if (!mValidForWrite)
+    {
+        return;
+    }
+    QDomElement& current = mContainers.last();
+    if (storage != StorageElement)
+    {
+        current.setAttribute(Name(name), text);
+        return;
+    }
+    QDomElement element = mDocument.createElement(Name(name));
+    element.appendChild(mDocument.createTextNode(text));
+    current.appendChild(element);
+}
+
+void XmlPixie::InsertValue(const char* name, int value, StorageType storage)
+{
+    Insert(name, QString::number(value), storage);
+}
+
+void XmlPixie::InsertValue(const char* name, double value, StorageType storage)
+{
+    Insert(name, QString::number(value, 'g', 16), storage);
+}
+
+void XmlPixie::InsertValue(const char* name, bool value, StorageType storage)
+{
+    Insert(name, value ? QStringLiteral("true") : QStringLiteral("false"), storage);
+}
+
+void XmlPixie::InsertValue(const char* name, const std::string& value, StorageType storage)
+{
+    Insert(name, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())), storage);
+}
+
+void XmlPixie::InsertValue(const char* name, const QString& value, StorageType storage)
+{
+    Insert(name, value, storage);
+}
+
+void XmlPixie::InsertUIntValue(const char* name, unsigned int value, StorageType storage)
+{
+    Insert(name, QString::number(value), storage);
+}
+
+void XmlPixie::InsertLongLongValue(const char* name, long long value, StorageType storage)
+{
+    Insert(name, QString::number(value), storage);
+}
+
+void XmlPixie::InsertElement(const QDomElement& element)
+{
+    if (!mValidForWrite)
+    {
+        return;
+    }
+    // appendChild takes the node out of its parent, also across documents.
+    QDomElement moved = element;
+    mContainers.last().appendChild(moved);
+}
+
+bool XmlPixie::Find(const char* name, StorageType storage, QString& text) const
+{
+    if (mContainers.isEmpty())
+    {
+        return false;
+    }
+    const QDomElement& current = mContainers.last();
+    if (storage != StorageElement)
+    {
+        if (!current.hasAttribute(Name(name)))
+        {
+            return false;
+        }
+        text = current.attribute(Name(name));
+        return true;
+    }
+    const QDomElement element = current.firstChildElement(Name(name));
+    if (element.isNull())
+    {
+        return false;
+    }
+    text = element.text();
+    return true;
+}
+
+int XmlPixie::ReadValue(const char* name, int defaultValue, StorageType storage) const
+{
+    QString text;
+    const bool found = Find(name, storage, text);
+    return Number(found, text, defaultValue, [](const QString& t, bool* ok) { return t.toInt(ok, 10); });
+}
+
+double XmlPixie::ReadValue(const char* name, double defaultValue, StorageType storage) const
+{
+    QString text;
+    const bool found = Find(name, storage, text);
+    return Number(found, text, defaultValue, [](const QString& t, bool* ok) { return t.toDouble(ok); });
+}
+
+bool XmlPixie::ReadValue(const char* name, bool defaultValue, StorageType storage) const
+{
+    QString text;
+    if (!Find(name, storage, text))
+    {
+        return defaultValue;
+    }
+    if (text == QLatin1String("true"))
+    {
+        return true;
+    }
+    if (text == QLatin1String("false"))
+    {
+        return false;
+    }
+    return defaultValue;
+}
+
+std::string XmlPixie::ReadValue(const char* name, const std::string& defaultValue, StorageType storage) const
+{
+    QString text;
+    return Find(name, storage, text) ? text.toUtf8().toStdString() : defaultValue;
+}
+
+QString XmlPixie::ReadValue(const char* name, const QString& defaultValue, StorageType storage) const
+{
+    QString text;
+    return Find(name, storage, text) ? text : defaultValue;
+}
+
+unsigned int XmlPixie::ReadUIntValue(const char* name, unsigned int defaultValue, StorageType storage) const
+{
+    QString text;
+    const bool found = Find(name, storage, text);
+    return Number(found, text, defaultValue, [](const QString& t, bool* ok) { return t.toUInt(ok, 10); });
+}
+
+long long XmlPixie::ReadLongLongValue(const char* name, long long defaultValue, StorageType storage) const
+{
+    QString text;
+    const bool found = Find(name, storage, text);
+    return Number(found, text, defaultValue,
+                  [](const QString& t, bool* ok) { return static_cast<long long>(t.toLongLong(ok, 10)); });
+}
+
+QDomElement XmlPixie::ReadElement(const char* name, const QDomElement& defaultElement) const
+{
+    if (mContainers.isEmpty())
+    {
+        return defaultElement;
+    }
+    const QDomElement element = mContainers.last().firstChildElement(Name(name));
+    return element.isNull() ? defaultElement : element;
+}
+
+QDomElement XmlPixie::ReadSiblingElements(const char* name, const QDomElement& end,
+                                          const QDomElement& previous) const
+{
+    if (mContainers.isEmpty())
+    {
+        return end;
+    }
+    // Two null elements count as the same node.
+    const QDomElement candidate = previous == end ? mContainers.last().firstChildElement(Name(name))
+                                                  : previous.nextSiblingElement(Name(name));
+    return candidate.isNull() ? end : candidate;
+}
+
+std::map<std::string, std::string> XmlPixie::ReadChildMap() const
+{
+    std::map<std::string, std::string> children;
+    if (mContainers.isEmpty())
+    {
+        return children;
+    }
+    for (QDomNode node = mContainers.last().firstChild(); !node.isNull(); node = node.nextSibling())
+    {
+        if (node.isElement())
+        {
+            const QDomElement element = node.toElement();
+            children.emplace(element.tagName().toUtf8().toStdString(), element.text().toUtf8().toStdString());
+        }
+    }
+    return children;
+}
+
+} // namespace VyxCore

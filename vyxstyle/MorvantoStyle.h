@@ -1,0 +1,123 @@
+#pragma once
+
+#include "vyxstyle/BaseStyle.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+
+#include <array>
+
+class QAbstractButton;
+
+// The self-painting style: buttons, menu bars, radio buttons and check marks come from nine-slice
+// tiles of the style library's resources, small arrows and slider marks are tinted in the
+// palette's colours, and the application gets a fixed dark palette and a small font. Its static
+// drawing aids serve widgets whatever style is installed.
+class MorvantoStyle : public BaseStyle
+{
+    Q_OBJECT
+public:
+    // Tiles 1 to 9: top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, centre.
+    typedef std::array<QPixmap, 9> TileSet;
+
+    // Loads nothing yet; polish(QPalette&) does.
+    MorvantoStyle();
+    ~MorvantoStyle() override;
+
+    void polish(QWidget* widget) override;
+    void polish(QApplication* application) override;
+    void unpolish(QApplication* application) override;
+    // Whatever palette is set, the style keeps its own, and reloads its tiles and images.
+    void polish(QPalette& palette) override;
+    // Also sets the application font to StandardFont().
+    QPalette standardPalette() const override;
+
+    bool VirtualIsQtCssStyle() const override;
+    int VirtualMetric(eMetricType metric) const override;
+
+    // Button state index from option state bits: 0 normal, 1 hovered, 2 disabled, 3 pressed,
+    // 4 pressed and hovered, 5 pressed and disabled.
+    static int ConvertFlags(int state);
+
+    static QFont StandardFont();
+    // 12 for a Chinese system locale, else 11.
+    static int GetPixelSize();
+
+    static QPixmap CreatePixmap(int width, int height, const QColor& color);
+    // The image's alpha in the colour; a name without ":/" is looked up below ":/data/".
+    // Null when the image cannot be loaded.
+    static QImage CreateImage(const QColor& color, const QString& name, bool mirrorHorizontally,
+                              bool mirrorVertically);
+    // Normal/on in the bright-text colour, normal/off in the button-text colour, disabled/off in
+    // the disabled button-text colour; empty when the image cannot be loaded.
+    static QIcon CreateIcon(const QPalette& palette, const QString& name, bool mirrorHorizontally,
+                            bool mirrorVertically);
+    static QIcon CreateIcon(const QColor& normal, const QColor& disabled, const QString& onName,
+                            const QString& offName, bool mirrorHorizontally, bool mirrorVertically);
+    static void CreateAndApplyIconWithSize(QAbstractButton* button, const QPalette& palette,
+                                           const QString& name, bool mirrorHorizontally,
+                                           bool mirrorVertically, const QSize& size);
+
+    // Nine-slice painting with corner size b: each piece is its whole pixmap scaled to its place.
+    static void DrawPixmapFrame(QPainter* painter, const QRect& rect, int b, const QPixmap& p1,
+                                const QPixmap& p2, const QPixmap& p3, const QPixmap& p4, const QPixmap& p5,
+                                const QPixmap& p6, const QPixmap& p7, const QPixmap& p8, const QPixmap& p9);
+    // The same border with a vertical gradient inside.
+    static void DrawPixmapFrame(QPainter* painter, const QRect& rect, int b, const QPixmap& p1,
+                                const QPixmap& p2, const QPixmap& p3, const QPixmap& p4, const QPixmap& p5,
+                                const QPixmap& p6, const QPixmap& p7, const QPixmap& p8, const QColor& top,
+                                const QColor& bottom);
+    // Row by row from the first colour's value at the top to the second's at the bottom.
+    static void DrawColorGradient(QPainter* painter, const QRect& rect, const QColor& top,
+                                  const QColor& bottom);
+    // Outline and inner top-left shadow of a sunken panel; the inside is not filled.
+    static void DrawMorvantoPanel(QPainter* painter, const QRect& rect);
+
+protected:
+    enum ePushButtonSet
+    {
+        PushButtonNormal = 0,
+        PushButtonHighlight,
+        PushButtonDisabled,
+        PushButtonNormalPressed,
+        PushButtonHlPressed,
+        PushButtonDisabledPressed,
+        PushButtonSetCount
+    };
+
+    QPalette mSavedPalette;
+    QFont mSavedFont;
+
+    std::array<TileSet, PushButtonSetCount> mPushButton; // indexed by ConvertFlags
+    TileSet mMenubar;
+    TileSet mRadioNormal;
+    TileSet mRadioActive;
+
+    QPixmap mCheckNormal9;
+    QPixmap mCheckActive9;
+    QPixmap mCheckPartiallyActive9;
+    QPixmap mCheckPartiallyActiveDisabled9;
+    QPixmap mCheckDisabled9;
+    QPixmap mMenuMarkNormal;
+    QPixmap mMenuMarkActive;
+    QPixmap mMenuMarkDisabled;
+
+    QIcon mSliderIcon;
+    QIcon mSliderRotateIcon;
+
+    QImage mArrowUp;
+    QImage mArrowDown;
+    QImage mArrowLeft;
+    QImage mArrowRight;
+    QImage mArrowUpDisabled;
+    QImage mArrowDownDisabled;
+    QImage mArrowLeftDisabled;
+    QImage mArrowRightDisabled;
+    QImage mSmallArrowUp;
+    QImage mSmallArrowDown;
+    QImage mSmallArrowUpDisabled;
+    QImage mSmallArrowDownDisabled;
+};
