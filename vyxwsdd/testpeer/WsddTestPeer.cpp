@@ -1,6 +1,7 @@
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <cerrno>
 #include <cstring>
 #include <net/if.h>
@@ -175,7 +176,7 @@ std::optional<WsddMessage> Receive(int fd, std::chrono::milliseconds timeout)
     return message;
 }
 
-void RunCommand(const std::vector<std::string>& arguments)
+void RunCommand(const std::vector<std::string>& arguments, bool quiet = false)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -186,6 +187,8 @@ void RunCommand(const std::vector<std::string>& arguments)
         throw std::runtime_error("fork failed");
     if (child == 0)
     {
+        if (quiet)
+            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -254,6 +257,17 @@ std::string ProbeEnvelope(const std::string& types, const std::optional<std::str
     return Envelope(SoapVersion::Soap12, header,
                     "    <wsd:Probe>\n      <wsd:Types>" + Escape(types) +
                         "</wsd:Types>\n    </wsd:Probe>\n");
+}
+
+std::string ResolveEnvelope(const std::string& endpointAddress, const std::optional<std::string>& replyTo,
+                            const std::string& messageId)
+{
+    Header header{Action("Resolve"), WSDD_ADHOC_TO, messageId, {}, replyTo};
+    header.appSequence = false;
+    return Envelope(SoapVersion::Soap12, header,
+                    "    <wsd:Resolve>\n      <wsa:EndpointReference><wsa:Address>" +
+                        Escape(endpointAddress) +
+                        "</wsa:Address></wsa:EndpointReference>\n    </wsd:Resolve>\n");
 }
 
 WsddMessage ParseWsddMessage(const std::string& datagram)
@@ -480,7 +494,8 @@ TestVethPair::~TestVethPair()
 {
     try
     {
-        RunCommand({"ip", "link", "del", mName});
+        // gone already when a test moved the other end into a namespace that has ended
+        RunCommand({"ip", "link", "del", mName}, true);
     }
     catch (...)
     {

@@ -49,9 +49,11 @@ std::string ProbeMatchesEnvelope(const std::vector<WsddService>& matches, const 
 std::string ResolveMatchesEnvelope(const WsddService& match, const std::string& relatesTo,
                                    SoapVersion version = SoapVersion::Soap12,
                                    const std::string& messageId = NewMessageId());
-// A client's Probe, for checking that the code under test does not answer it.
+// A client's Probe and Resolve, for checking that the code under test does not answer them.
 std::string ProbeEnvelope(const std::string& types, const std::optional<std::string>& replyTo,
                           const std::string& messageId = NewMessageId());
+std::string ResolveEnvelope(const std::string& endpointAddress, const std::optional<std::string>& replyTo,
+                            const std::string& messageId = NewMessageId());
 
 // One received datagram and what the peer read from it.
 struct WsddMessage

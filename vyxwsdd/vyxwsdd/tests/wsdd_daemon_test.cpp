@@ -83,6 +83,14 @@ public:
 
     bool Alive() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
 
+    // wsdd is a Python program: it may take a while to come up on a busy machine.
+    bool WaitForLog(const std::string& text) const
+    {
+        for (int i = 0; i < 200 && Log().find(text) == std::string::npos; ++i)
+            std::this_thread::sleep_for(50ms);
+        return Log().find(text) != std::string::npos;
+    }
+
     // SIGTERM makes wsdd say Bye before it leaves.
     void Stop()
     {
@@ -145,13 +153,14 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     }
 
     // A listener that binds after the local daemon does not fail either.
+    ASSERT_TRUE(local.WaitForLog("joined multicast group")) << local.Log();
     WSDDClient after(HOST_ADDRESS, 0, 3702);
     ASSERT_TRUE(after.Start());
     EXPECT_TRUE(after.WaitForThreadRunning(2000)) << after.GetErrorString();
 
     EXPECT_TRUE(local.Alive()) << local.Log();
-    EXPECT_NE(std::string::npos, local.Log().find("joined multicast group")) << local.Log();
     EXPECT_EQ(std::string::npos, local.Log().find("ERROR")) << local.Log();
+    // The neighbour's namespace, and with it the veth pair, goes with the neighbour.
     neighbour.Stop();
     const std::vector<ObservedEvent> byes = observer->Wait(1, "Bye", 5s);
     ASSERT_FALSE(byes.empty());

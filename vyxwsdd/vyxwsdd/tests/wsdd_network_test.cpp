@@ -382,13 +382,18 @@ TEST_F(WsddNetwork, MutingStopsAndRestartsListenersButNotSending)
 
 TEST_F(WsddNetwork, IncomingProbeAndResolveAreNotAnswered)
 {
+    VyxTest::LogCapture log;
     auto client = StartClient();
     const std::string replyTo = "soap.udp://127.0.0.1:" + std::to_string(mPeer.Port());
     ASSERT_TRUE(mPeer.SendToGroup(VyxTest::ProbeEnvelope("service_name__MAINTENANCE", replyTo)));
+    ASSERT_TRUE(mPeer.SendToGroup(VyxTest::ResolveEnvelope("urn:uuid:wanted", replyTo)));
     EXPECT_FALSE(mPeer.ReceiveUnicast(500ms).has_value());
     EXPECT_FALSE(mPeer.ReceiveFromGroup(200ms, "ProbeMatches").has_value());
+    EXPECT_FALSE(mPeer.ReceiveFromGroup(200ms, "ResolveMatches").has_value());
     EXPECT_TRUE(mObserver->Events("ProbeMatch").empty());
+    EXPECT_TRUE(mObserver->Events("ResolveMatch").empty());
     EXPECT_TRUE(client->IsRunning());
+    EXPECT_TRUE(log.Find(2, "WSDDBaseThread", "listen failed").empty()) << log.Dump();
 }
 
 TEST_F(WsddNetwork, AutomaticProbeAsksTheObserversOnTheListenerThread)
