@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sstream>
@@ -183,6 +182,8 @@ void WSDDBaseThread::CreateSender()
         return;
     const soap_mode mode = SOAP_IO_UDP | SOAP_ENC_XML | SOAP_C_UTFSTRING;
     mpSender = soap_new2(mode, mode);
+    if (!mpSender)
+        return; // out of memory: this interface sends nothing
     mpSender->send_timeout = mIOTimeout;
     mpSender->connect_flags = SO_BROADCAST;
     mpSender->bind_flags = SO_REUSEADDR;
@@ -426,7 +427,6 @@ void WSDDBaseThread::ConfigureSOAPServer(struct soap* soap)
 bool WSDDBaseThread::BindMulticast(struct soap* soap)
 {
     static const char* const component = "WSDDBaseThread : BindMulticast";
-    soap->bind_flags = SO_REUSEPORT;
     VYX_LOG(5, 0, component,
             "Binding multicast listening socket to " + mInterfaceAddress + ":" +
                 std::to_string(WSDD_MULTICAST_LISTEN_PORT));
