@@ -249,25 +249,35 @@ std::string ResolveMatchesEnvelope(const WsddService& match, const std::string& 
                         "      </wsd:ResolveMatch>\n    </wsd:ResolveMatches>\n");
 }
 
+namespace
+{
+
+// A client's request: no AppSequence, SOAP 1.2.
+std::string ClientRequest(const char* action, const std::optional<std::string>& replyTo,
+                          const std::string& messageId, const std::string& body)
+{
+    Header header{Action(action), WSDD_ADHOC_TO, messageId, {}, replyTo};
+    header.appSequence = false;
+    return Envelope(SoapVersion::Soap12, header, body);
+}
+
+} // namespace
+
 std::string ProbeEnvelope(const std::string& types, const std::optional<std::string>& replyTo,
                           const std::string& messageId)
 {
-    Header header{Action("Probe"), WSDD_ADHOC_TO, messageId, {}, replyTo};
-    header.appSequence = false;
-    return Envelope(SoapVersion::Soap12, header,
-                    "    <wsd:Probe>\n      <wsd:Types>" + Escape(types) +
-                        "</wsd:Types>\n    </wsd:Probe>\n");
+    return ClientRequest("Probe", replyTo, messageId,
+                         "    <wsd:Probe>\n      <wsd:Types>" + Escape(types) +
+                             "</wsd:Types>\n    </wsd:Probe>\n");
 }
 
 std::string ResolveEnvelope(const std::string& endpointAddress, const std::optional<std::string>& replyTo,
                             const std::string& messageId)
 {
-    Header header{Action("Resolve"), WSDD_ADHOC_TO, messageId, {}, replyTo};
-    header.appSequence = false;
-    return Envelope(SoapVersion::Soap12, header,
-                    "    <wsd:Resolve>\n      <wsa:EndpointReference><wsa:Address>" +
-                        Escape(endpointAddress) +
-                        "</wsa:Address></wsa:EndpointReference>\n    </wsd:Resolve>\n");
+    return ClientRequest("Resolve", replyTo, messageId,
+                         "    <wsd:Resolve>\n      <wsa:EndpointReference><wsa:Address>" +
+                             Escape(endpointAddress) +
+                             "</wsa:Address></wsa:EndpointReference>\n    </wsd:Resolve>\n");
 }
 
 WsddMessage ParseWsddMessage(const std::string& datagram)
