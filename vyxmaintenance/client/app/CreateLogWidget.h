@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include "vyxmaintenance/LogEntryList.h"
+
+class QCheckBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace vyxmaintenance
+{
+
+class LogEntryWidget;
+
+// The "Create log package" page: the server's log sources by product group, each with a check
+// box, and the time span to gather. "Save as" brings the span into what the sources cover and
+// asks for the gather; the request's sources come from GetLogSources.
+//
+// Server times keep their own time spec (UTC for a trailing "Z", local time without a zone),
+// so the request carries back the very times the editors show.
+class CreateLogWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CreateLogWidget(QWidget* parent = nullptr);
+
+    // Shows a new list of sources; known sources keep their widget and tick.
+    void UpdateWidgetFromLogEntryList(const LogEntryList& sources);
+    // Every ticked source with the chosen start and duration.
+    LogEntryList GetLogSources() const;
+    // The earlier of the two editors' times.
+    QDateTime GetLogStart() const;
+    // Whole seconds between the two editors' times, never negative.
+    int GetLogDurationSeconds() const;
+
+signals:
+    void SignalGather();
+    // For a collection that stays on the server; no control emits it.
+    void SignalCreate();
+
+private slots:
+    void SlotTimeEditChanged(const QDateTime& dateTime);
+    void SlotSaveAsClicked();
+    void SlotGatherAllToggled(int state);
+
+private:
+    void UpdateAvailableLogStartAndEnd();
+    // True when it had to change an editor.
+    bool CorrectDateTimes();
+
+    QDateTimeEdit* mpStartEdit;
+    QDateTimeEdit* mpEndEdit;
+    QCheckBox* mpGatherAllBox;
+    QHBoxLayout* mpSourcesLayout;
+    QDateTime mAvailableStart;
+    QDateTime mAvailableEnd;
+    QList<LogEntryWidget*> mLogEntryWidgets;
+    QMap<QString, QPair<QGroupBox*, QVBoxLayout*>> mGroups;
+};
+
+} // namespace vyxmaintenance

@@ -1,0 +1,44 @@
+#include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
+
+#include <QMutexLocker>
+#include <QPersistentModelIndex>
+
+#include "vyxcore/base/LogRecord.h"
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
+
+namespace vyxmaintenance
+{
+
+LogStatusFilterProxyModel::LogStatusFilterProxyModel(QObject* parent)
+    : QSortFilterProxyModel(parent), mFilterFinished(false)
+{
+    setDynamicSortFilter(false);
+}
+
+void LogStatusFilterProxyModel::SetFilter(bool filterFinished)
+{
+    mFilterFinished = filterFinished;
+    invalidateFilter();
+}
+
+bool LogStatusFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const ListLogStatusModel* p_connection_model = qobject_cast<const ListLogStatusModel*>(sourceModel());
+    if (!p_connection_model)
+    {
+        VYX_LOG(2, 0, "Maintenance", "! p_connection_model");
+        return false;
+    }
+
+    QMutexLocker<QRecursiveMutex> lock(&p_connection_model->Mutex());
+    const QPersistentModelIndex source_index(p_connection_model->index(sourceRow, 0, sourceParent));
+    if (!source_index.isValid())
+    {
+        VYX_LOG(2, 0, "Maintenance", "! source_index.isValid()");
+        return false;
+    }
+    const bool finished = source_index.data(Qt::UserRole).toBool();
+    return !(finished && mFilterFinished);
+}
+
+} // namespace vyxmaintenance

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+namespace vyxmaintenance
+{
+
+// Hides the successfully finished tasks of a ListLogStatusModel while the filter is on.
+class LogStatusFilterProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit LogStatusFilterProxyModel(QObject* parent = nullptr);
+
+    // Filters every row again.
+    void SetFilter(bool filterFinished);
+
+protected:
+    // Rejects the rows of any other kind of source model.
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    bool mFilterFinished;
+};
+
+} // namespace vyxmaintenance

@@ -1,0 +1,327 @@
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/LogCapture.h"
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
+#include "vyxmaintenance/client/app/ListLogStatusWidget.h"
+#include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
+#include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
+
+using namespace vyxmaintenance;
+
+namespace
+{
+
+CommandStatusPtr Status(const QString& id, eCommandType type, eCommandState state, double percent,
+                        const QString& progress, const QString& error)
+{
+    CommandStatusPtr status(new CommandStatus(id, "10.0.0.9", type, state, 0, percent));
+    status->SetProgressDetails(progress);
+    status->SetErrorDetails(error);
+    return status;
+}
+
+QStringList Row(const QAbstractItemModel& model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+    {
+        cells << model.index(row, column).data().toString();
+    }
+    return cells;
+}
+
+std::vector<QStringList> Rows(const QAbstractItemModel& model)
+{
+    std::vector<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        rows.push_back(Row(model, row));
+    }
+    return rows;
+}
+
+const QString kUrlA = "http://10.0.0.1:8070";
+const QString kUrlB = "http://10.0.0.2:8070";
+
+TEST(ListLogStatusModelTest, ShowsKindProgressStateAndTheDetailsThatFitTheState)
+{
+    ListLogStatusModel model;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", "-"),
+                        Status("2", ct_loggather, cs_failed, 50, "half", "boom"),
+                        Status("3", ct_deletelog, cs_running, 42.37, "copying", "-"),
+                        Status("4", ct_cleanlogs, cs_pending, 0, "queued", "-"),
+                        Status("5", ct_logstatus, cs_canceled, 10, "-", "stopped"),
+                        Status("6", static_cast<eCommandType>(42), cs_disconnected, 10, "-", "gone")});
+
+    const std::vector<QStringList> expected = {{"Download log collection", "100", "Finished", "done"},
+                                               {"Gather logs", "50", "Failed", "boom"},
+                                               {"Delete log collection", "42.37", "Running", "copying"},
+                                               {"Delete all log collections", "0", "Pending", "queued"},
+                                               {"Query log status", "10", "Canceled", "stopped"},
+                                               {"Unknown command", "10", "Disconnected", "gone"}};
+    EXPECT_EQ(expected, Rows(model));
+    EXPECT_EQ(QMetaType::Double, model.index(2, 1).data().typeId());
+    for (int column = 0; column < 4; ++column)
+    {
+        EXPECT_TRUE(model.index(0, column).data(Qt::UserRole).toBool());
+        EXPECT_FALSE(model.index(1, column).data(Qt::UserRole).toBool());
+    }
+    EXPECT_FALSE(model.index(0, 0).data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model.index(0, 4).isValid());
+    EXPECT_FALSE(model.index(6, 0).isValid());
+    EXPECT_FALSE(model.parent(model.index(0, 0)).isValid());
+    EXPECT_EQ(0, model.rowCount(model.index(0, 0)));
+}
+
+TEST(ListLogStatusModelTest, ServersFollowInUrlOrderAndAnEmptyListRemovesOne)
+{
+    ListLogStatusModel model;
+    const CommandStatusPtr firstOfB = Status("b1", ct_fetchlog, cs_running, 1, "b1", "");
+    model.Reset(kUrlB, {firstOfB, Status("b2", ct_fetchlog, cs_running, 2, "b2", "")});
+    model.Reset(kUrlA, {Status("a1", ct_fetchlog, cs_running, 3, "a1", "")});
+
+    ASSERT_EQ(3, model.rowCount());
+    EXPECT_EQ("a1", Row(model, 0).at(3));
+    EXPECT_EQ(firstOfB, model.GetStatusAtIndex(1));
+    EXPECT_EQ("b2", Row(model, 2).at(3));
+    EXPECT_EQ(nullptr, model.GetStatusAtIndex(3));
+    EXPECT_EQ(nullptr, model.GetStatusAtIndex(-1));
+
+    model.Reset(kUrlB, {Status("b3", ct_fetchlog, cs_running, 2, "b3", "")});
+    EXPECT_EQ(2, model.rowCount());
+    model.Reset(kUrlB, {});
+    EXPECT_EQ(1, model.rowCount());
+    model.RemoveServer(kUrlA);
+    EXPECT_EQ(0, model.rowCount());
+}
+
+TEST(ListLogStatusModelTest, DisconnectMarksEveryTaskButTheFailedOnes)
+{
+    ListLogStatusModel model;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_pending, 0, "p", ""),
+                        Status("2", ct_fetchlog, cs_running, 0, "r", ""),
+                        Status("3", ct_fetchlog, cs_finished, 0, "f", ""),
+                        Status("4", ct_fetchlog, cs_canceled, 0, "", "c"),
+                        Status("5", ct_fetchlog, cs_failed, 0, "", "broken")});
+    model.Reset(kUrlB, {Status("6", ct_fetchlog, cs_running, 0, "other", "")});
+    model.Disconnect(kUrlA);
+    model.Disconnect("http://10.9.9.9:8070");
+
+    const QString gone = "Disconnected from Server: " + kUrlA;
+    const std::vector<QStringList> expected = {{"Download log collection", "0", "Disconnected", gone},
+                                               {"Download log collection", "0", "Disconnected", gone},
+                                               {"Download log collection", "0", "Disconnected", gone},
+                                               {"Download log collection", "0", "Disconnected", gone},
+                                               {"Download log collection", "0", "Failed", "broken"},
+                                               {"Download log collection", "0", "Running", "other"}};
+    EXPECT_EQ(expected, Rows(model));
+}
+
+TEST(ListLogStatusModelTest, RefusedReadsAnswerNothingAndAreLogged)
+{
+    ListLogStatusModel model;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, 0, "", ""),
+                        Status("2", ct_fetchlog, cs_running, 0, "", "")});
+    const QModelIndex second = model.index(1, 0);
+    VyxTest::LogCapture log;
+
+    EXPECT_FALSE(model.data(QModelIndex()).isValid());
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, 0, "", "")});
+    EXPECT_FALSE(model.data(second).isValid());
+    model.Reset(kUrlA, {});
+    EXPECT_FALSE(model.data(second).isValid());
+
+    const char* const expected[] = {"!rIndex.isValid()", "rIndex.row() >= rowCount()",
+                                    "mCommandList.empty()"};
+    for (const char* message : expected)
+    {
+        EXPECT_EQ(1u, log.Find(2, "MaintenanceClient", message).size()) << message << "\n" << log.Dump();
+    }
+}
+
+TEST(LogStatusFilterProxyModelTest, RejectsRowsOfAnyOtherModel)
+{
+    QStandardItemModel other(2, 4);
+    LogStatusFilterProxyModel proxy;
+    VyxTest::LogCapture log;
+    proxy.setSourceModel(&other);
+    EXPECT_EQ(0, proxy.rowCount());
+    EXPECT_TRUE(log.Contains(2, "Maintenance", "! p_connection_model")) << log.Dump();
+}
+
+class ListLogStatusWidgetTest : public testing::Test
+{
+protected:
+    ListLogStatusWidget page;
+    QTableView* view = page.findChild<QTableView*>();
+    QPushButton* filter = page.findChild<QPushButton*>();
+
+    QStringList Kinds() const
+    {
+        QStringList kinds;
+        for (const QStringList& row : Rows(*view->model()))
+        {
+            kinds << row.at(2);
+        }
+        return kinds;
+    }
+};
+
+TEST_F(ListLogStatusWidgetTest, FilterHidesSuccessfullyFinishedTasks)
+{
+    ASSERT_EQ("Filter finished", filter->text());
+    EXPECT_EQ("Do not show successfully finished Jobs in table.", filter->toolTip());
+    EXPECT_FALSE(filter->isChecked());
+
+    page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "", ""),
+                                             Status("2", ct_fetchlog, cs_failed, 0, "", "x"),
+                                             Status("3", ct_fetchlog, cs_running, 5, "", "")});
+    EXPECT_EQ(QStringList({"Finished", "Failed", "Running"}), Kinds());
+
+    filter->click();
+    EXPECT_EQ(QStringList({"Failed", "Running"}), Kinds());
+
+    // Every new list is filtered as it arrives.
+    page.UpdateWidgetFromCommandList(kUrlA, {Status("3", ct_fetchlog, cs_finished, 100, "", ""),
+                                             Status("4", ct_fetchlog, cs_pending, 0, "", "")});
+    EXPECT_EQ(QStringList({"Pending"}), Kinds());
+
+    filter->click();
+    EXPECT_EQ(QStringList({"Finished", "Pending"}), Kinds());
+
+    page.UpdateWidgetFromCommandList(kUrlA, {});
+    EXPECT_EQ(0, view->model()->rowCount());
+}
+
+// Collects the texts a painter draws.
+class TextRecordingEngine : public QPaintEngine
+{
+public:
+    TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+
+    QStringList texts;
+};
+
+class TextRecordingDevice : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return &mEngine; }
+    QStringList Texts() const { return mEngine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric)
+        {
+        case PdmWidth:
+            return 200;
+        case PdmHeight:
+            return 30;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 96;
+        }
+    }
+
+private:
+    mutable TextRecordingEngine mEngine;
+};
+
+class ProgressWidgetDelegateTest : public testing::Test
+{
+protected:
+    QImage Paint(double percent, int column = 1)
+    {
+        model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, percent, "", "")});
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 200, 30);
+        delegate.paint(&painter, option, model.index(0, column));
+        return image;
+    }
+
+    QStringList Texts(double percent)
+    {
+        model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, percent, "", "")});
+        TextRecordingDevice device;
+        QPainter painter(&device);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 200, 30);
+        delegate.paint(&painter, option, model.index(0, 1));
+        painter.end();
+        return device.Texts();
+    }
+
+    static bool IsBlue(QRgb pixel) { return QColor(pixel) == QColor(65, 105, 255); }
+    static bool IsGrey(QRgb pixel) { return QColor(pixel) == QColor(75, 75, 75); }
+    static int BluePixels(const QImage& image)
+    {
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            for (int x = 0; x < image.width(); ++x)
+            {
+                blue += IsBlue(image.pixel(x, y));
+            }
+        }
+        return blue;
+    }
+
+    ListLogStatusModel model;
+    ProgressWidgetDelegate delegate;
+};
+
+TEST_F(ProgressWidgetDelegateTest, BarFillsWithTheProgress)
+{
+    const QImage none = Paint(0);
+    EXPECT_TRUE(IsGrey(none.pixel(20, 20)));
+    EXPECT_EQ(0, BluePixels(none));
+
+    // 50 % of 200 pixels: blue up to x 99, grey after.
+    const QImage half = Paint(50);
+    EXPECT_TRUE(IsBlue(half.pixel(60, 20)));
+    EXPECT_TRUE(IsBlue(half.pixel(98, 20)));
+    EXPECT_TRUE(IsGrey(half.pixel(140, 20)));
+
+    const QImage full = Paint(100);
+    EXPECT_TRUE(IsBlue(full.pixel(20, 20)));
+    EXPECT_TRUE(IsBlue(full.pixel(190, 20)));
+
+    // Below 6 pixels there is no rounded fill and the squaring rectangle is empty.
+    EXPECT_EQ(0, BluePixels(Paint(2.5)));
+
+    // A negative value and other columns keep the base delegate's cell.
+    EXPECT_FALSE(IsGrey(Paint(-1).pixel(150, 20)));
+    EXPECT_FALSE(IsGrey(Paint(50, 2).pixel(150, 20)));
+}
+
+TEST_F(ProgressWidgetDelegateTest, WritesThePercentWithOneDecimal)
+{
+    EXPECT_TRUE(Texts(42.37).contains("42.4 %")) << Texts(42.37).join('|').toStdString();
+    EXPECT_TRUE(Texts(0).contains("0.0 %")) << Texts(0).join('|').toStdString();
+    EXPECT_FALSE(Texts(-3).join('|').contains('%'));
+}
+
+} // namespace
