@@ -11,17 +11,6 @@ namespace vyxmaintenance
 {
 namespace
 {
-// Both ways end at the first NUL, so no text carries a hidden tail.
-std::string ToWire(const QString& text)
-{
-    return std::string(text.toUtf8().constData());
-}
-
-QString FromWire(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
-
 std::string* NewWireText(struct soap* soap, const QString& text)
 {
     std::string* wire = soap_new_std__string(soap);
@@ -29,10 +18,20 @@ std::string* NewWireText(struct soap* soap, const QString& text)
     {
         throw std::bad_alloc();
     }
-    *wire = ToWire(text);
+    *wire = QStringToWire(text);
     return wire;
 }
 } // namespace
+
+std::string QStringToWire(const QString& text)
+{
+    return std::string(text.toUtf8().constData());
+}
+
+QString WireToQString(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str());
+}
 
 void LogEntryList2SoapListPointer(vyx__AvailableLogsListType** list, struct soap* soap,
                                   const LogEntryList& entries)
@@ -104,8 +103,8 @@ void CommandStatusPtr2SoapCommandStatusPointer(vyx__CommandStatusType** wire, st
         throw std::bad_alloc();
     }
     *wire = made;
-    made->ClientIP = ToWire(status->GetClientIp());
-    made->CommandID = ToWire(status->GetCommandId());
+    made->ClientIP = QStringToWire(status->GetClientIp());
+    made->CommandID = QStringToWire(status->GetCommandId());
     made->CommandStatus = eCommandStateToString(status->GetCommandState());
     made->CommandType = eCommandTypeToString(status->GetCommandType());
     made->ProgressPercent = status->GetProgressPercent();
@@ -126,16 +125,17 @@ CommandStatusPtr SoapCommandStatusPointer2CommandStatusPtr(const vyx__CommandSta
     {
         return CommandStatusPtr();
     }
-    CommandStatusPtr status(new CommandStatus(
-        FromWire(wire->CommandID), FromWire(wire->ClientIP), StringToeCommandType(wire->CommandType),
-        StringToeCommandState(wire->CommandStatus), wire->FinishedPhases, wire->ProgressPercent));
+    CommandStatusPtr status(new CommandStatus(WireToQString(wire->CommandID), WireToQString(wire->ClientIP),
+                                              StringToeCommandType(wire->CommandType),
+                                              StringToeCommandState(wire->CommandStatus),
+                                              wire->FinishedPhases, wire->ProgressPercent));
     if (wire->ProgressDetails)
     {
-        status->SetProgressDetails(FromWire(*wire->ProgressDetails));
+        status->SetProgressDetails(WireToQString(*wire->ProgressDetails));
     }
     if (wire->ErrorDetails)
     {
-        status->SetErrorDetails(FromWire(*wire->ErrorDetails));
+        status->SetErrorDetails(WireToQString(*wire->ErrorDetails));
     }
     return status;
 }

@@ -13,6 +13,10 @@
 namespace vyxmaintenance
 {
 
+// Texts travel as UTF-8; both ways end at the first NUL, so no text carries a hidden tail.
+std::string QStringToWire(const QString& text);
+QString WireToQString(const std::string& text);
+
 // Sets *list only when the records are not empty; an untouched null pointer goes out as nil.
 void LogEntryList2SoapListPointer(vyx__AvailableLogsListType** list, struct soap* soap,
                                   const LogEntryList& entries);
