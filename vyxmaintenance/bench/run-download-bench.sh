@@ -69,7 +69,7 @@ curl_rates=()
 peaks=()
 for run in $(seq "$runs"); do
     rm -f "$work/into/"*
-    line=$("$build_dir/bin/download-bench" "http://127.0.0.1:$port" "$work/into" collection.bin)
+    line=$("$build_dir/benchmarks/download-bench" "http://127.0.0.1:$port" "$work/into" collection.bin)
     cmp -s "$work/served/collection.bin" "$work/into/collection.bin" || { echo "run $run: downloaded file differs" >&2; exit 1; }
     echo "client run $run: $line"
     client_rates+=("$(sed -E 's/.*MiB\/s=([0-9.]+).*/\1/' <<< "$line")")

@@ -25,8 +25,8 @@ namespace VyxTest
 //   ... call the client with server.Url() ...
 //   EXPECT_EQ(Operation::LogListCollections, server.Requests().back().operation);
 //
-// Link the target `maintenance_testserver`. Until libsondrel provides gSOAP's global callbacks,
-// that target also brings a stand-in for them (vyxmaintenance_soap_testglobals).
+// Link the target `maintenance_testserver`; gSOAP's global callbacks come with it from
+// libsondrel, as in the program.
 class MaintenanceTestServer
 {
 public:

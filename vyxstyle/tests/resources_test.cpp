@@ -189,6 +189,7 @@ std::map<QString, QSize> ExpectedImages()
         {{"defrag_folder"}, 48, 48},
         {{"led_on", "led_off"}, 11, 11},
         {{"focusborder"}, 6, 6},
+        {{"x_tab"}, 10, 10},
         {{"cursor_vyxcross", "smiley"}, 32, 32},
         {{"vyx_logo_small"}, 139, 75},
         {{"not_supported"}, 178, 38},
@@ -243,7 +244,7 @@ QStringList FilesBelow(const QString& folder)
 TEST(StyleResources, EveryImageResolvesWithItsSize)
 {
     const std::map<QString, QSize> expected = ExpectedImages();
-    ASSERT_EQ(189u + 201u, expected.size());
+    ASSERT_EQ(189u + 202u, expected.size());
     for (const auto& [path, size] : expected)
     {
         const QImage image(path);
@@ -261,7 +262,7 @@ TEST(StyleResources, TreesHoldNothingElse)
     for (const QString& file : sheetTree)
         libraryTree.removeAll(file);
     EXPECT_EQ(190, sheetTree.size());
-    EXPECT_EQ(202, libraryTree.size());
+    EXPECT_EQ(203, libraryTree.size());
     for (const QString& file : sheetTree + libraryTree)
     {
         if (!file.endsWith(QLatin1String(".css")) && !file.endsWith(QLatin1String(".yuv")))
@@ -277,7 +278,7 @@ TEST(StyleResources, RegisteringAgainDuplicatesNothing)
     EXPECT_EQ(1, qInitResources_OstrelStyle());
     EXPECT_EQ(1, qInitResources_libstyle());
     EXPECT_EQ(190, FilesBelow(QStringLiteral(":/data/OstrelStyle")).size());
-    EXPECT_EQ(190 + 202, FilesBelow(QStringLiteral(":/data")).size());
+    EXPECT_EQ(190 + 203, FilesBelow(QStringLiteral(":/data")).size());
 }
 
 TEST(StyleResources, RawPictureIsUyvyOfTheSamePicture)

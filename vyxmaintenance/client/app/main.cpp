@@ -1,11 +1,14 @@
 #include <QApplication>
 
+#include "clientcommon/MaintenanceClientLog.h"
 #include "platform/vyxlog/VyxLog.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxstyle/OstrelStyle.h"
 
 // The back end's connection lives for the whole process.
 static OrloLogConnection log_connection("maintenance", 4194304, false, false, "not used");
+// Every record of the process goes to the program's log file once that is open.
+static VyxCore::SetLogHandler log_handler(&MaintenanceClientLog);
 
 int main(int argc, char* argv[])
 {

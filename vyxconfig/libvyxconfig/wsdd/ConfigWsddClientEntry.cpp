@@ -1,0 +1,97 @@
+#include "vyxconfig/libvyxconfig/wsdd/ConfigWsddClientEntry.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace VyxConfig
+{
+
+const char* const ConfigWsddClientEntry::TYPE_CHANNEL = "CHANNEL";
+const char* const ConfigWsddClientEntry::TYPE_MACHINE = "MACHINE";
+const char* const ConfigWsddClientEntry::TYPE_ALL = "ALL";
+
+namespace
+{
+
+const QString KeyIP = QStringLiteral("IP");
+const QString KeyPort = QStringLiteral("Port");
+const QString KeyType = QStringLiteral("Type");
+const QString KeyDornikIP = QStringLiteral("DornikIP");
+const QString TagEntry = QStringLiteral("entry");
+
+} // namespace
+
+ConfigWsddClientEntry::ConfigWsddClientEntry()
+    : mIP(QStringLiteral("127.0.0.1")), mPort(-1), mType(QLatin1String(TYPE_ALL))
+{
+}
+
+ConfigWsddClientEntry::ConfigWsddClientEntry(const QString& ip, int port, const QString& type,
+                                             const QString& dornikIp)
+    : mIP(ip), mPort(type == QLatin1String(TYPE_CHANNEL) ? port : -1), mType(type), mDornikIP(dornikIp)
+{
+}
+
+ConfigWsddClientEntry::ConfigWsddClientEntry(const QString& address, const QString& type,
+                                             const QString& dornikIp)
+    : mPort(-1), mType(type), mDornikIP(dornikIp)
+{
+    const QStringList parts = QString(address).remove(QStringLiteral("http://")).split(QLatin1Char(':'));
+    mIP = parts.first();
+    if (parts.size() == 2)
+    {
+        mPort = parts.at(1).toInt();
+    }
+}
+
+void ConfigWsddClientEntry::ToQSettings(QSettings& settings) const
+{
+    settings.setValue(KeyIP, mIP);
+    if (mType == QLatin1String(TYPE_CHANNEL))
+    {
+        settings.setValue(KeyPort, mPort);
+    }
+    settings.setValue(KeyType, mType);
+    if (!mDornikIP.isEmpty())
+    {
+        settings.setValue(KeyDornikIP, mDornikIP);
+    }
+}
+
+void ConfigWsddClientEntry::FromQSettings(QSettings& settings)
+{
+    mIP = settings.value(KeyIP, QString()).toString();
+    mPort = settings.value(KeyPort, -1).toInt();
+    mType = settings.value(KeyType, QLatin1String(TYPE_ALL)).toString();
+    mDornikIP = settings.value(KeyDornikIP, QString()).toString();
+}
+
+void ConfigWsddClientEntry::ToXml(QDomElement& parent) const
+{
+    QDomElement element = parent.ownerDocument().createElement(TagEntry);
+    element.setAttribute(KeyIP, mIP);
+    if (mType == QLatin1String(TYPE_CHANNEL))
+    {
+        element.setAttribute(KeyPort, QString::number(mPort));
+    }
+    element.setAttribute(KeyType, mType);
+    element.setAttribute(KeyDornikIP, mDornikIP);
+    parent.appendChild(element);
+}
+
+void ConfigWsddClientEntry::FromXml(const QDomElement& element)
+{
+    mIP = element.attribute(KeyIP);
+    mPort = element.hasAttribute(KeyPort) ? element.attribute(KeyPort).toInt() : -1;
+    mType = element.attribute(KeyType, QLatin1String(TYPE_ALL));
+    mDornikIP = element.attribute(KeyDornikIP);
+}
+
+QString ConfigWsddClientEntry::GetUrl() const
+{
+    return QStringLiteral("http://") + mIP +
+           (mType == QLatin1String(TYPE_MACHINE) ? QStringLiteral(":*")
+                                                 : QLatin1Char(':') + QString::number(mPort));
+}
+
+} // namespace VyxConfig

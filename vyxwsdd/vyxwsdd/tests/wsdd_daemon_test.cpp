@@ -1,0 +1,176 @@
+// Debian's wsdd (Samba's WS-Discovery daemon, in host mode) beside the engine inside the private
+// network namespace. One daemon runs on the engine's own interface, as two discovery programs on
+// one host: they share port 3702 and neither may fail. Another runs as a neighbour host behind a
+// veth pair: its messages must reach the observer as it sent them. (wsdd turns multicast loopback
+// off, so the one on our own interface is never heard, as on a real host.)
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/TestEnvironment.h"
+#include "vyxwsdd/testpeer/WsddTestPeer.h"
+#include "vyxwsdd/vyxwsdd/WSDDClient.h"
+#include "vyxwsdd/vyxwsdd/tests/RecordingObserver.h"
+
+using namespace std::chrono_literals;
+using VyxTest::ObservedEvent;
+using VyxWsdd::WSDDClient;
+
+namespace
+{
+
+const char* const HOST_ADDRESS = "192.0.2.1";
+const char* const NEIGHBOUR_ADDRESS = "192.0.2.2";
+const char* const LOCAL_UUID = "0c6f7d52-91e3-4a0b-8f27-5d3e1b9a4c60";
+const char* const NEIGHBOUR_UUID = "5f0b3c2e-8d4a-4b6e-9c1f-2a7d6e8b0c31";
+
+// wsdd run in the background, here or in a network namespace of its own that receives one end of
+// the veth pair; its output is kept for failure messages.
+class Daemon
+{
+public:
+    Daemon(const std::string& logPath, const std::string& interface, const char* uuid, const char* ownAddress)
+        : mLogPath(logPath)
+    {
+        std::string command = "exec wsdd --interface " + interface + " --ipv4only --verbose --uuid " + uuid;
+        if (ownAddress)
+            command = "ip link set lo up && ip addr add " + std::string(ownAddress) + "/24 dev " + interface +
+                      " && ip link set " + interface + " up && " + command;
+        int ready[2];
+        int go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0)
+            throw std::runtime_error("pipe failed");
+        mPid = fork();
+        if (mPid == 0)
+        {
+            // only async-signal-safe calls until exec: the test has threads
+            const int log = open(mLogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(log, STDOUT_FILENO);
+            dup2(log, STDERR_FILENO);
+            char byte = 0;
+            if (ownAddress && unshare(CLONE_NEWNET) != 0)
+                _exit(126);
+            if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1)
+                _exit(125);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        char byte = 0;
+        const bool childReady = read(ready[0], &byte, 1) == 1;
+        if (childReady && ownAddress)
+        {
+            const std::string move = "ip link set " + interface + " netns " + std::to_string(mPid);
+            if (system(move.c_str()) != 0)
+                ADD_FAILURE() << "cannot move " << interface << " into the daemon's namespace";
+        }
+        if (write(go[1], &byte, 1) != 1)
+            ADD_FAILURE() << "cannot start the daemon";
+        for (int fd : {ready[0], ready[1], go[0], go[1]})
+            close(fd);
+    }
+    ~Daemon() { Stop(); }
+
+    bool Alive() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
+
+    // wsdd is a Python program: it may take a while to come up on a busy machine.
+    bool WaitForLog(const std::string& text) const
+    {
+        for (int i = 0; i < 200 && Log().find(text) == std::string::npos; ++i)
+            std::this_thread::sleep_for(50ms);
+        return Log().find(text) != std::string::npos;
+    }
+
+    // SIGTERM makes wsdd say Bye before it leaves.
+    void Stop()
+    {
+        if (mPid <= 0)
+            return;
+        kill(mPid, SIGTERM);
+        for (int i = 0; i < 100 && waitpid(mPid, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        if (waitpid(mPid, nullptr, WNOHANG) == 0)
+        {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+        mPid = -1;
+    }
+
+    std::string Log() const
+    {
+        std::ifstream file(mLogPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string mLogPath;
+    pid_t mPid = -1;
+};
+
+} // namespace
+
+TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
+{
+    std::string why;
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
+    ASSERT_EQ(0, system("command -v wsdd >/dev/null")) << "Debian's wsdd package is missing (scripts/setup)";
+    VyxTest::TestVethPair link("vteth0", "vteth1", HOST_ADDRESS, NEIGHBOUR_ADDRESS);
+    VyxTest::TemporaryFolder folder;
+
+    auto observer = boost::shared_ptr<VyxTest::RecordingObserver>(new VyxTest::RecordingObserver);
+    WSDDClient before(HOST_ADDRESS, 0, 3702);
+    ASSERT_TRUE(before.AddObserver(observer));
+    ASSERT_TRUE(before.Start());
+    ASSERT_TRUE(before.WaitForThreadRunning(2000)) << before.GetErrorString();
+
+    Daemon local(folder.Path() + "/local.log", "vteth0", LOCAL_UUID, nullptr);
+    Daemon neighbour(folder.Path() + "/neighbour.log", "vteth1", NEIGHBOUR_UUID, NEIGHBOUR_ADDRESS);
+
+    // wsdd speaks WS-Discovery 2005/04 with WS-Addressing 2004/08 and repeats each message; its
+    // Hello names the endpoint, the transport address and the metadata version, no Types.
+    const std::vector<ObservedEvent> hellos = observer->Wait(1, "Hello", 10s);
+    ASSERT_FALSE(hellos.empty()) << neighbour.Log();
+    for (const ObservedEvent& hello : hellos)
+    {
+        EXPECT_EQ(std::string("urn:uuid:") + NEIGHBOUR_UUID, hello.endpoint);
+        EXPECT_TRUE(hello.types.empty());
+        EXPECT_FALSE(hello.scopes.has_value());
+        EXPECT_EQ(std::string("http://") + NEIGHBOUR_ADDRESS + ":5357/" + NEIGHBOUR_UUID, hello.xAddrs);
+        EXPECT_EQ(1u, hello.metadataVersion);
+    }
+
+    // A listener that binds after the local daemon does not fail either.
+    ASSERT_TRUE(local.WaitForLog("joined multicast group")) << local.Log();
+    WSDDClient after(HOST_ADDRESS, 0, 3702);
+    ASSERT_TRUE(after.Start());
+    EXPECT_TRUE(after.WaitForThreadRunning(2000)) << after.GetErrorString();
+
+    EXPECT_TRUE(local.Alive()) << local.Log();
+    EXPECT_EQ(std::string::npos, local.Log().find("ERROR")) << local.Log();
+    // The neighbour's namespace, and with it the veth pair, goes with the neighbour.
+    neighbour.Stop();
+    const std::vector<ObservedEvent> byes = observer->Wait(1, "Bye", 5s);
+    ASSERT_FALSE(byes.empty());
+    for (const ObservedEvent& bye : byes)
+    {
+        EXPECT_EQ(std::string("urn:uuid:") + NEIGHBOUR_UUID, bye.endpoint);
+        EXPECT_FALSE(bye.xAddrs.has_value());
+    }
+
+    EXPECT_TRUE(before.IsRunning());
+    EXPECT_FALSE(before.HasError()) << before.GetErrorString();
+    EXPECT_FALSE(after.HasError()) << after.GetErrorString();
+}
