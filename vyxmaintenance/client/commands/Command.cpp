@@ -2,8 +2,6 @@
 
 #include <QUuid>
 
-#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
-
 namespace vyxmaintenance
 {
 
@@ -17,19 +15,6 @@ void Command::Fail(const std::string& reason)
 {
     mMessages.AddMessage(reason, std::string(Description().toUtf8().constData()), VyxCore::Message::Error);
     SetState(3);
-}
-
-void Command::FinishDownload(vyxwsstreaming::DownloadTarget& target)
-{
-    std::string reason;
-    if (target.Commit(reason))
-    {
-        SetState(2);
-    }
-    else
-    {
-        Fail(reason);
-    }
 }
 
 void RegisterCommandMetaType()

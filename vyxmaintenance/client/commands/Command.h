@@ -10,11 +10,6 @@
 #include "vyxcore/runtime/BasicCommand.h"
 #include "vyxmaintenance/CommandStatus.h"
 
-namespace vyxwsstreaming
-{
-class DownloadTarget;
-}
-
 namespace vyxmaintenance
 {
 
@@ -51,9 +46,11 @@ protected:
     template <typename Call> void ExecuteCall(Call call);
     // State 3 with one Error message titled with the description.
     void Fail(const std::string& reason);
-    // After a successful call that was to deliver a file: state 2 once the file is complete
-    // and stored under its final name, otherwise a failure.
-    void FinishDownload(vyxwsstreaming::DownloadTarget& target);
+    // Within ExecuteCall, a call `call()` whose answer may carry the collection file, which may
+    // go only directly into the folder. After the call has succeeded, the command succeeds only
+    // once the whole file is stored under its final name.
+    template <typename Proxy, typename Call>
+    int CallWithDownload(Proxy& proxy, const std::string& folder, Call call);
 
 private:
     CommandStatusPtr mpStatus;

@@ -11,6 +11,7 @@
 #include "vyxmaintenance/client/commands/Command.h"
 #include "vyxmaintenance/client/commands/ServiceProxyFactory.h"
 #include "vyxmaintenance/gsoap/SoapHelper.h"
+#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 
 // Log records of the commands name DoExecute, whichever helper writes them.
 #define VYX_LOG_DOEXECUTE(level, component, message)                                                         \
@@ -36,6 +37,28 @@ template <typename Call> void Command::ExecuteCall(Call call)
         VYX_LOG_DOEXECUTE(2, "Maintenance", std::string("Caught an exception.") + error.what());
         SetState(3);
     }
+}
+
+template <typename Proxy, typename Call>
+int Command::CallWithDownload(Proxy& proxy, const std::string& folder, Call call)
+{
+    vyxwsstreaming::DownloadTarget target(folder, QStringToWire(mpStatus->GetCommandId()));
+    proxy.soap->user = &target;
+    const int result = call();
+    proxy.soap->user = nullptr;
+    if (result == SOAP_OK)
+    {
+        std::string reason;
+        if (target.Commit(reason))
+        {
+            SetState(2);
+        }
+        else
+        {
+            Fail(reason);
+        }
+    }
+    return result;
 }
 
 } // namespace vyxmaintenance

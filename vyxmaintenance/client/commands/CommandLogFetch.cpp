@@ -1,7 +1,6 @@
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 
 #include "vyxmaintenance/client/commands/CommandExecution_p.h"
-#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 
 namespace vyxmaintenance
 {
@@ -23,16 +22,9 @@ void CommandLogFetch::DoExecute()
             CommandStatusPtr2SoapCommandStatusPointer(&request.Status, proxy.soap, GetStatus());
             vyx__LogFetchCollectionResponse response;
 
-            vyxwsstreaming::DownloadTarget target(request.ClientPath,
-                                                  QStringToWire(GetStatus()->GetCommandId()));
-            proxy.soap->user = &target;
-            const int result = proxy.LogFetchCollection(endpoint, "", &request, response);
-            proxy.soap->user = nullptr;
-            if (result == SOAP_OK)
-            {
-                FinishDownload(target);
-            }
-            return result;
+            return CallWithDownload(proxy, request.ClientPath,
+                                    [&]
+                                    { return proxy.LogFetchCollection(endpoint, "", &request, response); });
         });
 }
 

@@ -1,7 +1,6 @@
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 
 #include "vyxmaintenance/client/commands/CommandExecution_p.h"
-#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 
 namespace vyxmaintenance
 {
@@ -23,22 +22,16 @@ void CommandLogGather::DoExecute()
             CommandStatusPtr2SoapCommandStatusPointer(&request.Status, proxy.soap, GetStatus());
             vyx__LogCreateAndFetchCollectionResponse response;
 
-            vyxwsstreaming::DownloadTarget target(request.LogFilePath,
-                                                  QStringToWire(GetStatus()->GetCommandId()));
-            proxy.soap->user = &target;
-            const int result = proxy.LogCreateAndFetchCollection(endpoint, "", &request, response);
-            proxy.soap->user = nullptr;
-            if (result == SOAP_OK)
+            const int result = CallWithDownload(
+                proxy, request.LogFilePath,
+                [&] { return proxy.LogCreateAndFetchCollection(endpoint, "", &request, response); });
+            if (result == SOAP_OK && response.LogFile && response.LogFile->id)
             {
-                FinishDownload(target);
-                if (response.LogFile && response.LogFile->id)
-                {
-                    VYX_LOG_DOEXECUTE(5, "maintenance",
-                                      "Got logfile " + request.LogFilePath +
-                                          " size=" + std::to_string(response.LogFile->__size) +
-                                          " type=" + (response.LogFile->type ? response.LogFile->type : "") +
-                                          " through streaming DIME\n");
-                }
+                VYX_LOG_DOEXECUTE(5, "maintenance",
+                                  "Got logfile " + request.LogFilePath +
+                                      " size=" + std::to_string(response.LogFile->__size) +
+                                      " type=" + (response.LogFile->type ? response.LogFile->type : "") +
+                                      " through streaming DIME\n");
             }
             return result;
         });

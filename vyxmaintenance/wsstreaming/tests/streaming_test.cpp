@@ -14,12 +14,15 @@
 
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
+#include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
 #include "vyxmaintenance/CommandStatusList.h"
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 #include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSource.h"
 #include "vyxmaintenance/wsstreaming/WebserviceStreamingFunctions.h"
 
 using namespace vyxwsstreaming;
+using ClientTest::Exists;
+using ClientTest::ReadFile;
 using vyxmaintenance::CommandStatus;
 using vyxmaintenance::CommandStatusList;
 using vyxmaintenance::CommandStatusPtr;
@@ -40,18 +43,6 @@ std::string Options(const std::string& path, std::size_t declaredLength)
 std::string Options(const std::string& path)
 {
     return Options(path, path.size());
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status;
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void Write(const std::string& path, const std::string& content)
@@ -104,12 +95,12 @@ TEST_F(StreamingTest, ReceivedFileIsWrittenAsPartAndTakesItsNameOnCommit)
     }
     EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "", 0));
     CallbackDimeWriteClose(soap, handle);
-    EXPECT_EQ("an older and longer collection", Read(final));
-    EXPECT_EQ("one two three", Read(final + ".part"));
+    EXPECT_EQ("an older and longer collection", ReadFile(final));
+    EXPECT_EQ("one two three", ReadFile(final + ".part"));
 
     std::string reason;
     ASSERT_TRUE(target.Commit(reason)) << reason;
-    EXPECT_EQ("one two three", Read(final));
+    EXPECT_EQ("one two three", ReadFile(final));
     EXPECT_FALSE(Exists(final + ".part"));
     EXPECT_EQ(final, target.FinalPath());
 }
@@ -201,7 +192,7 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
         EXPECT_FALSE(target.Commit(reason));
         EXPECT_FALSE(reason.empty());
     }
-    EXPECT_EQ("kept", Read(final));
+    EXPECT_EQ("kept", ReadFile(final));
     EXPECT_FALSE(Exists(final + ".part"));
 
     // A chosen folder that does not exist: the first write fails the reply.

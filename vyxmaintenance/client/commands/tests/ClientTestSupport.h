@@ -2,9 +2,12 @@
 
 // Helpers of the maintenance client tests.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <QCoreApplication>
@@ -36,6 +39,19 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(2);
     }
     return true;
+}
+
+// Anything under the path, a dangling link included.
+inline bool Exists(const std::string& path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // A file of pseudo-random bytes, so that a misplaced chunk shows.

@@ -1,7 +1,5 @@
 // Gather and fetch streaming collections from the test server into the chosen folder: a large
 // file arrives byte for byte, and every broken or unsafe answer fails without leaving a file.
-#include <sys/stat.h>
-
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,21 +17,11 @@ using namespace vyxmaintenance;
 typedef VyxTest::MaintenanceTestServer Server;
 typedef Server::Operation Operation;
 
+using ClientTest::Exists;
+
 namespace
 {
 const std::size_t LargeSize = 48u * 1024 * 1024 + 12345; // not a multiple of any buffer
-
-bool Exists(const std::string& path)
-{
-    struct stat status;
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class DownloadTest : public ::testing::Test
 {
@@ -119,7 +107,7 @@ TEST_F(DownloadTest, FolderNamesTravelAsUtf8)
     ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
     const CommandPtr fetch = Fetch(folder);
     EXPECT_EQ(2, fetch->GetState()) << fetch->Messages().GetAsString().toStdString();
-    EXPECT_EQ("a small collection", Read(folder + "/coll.zip"));
+    EXPECT_EQ("a small collection", ClientTest::ReadFile(folder + "/coll.zip"));
     EXPECT_EQ(folder, server.Requests().back().folder);
 }
 
@@ -186,7 +174,7 @@ TEST_F(DownloadTest, ForgedDimeAnswersFailWithoutLeavingAFile)
                      data));
     CommandPtr command = Fetch(target);
     ASSERT_EQ(2, command->GetState()) << command->Messages().GetAsString().toStdString();
-    EXPECT_EQ(data, Read(path));
+    EXPECT_EQ(data, ClientTest::ReadFile(path));
     ASSERT_EQ(0, std::remove(path.c_str()));
 
     const struct
