@@ -41,8 +41,8 @@ public:
 protected:
     // The frame every DoExecute shares (CommandExecution_p.h): state 1, a fresh proxy for the
     // one call that `call(ServiceProxy&, const char* endpoint)` makes, the fault report when it
-    // returns non-zero, and the catch of standard exceptions. On success the call sets state 2
-    // and takes over the answer.
+    // returns non-zero, and the catch of standard exceptions. On success a call that takes over
+    // an answer sets state 2 first itself; otherwise the frame sets it.
     template <typename Call> void ExecuteCall(Call call);
     // State 3 with one Error message titled with the description.
     void Fail(const std::string& reason);

@@ -14,12 +14,7 @@ void CommandClearLogEntries::DoExecute()
         {
             vyx__LogDeleteAllCollectionsRequest request;
             vyx__LogDeleteAllCollectionsResponse response;
-            const int result = proxy.LogDeleteAllCollections(endpoint, "", &request, response);
-            if (result == SOAP_OK)
-            {
-                SetState(2);
-            }
-            return result;
+            return proxy.LogDeleteAllCollections(endpoint, "", &request, response);
         });
 }
 

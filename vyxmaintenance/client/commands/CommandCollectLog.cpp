@@ -19,12 +19,7 @@ void CommandCollectLog::DoExecute()
             LogEntryList2SoapListPointer(&request.Sources, proxy.soap, mLogSources);
             CommandStatusPtr2SoapCommandStatusPointer(&request.Status, proxy.soap, GetStatus());
             vyx__LogCreateCollectionResponse response;
-            const int result = proxy.LogCreateCollection(endpoint, "", &request, response);
-            if (result == SOAP_OK)
-            {
-                SetState(2);
-            }
-            return result;
+            return proxy.LogCreateCollection(endpoint, "", &request, response);
         });
 }
 

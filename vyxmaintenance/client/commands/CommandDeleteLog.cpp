@@ -18,12 +18,7 @@ void CommandDeleteLog::DoExecute()
             vyx__LogDeleteCollectionRequest request;
             request.LogFileName = QStringToWire(mFileName);
             vyx__LogDeleteCollectionResponse response;
-            const int result = proxy.LogDeleteCollection(endpoint, "", &request, response);
-            if (result == SOAP_OK)
-            {
-                SetState(2);
-            }
-            return result;
+            return proxy.LogDeleteCollection(endpoint, "", &request, response);
         });
 }
 

@@ -31,6 +31,10 @@ template <typename Call> void Command::ExecuteCall(Call call)
         {
             Fail(ExtractErrorFromSoap(proxy->soap));
         }
+        else if (GetState() == 1)
+        {
+            SetState(2); // a call with nothing to take over
+        }
     }
     catch (const std::exception& error)
     {
