@@ -1,0 +1,433 @@
+#include "vyxmaintenance/client/app/WorkspaceWidget.h"
+
+#include <exception>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "vyxcore/base/LogRecord.h"
+#include "vyxgui/Messagebox.h"
+#include "vyxgui/StylableTabWidget.h"
+#include "vyxmaintenance/client/app/CreateLogWidget.h"
+#include "vyxmaintenance/client/app/ListLogStatusWidget.h"
+#include "vyxmaintenance/client/app/ListLogWidget.h"
+#include "vyxmaintenance/client/commands/MaintenanceController.h"
+#include "vyxstyle/BaseStyle.h"
+#include "zanderlin/source/FileOperations.h"
+
+namespace vyxmaintenance
+{
+
+namespace
+{
+const char* const kComponent = "Maintenance";
+const QString kHttpPrefix = QStringLiteral("http://");
+
+WorkspaceWidget::FolderChooser& Chooser()
+{
+    static WorkspaceWidget::FolderChooser chooser;
+    return chooser;
+}
+
+// Mends a folder chooser answer that names a new "untitled" entry instead of its folder.
+void CorrectPathOnMacOS(QString& path)
+{
+    if (path.endsWith(QStringLiteral("/untitled")) &&
+        !zanderlin::FileOperations::IsDirectory(path.toStdWString()))
+    {
+        path.chop(9);
+    }
+}
+
+// Collection names come from the server and become local file names: only a plain name may
+// pass, or a download could land outside the chosen folder.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+void EndBusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void ShowWarning(QWidget* parent, const QString& title, const QString& text)
+{
+    VyxGui::Messagebox::warning(parent, title, text, QStringLiteral("OK"), QString(), QString(), 0, -1,
+                                VyxGui::Messagebox::NoOption);
+}
+} // namespace
+
+WorkspaceWidget::WorkspaceWidget(QWidget* parent)
+    : QWidget(parent), mpInfoLabel(nullptr), mpTabWidget(nullptr), mpCreateLogWidget(nullptr),
+      mpPlaceholder(nullptr), mpPageStack(nullptr), mpListLogWidget(nullptr), mpListLogStatusWidget(nullptr),
+      mpController(nullptr), mLastFolder(QDir::homePath())
+{
+    mpInfoLabel = new QLabel(this);
+    mpTabWidget = new VyxGui::StylableTabWidget(this);
+    QFrame* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("HorizontalLine"));
+    line->setFixedHeight(2);
+    QVBoxLayout* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mpTabWidget);
+    layout->addWidget(line);
+    layout->addWidget(mpInfoLabel);
+    mpInfoLabel->setContentsMargins(5, 0, 0, 0);
+    mpTabWidget->SetFixedTabWidth(BaseStyle::ElementsWidth(5));
+
+    mpPageStack = new QStackedWidget(mpTabWidget);
+    mpPlaceholder = new QLabel(QStringLiteral("Choose a server to start log collecting."), mpPageStack);
+    mpPlaceholder->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    mpCreateLogWidget = new CreateLogWidget(mpPageStack);
+    mpPageStack->addWidget(mpPlaceholder);
+    mpPageStack->addWidget(mpCreateLogWidget);
+    mpPageStack->setCurrentWidget(mpPlaceholder);
+
+    mpListLogWidget = new ListLogWidget(this);
+    mpListLogStatusWidget = new ListLogStatusWidget(this);
+    mpTabWidget->addTab(mpPageStack, QStringLiteral("Create log package"));
+    mpTabWidget->addTab(mpListLogWidget, QStringLiteral("List log packages"));
+    mpTabWidget->addTab(mpListLogStatusWidget, QStringLiteral("Track running tasks"));
+    setLayout(layout);
+
+    if (QCoreApplication* application = QCoreApplication::instance())
+    {
+        connect(application, &QCoreApplication::aboutToQuit, this, &WorkspaceWidget::SlotApplicationQuits);
+    }
+}
+
+WorkspaceWidget::~WorkspaceWidget()
+{
+    DropController();
+}
+
+WorkspaceWidget::FolderChooser WorkspaceWidget::SetFolderChooser(FolderChooser chooser)
+{
+    FolderChooser previous = Chooser();
+    Chooser() = chooser;
+    return previous;
+}
+
+void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> entries)
+{
+    if (entries.isEmpty())
+    {
+        EndBusyCursor();
+        DisconnectController();
+        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
+        if (mpController)
+        {
+            mpListLogStatusWidget->UpdateWidgetFromCommandList(mpController->GetUrl(),
+                                                               QList<CommandStatusPtr>());
+        }
+        DropController();
+        mpPageStack->setCurrentWidget(mpPlaceholder);
+        UpdateInfoLabel(QString(), QString());
+        return;
+    }
+    if (entries.size() > 1)
+    {
+        mpPageStack->setCurrentWidget(mpPlaceholder);
+        return;
+    }
+    if (!entries.first())
+    {
+        return;
+    }
+
+    const VyxWsdd::WebServiceInfo& entry = *entries.first();
+    const QStringList matchingUrls = entry.GetMatchingUrls();
+    QString url;
+    if (!matchingUrls.isEmpty())
+    {
+        url = matchingUrls.first();
+    }
+    else
+    {
+        url = entry.GetUrl();
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Could not determine common subnet IP with server use fallback: %1").arg(url));
+    }
+    const QString name = entry.GetDisplayName();
+    const QString softwareVersion = QString::fromStdString(entry.GetSoftwareVersion());
+    const QString serviceVersion = QString::fromStdString(entry.GetServiceVersion());
+    if (!url.startsWith(kHttpPrefix))
+    {
+        url.prepend(kHttpPrefix);
+    }
+
+    if (mpController)
+    {
+        if (mpController->GetUrl() == url)
+        {
+            return;
+        }
+        DisconnectController();
+        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
+        mpListLogStatusWidget->UpdateWidgetFromCommandList(mpController->GetUrl(), QList<CommandStatusPtr>());
+        UpdateInfoLabel(name, url);
+    }
+
+    EndBusyCursor();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+
+    try
+    {
+        if (mpController)
+        {
+            mpController->ResetServerConnection(url, name, softwareVersion, serviceVersion);
+        }
+        else
+        {
+            mpController = new MaintenanceController(url, name, softwareVersion, serviceVersion);
+        }
+    }
+    catch (const std::exception& exception)
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Could not connect to server with IP %1 - exception: %2")
+                    .arg(url, QString::fromUtf8(exception.what())));
+        ShowWarning(this, QStringLiteral("Connection Error"),
+                    QStringLiteral("Could not determine server for chosen URL."));
+        DropController();
+        mpPageStack->setCurrentWidget(mpPlaceholder);
+        EndBusyCursor();
+        UpdateInfoLabel(QString(), QString());
+        return;
+    }
+
+    mpPageStack->setCurrentWidget(mpCreateLogWidget);
+    ConnectController();
+    mpController->StartQueryMachineInformation();
+    mpController->StartListAvailableLogs();
+    mpController->StartListLogCollections();
+}
+
+void WorkspaceWidget::SlotGather()
+{
+    if (!mpController)
+    {
+        return;
+    }
+    const QString folder = ChooseFolder();
+    if (folder.isEmpty())
+    {
+        return;
+    }
+    mLastFolder = folder;
+    mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources());
+}
+
+void WorkspaceWidget::SlotFetch(QStringList fileNames)
+{
+    if (!mpController)
+    {
+        return;
+    }
+    const QString folder = ChooseFolder();
+    if (folder.isEmpty())
+    {
+        return;
+    }
+    mLastFolder = folder;
+
+    QStringList existing;
+    QStringList refused;
+    for (const QString& name : std::as_const(fileNames))
+    {
+        if (name.isEmpty())
+        {
+            VYX_LOG(3, 0, kComponent, "logfile with empty name requested. Ignore.");
+        }
+        else if (!IsPlainFileName(name))
+        {
+            VYX_LOG(3, 0, kComponent,
+                    QStringLiteral("logfile with invalid name requested. Ignore: %1").arg(name));
+            refused.append(name);
+        }
+        else if (QFile::exists(mLastFolder + QDir::separator() + name))
+        {
+            existing.append(name);
+        }
+        else
+        {
+            mpController->StartFetchLogs(folder, name);
+        }
+    }
+
+    QString text;
+    if (!existing.isEmpty())
+    {
+        text = QStringLiteral("The following files already exists locally.");
+        for (const QString& name : std::as_const(existing))
+        {
+            text += QLatin1Char('\n') + name;
+        }
+    }
+    if (!refused.isEmpty())
+    {
+        if (!text.isEmpty())
+        {
+            text += QLatin1Char('\n');
+        }
+        text += QStringLiteral("The following file names are not allowed.");
+        for (const QString& name : std::as_const(refused))
+        {
+            text += QLatin1Char('\n') + name;
+        }
+    }
+    if (!text.isEmpty())
+    {
+        ShowWarning(this, QStringLiteral("Download Error"), text);
+    }
+}
+
+void WorkspaceWidget::SlotDelete(QString fileName)
+{
+    if (fileName.isEmpty())
+    {
+        VYX_LOG(3, 0, kComponent, "delete logfile with empty name requested. Ignore.");
+        return;
+    }
+    if (mpController)
+    {
+        mpController->StartDeleteLog(fileName);
+    }
+}
+
+void WorkspaceWidget::SlotClearLogEntries()
+{
+    if (mpController)
+    {
+        mpController->StartClearLogEntries();
+    }
+}
+
+void WorkspaceWidget::SlotLogCollect()
+{
+    if (mpController)
+    {
+        mpController->StartCollectLog(mpCreateLogWidget->GetLogSources());
+    }
+}
+
+void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sources)
+{
+    if (mpController)
+    {
+        UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
+    }
+    mpCreateLogWidget->UpdateWidgetFromLogEntryList(sources);
+    EndBusyCursor();
+}
+
+void WorkspaceWidget::SlotUpdateListLogWidget(QStringList names)
+{
+    mpListLogWidget->UpdateWidgetFromLogCollections(names);
+}
+
+void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
+                                                    QList<vyxmaintenance::CommandStatusPtr> statuses)
+{
+    mpListLogStatusWidget->UpdateWidgetFromCommandList(url, statuses);
+}
+
+void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
+{
+    if (!command || command->GetType() != ct_listlogfiles)
+    {
+        return;
+    }
+    VyxGui::Messagebox* box = new VyxGui::Messagebox(
+        QStringLiteral("Connection Error"),
+        QWidget::tr("Could not request log list from server: %1.\nNo connection to server available.")
+            .arg(command->GetServerUrl()),
+        VyxGui::Messagebox::Warning, VyxGui::Messagebox::Ok | VyxGui::Messagebox::Default,
+        VyxGui::Messagebox::NoButton, VyxGui::Messagebox::NoButton, this, Qt::MSWindowsFixedSizeDialogHint,
+        VyxGui::Messagebox::NoOption);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    // Deletes the controller inside its own signal, which it allows for.
+    SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
+}
+
+void WorkspaceWidget::SlotApplicationQuits()
+{
+    DropController();
+}
+
+void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
+{
+    QString text = QStringLiteral("Current server: ");
+    if (!url.isEmpty())
+    {
+        QString shortAddress = url;
+        shortAddress.remove(kHttpPrefix);
+        shortAddress.remove(QStringLiteral(":8070"));
+        text +=
+            name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
+    }
+    else
+    {
+        text += name;
+    }
+    mpInfoLabel->setText(text);
+}
+
+void WorkspaceWidget::ConnectController()
+{
+    connect(mpController, &MaintenanceController::SignalListAvailableLogsFinished, this,
+            &WorkspaceWidget::SlotUpdateCreateLogWidget);
+    connect(mpController, &MaintenanceController::SignalListLogConnectionsFinished, this,
+            &WorkspaceWidget::SlotUpdateListLogWidget);
+    connect(mpController, &MaintenanceController::SignalCommandStatusListUpdate, this,
+            &WorkspaceWidget::SlotUpdateCommandStatusWidget);
+    connect(mpController, &MaintenanceController::SignalCommandHandlingFailed, this,
+            &WorkspaceWidget::SlotCommandHandlingFailed);
+    connect(mpCreateLogWidget, &CreateLogWidget::SignalGather, this, &WorkspaceWidget::SlotGather);
+    connect(mpCreateLogWidget, &CreateLogWidget::SignalCreate, this, &WorkspaceWidget::SlotLogCollect);
+    connect(mpListLogWidget, &ListLogWidget::SignalFetch, this, &WorkspaceWidget::SlotFetch);
+    connect(mpListLogWidget, &ListLogWidget::SignalDelete, this, &WorkspaceWidget::SlotDelete);
+    connect(mpListLogWidget, &ListLogWidget::SignalClear, this, &WorkspaceWidget::SlotClearLogEntries);
+}
+
+void WorkspaceWidget::DisconnectController()
+{
+    // Only the connections to the workspace: the controller's own ones to its pollers stay.
+    if (mpController)
+    {
+        disconnect(mpController, nullptr, this, nullptr);
+    }
+    disconnect(mpCreateLogWidget, nullptr, this, nullptr);
+    disconnect(mpListLogWidget, nullptr, this, nullptr);
+}
+
+void WorkspaceWidget::DropController()
+{
+    if (mpController)
+    {
+        disconnect(mpController, nullptr, this, nullptr);
+        delete mpController;
+        mpController = nullptr;
+    }
+}
+
+QString WorkspaceWidget::ChooseFolder()
+{
+    const QString title = tr("Save log file into");
+    QString folder =
+        Chooser() ? Chooser()(this, title, mLastFolder)
+                  : QFileDialog::getExistingDirectory(this, title, mLastFolder, QFileDialog::ShowDirsOnly);
+    CorrectPathOnMacOS(folder);
+    return folder;
+}
+
+} // namespace vyxmaintenance

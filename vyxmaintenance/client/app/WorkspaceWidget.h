@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "vyxmaintenance/CommandStatus.h"
+#include "vyxmaintenance/LogEntryList.h"
+#include "vyxmaintenance/client/commands/Command.h"
+#include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
+
+class QLabel;
+class QStackedWidget;
+
+namespace VyxGui
+{
+class StylableTabWidget;
+}
+
+namespace vyxmaintenance
+{
+
+class CreateLogWidget;
+class ListLogStatusWidget;
+class ListLogWidget;
+class MaintenanceController;
+
+// The middle of the main window. For exactly one selected server it connects the maintenance
+// controller to that server and shows the create, collections and task pages; it turns the
+// pages' requests into commands, asks for the local folders, and returns to its empty state
+// when the server cannot be reached or cannot list its log sources.
+class WorkspaceWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Answers the folder chooser in place of the file dialog (tests); an empty answer is a
+    // cancel.
+    typedef std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)>
+        FolderChooser;
+
+    explicit WorkspaceWidget(QWidget* parent = nullptr);
+    ~WorkspaceWidget() override;
+
+    // An empty function brings the file dialog back; returns the previous chooser.
+    static FolderChooser SetFolderChooser(FolderChooser chooser);
+
+public slots:
+    void SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> entries);
+    void SlotGather();
+    void SlotFetch(QStringList fileNames);
+    void SlotDelete(QString fileName);
+    void SlotClearLogEntries();
+    void SlotLogCollect();
+    void SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sources);
+    void SlotUpdateListLogWidget(QStringList names);
+    void SlotUpdateCommandStatusWidget(QString url, QList<vyxmaintenance::CommandStatusPtr> statuses);
+    void SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command);
+
+private slots:
+    // The polling thread must be gone before the application object is.
+    void SlotApplicationQuits();
+
+private:
+    void UpdateInfoLabel(const QString& name, const QString& url);
+    void ConnectController();
+    void DisconnectController();
+    // Cuts the controller's connections to the workspace and deletes it.
+    void DropController();
+    // The chosen folder, or an empty text when the user cancelled.
+    QString ChooseFolder();
+
+    QLabel* mpInfoLabel;
+    VyxGui::StylableTabWidget* mpTabWidget;
+    CreateLogWidget* mpCreateLogWidget;
+    QLabel* mpPlaceholder;
+    QStackedWidget* mpPageStack;
+    ListLogWidget* mpListLogWidget;
+    ListLogStatusWidget* mpListLogStatusWidget;
+    MaintenanceController* mpController;
+    QString mLastFolder;
+};
+
+} // namespace vyxmaintenance

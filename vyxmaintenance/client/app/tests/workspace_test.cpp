@@ -1,0 +1,510 @@
+// The workspace against loopback test servers: connecting, the pages' requests, switching
+// servers and falling back to the empty state.
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
+#include "vyxmaintenance/client/app/CreateLogWidget.h"
+#include "vyxmaintenance/client/app/ListLogStatusWidget.h"
+#include "vyxmaintenance/client/app/ListLogWidget.h"
+#include "vyxmaintenance/client/app/LogEntryWidget.h"
+#include "vyxmaintenance/client/app/WorkspaceWidget.h"
+#include "vyxmaintenance/client/app/tests/AppTestSupport.h"
+#include "vyxmaintenance/testserver/MaintenanceTestServer.h"
+
+using vyxmaintenance::WorkspaceWidget;
+using VyxWsdd::WebServiceInfo;
+using VyxWsdd::WebServiceInfoPtr;
+typedef VyxTest::MaintenanceTestServer Server;
+typedef Server::Operation Operation;
+
+namespace
+{
+
+// A discovered maintenance server; with `local` its loopback URLs count as local-subnet ones.
+WebServiceInfoPtr Record(const std::string& name, const std::string& urls, bool local = true)
+{
+    const std::list<std::string> types = {"service_name__maintenance", "description_name__" + name,
+                                          "software_version__2.1", "service_version__1.0"};
+    WebServiceInfoPtr record = boost::make_shared<WebServiceInfo>("urn:uuid:test", types, urls.c_str());
+    if (local)
+    {
+        VyxConfig::LocalIpMatcher matcher;
+        record->DetermineMatchingUrls(&matcher);
+    }
+    return record;
+}
+
+int CountRequests(const Server& server, Operation operation)
+{
+    int count = 0;
+    for (const Server::Request& request : server.Requests())
+    {
+        count += request.operation == operation;
+    }
+    return count;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// The non-modal connection error box, if one is open.
+VyxGui::Messagebox* OpenConnectionError()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+        VyxGui::Messagebox* box = qobject_cast<VyxGui::Messagebox*>(widget);
+        if (box && box->isVisible() && box->windowTitle() == "Connection Error")
+        {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+class WorkspaceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+        // The info label drops this port.
+        ASSERT_TRUE(server.Start(8070));
+        server.SetServiceInformation({"1.0", "Server A", "3.0"});
+        server.SetSources(std::vector<Server::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                      {"ostrelchannel1", "2024-05-06T09:00:00Z", 7200}});
+        server.SetCollections({"a.zip", "b.zip"});
+        // The information answer comes first, so the label shows the server's own name.
+        server.SetReply(Operation::LogList, Server::Reply::Answer(std::chrono::milliseconds(300)));
+        previousChooser = WorkspaceWidget::SetFolderChooser(
+            [this](QWidget*, const QString& title, const QString& startFolder)
+            {
+                chooserCalls.emplace_back(title, startFolder);
+                return chosenFolder;
+            });
+        workspace = new WorkspaceWidget;
+        workspace->resize(900, 600);
+        workspace->show();
+        createPage = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+        stack = qobject_cast<QStackedWidget*>(createPage->parentWidget());
+        listPage = workspace->findChild<vyxmaintenance::ListLogWidget*>();
+        statusPage = workspace->findChild<vyxmaintenance::ListLogStatusWidget*>();
+    }
+
+    void TearDown() override
+    {
+        delete workspace;
+        if (VyxGui::Messagebox* box = OpenConnectionError())
+        {
+            box->close();
+        }
+        server.Stop();
+        WorkspaceWidget::SetFolderChooser(previousChooser);
+        // Let finished command threads hand their objects back for deletion.
+        QTest::qWait(200);
+        EXPECT_EQ(nullptr, QApplication::overrideCursor());
+        while (QApplication::overrideCursor())
+        {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+
+    void Select(const QList<WebServiceInfoPtr>& entries) { workspace->SlotActiveUrlChanged(entries); }
+
+    // Selects the record and waits for its first list of log sources.
+    void Connect(const WebServiceInfoPtr& record)
+    {
+        Select({record});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Sources().isEmpty(); }, 10000));
+    }
+
+    QString InfoLabel() const
+    {
+        return workspace->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->text();
+    }
+    bool ShowsCreatePage() const
+    {
+        const QLabel* placeholder = qobject_cast<QLabel*>(stack->currentWidget());
+        EXPECT_TRUE(stack->currentWidget() == createPage ||
+                    (placeholder && placeholder->text() == "Choose a server to start log collecting."));
+        return stack->currentWidget() == createPage;
+    }
+
+    QStringList Sources() const
+    {
+        QStringList names;
+        for (QCheckBox* box : createPage->findChildren<QCheckBox*>())
+        {
+            if (!box->text().isEmpty())
+            {
+                names << box->text();
+            }
+        }
+        names.sort();
+        return names;
+    }
+
+    QStringList Collections() const
+    {
+        QTableWidget* table = listPage->findChild<QTableWidget*>();
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+        {
+            names << table->item(row, 0)->text();
+        }
+        return names;
+    }
+
+    // Task states as the filter leaves them, sorted: the server's list has no order.
+    QStringList Tasks() const
+    {
+        const QAbstractItemModel* model = statusPage->findChild<QTableView*>()->model();
+        QStringList states;
+        for (int row = 0; row < model->rowCount(); ++row)
+        {
+            states << model->index(row, 2).data().toString();
+        }
+        states.sort();
+        return states;
+    }
+
+    static QPushButton* Button(QWidget* page, const QString& text)
+    {
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+        {
+            if (button->text() == text)
+            {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    Server server;
+    VyxTest::LogCapture log;
+    VyxTest::BoxRecorder boxes;
+    VyxTest::TemporaryFolder folder;
+    QString chosenFolder = QString::fromStdString(folder.Path());
+    std::vector<std::pair<QString, QString>> chooserCalls;
+    WorkspaceWidget::FolderChooser previousChooser;
+    WorkspaceWidget* workspace = nullptr;
+    QStackedWidget* stack = nullptr;
+    vyxmaintenance::CreateLogWidget* createPage = nullptr;
+    vyxmaintenance::ListLogWidget* listPage = nullptr;
+    vyxmaintenance::ListLogStatusWidget* statusPage = nullptr;
+};
+
+Server::Status Task(const std::string& id, const std::string& state, double percent)
+{
+    Server::Status status;
+    status.commandId = id;
+    status.clientIp = "127.0.0.1";
+    status.commandType = "ct_fetchlog";
+    status.commandStatus = state;
+    status.progressPercent = percent;
+    status.progressDetails = "details of " + id;
+    return status;
+}
+
+// One session: connect, follow the server, switch to another one, lose it at its next poll
+// of the log sources (every 60 s).
+TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
+{
+    server.SetStatuses(std::vector<std::optional<Server::Status>>{Task("1", "cs_finished", 100),
+                                                                  Task("2", "cs_running", 40)});
+    EXPECT_EQ("", InfoLabel());
+    EXPECT_FALSE(ShowsCreatePage());
+
+    // The first URL lies in no local subnet; the loopback one does.
+    Select({Record("Server A", "http://10.255.0.1:8070 http://127.0.0.1:8070")});
+    EXPECT_TRUE(ShowsCreatePage());
+    ASSERT_NE(nullptr, QApplication::overrideCursor());
+    EXPECT_EQ(Qt::BusyCursor, QApplication::overrideCursor()->shape());
+    EXPECT_EQ("", InfoLabel()) << "the first selection labels with the first answer";
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Sources().isEmpty(); }, 10000));
+    EXPECT_EQ(QStringList({"Channel 1", "Logs"}), Sources());
+    EXPECT_EQ("Current server: Server A (127.0.0.1)", InfoLabel());
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_FALSE(log.Contains(3, "Maintenance", "fallback")) << log.Dump();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Collections().isEmpty(); }, 10000));
+    EXPECT_EQ(QStringList({"a.zip", "b.zip"}), Collections());
+
+    // Task statuses come with the 5 s polls.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Tasks().isEmpty(); }, 12000));
+    EXPECT_EQ(QStringList({"Finished", "Running"}), Tasks());
+    server.SetStatuses(
+        std::vector<std::optional<Server::Status>>{Task("2", "cs_finished", 100), Task("3", "cs_failed", 0)});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Tasks().contains("Failed"); }, 12000));
+    EXPECT_EQ(2, Tasks().size());
+    Button(statusPage, "Filter finished")->click();
+    EXPECT_EQ(QStringList({"Failed"}), Tasks());
+
+    // Another server: its label at once, the old server's rows gone.
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "Server B", "3.0"});
+    other.SetSources(std::vector<Server::Source>{{"dornikagentlogs", "2024-05-06T08:00:00Z", 60}});
+    other.SetCollections({"c.zip"});
+    other.SetReply(Operation::LogList, Server::Reply::Answer(std::chrono::milliseconds(300)));
+    const QString otherUrl = QString::fromStdString(other.Url());
+    Select({Record("Server B", other.Url())});
+    EXPECT_EQ("Current server: Server B (" + otherUrl.mid(7) + ")", InfoLabel());
+    EXPECT_TRUE(Collections().isEmpty());
+    EXPECT_TRUE(Tasks().isEmpty());
+    EXPECT_NE(nullptr, QApplication::overrideCursor());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Sources() == QStringList({"Agent logs"}); }, 10000));
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == QStringList({"c.zip"}); }, 10000));
+
+    // Failed 5 s polls leave the pages alone; the failed poll of the log sources drops the server.
+    log.Clear();
+    other.Stop();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return log.Contains(3, "Maintenance Client", "Command Failed"); }, 10000));
+    EXPECT_EQ(nullptr, OpenConnectionError());
+    EXPECT_TRUE(ShowsCreatePage());
+    EXPECT_EQ(QStringList({"c.zip"}), Collections());
+    ASSERT_TRUE(QTest::qWaitFor([] { return OpenConnectionError() != nullptr; }, 75000));
+    EXPECT_EQ("Could not request log list from server: " + otherUrl + ".\nNo connection to server available.",
+              OpenConnectionError()->text());
+    EXPECT_FALSE(ShowsCreatePage());
+    EXPECT_EQ("Current server: ", InfoLabel());
+    EXPECT_TRUE(Collections().isEmpty());
+    OpenConnectionError()->close();
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // A new selection of the server connects from scratch.
+    server.ClearRequests();
+    Select({Record("Server A", server.Url())});
+    ASSERT_TRUE(server.WaitForRequests(3, std::chrono::seconds(5)));
+    EXPECT_EQ(1, CountRequests(server, Operation::ServiceFetchInformation));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Sources() == QStringList({"Channel 1", "Logs"}); }, 10000));
+}
+
+TEST_F(WorkspaceTest, SaveAsGathersTheShownSpanIntoTheChosenFolder)
+{
+    const std::string collection = folder.Path() + "/server-side/collection_2024.zip";
+    QDir().mkpath(QString::fromStdString(folder.Path() + "/server-side"));
+    WriteFile(collection, std::string(100000, 'z'));
+    Server::Attachment attachment;
+    attachment.form = Server::Attachment::Form::Dime;
+    attachment.filePath = collection;
+    server.SetAttachment(attachment);
+    const QString target = chosenFolder + "/target";
+    QDir().mkpath(target);
+    // A chooser answer naming a new "untitled" entry stands for its folder.
+    chosenFolder = target + "/untitled";
+
+    Connect(Record("Server A", server.Url()));
+    createPage->findChild<vyxmaintenance::LogEntryWidget*>("Channel 1")
+        ->findChild<QCheckBox*>()
+        ->setChecked(false);
+    QDateTimeEdit* start = createPage->findChild<QDateTimeEdit*>("LogStartEdit");
+    QDateTimeEdit* end = createPage->findChild<QDateTimeEdit*>("LogEndEdit");
+    start->setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 30, 15), Qt::UTC));
+    end->setDateTime(QDateTime(QDate(2024, 5, 6), QTime(10, 45), Qt::UTC));
+
+    Button(createPage, "Save as")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target + "/collection_2024.zip"); }, 10000));
+
+    ASSERT_EQ(1u, chooserCalls.size());
+    EXPECT_EQ("Save log file into", chooserCalls[0].first);
+    EXPECT_EQ(QDir::homePath(), chooserCalls[0].second);
+    std::vector<Server::Request> gathers;
+    for (const Server::Request& request : server.Requests())
+    {
+        if (request.operation == Operation::LogCreateAndFetchCollection)
+        {
+            gathers.push_back(request);
+        }
+    }
+    ASSERT_EQ(1u, gathers.size());
+    EXPECT_EQ(target.toStdString(), gathers[0].folder);
+    ASSERT_TRUE(gathers[0].sources.has_value());
+    ASSERT_EQ(1u, gathers[0].sources->size());
+    const Server::Source& sent = gathers[0].sources->at(0);
+    EXPECT_EQ("systemlogs", sent.type);
+    // What the editors hold, in the server's own time spec.
+    EXPECT_EQ(start->dateTime().toString(Qt::ISODate).toStdString(), sent.startTime);
+    EXPECT_EQ("2024-05-06T08:30:15Z", sent.startTime);
+    EXPECT_EQ(start->dateTime().secsTo(end->dateTime()), sent.durationSeconds);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ReadFile(target.toStdString() + "/collection_2024.zip") == std::string(100000, 'z'); },
+        5000));
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The next chooser starts in the folder used last; a cancel sends nothing.
+    chosenFolder.clear();
+    Button(createPage, "Save as")->click();
+    ASSERT_EQ(2u, chooserCalls.size());
+    EXPECT_EQ(target, chooserCalls[1].second);
+    QTest::qWait(300);
+    EXPECT_EQ(1, CountRequests(server, Operation::LogCreateAndFetchCollection));
+}
+
+TEST_F(WorkspaceTest, DownloadSkipsLocalFilesAndRefusesNamesThatAreNoPlainFileName)
+{
+    const std::string collection = folder.Path() + "/served.zip";
+    WriteFile(collection, "served content");
+    Server::Attachment attachment;
+    attachment.form = Server::Attachment::Form::Dime;
+    attachment.filePath = collection;
+    server.SetAttachment(attachment);
+    server.SetCollections({"a.zip", "b.zip", "../escape.zip", "sub/c.zip", "..", "c.zip"});
+    const QString target = chosenFolder + "/downloads";
+    QDir().mkpath(target);
+    chosenFolder = target;
+    WriteFile(target.toStdString() + "/b.zip", "mine");
+
+    Connect(Record("Server A", server.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Collections().size() == 6; }, 10000));
+    listPage->findChild<QTableWidget*>()->selectAll();
+    Button(listPage, "Download")->click();
+
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Download Error", boxes.Boxes()[0].title);
+    EXPECT_EQ("The following files already exists locally.\nb.zip\n"
+              "The following file names are not allowed.\n../escape.zip\nsub/c.zip\n..",
+              boxes.Boxes()[0].text);
+    EXPECT_EQ(VyxGui::Messagebox::Warning, boxes.Boxes()[0].icon);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(target + "/a.zip") && QFile::exists(target + "/c.zip"); }, 10000));
+    QTest::qWait(300);
+    std::vector<std::string> fetched;
+    for (const Server::Request& request : server.Requests())
+    {
+        if (request.operation == Operation::LogFetchCollection)
+        {
+            fetched.push_back(request.logFileName);
+        }
+    }
+    std::sort(fetched.begin(), fetched.end());
+    EXPECT_EQ(std::vector<std::string>({"a.zip", "c.zip"}), fetched);
+    EXPECT_EQ("mine", ReadFile(target.toStdString() + "/b.zip"));
+    EXPECT_FALSE(QFile::exists(chosenFolder + "/../escape.zip"));
+    for (const char* name : {"../escape.zip", "sub/c.zip", ".."})
+    {
+        EXPECT_TRUE(log.Contains(3, "Maintenance",
+                                 std::string("logfile with invalid name requested. Ignore: ") + name))
+            << name;
+    }
+
+    // Empty names from the page are logged and skipped, without a box.
+    boxes.Clear();
+    workspace->SlotFetch({""});
+    workspace->SlotDelete("");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(log.Contains(3, "Maintenance", "logfile with empty name requested. Ignore."));
+    EXPECT_TRUE(log.Contains(3, "Maintenance", "delete logfile with empty name requested. Ignore."));
+}
+
+TEST_F(WorkspaceTest, RefusedUrlGivesTheConnectionErrorAndTheEmptyState)
+{
+    Connect(Record("Server A", server.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Collections().isEmpty(); }, 10000));
+
+    // None of them lies in a local subnet: the first URL is taken, then prefixed.
+    struct Case
+    {
+        std::string urls;
+        std::string taken;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"http://maintenance-host:8070 http://127.0.0.1:8070", "http://maintenance-host:8070",
+         "http://maintenance-host:8070"},
+        {"HTTP://127.0.0.1:8070", "HTTP://127.0.0.1:8070", "http://HTTP://127.0.0.1:8070"},
+        {"", "", "http://"},
+    };
+    for (const Case& c : cases)
+    {
+        boxes.Clear();
+        log.Clear();
+        Select({Record("Refused", c.urls, false)});
+        ASSERT_EQ(1u, boxes.Boxes().size()) << c.url;
+        EXPECT_EQ("Connection Error", boxes.Boxes()[0].title);
+        EXPECT_EQ("Could not determine server for chosen URL.", boxes.Boxes()[0].text);
+        EXPECT_TRUE(log.Contains(3, "Maintenance",
+                                 "Could not determine common subnet IP with server use fallback: " + c.taken))
+            << log.Dump();
+        EXPECT_TRUE(log.Contains(3, "Maintenance",
+                                 "Could not connect to server with IP " + c.url +
+                                     " - exception: Your URL is not formatted correctly!"))
+            << log.Dump();
+        EXPECT_FALSE(ShowsCreatePage());
+        EXPECT_EQ("Current server: ", InfoLabel());
+        EXPECT_TRUE(Collections().isEmpty());
+        EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    }
+}
+
+TEST_F(WorkspaceTest, SelectionOfNoneOrSeveralServers)
+{
+    const WebServiceInfoPtr record = Record("Server A", server.Url());
+    Connect(record);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Collections().isEmpty(); }, 10000));
+
+    Select({record, Record("Server B", "http://127.0.0.1:9")});
+    EXPECT_FALSE(ShowsCreatePage());
+    EXPECT_EQ("Current server: Server A (127.0.0.1)", InfoLabel());
+    EXPECT_FALSE(Collections().isEmpty());
+
+    // The connected server alone again changes nothing, not even the page shown.
+    Select({record});
+    EXPECT_FALSE(ShowsCreatePage());
+    QTest::qWait(200);
+    EXPECT_EQ(1, CountRequests(server, Operation::ServiceFetchInformation));
+
+    Select({});
+    EXPECT_FALSE(ShowsCreatePage());
+    EXPECT_EQ("Current server: ", InfoLabel());
+    EXPECT_TRUE(Collections().isEmpty());
+}
+
+TEST_F(WorkspaceTest, ControllerGoesWhenTheApplicationQuits)
+{
+    const WebServiceInfoPtr record = Record("Server A", server.Url());
+    Connect(record);
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+
+    // Without a controller the same server connects anew.
+    Select({record});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 10000));
+}
+
+} // namespace
