@@ -213,31 +213,21 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 
 void WorkspaceWidget::SlotGather()
 {
-    if (!mpController)
-    {
-        return;
-    }
-    const QString folder = ChooseFolder();
+    const QString folder = ChooseTargetFolder();
     if (folder.isEmpty())
     {
         return;
     }
-    mLastFolder = folder;
     mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources());
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
 {
-    if (!mpController)
-    {
-        return;
-    }
-    const QString folder = ChooseFolder();
+    const QString folder = ChooseTargetFolder();
     if (folder.isEmpty())
     {
         return;
     }
-    mLastFolder = folder;
 
     QStringList existing;
     QStringList refused;
@@ -253,7 +243,7 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
                     QStringLiteral("logfile with invalid name requested. Ignore: %1").arg(name));
             refused.append(name);
         }
-        else if (QFile::exists(mLastFolder + QDir::separator() + name))
+        else if (QFile::exists(folder + QDir::separator() + name))
         {
             existing.append(name);
         }
@@ -420,13 +410,21 @@ void WorkspaceWidget::DropController()
     }
 }
 
-QString WorkspaceWidget::ChooseFolder()
+QString WorkspaceWidget::ChooseTargetFolder()
 {
+    if (!mpController)
+    {
+        return QString();
+    }
     const QString title = tr("Save log file into");
     QString folder =
         Chooser() ? Chooser()(this, title, mLastFolder)
                   : QFileDialog::getExistingDirectory(this, title, mLastFolder, QFileDialog::ShowDirsOnly);
     CorrectPathOnMacOS(folder);
+    if (!folder.isEmpty())
+    {
+        mLastFolder = folder;
+    }
     return folder;
 }
 

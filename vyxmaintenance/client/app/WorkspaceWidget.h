@@ -70,8 +70,9 @@ private:
     void DisconnectController();
     // Cuts the controller's connections to the workspace and deletes it.
     void DropController();
-    // The chosen folder, or an empty text when the user cancelled.
-    QString ChooseFolder();
+    // Asks for the folder of a download and keeps it as the next start folder; an empty text
+    // when the user cancelled or no server is connected.
+    QString ChooseTargetFolder();
 
     QLabel* mpInfoLabel;
     VyxGui::StylableTabWidget* mpTabWidget;

@@ -140,6 +140,16 @@ protected:
         }
     }
 
+    // Gathers and downloads stream this file as a DIME attachment.
+    void ServeFile(const std::string& path, const std::string& content)
+    {
+        WriteFile(path, content);
+        Server::Attachment attachment;
+        attachment.form = Server::Attachment::Form::Dime;
+        attachment.filePath = path;
+        server.SetAttachment(attachment);
+    }
+
     void Select(const QList<WebServiceInfoPtr>& entries) { workspace->SlotActiveUrlChanged(entries); }
 
     // Selects the record and waits for its first list of log sources.
@@ -315,13 +325,8 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
 
 TEST_F(WorkspaceTest, SaveAsGathersTheShownSpanIntoTheChosenFolder)
 {
-    const std::string collection = folder.Path() + "/server-side/collection_2024.zip";
     QDir().mkpath(QString::fromStdString(folder.Path() + "/server-side"));
-    WriteFile(collection, std::string(100000, 'z'));
-    Server::Attachment attachment;
-    attachment.form = Server::Attachment::Form::Dime;
-    attachment.filePath = collection;
-    server.SetAttachment(attachment);
+    ServeFile(folder.Path() + "/server-side/collection_2024.zip", std::string(100000, 'z'));
     const QString target = chosenFolder + "/target";
     QDir().mkpath(target);
     // A chooser answer naming a new "untitled" entry stands for its folder.
@@ -376,12 +381,7 @@ TEST_F(WorkspaceTest, SaveAsGathersTheShownSpanIntoTheChosenFolder)
 
 TEST_F(WorkspaceTest, DownloadSkipsLocalFilesAndRefusesNamesThatAreNoPlainFileName)
 {
-    const std::string collection = folder.Path() + "/served.zip";
-    WriteFile(collection, "served content");
-    Server::Attachment attachment;
-    attachment.form = Server::Attachment::Form::Dime;
-    attachment.filePath = collection;
-    server.SetAttachment(attachment);
+    ServeFile(folder.Path() + "/served.zip", "served content");
     server.SetCollections({"a.zip", "b.zip", "../escape.zip", "sub/c.zip", "..", "c.zip"});
     const QString target = chosenFolder + "/downloads";
     QDir().mkpath(target);
