@@ -318,8 +318,8 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     // A new selection of the server connects from scratch.
     server.ClearRequests();
     Select({Record("Server A", server.Url())});
-    ASSERT_TRUE(server.WaitForRequests(3, std::chrono::seconds(5)));
-    EXPECT_EQ(1, CountRequests(server, Operation::ServiceFetchInformation));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Sources() == QStringList({"Channel 1", "Logs"}); }, 10000));
 }
 
@@ -429,6 +429,25 @@ TEST_F(WorkspaceTest, DownloadSkipsLocalFilesAndRefusesNamesThatAreNoPlainFileNa
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(log.Contains(3, "Maintenance", "logfile with empty name requested. Ignore."));
     EXPECT_TRUE(log.Contains(3, "Maintenance", "delete logfile with empty name requested. Ignore."));
+}
+
+TEST_F(WorkspaceTest, FailedFirstListOfLogSourcesDropsTheServer)
+{
+    server.SetReply(Operation::LogList, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "no logs"));
+    Select({Record("Server A", server.Url())});
+    ASSERT_TRUE(QTest::qWaitFor([] { return OpenConnectionError() != nullptr; }, 10000));
+    EXPECT_EQ("Could not request log list from server: " + QString::fromStdString(server.Url()) +
+                  ".\nNo connection to server available.",
+              OpenConnectionError()->text());
+    EXPECT_FALSE(ShowsCreatePage());
+    EXPECT_EQ("Current server: ", InfoLabel());
+
+    // The box took the place of the busy cursor on the stack: the busy one shows until it closes.
+    ASSERT_NE(nullptr, QApplication::overrideCursor());
+    EXPECT_EQ(Qt::BusyCursor, QApplication::overrideCursor()->shape());
+    OpenConnectionError()->close();
+    QTest::qWait(50);
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
 }
 
 TEST_F(WorkspaceTest, RefusedUrlGivesTheConnectionErrorAndTheEmptyState)
