@@ -1,14 +1,8 @@
 // The filtered repository as the client's observer, inside the private network namespace: a
 // raw-UDP peer plays the services, the repository's signals are taken on the main thread.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +12,7 @@
 #include "testsupport/TestEnvironment.h"
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
+#include "vyxwsdd/vyxwsdd/tests/HeldPort.h"
 #include "vyxwsdd/vyxwsdd/tests/RepositoryTestSupport.h"
 
 using namespace std::chrono_literals;
@@ -66,30 +61,6 @@ protected:
     QSignalSpy mAdded{&mRelay, &VyxTest::SignalRelay::ServiceAdded};
     QSignalSpy mChanged{&mRelay, &VyxTest::SignalRelay::ServiceChanged};
     QSignalSpy mRemoved{&mRelay, &VyxTest::SignalRelay::ServiceRemoved};
-};
-
-// A UDP port held by a socket without address reuse.
-class HeldPort
-{
-public:
-    HeldPort()
-    {
-        mSocket = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (mSocket < 0 || bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot hold a port");
-        mPort = ntohs(address.sin_port);
-    }
-    ~HeldPort() { close(mSocket); }
-    unsigned short Port() const { return mPort; }
-
-private:
-    int mSocket = -1;
-    unsigned short mPort = 0;
 };
 
 std::vector<std::string> ProbedTypes(VyxTest::WsddTestPeer& peer, std::size_t count)
@@ -240,7 +211,7 @@ TEST_F(RepositoryOnTheWire, AutomaticProbeRefreshesOnTheRepositorysThread)
 TEST(RepositoryErrors, ListenerErrorReachesWSDDError)
 {
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
-    HeldPort held;
+    VyxTest::HeldPort held;
     WSDDClient client({{"127.0.0.1", held.Port(), 3702}, {"", 0, 3702}});
     ASSERT_TRUE(client.Start());
     ASSERT_FALSE(client.WaitForThreadRunning(2000));
