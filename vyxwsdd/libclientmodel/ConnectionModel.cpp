@@ -310,11 +310,13 @@ void ConnectionModel::Remove(WebServiceInfoPtr record)
         {
             return;
         }
+        // The listed entry finds the aggregate: a Bye's own record often carries no address.
+        const WebServiceInfoPtr entry = mEntries.at(row);
         Remove(row);
         emit SignalServiceRemoved(*record);
         if (record->IsChannelService())
         {
-            RemoveServiceFromChannel(record);
+            RemoveServiceFromChannel(entry);
         }
     }
 }
