@@ -1,0 +1,461 @@
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "vyxwsdd/libclientmodel/tests/ModelTestSupport.h"
+
+using namespace ModelTest;
+using VyxWsdd::VyxTypesMaster;
+
+namespace
+{
+const std::string U = "http://10.0.0.1:8011";
+const QString QU = QString::fromStdString(U);
+} // namespace
+
+TEST(ConnectionModelEntries, KeepsUrlOrderWithEqualUrlsBehindAndMissingUrlsFirst)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    Recorder recorder(model);
+
+    model.AddSorted(Service("e1", "http://10.0.0.5:80", "MAINTENANCE"));
+    model.AddSorted(Service("e2", "http://10.0.0.2:80", "MAINTENANCE"));
+    model.AddSorted(Service("e3", "", "MAINTENANCE"));
+    model.AddSorted(Service("e4", "http://10.0.0.5:80", "DORNIK"));
+    model.AddSorted(Service("e5", "http://10.0.0.10:80", "MAINTENANCE"));
+    model.AddSorted(Service("e6", "", "DORNIK"));
+
+    // text order: "10.0.0.10" sorts before "10.0.0.2"
+    EXPECT_EQ(QStringList({"Maintenance ", "Dornik ", "Maintenance http://10.0.0.10:80",
+                           "Maintenance http://10.0.0.2:80", "Maintenance http://10.0.0.5:80",
+                           "Dornik http://10.0.0.5:80"}),
+              Rows(model));
+    EXPECT_EQ(QStringList({"rows+ 0", "added Maintenance http://10.0.0.5:80", "rows+ 0",
+                           "added Maintenance http://10.0.0.2:80", "rows+ 0", "added Maintenance ", "rows+ 3",
+                           "added Dornik http://10.0.0.5:80", "rows+ 1",
+                           "added Maintenance http://10.0.0.10:80", "rows+ 1", "added Dornik "}),
+              recorder.Take());
+}
+
+TEST(ConnectionModelEntries, ChannelServicesShareOneAggregateEntry)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    Recorder recorder(model);
+
+    const WebServiceInfoPtr ostrel =
+        Service("ostrel", U, "OSTREL",
+                {"status_name__active", "software_name__Play", "software_version__4.1",
+                 "description_number__7", "hardware_name__Box"});
+    ostrel->SetDisplayName("Ostrel One");
+    model.AddSorted(ostrel);
+
+    EXPECT_EQ(QStringList({"Channel " + QU, "Ostrel " + QU}), Rows(model));
+    EXPECT_EQ(QStringList({"rows+ 0", "added Ostrel " + QU, "rows+ 0", "added Channel " + QU}),
+              recorder.Take());
+    const WebServiceInfoPtr aggregate = model.GetWebServiceInfo(0);
+    EXPECT_NE(ostrel, aggregate);
+    EXPECT_EQ("Channel", aggregate->GetServiceName());
+    EXPECT_EQ("", aggregate->GetStatusName());
+    EXPECT_EQ(VyxTypesMaster::eStatusNone, aggregate->GetStatus());
+    // a new aggregate names no active service yet
+    EXPECT_EQ("", aggregate->GetStatusBlockedBy());
+    EXPECT_EQ(QList<WebServiceInfo::ServiceType>({WebServiceInfo::OSTREL}), aggregate->GetServiceTypeList());
+    EXPECT_EQ("Ostrel One", aggregate->GetDisplayName());
+    EXPECT_EQ("Play", aggregate->GetSoftwareName());
+
+    // The next service of the channel is merged: its names and hardware and software values win,
+    // a value it lacks goes, and as the active service it is named by the aggregate.
+    const WebServiceInfoPtr mos =
+        Service("mos", U, "MOS", {"status_name__active", "software_name__Mos", "description_number__3"});
+    mos->SetDisplayName("Mos One");
+    model.AddSorted(mos);
+    EXPECT_EQ(QStringList({"Channel " + QU, "Ostrel " + QU, "MOS " + QU}), Rows(model));
+    EXPECT_EQ(QStringList({"changed Channel " + QU, "data 0-0:0-1", "rows+ 2", "added MOS " + QU}),
+              recorder.events);
+    ASSERT_EQ(1u, recorder.lastOld.size());
+    EXPECT_EQ("Play", recorder.lastOld.front().GetSoftwareName());
+    recorder.Take();
+    EXPECT_EQ(QList<WebServiceInfo::ServiceType>({WebServiceInfo::OSTREL, WebServiceInfo::MOS}),
+              aggregate->GetServiceTypeList());
+    EXPECT_EQ("Mos One", aggregate->GetDisplayName());
+    EXPECT_EQ("Mos", aggregate->GetSoftwareName());
+    EXPECT_EQ("", aggregate->GetSoftwareVersion());
+    EXPECT_EQ("", aggregate->GetHardwareName());
+    EXPECT_EQ("3", aggregate->GetDescriptionNumber());
+    EXPECT_EQ("MOS", aggregate->GetStatusBlockedBy());
+
+    // a blocked service hands on what blocks it
+    model.AddSorted(Service("fims", U, "FIMS_capture", {"status_name__blocked", "status_blockedby__MOS"}));
+    EXPECT_EQ("MOS", aggregate->GetStatusBlockedBy());
+    model.AddSorted(
+        Service("fims2", U, "FIMS_transfer", {"status_name__blocked", "status_blockedby__OSTREL"}));
+    EXPECT_EQ("OSTREL", aggregate->GetStatusBlockedBy());
+    EXPECT_EQ(5, model.rowCount());
+
+    // machine services get none
+    recorder.Take();
+    model.AddSorted(Service("maint", "http://10.0.0.1:8080", "MAINTENANCE"));
+    EXPECT_EQ(QStringList({"rows+ 5", "added Maintenance http://10.0.0.1:8080"}), recorder.Take());
+}
+
+TEST(ConnectionModelEntries, AnEqualRecordTakesTheRowAndKeepsTheStaticFlag)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    const WebServiceInfoPtr configured = StaticService("10.0.0.7:8080", WebServiceInfo::MAINTENANCE);
+    model.AddSorted(Service("other", "10.0.0.9:8080", "MAINTENANCE"));
+    model.AddSorted(configured);
+    Recorder recorder(model);
+
+    const WebServiceInfoPtr found = Service("maint", "10.0.0.7:8080", "MAINTENANCE", {"status_name__free"});
+    ASSERT_FALSE(found->IsStatic());
+    model.AddSorted(found);
+
+    EXPECT_EQ(QStringList({"changed Maintenance 10.0.0.7:8080", "data 0-0:0-1"}), recorder.events);
+    ASSERT_EQ(1u, recorder.lastOld.size());
+    EXPECT_EQ(VyxTypesMaster::eStatusNone, recorder.lastOld.front().GetStatus());
+    EXPECT_EQ(2, model.rowCount());
+    EXPECT_EQ(found, model.GetWebServiceInfo(0));
+    EXPECT_TRUE(found->IsStatic());
+}
+
+TEST(ConnectionModelEntries, ChangesReplaceTheirRowOrArriveAsAdditions)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    Recorder recorder(model);
+
+    // a service the repository resolved before announcing it
+    const WebServiceInfoPtr unresolved = Service("m", "", "MAINTENANCE");
+    const WebServiceInfoPtr resolved = Service("m", "http://10.0.0.3:80", "MAINTENANCE");
+    model.Changed(unresolved, resolved);
+    EXPECT_EQ(QStringList({"rows+ 0", "added Maintenance http://10.0.0.3:80"}), recorder.Take());
+
+    const WebServiceInfoPtr moved =
+        Service("m", "http://10.0.0.9:80", "MAINTENANCE", {"status_name__active"});
+    model.AddSorted(Service("d", "http://10.0.0.5:80", "DORNIK"));
+    recorder.Take();
+    model.Changed(resolved, moved);
+    EXPECT_EQ(QStringList({"changed Maintenance http://10.0.0.9:80", "data 0-0:0-1"}), recorder.events);
+    ASSERT_EQ(1u, recorder.lastOld.size());
+    EXPECT_EQ("http://10.0.0.3:80", recorder.lastOld.front().GetUrl());
+    // the row stays where it was; sorting for display is the proxy's
+    EXPECT_EQ(moved, model.GetWebServiceInfo(0));
+}
+
+TEST(ConnectionModelEntries, AFreedChannelServiceClearsOnlyItsOwnActiveMark)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    const WebServiceInfoPtr ostrelFree = Service("ostrel", U, "OSTREL", {"status_name__free"});
+    model.AddSorted(ostrelFree);
+    const WebServiceInfoPtr aggregate = model.GetWebServiceInfo(0);
+    ASSERT_EQ(WebServiceInfo::CHANNEL, aggregate->GetServiceType());
+    const WebServiceInfoPtr mosActive = Service("mos", U, "MOS", {"status_name__active"});
+    model.AddSorted(mosActive);
+    ASSERT_EQ("MOS", aggregate->GetStatusBlockedBy());
+
+    Recorder recorder(model);
+    model.Changed(mosActive, Service("mos", U, "MOS", {"status_name__free"}));
+    EXPECT_EQ(QStringList({"changed MOS " + QU, "data 2-2:0-1", "changed Channel " + QU, "data 0-0:0-1"}),
+              recorder.Take());
+    EXPECT_EQ("", aggregate->GetStatusBlockedBy());
+
+    // another service holds the channel: freeing MOS leaves the mark
+    model.Changed(ostrelFree, Service("ostrel", U, "OSTREL", {"status_name__active"}));
+    ASSERT_EQ("OSTREL", aggregate->GetStatusBlockedBy());
+    model.Changed(mosActive, Service("mos", U, "MOS", {"status_name__free"}));
+    EXPECT_EQ("OSTREL", aggregate->GetStatusBlockedBy());
+    EXPECT_EQ(QList<WebServiceInfo::ServiceType>({WebServiceInfo::OSTREL, WebServiceInfo::MOS}),
+              aggregate->GetServiceTypeList());
+    EXPECT_EQ(3, model.rowCount());
+}
+
+TEST(ConnectionModelEntries, RemovingTheLastChannelServiceDissolvesItsAggregate)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    model.AddSorted(Service("mos", U, "MOS", {"status_name__active"}));
+    model.AddSorted(Service("ostrel", U, "OSTREL"));
+    model.AddSorted(Service("maint", "http://10.0.0.2:80", "MAINTENANCE"));
+    Recorder recorder(model);
+
+    // a Bye carries a record of its own, equal to the listed one
+    model.Remove(Service("mos", U, "MOS"));
+    EXPECT_EQ(QStringList({"rows- 1", "removed MOS " + QU, "changed Channel " + QU, "data 0-0:0-1"}),
+              recorder.Take());
+    const WebServiceInfoPtr aggregate = model.GetWebServiceInfo(0);
+    EXPECT_EQ("", aggregate->GetStatusBlockedBy());
+    EXPECT_EQ(QList<WebServiceInfo::ServiceType>({WebServiceInfo::OSTREL}), aggregate->GetServiceTypeList());
+
+    model.Remove(Service("ostrel", U, "OSTREL"));
+    EXPECT_EQ(QStringList({"rows- 1", "removed Ostrel " + QU, "rows- 0", "removed Channel " + QU}),
+              recorder.Take());
+    EXPECT_EQ(QStringList({"Maintenance http://10.0.0.2:80"}), Rows(model));
+
+    // unknown records and null pointers change nothing
+    model.Remove(Service("mos", U, "MOS"));
+    model.Remove(WebServiceInfoPtr());
+    model.RemoveServiceFromChannel(WebServiceInfoPtr());
+    EXPECT_TRUE(recorder.Take().isEmpty());
+}
+
+TEST(ConnectionModelEntries, StaticEntriesStayWithoutStatus)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+
+    // a configured channel is itself the aggregate of its services
+    const WebServiceInfoPtr channel = StaticService(QU, WebServiceInfo::CHANNEL);
+    model.AddSorted(channel);
+    model.AddSorted(Service("ostrel", U, "OSTREL", {"status_name__active"}));
+    EXPECT_EQ(QStringList({"Channel " + QU, "Ostrel " + QU}), Rows(model));
+    EXPECT_EQ("OSTREL", channel->GetStatusBlockedBy());
+
+    Recorder recorder(model);
+    model.Remove(Service("ostrel", U, "OSTREL"));
+    EXPECT_EQ(QStringList({"rows- 1", "removed Ostrel " + QU, "changed Channel " + QU, "data 0-0:0-1"}),
+              recorder.Take());
+    EXPECT_EQ(channel, model.GetWebServiceInfo(0));
+    EXPECT_TRUE(channel->GetServiceTypeList().isEmpty());
+    EXPECT_EQ("", channel->GetStatusBlockedBy());
+
+    // a configured service that leaves keeps its row, without a status
+    const WebServiceInfoPtr configured = StaticService("10.0.0.8:80", WebServiceInfo::MAINTENANCE);
+    configured->SetStatus(VyxTypesMaster::eStatusFree, nullptr);
+    model.AddSorted(configured);
+    recorder.Take();
+    model.Remove(configured);
+    // "10.0.0.8:80" sorts before "http://..."
+    EXPECT_EQ(QStringList({"changed Maintenance 10.0.0.8:80", "data 0-0:0-1"}), recorder.events);
+    ASSERT_EQ(1u, recorder.lastOld.size());
+    EXPECT_EQ(VyxTypesMaster::eStatusFree, recorder.lastOld.front().GetStatus());
+    EXPECT_EQ(VyxTypesMaster::eStatusNone, configured->GetStatus());
+    EXPECT_EQ("", configured->GetStatusName());
+    recorder.Take();
+
+    // ... and one the model does not list arrives as an addition, without a status
+    const WebServiceInfoPtr unlisted = StaticService("10.0.0.9:80", WebServiceInfo::DORNIK);
+    unlisted->SetStatus(VyxTypesMaster::eStatusActive, nullptr);
+    model.Remove(unlisted);
+    EXPECT_EQ(QStringList({"rows+ 1", "added Dornik 10.0.0.9:80"}), recorder.Take());
+    EXPECT_EQ(VyxTypesMaster::eStatusNone, model.GetWebServiceInfo(1)->GetStatus());
+}
+
+TEST(ConnectionModelEntries, ClearRangesAndEmptyRecords)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    Recorder recorder(model);
+
+    model.Insert(1, Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
+    model.Insert(-1, Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
+    model.Insert(0, WebServiceInfoPtr());
+    model.Remove(0);
+    EXPECT_TRUE(recorder.Take().isEmpty());
+
+    // rows are placed exactly where asked, also against URL order
+    model.Insert(0, Service("b", "http://10.0.0.9:80", "MAINTENANCE"));
+    model.Insert(1, Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
+    model.Remove(2);
+    model.Remove(-1);
+    EXPECT_EQ(QStringList({"rows+ 0", "rows+ 1"}), recorder.Take());
+
+    model.SetGrouping(false);
+    model.SetSupportedServiceTypes({WebServiceInfo::MAINTENANCE});
+    model.SetError("listener down");
+    recorder.Take();
+    model.Clear();
+    EXPECT_EQ(QStringList({"reset"}), recorder.Take());
+    EXPECT_EQ(0, model.rowCount());
+    EXPECT_FALSE(model.GetGrouping());
+
+    for (int row : {-1, 0, 5})
+    {
+        const WebServiceInfoPtr empty = model.GetWebServiceInfo(row);
+        ASSERT_TRUE(empty) << row;
+        EXPECT_EQ("", empty->GetUrl());
+        EXPECT_EQ(WebServiceInfo::OTHER, empty->GetServiceType());
+    }
+}
+
+TEST(ConnectionModelEntries, EveryEqualEntryLeavesOnRemoval)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    const WebServiceInfoPtr twice = Service("x", "http://10.0.0.1:80", "DORNIK");
+    model.Insert(0, twice);
+    model.Insert(1, twice);
+    model.Insert(2, Service("y", "http://10.0.0.2:80", "DORNIK"));
+    model.Remove(twice);
+    EXPECT_EQ(QStringList({"Dornik http://10.0.0.2:80"}), Rows(model));
+}
+
+// The view re-reads every row when the grouping flag changes; an empty list still says so, with
+// invalid indexes, which the model tester would flag, so this runs without it.
+TEST(ConnectionModelEntries, ResetGeometryCoversEveryRow)
+{
+    ConnectionModel model;
+    Recorder recorder(model);
+    model.ResetGeometry();
+    EXPECT_EQ(QStringList({"data -1--1:-1--1"}), recorder.Take());
+
+    model.AddSorted(Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
+    model.AddSorted(Service("b", "http://10.0.0.2:80", "MAINTENANCE"));
+    recorder.Take();
+    model.ResetGeometry();
+    EXPECT_EQ(QStringList({"data 0-1:0-1"}), recorder.Take());
+}
+
+TEST(ConnectionModelEntries, ResolvesServiceAddresses)
+{
+    struct Case
+    {
+        const char* url;
+        bool withPort;
+        const char* expected;
+    } cases[] = {
+        {"http://10.1.2.3:8080", true, "10.1.2.3:8080"},
+        {"http://10.1.2.3:8080", false, "10.1.2.3"},
+        {"10.1.2.3:8080", true, "10.1.2.3:8080"},
+        // the port is handed on as it was written
+        {"http://10.1.2.3:x", true, "10.1.2.3:x"},
+        {"http://10.1.2.3", true, "http://10.1.2.3"},
+        {"http://10.1.2.3:80:1", true, ""},
+        {"http://http://10.1.2.3:80", false, "10.1.2.3"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.expected, VyxWsdd::ResolveServiceIp(c.url, c.withPort)) << c.url;
+    }
+
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    model.AddSorted(Service("m", "http://10.1.2.3:8080", "MAINTENANCE"));
+    const WebServiceInfoPtr dornik = Service("d", "http://10.1.2.3:8080", "DORNIK");
+    model.AddSorted(dornik);
+    EXPECT_EQ(dornik, model.FindWebServiceInfo("http://10.1.2.3:8080", WebServiceInfo::DORNIK));
+    EXPECT_FALSE(model.FindWebServiceInfo("http://10.1.2.3:8081", WebServiceInfo::DORNIK));
+    EXPECT_FALSE(model.FindWebServiceInfo("http://10.1.2.3:8080", WebServiceInfo::MOS));
+}
+
+namespace
+{
+// Plays the repository: emits its notices on a thread of its own.
+class Announcer : public QObject
+{
+    Q_OBJECT
+signals:
+    void ServiceAdded(VyxWsdd::WebServiceInfoPtr record);
+    void ServiceRemoved(VyxWsdd::WebServiceInfoPtr record);
+    void ServiceChanged(VyxWsdd::WebServiceInfoPtr oldRecord, VyxWsdd::WebServiceInfoPtr newRecord);
+};
+
+bool WaitForRows(const ConnectionModel& model, int rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (model.rowCount() != rows && timer.elapsed() < 10000)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return model.rowCount() == rows;
+}
+} // namespace
+
+TEST(ConnectionModelEntries, NoticesFromAnotherThreadChangeTheModelOnlyOnTheGuiThread)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    Announcer announcer;
+    QObject::connect(&announcer, &Announcer::ServiceAdded, &model, &ConnectionModel::AddSorted);
+    QObject::connect(&announcer, &Announcer::ServiceChanged, &model, &ConnectionModel::Changed);
+    QObject::connect(&announcer, &Announcer::ServiceRemoved, &model,
+                     qOverload<WebServiceInfoPtr>(&ConnectionModel::Remove));
+    bool onlyGuiThread = true;
+    QObject context;
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    {
+        QObject::connect(&model, signal, &context,
+                         [&]
+                         { onlyGuiThread = onlyGuiThread && QThread::currentThread() == qApp->thread(); });
+    }
+
+    const int count = 300;
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i)
+    {
+        order[i] = i;
+    }
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    auto url = [](int i)
+    { return "http://10.0." + std::to_string(i / 100) + "." + std::to_string(i % 100) + ":80"; };
+    auto endpoint = [](int i) { return "urn:uuid:" + std::to_string(i); };
+
+    std::thread adder(
+        [&]
+        {
+            for (int i : order)
+            {
+                // every tenth is a channel service, which brings its aggregate along
+                emit announcer.ServiceAdded(
+                    Service(endpoint(i), url(i), i % 10 == 0 ? "MOS" : "MAINTENANCE"));
+            }
+        });
+    adder.join();
+    // nothing has reached the model while the GUI thread was busy elsewhere
+    EXPECT_EQ(0, model.rowCount());
+    ASSERT_TRUE(WaitForRows(model, count + count / 10));
+
+    std::vector<std::pair<std::string, bool>> sorted; // URL, channel service
+    for (int i = 0; i < count; ++i)
+    {
+        sorted.emplace_back(url(i), i % 10 == 0);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    QStringList expected;
+    for (const auto& [u, channel] : sorted)
+    {
+        if (channel)
+        {
+            expected.append("Channel " + QString::fromStdString(u));
+        }
+        expected.append((channel ? "MOS " : "Maintenance ") + QString::fromStdString(u));
+    }
+    EXPECT_EQ(expected, Rows(model));
+
+    // changes and removals follow in the order they were announced
+    std::thread changer(
+        [&]
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const std::string name = i % 10 == 0 ? "MOS" : "MAINTENANCE";
+                emit announcer.ServiceChanged(Service(endpoint(i), url(i), name),
+                                              Service(endpoint(i), url(i), name, {"software_version__2"}));
+                if (i % 2 == 0)
+                {
+                    emit announcer.ServiceRemoved(Service(endpoint(i), url(i), name));
+                }
+            }
+        });
+    changer.join();
+    ASSERT_TRUE(WaitForRows(model, count / 2));
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        const WebServiceInfoPtr entry = model.GetWebServiceInfo(row);
+        EXPECT_EQ("2", entry->GetSoftwareVersion()) << row;
+        EXPECT_EQ(WebServiceInfo::MAINTENANCE, entry->GetServiceType()) << row;
+    }
+    EXPECT_TRUE(onlyGuiThread);
+}
+
+#include "connectionmodel_entries_test.moc"
