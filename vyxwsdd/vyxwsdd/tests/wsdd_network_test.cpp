@@ -1,10 +1,5 @@
 // The discovery engine on the wire, inside the private network namespace: a raw-UDP peer plays
 // the services and checks what the engine sends.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <regex>
 #include <stdexcept>
@@ -17,6 +12,7 @@
 #include "testsupport/TestEnvironment.h"
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
+#include "vyxwsdd/vyxwsdd/tests/HeldPort.h"
 #include "vyxwsdd/vyxwsdd/tests/RecordingObserver.h"
 
 using namespace std::chrono_literals;
@@ -29,31 +25,6 @@ namespace
 {
 
 const std::string WSDD_NS = VyxTest::WSDD_NAMESPACE;
-
-// A UDP port held by a socket without address reuse.
-class HeldPort
-{
-public:
-    explicit HeldPort(unsigned short port)
-    {
-        mSocket = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        if (mSocket < 0 || bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("cannot hold port " + std::to_string(port));
-        socklen_t length = sizeof address;
-        getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length);
-        mPort = ntohs(address.sin_port);
-    }
-    ~HeldPort() { close(mSocket); }
-    unsigned short Port() const { return mPort; }
-
-private:
-    int mSocket = -1;
-    unsigned short mPort = 0;
-};
 
 class WsddNetwork : public ::testing::Test
 {
@@ -279,7 +250,7 @@ TEST(WsddNetworkBind, PortHeldWithoutReuseFailsTheStartAtOnce)
     {
         SCOPED_TRACE(c.name);
         VyxTest::LogCapture log;
-        HeldPort held(c.multicast ? 3702 : 0);
+        VyxTest::HeldPort held(c.multicast ? 3702 : 0);
         WSDDClient client("127.0.0.1", c.multicast ? 0 : held.Port(), 3702);
         ASSERT_TRUE(client.Start());
         const auto begin = std::chrono::steady_clock::now();

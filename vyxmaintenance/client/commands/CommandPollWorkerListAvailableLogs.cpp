@@ -1,0 +1,14 @@
+#include "vyxmaintenance/client/commands/CommandPollWorkerListAvailableLogs.h"
+
+#include "vyxmaintenance/client/commands/CommandListAvailableLogs.h"
+
+namespace vyxmaintenance
+{
+
+void CommandPollWorkerListAvailableLogs::SlotPollLazy()
+{
+    Tick(mpLazyTimer, LazyPollIntervalMs,
+         [](const QString& url) { return CommandPtr(new CommandListAvailableLogs(url)); });
+}
+
+} // namespace vyxmaintenance

@@ -1,0 +1,14 @@
+#include "vyxmaintenance/client/commands/CommandPollWorkerListLogCollections.h"
+
+#include "vyxmaintenance/client/commands/CommandListLogCollections.h"
+
+namespace vyxmaintenance
+{
+
+void CommandPollWorkerListLogCollections::SlotPoll()
+{
+    Tick(mpPollTimer, PollIntervalMs,
+         [](const QString& url) { return CommandPtr(new CommandListLogCollections(url)); });
+}
+
+} // namespace vyxmaintenance

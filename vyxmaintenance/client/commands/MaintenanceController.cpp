@@ -1,0 +1,254 @@
+#include "vyxmaintenance/client/commands/MaintenanceController.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include "vyxcore/base/LogRecord.h"
+#include "vyxcore/runtime/QThreadWrapper.h"
+#include "vyxgui/Messagebox.h"
+#include "vyxmaintenance/client/commands/CommandClearLogEntries.h"
+#include "vyxmaintenance/client/commands/CommandCollectLog.h"
+#include "vyxmaintenance/client/commands/CommandDeleteLog.h"
+#include "vyxmaintenance/client/commands/CommandListAvailableLogs.h"
+#include "vyxmaintenance/client/commands/CommandListLogCollections.h"
+#include "vyxmaintenance/client/commands/CommandLogFetch.h"
+#include "vyxmaintenance/client/commands/CommandLogGather.h"
+#include "vyxmaintenance/client/commands/CommandLogStatus.h"
+#include "vyxmaintenance/client/commands/CommandPollWorkerListAvailableLogs.h"
+#include "vyxmaintenance/client/commands/CommandPollWorkerListLogCollections.h"
+#include "vyxmaintenance/client/commands/CommandPollWorkerStatus.h"
+#include "vyxmaintenance/client/commands/CommandQueryMachineInformation.h"
+#include "vyxmaintenance/client/commands/MaintenanceWorker.h"
+#include "vyxmaintenance/client/commands/ServerConnection.h"
+
+namespace vyxmaintenance
+{
+namespace
+{
+const char* const Component = "Maintenance Client";
+const char* const ClientServiceVersion = "1.0";
+
+// Lives on the polling thread and is deleted there once the thread's loop has ended; it then
+// hands the thread's owner to the GUI thread for deletion, where joining takes no time.
+class PollingThreadReleaser : public QObject
+{
+public:
+    explicit PollingThreadReleaser(VyxCore::QThreadWrapper* thread) : mpThread(thread) {}
+    ~PollingThreadReleaser() override { mpThread->deleteLater(); }
+
+private:
+    VyxCore::QThreadWrapper* mpThread;
+};
+} // namespace
+
+MaintenanceController::MaintenanceController(const QString& url, const QString& serverName,
+                                             const QString& softwareVersion, const QString& serviceVersion)
+    : QObject(nullptr),
+      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
+      mpPollingThread(new VyxCore::QThreadWrapper(nullptr))
+{
+    RegisterCommandMetaType();
+    StartPollingThread();
+}
+
+MaintenanceController::~MaintenanceController()
+{
+    for (CommandPollWorker* poller : mPollWorkers)
+    {
+        poller->Stop();
+    }
+    mPollWorkers.clear();
+    // Joining here could wait for a poll of a silent server until its time-outs: the thread
+    // is told to quit once the slot in progress returns, and is released from its own end.
+    PollingThreadReleaser* releaser = new PollingThreadReleaser(mpPollingThread);
+    mpPollingThread->AddObject(releaser);
+    QMetaObject::invokeMethod(
+        releaser, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+}
+
+void MaintenanceController::ResetServerConnection(const QString& url, const QString& serverName,
+                                                  const QString& softwareVersion,
+                                                  const QString& serviceVersion)
+{
+    if (url == mpServerConnection->mUrl)
+    {
+        return;
+    }
+    mpServerConnection.reset(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+}
+
+QString MaintenanceController::GetUrl() const
+{
+    return mpServerConnection->mUrl;
+}
+
+QString MaintenanceController::GetServerName() const
+{
+    return mpServerConnection->mServerName;
+}
+
+void MaintenanceController::StartQueryMachineInformation()
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));
+}
+
+void MaintenanceController::StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources)
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandLogGather(GetUrl(), targetFolder, logSources)));
+}
+
+void MaintenanceController::StartFetchLogs(const QString& targetFolder, const QString& fileName)
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandLogFetch(GetUrl(), targetFolder, fileName)));
+}
+
+void MaintenanceController::StartListAvailableLogs()
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandListAvailableLogs(GetUrl())));
+}
+
+void MaintenanceController::StartListLogCollections()
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandListLogCollections(GetUrl())));
+}
+
+void MaintenanceController::StartDeleteLog(const QString& fileName)
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandDeleteLog(GetUrl(), fileName)));
+}
+
+void MaintenanceController::StartClearLogEntries()
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandClearLogEntries(GetUrl())));
+}
+
+void MaintenanceController::StartCollectLog(const LogEntryList& logSources)
+{
+    StartThreadedCommandHandling(CommandPtr(new CommandCollectLog(GetUrl(), logSources)));
+}
+
+void MaintenanceController::StartThreadedCommandHandling(const CommandPtr& command)
+{
+    MaintenanceWorker* worker = new MaintenanceWorker(command);
+    QThread* thread = new QThread(nullptr);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::started, worker, &MaintenanceWorker::SlotDoWork);
+    connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit);
+    connect(worker, &MaintenanceWorker::SigWorkFinished, this, &MaintenanceController::SlotCommandFinished);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
+}
+
+void MaintenanceController::StartPollingThread()
+{
+    mPollWorkers << new CommandPollWorkerStatus << new CommandPollWorkerListAvailableLogs
+                 << new CommandPollWorkerListLogCollections;
+    for (CommandPollWorker* poller : mPollWorkers)
+    {
+        connect(this, &MaintenanceController::SignalStartPolling, poller, &CommandPollWorker::SlotDoWork);
+        connect(poller, &CommandPollWorker::SigCommandFinished, this,
+                &MaintenanceController::SlotCommandFinished);
+        mpPollingThread->AddObject(poller);
+    }
+    emit SignalStartPolling();
+}
+
+void MaintenanceController::SlotCommandFinished(vyxmaintenance::CommandPtr pCommand)
+{
+    if (!pCommand)
+    {
+        return;
+    }
+    VYX_LOG(
+        5, 0, Component,
+        QStringLiteral("Command: %1 processed %2").arg(pCommand->Description()).arg(pCommand->GetState()));
+    const bool current = pCommand->GetServerUrl() == mpServerConnection->mUrl;
+
+    if (pCommand->GetState() != 2)
+    {
+        if (current)
+        {
+            emit SignalCommandHandlingFailed(pCommand);
+        }
+        // The receivers may have deleted this controller: only the command is used from here.
+        VYX_LOG(3, 0, Component,
+                QStringLiteral("Command Failed. reasons: %1").arg(pCommand->Messages().GetAsString()));
+        return;
+    }
+    if (!current)
+    {
+        return;
+    }
+    switch (pCommand->GetType())
+    {
+    case ct_listlogfiles:
+        emit SignalListAvailableLogsFinished(
+            boost::static_pointer_cast<CommandListAvailableLogs>(pCommand)->GetAvailableLogSources());
+        break;
+    case ct_listcollections:
+        emit SignalListLogConnectionsFinished(
+            boost::static_pointer_cast<CommandListLogCollections>(pCommand)->GetLogCollections());
+        break;
+    case ct_logstatus:
+        UpdateCommandListStatuus(boost::static_pointer_cast<CommandLogStatus>(pCommand));
+        break;
+    case ct_querymachinfo:
+    {
+        const boost::shared_ptr<CommandQueryMachineInformation> information =
+            boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
+        VYX_LOG(5, 0, Component,
+                QStringLiteral("Got Server Infomation successfully Name: %1 Server Version %2")
+                    .arg(information->GetServerName(), information->GetServiceVersion()));
+        if (information->GetServiceVersion() != QLatin1String(ClientServiceVersion))
+        {
+            // The warning runs its own event loop, in which queued results are handled and the
+            // workspace may delete this controller.
+            const QPointer<MaintenanceController> self(this);
+            VyxGui::Messagebox::warning(
+                nullptr, QStringLiteral("Server Version Mismatch"),
+                QStringLiteral("Server and Client Version differ. Server: %1 Client: %2")
+                    .arg(information->GetServiceVersion(), ClientServiceVersion),
+                QStringLiteral("OK"), QString(), QString(), 0, -1, VyxGui::Messagebox::HideOption);
+            if (!self)
+            {
+                return;
+            }
+        }
+        for (CommandPollWorker* poller : mPollWorkers)
+        {
+            poller->AddUrl(information->GetServerUrl());
+        }
+        // The workspace may have switched servers while the warning was open.
+        if (information->GetServerUrl() == mpServerConnection->mUrl)
+        {
+            mpServerConnection->SetServerName(information->GetServerName());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MaintenanceController::UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command)
+{
+    if (!command)
+    {
+        return;
+    }
+    const VyxCore::TReadLockedPtr<CommandStatusList> list(command->GetCommandStatusList());
+    QList<CommandStatusPtr> statuses;
+    if (list)
+    {
+        for (CommandStatusList::const_iterator entry = list->GetFirstEntry(); entry != list->GetLastEntry();
+             ++entry)
+        {
+            statuses.append(CommandStatusPtr(new CommandStatus(*entry->second)));
+        }
+    }
+    emit SignalCommandStatusListUpdate(command->GetServerUrl(), statuses);
+}
+
+} // namespace vyxmaintenance

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "vyxmaintenance/CommandStatus.h"
+#include "vyxmaintenance/LogEntryList.h"
+#include "vyxmaintenance/client/commands/Command.h"
+
+namespace VyxCore
+{
+class QThreadWrapper;
+}
+
+namespace vyxmaintenance
+{
+
+class CommandLogStatus;
+class CommandPollWorker;
+class ServerConnection;
+
+// The workspace's one way to the maintenance service of the selected server. Every Start
+// operation runs its command on a thread of its own; three pollers on one long-lived thread
+// keep the task statuses and collections (every 5 s) and the log sources (every 60 s) current
+// for every server that has answered its information query. Results come back here on the GUI
+// thread, where those of any server but the current one are dropped.
+//
+// Everything, signals included, happens on the GUI thread.
+class MaintenanceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Throws std::runtime_error("Your URL is not formatted correctly!") for a URL that does
+    // not name a numeric host and a port of one to four digits.
+    MaintenanceController(const QString& url, const QString& serverName, const QString& softwareVersion,
+                          const QString& serviceVersion);
+    // Returns at once, also while a poll waits for a silent server: the polling thread ends
+    // after that call and then goes away by itself. Running user commands are not waited for.
+    ~MaintenanceController() override;
+
+    // Switches to another server; the same URL keeps the current record. Throws like the
+    // constructor, keeping the current server. Servers already polled stay polled.
+    void ResetServerConnection(const QString& url, const QString& serverName, const QString& softwareVersion,
+                               const QString& serviceVersion);
+    QString GetUrl() const;
+    QString GetServerName() const;
+
+    void StartQueryMachineInformation();
+    void StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources);
+    void StartFetchLogs(const QString& targetFolder, const QString& fileName);
+    void StartListAvailableLogs();
+    void StartListLogCollections();
+    void StartDeleteLog(const QString& fileName);
+    void StartClearLogEntries();
+    void StartCollectLog(const LogEntryList& logSources);
+
+signals:
+    void SignalListAvailableLogsFinished(vyxmaintenance::LogEntryList logSources);
+    void SignalListLogConnectionsFinished(QStringList logCollections);
+    void SignalCommandStatusListUpdate(QString url, QList<vyxmaintenance::CommandStatusPtr> statuses);
+    void SignalCommandHandlingFailed(vyxmaintenance::CommandPtr command);
+    void SignalStartPolling();
+
+private slots:
+    void SlotCommandFinished(vyxmaintenance::CommandPtr pCommand);
+
+private:
+    void StartThreadedCommandHandling(const CommandPtr& command);
+    void StartPollingThread();
+    void UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command);
+
+    boost::shared_ptr<ServerConnection> mpServerConnection;
+    // Held by pointer: it is released by its own thread's end, not by this destructor.
+    VyxCore::QThreadWrapper* mpPollingThread;
+    QList<CommandPollWorker*> mPollWorkers;
+};
+
+} // namespace vyxmaintenance

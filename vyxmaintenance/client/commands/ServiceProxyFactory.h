@@ -1,0 +1,30 @@
+#pragma once
+
+// The proxy of one call and its fault text; only the commands' own sources include this.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "vyxmaintenanceServiceProxy.h"
+
+namespace vyxmaintenance
+{
+
+typedef boost::shared_ptr<ServiceProxy> ServiceProxyPtr;
+
+// The runtime's fault report of the context's last error.
+std::string ExtractErrorFromSoap(struct soap* soap);
+
+// Releases what the last call left in the context, then the proxy; null is ignored.
+void DeleteServiceProxy(ServiceProxy* proxy);
+
+class ServiceProxyFactory
+{
+public:
+    // A proxy for exactly one call: chunked UTF-8 both ways, the call time-outs, no SIGPIPE,
+    // and the DIME hooks that stream a received file to disk. No endpoint is stored.
+    static ServiceProxyPtr GenerateGSoapMaintenanceClient();
+};
+
+} // namespace vyxmaintenance

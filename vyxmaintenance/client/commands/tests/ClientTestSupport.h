@@ -1,0 +1,141 @@
+#pragma once
+
+// Helpers of the maintenance client tests.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+
+namespace ClientTest
+{
+
+// Nothing listens on port 1 inside the test's own network namespace.
+inline QString DeadUrl()
+{
+    return QStringLiteral("http://127.0.0.1:1");
+}
+
+// Processes events until the condition holds; false when the time ran out first.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition())
+    {
+        if (timer.elapsed() > timeoutMs)
+        {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Anything under the path, a dangling link included.
+inline bool Exists(const std::string& path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A file of pseudo-random bytes, so that a misplaced chunk shows.
+inline void WriteNoise(const std::string& path, std::size_t size)
+{
+    std::ofstream file(path, std::ios::binary);
+    std::string block(1 << 16, '\0');
+    std::uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
+    for (std::size_t written = 0; written < size; written += block.size())
+    {
+        for (char& byte : block)
+        {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            byte = static_cast<char>(state >> 56);
+        }
+        file.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - written)));
+    }
+}
+
+inline bool SameContent(const std::string& first, const std::string& second)
+{
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    if (!a || !b)
+    {
+        return false;
+    }
+    std::string blockA(1 << 16, '\0');
+    std::string blockB(1 << 16, '\0');
+    for (;;)
+    {
+        a.read(&blockA[0], static_cast<std::streamsize>(blockA.size()));
+        b.read(&blockB[0], static_cast<std::streamsize>(blockB.size()));
+        if (a.gcount() != b.gcount() || blockA.compare(0, a.gcount(), blockB, 0, b.gcount()) != 0)
+        {
+            return false;
+        }
+        if (a.gcount() == 0)
+        {
+            return true;
+        }
+    }
+}
+
+// One DIME record: version 1, the given flags (0x04 first, 0x02 last) and type format (0x10
+// media type, 0x20 absolute URI); every field padded to four bytes.
+inline std::string DimeRecord(unsigned flags, unsigned typeFormat, const std::string& options,
+                              const std::string& id, const std::string& type, const std::string& data)
+{
+    std::string record;
+    record += static_cast<char>(0x08 | flags);
+    record += static_cast<char>(typeFormat);
+    for (const std::size_t length : {options.size(), id.size(), type.size()})
+    {
+        record += static_cast<char>(length >> 8);
+        record += static_cast<char>(length & 0xFF);
+    }
+    for (const int shift : {24, 16, 8, 0})
+    {
+        record += static_cast<char>((data.size() >> shift) & 0xFF);
+    }
+    for (const std::string* field : {&options, &id, &type, &data})
+    {
+        record += *field + std::string((4 - field->size() % 4) % 4, '\0');
+    }
+    return record;
+}
+
+// The option field naming a target path, with a declared length of the caller's choice.
+inline std::string DimePathOption(const std::string& path, std::size_t declaredLength)
+{
+    std::string option("\0\0", 2);
+    option += static_cast<char>(declaredLength >> 8);
+    option += static_cast<char>(declaredLength & 0xFF);
+    return option + path;
+}
+
+// A SOAP 1.1 envelope with the response element of the maintenance schema.
+inline std::string ResponseEnvelope(const std::string& responseElement)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+           " xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>" +
+           responseElement + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+} // namespace ClientTest

@@ -1,0 +1,258 @@
+// The nine commands against the test server: what each sends, what it keeps of the answer, and
+// how it fails.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxmaintenance/client/commands/CommandClearLogEntries.h"
+#include "vyxmaintenance/client/commands/CommandCollectLog.h"
+#include "vyxmaintenance/client/commands/CommandDeleteLog.h"
+#include "vyxmaintenance/client/commands/CommandListAvailableLogs.h"
+#include "vyxmaintenance/client/commands/CommandListLogCollections.h"
+#include "vyxmaintenance/client/commands/CommandLogFetch.h"
+#include "vyxmaintenance/client/commands/CommandLogGather.h"
+#include "vyxmaintenance/client/commands/CommandLogStatus.h"
+#include "vyxmaintenance/client/commands/CommandQueryMachineInformation.h"
+#include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/testserver/MaintenanceTestServer.h"
+
+using namespace vyxmaintenance;
+typedef VyxTest::MaintenanceTestServer Server;
+typedef Server::Operation Operation;
+
+namespace
+{
+// One command of each kind for the URL.
+std::vector<CommandPtr> AllCommands(const QString& url, const QString& folder)
+{
+    LogEntryList sources;
+    sources << LogEntry("systemlogs", "2024-01-01T00:00:00Z", 60);
+    return {CommandPtr(new CommandQueryMachineInformation(url)),
+            CommandPtr(new CommandLogGather(url, folder, sources)),
+            CommandPtr(new CommandListAvailableLogs(url)),
+            CommandPtr(new CommandListLogCollections(url)),
+            CommandPtr(new CommandLogFetch(url, folder, "a.zip")),
+            CommandPtr(new CommandCollectLog(url, sources)),
+            CommandPtr(new CommandClearLogEntries(url)),
+            CommandPtr(new CommandDeleteLog(url, "a.zip")),
+            CommandPtr(new CommandLogStatus(url))};
+}
+
+class CommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+        ASSERT_TRUE(server.Start());
+        url = QString::fromStdString(server.Url());
+    }
+
+    template <typename T> boost::shared_ptr<T> Run(T* command)
+    {
+        boost::shared_ptr<T> owned(command);
+        owned->DoExecute();
+        return owned;
+    }
+
+    Server server;
+    QString url;
+    VyxTest::TemporaryFolder folder;
+};
+} // namespace
+
+TEST_F(CommandsTest, EveryCommandAgainstADeadServerFailsWithOneErrorTitledWithItsDescription)
+{
+    const std::vector<std::pair<eCommandType, const char*>> expected = {
+        {ct_querymachinfo, "QueryMachineInformation"},
+        {ct_loggather, "GatherLogs"},
+        {ct_listlogfiles, "ListAvailableLogs"},
+        {ct_listcollections, "ListLogCollections"},
+        {ct_fetchlog, "FetchLogs"},
+        {ct_collectlog, "Create log collection on server."},
+        {ct_cleanlogs, "Delete all gathered Maintenance log files."},
+        {ct_deletelog, "Delete stored log file"},
+        {ct_logstatus, "Fetch status of running requests from server."}};
+    const std::vector<CommandPtr> commands =
+        AllCommands(ClientTest::DeadUrl(), QString::fromStdString(folder.Path()));
+    ASSERT_EQ(expected.size(), commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i)
+    {
+        const CommandPtr& command = commands[i];
+        EXPECT_EQ(0, command->GetState());
+        EXPECT_EQ(expected[i].first, command->GetType());
+        EXPECT_TRUE(command->IsType(expected[i].first));
+        EXPECT_EQ(expected[i].second, command->Description());
+        EXPECT_FALSE(command->CreateUndo());
+        EXPECT_EQ(cs_pending, command->GetStatus()->GetCommandState());
+        EXPECT_TRUE(command->GetStatus()->GetClientIp().isEmpty());
+
+        command->DoExecute();
+        EXPECT_EQ(3, command->GetState()) << expected[i].second;
+        ASSERT_EQ(1, command->Messages().size()) << expected[i].second;
+        const VyxCore::Message& message = command->Messages().front();
+        EXPECT_EQ(VyxCore::Message::Error, message.Type());
+        EXPECT_EQ(expected[i].second, message.Title());
+        EXPECT_EQ(0u, message.Text().find("SOAP 1.1 fault SOAP-ENV:Server[no subcode]\n")) << message.Text();
+        EXPECT_NE(std::string::npos, message.Text().find("Detail: connect failed in tcp_connect()\n"))
+            << message.Text();
+    }
+    EXPECT_EQ(ClientTest::DeadUrl(), commands.front()->GetServerUrl());
+}
+
+TEST_F(CommandsTest, QueriesKeepWhatTheServerAnswered)
+{
+    Server::ServiceInformation information;
+    information.serviceVersion = "1.1";
+    information.name = "Server \xD0\xB8";
+    information.softwareVersion = "7.2";
+    server.SetServiceInformation(information);
+    server.SetSources(
+        std::vector<Server::Source>{{"systemlogs", "t0", 60}, {"ostrelws1", "t1", 5}, {"x", "t2", 0}});
+    server.SetCollections({"b.zip", "a.zip"});
+
+    const auto info = Run(new CommandQueryMachineInformation(url));
+    EXPECT_EQ(2, info->GetState());
+    EXPECT_EQ("1.1", info->GetServiceVersion());
+    EXPECT_EQ(QString::fromUtf8("Server \xD0\xB8"), info->GetServerName());
+    EXPECT_EQ("7.2", info->GetSoftwareVersion());
+
+    const auto sources = Run(new CommandListAvailableLogs(url));
+    EXPECT_EQ(2, sources->GetState());
+    ASSERT_EQ(3, sources->GetAvailableLogSources().size());
+    EXPECT_EQ("ostrelws1", sources->GetAvailableLogSources()[1].GetLogType());
+    EXPECT_EQ("t1", sources->GetAvailableLogSources()[1].GetStartTime());
+    EXPECT_EQ(5, sources->GetAvailableLogSources()[1].GetDurationSeconds());
+
+    const auto collections = Run(new CommandListLogCollections(url));
+    EXPECT_EQ(2, collections->GetState());
+    EXPECT_EQ(QStringList({"b.zip", "a.zip"}), collections->GetLogCollections());
+
+    // Empty answers succeed with empty results.
+    server.SetSources(std::nullopt);
+    server.SetCollections({});
+    server.SetStatuses(std::nullopt);
+    EXPECT_TRUE(Run(new CommandListAvailableLogs(url))->GetAvailableLogSources().isEmpty());
+    const auto noCollections = Run(new CommandListLogCollections(url));
+    EXPECT_EQ(2, noCollections->GetState());
+    EXPECT_TRUE(noCollections->GetLogCollections().isEmpty());
+    const auto noStatuses = Run(new CommandLogStatus(url));
+    EXPECT_EQ(2, noStatuses->GetState());
+    EXPECT_TRUE(VyxCore::TReadLockedPtr<CommandStatusList>(noStatuses->GetCommandStatusList())->IsEmpty());
+
+    // A failed query keeps its fields empty.
+    server.SetReply(Operation::ServiceFetchInformation,
+                    Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "not now", "<busy/>"));
+    const auto failed = Run(new CommandQueryMachineInformation(url));
+    EXPECT_EQ(3, failed->GetState());
+    EXPECT_TRUE(failed->GetServerName().isEmpty());
+    ASSERT_EQ(1, failed->Messages().size());
+    EXPECT_NE(std::string::npos, failed->Messages().front().Text().find("\"not now\""))
+        << failed->Messages().front().Text();
+}
+
+TEST_F(CommandsTest, ASourceWithoutTypeFailsTheListWithoutAMessage)
+{
+    server.SetSources(std::vector<Server::Source>{{"systemlogs", "t0", 60}, {"", "t1", 5}, {"x", "t2", 0}});
+    VyxTest::LogCapture log;
+    const auto command = Run(new CommandListAvailableLogs(url));
+    EXPECT_EQ(3, command->GetState());
+    EXPECT_TRUE(command->Messages().isEmpty());
+    ASSERT_EQ(1, command->GetAvailableLogSources().size());
+    const auto records =
+        log.Find(2, "Maintenance", "Caught an exception.empty logtype is not allowed for log entries.");
+    ASSERT_EQ(1u, records.size()) << log.Dump();
+    EXPECT_EQ("DoExecute", records.front().function);
+}
+
+TEST_F(CommandsTest, TaskStatusesAreAddedToTheCommandsOwnList)
+{
+    Server::Status running;
+    running.commandId = "id-1";
+    running.commandType = "ct_loggather";
+    running.commandStatus = "cs_running";
+    running.progressPercent = 25.0;
+    running.progressDetails = "copying";
+    Server::Status duplicate = running;
+    duplicate.commandStatus = "cs_failed";
+    Server::Status other;
+    other.commandId = "id-2";
+    other.commandType = "ct_fetchlog";
+    other.commandStatus = "cs_finished";
+    server.SetStatuses(std::vector<std::optional<Server::Status>>{running, std::nullopt, duplicate, other});
+
+    const auto command = Run(new CommandLogStatus(url));
+    EXPECT_EQ(2, command->GetState());
+    const VyxCore::TReadLockedPtr<CommandStatusList> list(command->GetCommandStatusList());
+    EXPECT_EQ(2, std::distance(list->GetFirstEntry(), list->GetLastEntry()));
+    const CommandStatusPtr first = list->Find("id-1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cs_running, first->GetCommandState());
+    EXPECT_EQ(2, first->GetPhaseCount());
+    EXPECT_EQ("copying", first->GetProgressDetails());
+    EXPECT_EQ(cs_finished, list->Find("id-2")->GetCommandState());
+    EXPECT_NE(list.get(),
+              VyxCore::TReadLockedPtr<CommandStatusList>(CommandLogStatus(url).GetCommandStatusList()).get());
+}
+
+TEST_F(CommandsTest, RequestsCarryTheArgumentsAndAFreshTaskStatus)
+{
+    server.SetCollections({"a.zip", "b.zip"});
+    LogEntryList sources;
+    sources << LogEntry("systemlogs", "t0", 60) << LogEntry("systemlogs", "t1", 5);
+    const auto collect = Run(new CommandCollectLog(url, sources));
+    const auto remove = Run(new CommandDeleteLog(url, "a.zip"));
+    const auto clear = Run(new CommandClearLogEntries(url));
+    // Without an attachment in the answer the gather fails, but its request went out whole.
+    const auto gather = Run(new CommandLogGather(url, QString::fromStdString(folder.Path()), LogEntryList()));
+    for (const CommandPtr& command : {CommandPtr(collect), CommandPtr(remove), CommandPtr(clear)})
+    {
+        EXPECT_EQ(2, command->GetState()) << command->Description().toStdString();
+        EXPECT_TRUE(command->Messages().isEmpty());
+    }
+    EXPECT_TRUE(server.Collections().empty());
+
+    const std::vector<Server::Request> requests = server.Requests();
+    ASSERT_EQ(4u, requests.size());
+    EXPECT_EQ(static_cast<int>(requests.size()), server.ConnectionCount());
+    EXPECT_EQ(Operation::LogCreateCollection, requests[0].operation);
+    ASSERT_TRUE(requests[0].sources);
+    ASSERT_EQ(2u, requests[0].sources->size());
+    EXPECT_EQ("t1", (*requests[0].sources)[1].startTime);
+    ASSERT_TRUE(requests[0].status);
+    EXPECT_EQ(collect->GetStatus()->GetCommandId().toStdString(), requests[0].status->commandId);
+    EXPECT_EQ("ct_collectlog", requests[0].status->commandType);
+    EXPECT_EQ("cs_pending", requests[0].status->commandStatus);
+    EXPECT_EQ("", requests[0].status->clientIp);
+    EXPECT_EQ(0.0, requests[0].status->progressPercent);
+    EXPECT_FALSE(requests[0].status->progressDetails);
+    EXPECT_FALSE(requests[0].status->errorDetails);
+    EXPECT_EQ("a.zip", requests[1].logFileName);
+    EXPECT_EQ(Operation::LogDeleteAllCollections, requests[2].operation);
+
+    EXPECT_EQ(Operation::LogCreateAndFetchCollection, requests[3].operation);
+    EXPECT_FALSE(requests[3].sources); // an empty list goes out as nil
+    EXPECT_NE(std::string::npos, requests[3].body.find("<Sources xsi:nil=\"true\"/>")) << requests[3].body;
+    EXPECT_EQ(folder.Path(), requests[3].folder);
+    ASSERT_TRUE(requests[3].status);
+    EXPECT_EQ("ct_loggather", requests[3].status->commandType);
+    EXPECT_EQ(3, gather->GetState());
+}
+
+TEST_F(CommandsTest, CommandsHaveTheirOwnTaskAndClonesShareIt)
+{
+    CommandLogFetch first(url, "/tmp", "a.zip");
+    CommandLogFetch second(url, "/tmp", "a.zip");
+    EXPECT_NE(first.GetStatus()->GetCommandId(), second.GetStatus()->GetCommandId());
+    EXPECT_TRUE(first.GetStatus()->GetCommandId().startsWith('{'));
+
+    const CommandPtr clone = first.Clone();
+    EXPECT_EQ(first.GetStatus(), clone->GetStatus());
+    EXPECT_EQ(first.GetServerUrl(), clone->GetServerUrl());
+    EXPECT_EQ("a.zip", boost::static_pointer_cast<CommandLogFetch>(clone)->GetFileName());
+}

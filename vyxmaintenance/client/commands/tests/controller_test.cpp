@@ -1,0 +1,370 @@
+// The maintenance controller against test servers: which URLs it accepts, what it makes of
+// results, the version warning, and how it ends.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxgui/Messagebox.h"
+#include "vyxmaintenance/client/commands/MaintenanceController.h"
+#include "vyxmaintenance/client/commands/ServerConnection.h"
+#include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/testserver/MaintenanceTestServer.h"
+
+using namespace vyxmaintenance;
+using ClientTest::WaitUntil;
+typedef VyxTest::MaintenanceTestServer Server;
+typedef Server::Operation Operation;
+
+namespace
+{
+const char* const BadUrl = "Your URL is not formatted correctly!";
+
+// Answers the blocking warnings, recording them; an extra action may run before the answer.
+class WarningAnswerer
+{
+public:
+    WarningAnswerer()
+    {
+        mPrevious = VyxGui::Messagebox::SetAnswerHook(
+            [this](VyxGui::Messagebox& box)
+            {
+                titles.push_back(box.windowTitle());
+                texts.push_back(box.text());
+                if (beforeAnswer)
+                {
+                    beforeAnswer();
+                }
+                box.done(0);
+                return true;
+            });
+    }
+    ~WarningAnswerer() { VyxGui::Messagebox::SetAnswerHook(mPrevious); }
+
+    std::vector<QString> titles;
+    std::vector<QString> texts;
+    std::function<void()> beforeAnswer;
+
+private:
+    VyxGui::Messagebox::AnswerHook mPrevious;
+};
+
+// Everything the controller emitted, and whether all of it came on the GUI thread.
+struct Emitted
+{
+    std::vector<LogEntryList> sources;
+    std::vector<QStringList> collections;
+    std::vector<std::pair<QString, QList<CommandStatusPtr>>> statuses;
+    std::vector<CommandPtr> failures;
+    bool onGuiThread = true;
+
+    void Watch(MaintenanceController* controller)
+    {
+        const auto check = [this]
+        { onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); };
+        QObject::connect(controller, &MaintenanceController::SignalListAvailableLogsFinished,
+                         [=](const LogEntryList& list)
+                         {
+                             check();
+                             sources.push_back(list);
+                         });
+        QObject::connect(controller, &MaintenanceController::SignalListLogConnectionsFinished,
+                         [=](const QStringList& list)
+                         {
+                             check();
+                             collections.push_back(list);
+                         });
+        QObject::connect(controller, &MaintenanceController::SignalCommandStatusListUpdate,
+                         [=](const QString& url, const QList<CommandStatusPtr>& list)
+                         {
+                             check();
+                             statuses.emplace_back(url, list);
+                         });
+        QObject::connect(controller, &MaintenanceController::SignalCommandHandlingFailed,
+                         [=](CommandPtr command)
+                         {
+                             check();
+                             failures.push_back(command);
+                         });
+    }
+
+    std::size_t Count() const
+    {
+        return sources.size() + collections.size() + statuses.size() + failures.size();
+    }
+};
+
+bool HasRequest(const Server& server, Operation operation)
+{
+    for (const Server::Request& request : server.Requests())
+    {
+        if (request.operation == operation)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+class ControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+        ASSERT_TRUE(server.Start());
+        url = QString::fromStdString(server.Url());
+        controller = new MaintenanceController(url, "Given name", "sw", "sv");
+        emitted.Watch(controller);
+    }
+
+    void TearDown() override
+    {
+        delete controller.data();
+        server.Stop();
+        // Let finished threads hand their objects back for deletion.
+        WaitUntil([] { return false; }, 200);
+    }
+
+    // Waits for the step 1 record of a handled command.
+    bool WaitHandled(const std::string& description, int state, int timeoutMs = 5000)
+    {
+        const std::string text = "Command: " + description + " processed " + std::to_string(state);
+        return WaitUntil([&] { return log.Contains(5, "Maintenance Client", text); }, timeoutMs);
+    }
+
+    Server server;
+    QString url;
+    VyxTest::LogCapture log;
+    WarningAnswerer warnings;
+    QPointer<MaintenanceController> controller;
+    Emitted emitted;
+};
+} // namespace
+
+TEST(ServerConnectionTest, AcceptsANumericHostWithAPortOfUpToFourDigits)
+{
+    const char* const accepted[] = {"http://192.168.1.10:8080", "https://10.0.0.1:443",
+                                    "http://1.2.3.4:1",         "http://:8080",
+                                    "http://1.2.3.4.:80",       "http://123456789:9999"};
+    for (const char* url : accepted)
+    {
+        EXPECT_TRUE(ServerConnection::IsValidUrl(url)) << url;
+    }
+    const QString rejected[] = {"http://server:8080",
+                                "http://1.2.3.4",
+                                "http://1.2.3.4:8080/path",
+                                "http://1.2.3.4:10000",
+                                "ftp://1.2.3.4:21",
+                                "HTTP://1.2.3.4:80",
+                                " http://1.2.3.4:80",
+                                "http://1.2.3.4:80 ",
+                                "http://.1:80",
+                                "http://1..2:80",
+                                "http://1.2.3.4:",
+                                "",
+                                QString::fromUtf8("http://\xEF\xBC\x91.2.3.4:80"), // a full-width digit
+                                QStringLiteral("http://1.2.3.4:80") + QChar(0) + "0"};
+    for (const QString& url : rejected)
+    {
+        EXPECT_FALSE(ServerConnection::IsValidUrl(url)) << url.toStdString();
+    }
+
+    // Long digit runs from the network are answered at once, either way.
+    const QString digits(10000, '7');
+    EXPECT_FALSE(ServerConnection::IsValidUrl("http://" + digits + "x:80"));
+    EXPECT_FALSE(ServerConnection::IsValidUrl("http://" + QString("1.").repeated(5000) + ".:80"));
+    EXPECT_TRUE(ServerConnection::IsValidUrl("http://" + digits + ":80"));
+    try
+    {
+        ServerConnection("http://" + digits + ":80/", "", "", "");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(BadUrl, error.what());
+    }
+}
+
+TEST_F(ControllerTest, ServerRecordChangesOnlyForAnotherValidUrl)
+{
+    try
+    {
+        MaintenanceController("http://server:8080", "", "", "");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(BadUrl, error.what());
+    }
+    EXPECT_EQ(url, controller->GetUrl());
+    EXPECT_EQ("Given name", controller->GetServerName());
+    controller->ResetServerConnection(url, "Other name", "", "");
+    EXPECT_EQ("Given name", controller->GetServerName());
+    EXPECT_THROW(controller->ResetServerConnection("http://1.2.3.4:12345", "x", "", ""), std::runtime_error);
+    EXPECT_EQ(url, controller->GetUrl());
+    controller->ResetServerConnection("http://1.2.3.4:1234", "Third", "", "");
+    EXPECT_EQ("http://1.2.3.4:1234", controller->GetUrl());
+    EXPECT_EQ("Third", controller->GetServerName());
+}
+
+TEST_F(ControllerTest, AnsweredInformationQueryStartsThePollsOfThatServer)
+{
+    Server::ServiceInformation information;
+    information.name = "Alpha";
+    server.SetServiceInformation(information);
+    server.SetCollections({"a.zip"});
+    std::vector<std::optional<Server::Status>> statuses;
+    for (const char* id : {"t1", "t2", "t3"})
+    {
+        Server::Status status;
+        status.commandId = id;
+        status.commandType = "ct_fetchlog";
+        status.commandStatus = "cs_running";
+        status.progressPercent = 40.0;
+        statuses.push_back(status);
+    }
+    server.SetStatuses(statuses);
+
+    // Nothing is polled before a server has answered its information query.
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return controller->GetServerName() == "Alpha"; }, 5000)) << log.Dump();
+    EXPECT_TRUE(warnings.titles.empty());
+    EXPECT_EQ(1u, server.Requests().size());
+    EXPECT_TRUE(log.Contains(5, "Maintenance Client",
+                             "Got Server Infomation successfully Name: Alpha Server Version 1.0"));
+
+    ASSERT_TRUE(WaitUntil([&] { return !emitted.statuses.empty() && !emitted.collections.empty(); }, 8000));
+    EXPECT_FALSE(HasRequest(server, Operation::LogList)); // every 60 s only
+    EXPECT_EQ(url, emitted.statuses[0].first);
+    const QList<CommandStatusPtr>& received = emitted.statuses[0].second;
+    ASSERT_EQ(3, received.size());
+    for (const CommandStatusPtr& status : received)
+    {
+        EXPECT_EQ(cs_running, status->GetCommandState());
+        EXPECT_DOUBLE_EQ(40.0, status->GetProgressPercent());
+    }
+    EXPECT_EQ(QStringList{"a.zip"}, emitted.collections[0]);
+    EXPECT_TRUE(emitted.onGuiThread);
+    EXPECT_TRUE(emitted.failures.empty());
+}
+
+TEST_F(ControllerTest, ForeignServiceVersionWarnsAndTheServerStaysUsable)
+{
+    Server::ServiceInformation information;
+    information.serviceVersion = "1.0.1"; // merely begins with "1.0"
+    information.name = "Beta";
+    server.SetServiceInformation(information);
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return controller->GetServerName() == "Beta"; }, 5000));
+    ASSERT_EQ(1u, warnings.titles.size());
+    EXPECT_EQ("Server Version Mismatch", warnings.titles[0]);
+    EXPECT_EQ("Server and Client Version differ. Server: 1.0.1 Client: 1.0", warnings.texts[0]);
+}
+
+TEST_F(ControllerTest, ControllerDeletedWhileTheWarningIsOpenIsLeftAlone)
+{
+    Server::ServiceInformation information;
+    information.serviceVersion = "2.0";
+    information.name = "Gamma";
+    server.SetServiceInformation(information);
+    // A failed request for the log sources, handled inside the warning's own loop, makes the
+    // receiver delete the controller, as the workspace does.
+    server.SetReply(Operation::LogList, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "down"));
+    QObject::connect(controller, &MaintenanceController::SignalCommandHandlingFailed, controller,
+                     [this](CommandPtr) { delete controller.data(); });
+    warnings.beforeAnswer = [this]
+    {
+        controller->StartListAvailableLogs();
+        EXPECT_TRUE(WaitUntil([this] { return controller.isNull(); }, 5000));
+    };
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return !warnings.titles.empty(); }, 5000));
+    EXPECT_TRUE(controller.isNull());
+    EXPECT_TRUE(log.Contains(3, "Maintenance Client", "Command Failed. reasons: Error  ListAvailableLogs  "));
+    WaitUntil([] { return false; }, 100); // nothing more runs on the deleted controller
+}
+
+TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
+{
+    server.SetSources(std::vector<Server::Source>{{"systemlogs", "t0", 60}, {"ostrelws1", "t1", 5}});
+    server.SetCollections({"a.zip", "b.zip"});
+    controller->StartListAvailableLogs();
+    controller->StartListLogCollections();
+    controller->StartDeleteLog("missing.zip");
+    controller->StartClearLogEntries();
+    ASSERT_TRUE(WaitHandled("Delete all gathered Maintenance log files.", 2));
+    ASSERT_TRUE(WaitUntil([&] { return emitted.Count() == 3; }, 5000)) << log.Dump();
+    ASSERT_EQ(1u, emitted.sources.size());
+    ASSERT_EQ(2, emitted.sources[0].size());
+    EXPECT_EQ("ostrelws1", emitted.sources[0][1].GetLogType());
+    ASSERT_EQ(1u, emitted.collections.size());
+    EXPECT_EQ(QStringList({"a.zip", "b.zip"}), emitted.collections[0]);
+    ASSERT_EQ(1u, emitted.failures.size());
+    EXPECT_EQ(ct_deletelog, emitted.failures[0]->GetType());
+    EXPECT_EQ(url, emitted.failures[0]->GetServerUrl());
+    EXPECT_TRUE(log.Contains(3, "Maintenance Client",
+                             "Command Failed. reasons: Error  Delete stored log file  SOAP 1.1"));
+    EXPECT_TRUE(emitted.onGuiThread);
+
+    // Answers that arrive after a switch to another server are dropped; failures only logged.
+    Server other;
+    ASSERT_TRUE(other.Start());
+    server.SetReply(Operation::LogListCollections, Server::Reply::Answer(std::chrono::milliseconds(300)));
+    server.SetReply(Operation::LogList, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "late"));
+    log.Clear();
+    controller->StartListLogCollections();
+    controller->StartListAvailableLogs();
+    controller->ResetServerConnection(QString::fromStdString(other.Url()), "Other", "", "");
+    ASSERT_TRUE(WaitHandled("ListLogCollections", 2));
+    ASSERT_TRUE(WaitHandled("ListAvailableLogs", 3));
+    EXPECT_EQ(3u, emitted.Count());
+    EXPECT_TRUE(log.Contains(3, "Maintenance Client", "Command Failed. reasons: Error  ListAvailableLogs  "));
+}
+
+TEST_F(ControllerTest, EveryRequestToADeadServerFailsWithOneError)
+{
+    delete controller.data();
+    controller = new MaintenanceController(ClientTest::DeadUrl(), "", "", "");
+    emitted.Watch(controller);
+    LogEntryList sources;
+    sources << LogEntry("systemlogs", "t0", 60);
+    controller->StartQueryMachineInformation();
+    controller->StartGatherLogs("/tmp", sources);
+    controller->StartFetchLogs("/tmp", "a.zip");
+    controller->StartListAvailableLogs();
+    controller->StartListLogCollections();
+    controller->StartDeleteLog("a.zip");
+    controller->StartClearLogEntries();
+    controller->StartCollectLog(sources);
+    ASSERT_TRUE(WaitUntil([&] { return emitted.failures.size() == 8; }, 10000));
+    for (const CommandPtr& command : emitted.failures)
+    {
+        EXPECT_EQ(3, command->GetState());
+        ASSERT_EQ(1, command->Messages().size());
+        EXPECT_EQ(command->Description().toStdString(), command->Messages().front().Title());
+    }
+    EXPECT_EQ(8u, emitted.Count());
+}
+
+TEST_F(ControllerTest, DestructorReturnsAtOnceWhileAPollWaitsForTheServer)
+{
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(60)));
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return HasRequest(server, Operation::LogStatus); }, 10000));
+
+    QElapsedTimer timer;
+    timer.start();
+    delete controller.data();
+    EXPECT_LT(timer.elapsed(), 2000);
+    server.Stop(); // ends the stalled poll; its result goes nowhere
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(0u, emitted.Count());
+}

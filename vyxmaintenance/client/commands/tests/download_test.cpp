@@ -1,0 +1,211 @@
+// Gather and fetch streaming collections from the test server into the chosen folder: a large
+// file arrives byte for byte, and every broken or unsafe answer fails without leaving a file.
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxmaintenance/client/commands/CommandLogFetch.h"
+#include "vyxmaintenance/client/commands/CommandLogGather.h"
+#include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/testserver/MaintenanceTestServer.h"
+
+using namespace vyxmaintenance;
+typedef VyxTest::MaintenanceTestServer Server;
+typedef Server::Operation Operation;
+
+using ClientTest::Exists;
+
+namespace
+{
+const std::size_t LargeSize = 48u * 1024 * 1024 + 12345; // not a multiple of any buffer
+
+class DownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+        ASSERT_TRUE(server.Start());
+        url = QString::fromStdString(server.Url());
+        target = source.Path() + "/into";
+        ASSERT_EQ(0, ::mkdir(target.c_str(), 0755));
+        collection = source.Path() + "/coll.zip";
+        std::ofstream(collection, std::ios::binary) << "a small collection";
+        server.SetCollections({"coll.zip"});
+        attachment.form = Server::Attachment::Form::Dime;
+        attachment.filePath = collection;
+    }
+
+    CommandPtr Fetch(const std::string& folder)
+    {
+        server.SetAttachment(attachment);
+        CommandPtr command(new CommandLogFetch(url, QString::fromStdString(folder), "coll.zip"));
+        command->DoExecute();
+        return command;
+    }
+
+    CommandPtr Gather(const std::string& folder)
+    {
+        server.SetAttachment(attachment);
+        LogEntryList sources;
+        sources << LogEntry("systemlogs", "t0", 60);
+        CommandPtr command(new CommandLogGather(url, QString::fromStdString(folder), sources));
+        command->DoExecute();
+        return command;
+    }
+
+    // Failed with one Error message, and nothing in the folder but what was there before.
+    void ExpectFailedWithoutFile(const CommandPtr& command, const std::string& what)
+    {
+        EXPECT_EQ(3, command->GetState()) << what;
+        ASSERT_EQ(1, command->Messages().size()) << what;
+        EXPECT_EQ(command->Description().toStdString(), command->Messages().front().Title());
+        EXPECT_FALSE(Exists(target + "/coll.zip")) << what;
+        EXPECT_FALSE(Exists(target + "/coll.zip.part")) << what;
+    }
+
+    Server server;
+    QString url;
+    VyxTest::TemporaryFolder source;
+    std::string target;
+    std::string collection;
+    Server::Attachment attachment;
+};
+} // namespace
+
+TEST_F(DownloadTest, LargeCollectionsArriveWholeInTheChosenFolder)
+{
+    ClientTest::WriteNoise(collection, LargeSize);
+    VyxTest::LogCapture log;
+
+    const CommandPtr fetch = Fetch(target);
+    EXPECT_EQ(2, fetch->GetState()) << fetch->Messages().GetAsString().toStdString();
+    EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll.zip"));
+    EXPECT_FALSE(Exists(target + "/coll.zip.part"));
+
+    // The gather's answer in chunked DIME records of unknown size, over an older file.
+    attachment.chunked = true;
+    const std::string other = source.Path() + "/gathered";
+    ASSERT_EQ(0, ::mkdir(other.c_str(), 0755));
+    std::ofstream(other + "/coll.zip") << "older";
+    const CommandPtr gather = Gather(other);
+    EXPECT_EQ(2, gather->GetState()) << gather->Messages().GetAsString().toStdString();
+    EXPECT_TRUE(ClientTest::SameContent(collection, other + "/coll.zip"));
+    EXPECT_FALSE(Exists(other + "/coll.zip.part"));
+    EXPECT_TRUE(log.Contains(
+        5, "maintenance", "Got logfile " + other + " size=0 type=application/zip through streaming DIME\n"))
+        << log.Dump();
+}
+
+TEST_F(DownloadTest, FolderNamesTravelAsUtf8)
+{
+    const std::string folder = source.Path() + "/\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0 caf\xC3\xA9";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    const CommandPtr fetch = Fetch(folder);
+    EXPECT_EQ(2, fetch->GetState()) << fetch->Messages().GetAsString().toStdString();
+    EXPECT_EQ("a small collection", ClientTest::ReadFile(folder + "/coll.zip"));
+    EXPECT_EQ(folder, server.Requests().back().folder);
+}
+
+TEST_F(DownloadTest, UnsafeOrBrokenAnswersFailWithoutLeavingAFile)
+{
+    ClientTest::WriteNoise(collection, 4u * 1024 * 1024);
+    struct Case
+    {
+        const char* what;
+        std::function<void(Server::Attachment&)> change;
+    };
+    const Case cases[] = {
+        {"target outside the folder",
+         [&](Server::Attachment& a) { a.targetPath = source.Path() + "/coll.zip"; }},
+        {"target in a sub-folder", [&](Server::Attachment& a) { a.targetPath = target + "/sub/coll.zip"; }},
+        {"target climbing out", [&](Server::Attachment& a) { a.targetPath = target + "/../coll.zip"; }},
+        {"relative target", [&](Server::Attachment& a) { a.targetPath = std::string("coll.zip"); }},
+        {"no options", [&](Server::Attachment& a) { a.withoutOptions = true; }},
+        {"connection dropped mid-stream", [&](Server::Attachment& a) { a.dropAfterBytes = 1500000; }},
+        {"dropped in chunked records",
+         [&](Server::Attachment& a)
+         {
+             a.chunked = true;
+             a.dropAfterBytes = 1u << 20; // a whole number of read chunks: a short read would end the file
+                                          // early but well-formed
+         }},
+        {"inline collection, no attachment",
+         [&](Server::Attachment& a) { a.form = Server::Attachment::Form::Inline; }},
+        {"no collection at all", [&](Server::Attachment& a) { a.form = Server::Attachment::Form::Nil; }}};
+    for (const Case& c : cases)
+    {
+        for (const bool gather : {false, true})
+        {
+            Server::Attachment broken = attachment;
+            c.change(broken);
+            std::swap(broken, attachment);
+            const CommandPtr command = gather ? Gather(target) : Fetch(target);
+            std::swap(broken, attachment);
+            ExpectFailedWithoutFile(command, std::string(c.what) + (gather ? " (gather)" : " (fetch)"));
+            EXPECT_FALSE(Exists(source.Path() + "/coll.zip.part")) << c.what;
+        }
+    }
+    EXPECT_TRUE(ClientTest::SameContent(collection, source.Path() + "/coll.zip"))
+        << "the source was overwritten";
+}
+
+TEST_F(DownloadTest, ForgedDimeAnswersFailWithoutLeavingAFile)
+{
+    using ClientTest::DimeRecord;
+    const std::string envelopeType = "http://schemas.xmlsoap.org/soap/envelope/";
+    const std::string envelope = ClientTest::ResponseEnvelope(
+        "<vyx:LogFetchCollectionResponse><LogFile href=\"cid:id1\"/></vyx:LogFetchCollectionResponse>");
+    const std::string path = target + "/coll.zip";
+    const std::string data = "collection bytes";
+    const auto reply = [&](const std::string& records)
+    {
+        server.SetReply(Operation::LogFetchCollection,
+                        Server::Reply::Http(200, "OK", "application/dime", records));
+    };
+
+    // As a server would send it, the file arrives: the forged replies below differ only where named.
+    reply(DimeRecord(0x04, 0x20, "", "", envelopeType, envelope) +
+          DimeRecord(0x02, 0x10, ClientTest::DimePathOption(path, path.size()), "id1", "application/zip",
+                     data));
+    CommandPtr command = Fetch(target);
+    ASSERT_EQ(2, command->GetState()) << command->Messages().GetAsString().toStdString();
+    EXPECT_EQ(data, ClientTest::ReadFile(path));
+    ASSERT_EQ(0, std::remove(path.c_str()));
+
+    const struct
+    {
+        const char* what;
+        std::string records;
+    } cases[] = {{"declared option length beyond the option data",
+                  DimeRecord(0x04, 0x20, "", "", envelopeType, envelope) +
+                      DimeRecord(0x02, 0x10, ClientTest::DimePathOption(path, path.size() + 200), "id1",
+                                 "application/zip", data)},
+                 {"option length below 3", DimeRecord(0x04, 0x20, "", "", envelopeType, envelope) +
+                                               DimeRecord(0x02, 0x10, ClientTest::DimePathOption(path, 2),
+                                                          "id1", "application/zip", data)},
+                 {"href to a missing attachment", DimeRecord(0x06, 0x20, "", "", envelopeType, envelope)},
+                 {"a second attachment",
+                  DimeRecord(0x04, 0x20, "", "", envelopeType, envelope) +
+                      DimeRecord(0x00, 0x10, ClientTest::DimePathOption(path, path.size()), "id1",
+                                 "application/zip", data) +
+                      DimeRecord(0x02, 0x10, ClientTest::DimePathOption(target + "/b.zip", target.size() + 6),
+                                 "id2", "application/zip", data)},
+                 {"answer cut inside the attachment",
+                  (DimeRecord(0x04, 0x20, "", "", envelopeType, envelope) +
+                   DimeRecord(0x02, 0x10, ClientTest::DimePathOption(path, path.size()), "id1",
+                              "application/zip", std::string(100000, 'x')))
+                      .substr(0, 60000)}};
+    for (const auto& c : cases)
+    {
+        reply(c.records);
+        command = Fetch(target);
+        ExpectFailedWithoutFile(command, c.what);
+        EXPECT_FALSE(Exists(target + "/b.zip")) << c.what;
+        EXPECT_FALSE(Exists(target + "/b.zip.part")) << c.what;
+    }
+}

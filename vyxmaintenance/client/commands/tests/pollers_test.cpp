@@ -1,0 +1,178 @@
+// The three status pollers: what a tick asks for and emits, in which order, and when the next
+// tick comes.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include "testsupport/TestEnvironment.h"
+#include "vyxmaintenance/client/commands/CommandPollWorkerListAvailableLogs.h"
+#include "vyxmaintenance/client/commands/CommandPollWorkerListLogCollections.h"
+#include "vyxmaintenance/client/commands/CommandPollWorkerStatus.h"
+#include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/testserver/MaintenanceTestServer.h"
+
+using namespace vyxmaintenance;
+typedef VyxTest::MaintenanceTestServer Server;
+typedef Server::Operation Operation;
+
+namespace
+{
+struct PollerKind
+{
+    const char* name;
+    std::function<CommandPollWorker*()> create;
+    bool lazy; // polls in SlotPollLazy on the 60 s timer
+    Operation operation;
+    eCommandType type;
+};
+
+const PollerKind Kinds[] = {
+    {"status", [] { return new CommandPollWorkerStatus; }, false, Operation::LogStatus, ct_logstatus},
+    {"collections", [] { return new CommandPollWorkerListLogCollections; }, false,
+     Operation::LogListCollections, ct_listcollections},
+    {"available logs", [] { return new CommandPollWorkerListAvailableLogs; }, true, Operation::LogList,
+     ct_listlogfiles}};
+
+QTimer* TimerWithInterval(CommandPollWorker& poller, int interval)
+{
+    for (QTimer* timer : poller.findChildren<QTimer*>())
+    {
+        if (timer->interval() == interval)
+        {
+            return timer;
+        }
+    }
+    return nullptr;
+}
+
+class PollersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+        ASSERT_TRUE(server.Start());
+        url = QString::fromStdString(server.Url());
+    }
+
+    Server server;
+    QString url;
+};
+} // namespace
+
+TEST_F(PollersTest, ATickPollsEveryUrlInOrderThenStartsItsTimerAgain)
+{
+    for (const PollerKind& kind : Kinds)
+    {
+        server.ClearRequests();
+        std::unique_ptr<CommandPollWorker> poller(kind.create());
+        std::vector<CommandPtr> finished;
+        QObject::connect(poller.get(), &CommandPollWorker::SigCommandFinished,
+                         [&finished](CommandPtr command) { finished.push_back(command); });
+        poller->AddUrl(ClientTest::DeadUrl());
+        poller->AddUrl(url);
+        poller->AddUrl(url);
+        poller->AddUrl(QString());
+
+        poller->SlotDoWork();
+        QTimer* own = TimerWithInterval(*poller, kind.lazy ? 60000 : 5000);
+        QTimer* other = TimerWithInterval(*poller, kind.lazy ? 5000 : 60000);
+        ASSERT_TRUE(own && other) << kind.name;
+        EXPECT_TRUE(own->isSingleShot() && own->isActive() && other->isSingleShot() && other->isActive());
+
+        // The other slot does nothing; the own one polls and only then restarts its timer.
+        own->stop();
+        other->stop();
+        kind.lazy ? poller->SlotPoll() : poller->SlotPollLazy();
+        EXPECT_TRUE(finished.empty()) << kind.name;
+        EXPECT_FALSE(other->isActive()) << kind.name;
+        kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
+
+        ASSERT_EQ(2u, finished.size()) << kind.name;
+        EXPECT_EQ(ClientTest::DeadUrl(), finished[0]->GetServerUrl());
+        EXPECT_EQ(3, finished[0]->GetState());
+        EXPECT_EQ(url, finished[1]->GetServerUrl());
+        EXPECT_EQ(2, finished[1]->GetState()) << kind.name;
+        EXPECT_EQ(kind.type, finished[1]->GetType());
+        EXPECT_TRUE(own->isActive()) << kind.name;
+        EXPECT_FALSE(other->isActive()) << kind.name;
+        const std::vector<Server::Request> requests = server.Requests();
+        ASSERT_EQ(1u, requests.size()) << kind.name;
+        EXPECT_EQ(kind.operation, requests[0].operation);
+
+        // After RemoveUrl only the dead server is left; after Stop a tick ends at once.
+        poller->RemoveUrl(url);
+        finished.clear();
+        kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
+        EXPECT_EQ(1u, finished.size());
+        poller->Stop();
+        own->stop();
+        kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
+        EXPECT_EQ(1u, finished.size());
+        EXPECT_FALSE(own->isActive());
+    }
+}
+
+TEST_F(PollersTest, StopEndsATickAfterTheCommandInProgress)
+{
+    CommandPollWorkerStatus poller;
+    poller.AddUrl(ClientTest::DeadUrl());
+    poller.AddUrl(url);
+    int finished = 0;
+    QObject::connect(&poller, &CommandPollWorker::SigCommandFinished,
+                     [&](CommandPtr)
+                     {
+                         ++finished;
+                         poller.Stop();
+                     });
+    poller.SlotDoWork();
+    poller.SlotPoll();
+    EXPECT_EQ(1, finished);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(PollersTest, OnItsThreadTheNextTickComesOneIntervalAfterTheEndOfTheLast)
+{
+    const auto answerDelay = std::chrono::milliseconds(1500);
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(answerDelay));
+    struct Thread : QThread
+    {
+        ~Thread() override
+        {
+            quit();
+            wait();
+        }
+    } thread;
+    thread.start();
+    CommandPollWorkerStatus* poller = new CommandPollWorkerStatus;
+    poller->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, poller, &QObject::deleteLater);
+    std::vector<qint64> emitted; // ms since the start, on this thread
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(poller, &CommandPollWorker::SigCommandFinished, QCoreApplication::instance(),
+                     [&](CommandPtr command)
+                     {
+                         emitted.push_back(clock.elapsed());
+                         EXPECT_EQ(QCoreApplication::instance()->thread(), QThread::currentThread());
+                         EXPECT_EQ(2, command->GetState());
+                     });
+    poller->AddUrl(url); // from this thread while the poller lives on its own
+    QMetaObject::invokeMethod(poller, &CommandPollWorker::SlotDoWork, Qt::QueuedConnection);
+
+    ASSERT_TRUE(ClientTest::WaitUntil([&] { return emitted.size() >= 2; }, 20000));
+    const std::vector<Server::Request> requests = server.Requests();
+    ASSERT_EQ(2u, requests.size());
+    // First result one interval and one answer after the start; the next one interval after
+    // that result, plus its own answer. Qt's coarse timers may fire up to 5 % early.
+    const qint64 interval = 5000 * 95 / 100;
+    EXPECT_GE(emitted[0], interval + answerDelay.count());
+    EXPECT_GE(emitted[1] - emitted[0], interval + answerDelay.count());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include <boost/iostreams/device/file_descriptor.hpp>
+
+namespace vyxwsstreaming
+{
+
+// The file a received attachment is written to; the handle of one transfer.
+class WebServiceStreamIoWrapperSink
+{
+public:
+    // Creates or truncates the file for binary writing. It is never opened through a symbolic
+    // link and must be a plain file; a file that cannot be opened raises nothing here, the
+    // first write then takes nothing.
+    WebServiceStreamIoWrapperSink(std::string path, const std::string& taskId);
+    // Closes the file when Close was not called.
+    ~WebServiceStreamIoWrapperSink();
+
+    WebServiceStreamIoWrapperSink(const WebServiceStreamIoWrapperSink&) = delete;
+    WebServiceStreamIoWrapperSink& operator=(const WebServiceStreamIoWrapperSink&) = delete;
+
+    // Bytes taken into the file; 0 when nothing could be written.
+    long WriteToFile(const char* bytes, long count);
+    // Closes the file; true only when it was open, every write took all its bytes and the close
+    // succeeded.
+    bool Close();
+
+    const std::string& TaskId() const { return mTaskId; }
+
+private:
+    boost::iostreams::file_descriptor_sink mFile;
+    std::string mTaskId;
+    bool mFailed = false;
+};
+
+} // namespace vyxwsstreaming

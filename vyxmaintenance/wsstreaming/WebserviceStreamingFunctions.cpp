@@ -1,0 +1,239 @@
+#include "vyxmaintenance/wsstreaming/WebserviceStreamingFunctions.h"
+
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <stdsoap2.h>
+
+#include "vyxcore/base/LogRecord.h"
+#include "vyxmaintenance/CommandStatusList.h"
+#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
+#include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSink.h"
+#include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSource.h"
+
+namespace vyxwsstreaming
+{
+namespace
+{
+const char* const Component = "maintenance";
+const char* const OpenFailedText = "CallbackDimeWriteOpen - !pDimeOption. \n Abort file streaming.";
+const char* const StreamingAbortedText = "Error while streaming file. Streaming aborted.";
+
+// The task of a transfer, found in the process-wide list, which stays write-locked while this
+// lives; an empty status when the list does not hold it.
+struct TaskLookup
+{
+    explicit TaskLookup(const std::string& taskId)
+        : list(vyxmaintenance::CommandStatusList::GetInstance()),
+          status(list ? list->Find(QString::fromUtf8(taskId.c_str())) : vyxmaintenance::CommandStatusPtr())
+    {
+    }
+
+    VyxCore::TWriteLockedPtr<vyxmaintenance::CommandStatusList> list;
+    vyxmaintenance::CommandStatusPtr status;
+};
+
+void MarkFailed(const vyxmaintenance::CommandStatusPtr& status, const char* errorText)
+{
+    status->SetCommandState(vyxmaintenance::cs_failed);
+    status->SetErrorDetails(errorText);
+}
+
+void* RefuseOpen(struct soap* soap, int error, const std::string& why)
+{
+    VYX_LOG(3, 0, Component, "CallbackDimeWriteOpen - " + why + ". \n Abort file streaming.");
+    soap->error = error;
+    return nullptr;
+}
+} // namespace
+
+void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type, const char* options)
+{
+    if (!options)
+    {
+        VYX_LOG(3, 0, Component, OpenFailedText);
+        soap->error = SOAP_DIME_ERROR;
+        return nullptr;
+    }
+    const std::size_t length =
+        (static_cast<unsigned char>(options[2]) << 8) | static_cast<unsigned char>(options[3]);
+    if (length < 3)
+    {
+        soap->error = SOAP_EOF;
+        return nullptr;
+    }
+    // The runtime ends the option field with a NUL of its own, so a declared length beyond the
+    // field meets that NUL first; a NUL inside the path is refused as well.
+    if (length > MaxTargetPathLength || std::memchr(options + 4, '\0', length) != nullptr)
+    {
+        return RefuseOpen(soap, SOAP_DIME_ERROR, "the declared path length does not match the option data");
+    }
+    DownloadTarget* target = static_cast<DownloadTarget*>(soap->user);
+    if (!target)
+    {
+        return RefuseOpen(soap, SOAP_DIME_ERROR, "no file was asked for");
+    }
+    try
+    {
+        std::string partPath;
+        std::string reason;
+        if (!target->Begin(std::string(options + 4, length), partPath, reason))
+        {
+            return RefuseOpen(soap, SOAP_DIME_ERROR, "refused the target path: " + reason);
+        }
+        std::unique_ptr<WebServiceStreamIoWrapperSink> sink(
+            new WebServiceStreamIoWrapperSink(partPath, target->TaskId()));
+        TaskLookup task(sink->TaskId());
+        if (task.status)
+        {
+            task.status->SetProgressDetails("Started streaming of file");
+        }
+        return sink.release();
+    }
+    catch (const std::exception&)
+    {
+        VYX_LOG(3, 0, Component, OpenFailedText);
+        target->End(false);
+        soap->error = SOAP_EOF;
+        return nullptr;
+    }
+}
+
+int CallbackDimeWrite(struct soap* soap, void* handle, const char* bytes, std::size_t count)
+{
+    WebServiceStreamIoWrapperSink* sink = static_cast<WebServiceStreamIoWrapperSink*>(handle);
+    if (!sink || count == 0)
+    {
+        return SOAP_OK;
+    }
+    while (count > 0)
+    {
+        const long chunk = static_cast<long>(count < static_cast<std::size_t>(LONG_MAX) ? count : LONG_MAX);
+        const long written = sink->WriteToFile(bytes, chunk);
+        if (written <= 0)
+        {
+            VYX_LOG(3, 0, Component,
+                    "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming.");
+            soap->error = SOAP_EOF;
+            return SOAP_EOF;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return SOAP_OK;
+}
+
+void CallbackDimeWriteClose(struct soap* soap, void* handle)
+{
+    WebServiceStreamIoWrapperSink* sink = static_cast<WebServiceStreamIoWrapperSink*>(handle);
+    if (!sink)
+    {
+        VYX_LOG(3, 0, Component,
+                "CallbackDimeWriteClose - !p_async_handler. \n Could not close written file properly.");
+        return;
+    }
+    std::unique_ptr<WebServiceStreamIoWrapperSink> owned(sink);
+    // The runtime closes after a failed transfer too; its error tells the two apart.
+    const bool complete = owned->Close() && soap->error == SOAP_OK;
+    if (DownloadTarget* target = static_cast<DownloadTarget*>(soap->user))
+    {
+        target->End(complete);
+    }
+    TaskLookup task(owned->TaskId());
+    if (task.status)
+    {
+        if (complete)
+        {
+            task.status->SetProgressDetails("Finished streaming of file");
+            task.status->AdvanceCommandPhase();
+        }
+        else
+        {
+            MarkFailed(task.status, StreamingAbortedText);
+        }
+    }
+    owned.reset();
+}
+
+void* CallbackDimeReadOpen(struct soap* soap, void* handle, const char* id, const char* type,
+                           const char* options)
+{
+    WebServiceStreamIoWrapperSource* source = static_cast<WebServiceStreamIoWrapperSource*>(handle);
+    if (!source)
+    {
+        VYX_LOG(3, 0, Component,
+                "CallbackDimeReadOpen - !p_async_handler provided. Cancel streaming and transfer.");
+        soap->error = SOAP_EOM;
+        return nullptr;
+    }
+    TaskLookup task(source->TaskId());
+    if (task.status)
+    {
+        task.status->SetProgressDetails("Started streaming of file");
+    }
+    return handle;
+}
+
+std::size_t CallbackDimeRead(struct soap* soap, void* handle, char* buffer, std::size_t size)
+{
+    if (!buffer || size == 0)
+    {
+        VYX_LOG(3, 0, Component,
+                "CallbackDimeRead - !pSourceBuffer || bytesToRead <= 0. \n Abort file streaming.");
+        return 0;
+    }
+    WebServiceStreamIoWrapperSource* source = static_cast<WebServiceStreamIoWrapperSource*>(handle);
+    if (!source)
+    {
+        return 0;
+    }
+    const long read = source->ReadFromFile(
+        buffer, static_cast<long>(size < static_cast<std::size_t>(LONG_MAX) ? size : LONG_MAX));
+    TaskLookup task(source->TaskId());
+    if (read < 0)
+    {
+        VYX_LOG(3, 0, Component, "CallbackDimeRead - ReadFromFile()== -1. \n Abort file streaming.");
+        if (task.status)
+        {
+            MarkFailed(task.status, "Error reading from log collection for streaming.");
+        }
+        return 0;
+    }
+    if (task.status)
+    {
+        task.status->SetProgressPercent(source->GetReadPercents());
+    }
+    return static_cast<std::size_t>(read);
+}
+
+void CallbackDimeReadClose(struct soap* soap, void* handle)
+{
+    WebServiceStreamIoWrapperSource* source = static_cast<WebServiceStreamIoWrapperSource*>(handle);
+    if (!source)
+    {
+        VYX_LOG(
+            3, 0, Component,
+            "CallbackDimeReadClose - !p_async_handler provided. Transferred file won't be closed properly");
+        return;
+    }
+    std::unique_ptr<WebServiceStreamIoWrapperSource> owned(source);
+    TaskLookup task(owned->TaskId());
+    if (task.status)
+    {
+        if (owned->IsReadComplete())
+        {
+            task.status->SetProgressDetails("Finished streaming of file");
+            task.status->AdvanceCommandPhase();
+        }
+        else
+        {
+            MarkFailed(task.status, StreamingAbortedText);
+        }
+    }
+    owned.reset();
+}
+
+} // namespace vyxwsstreaming

@@ -1,0 +1,287 @@
+// The DIME streaming hooks on their own: option parsing, where a received file may go, how it
+// is written and committed, and what the hooks report on a registered task.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <stdsoap2.h>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/CommandStatusList.h"
+#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
+#include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSource.h"
+#include "vyxmaintenance/wsstreaming/WebserviceStreamingFunctions.h"
+
+using namespace vyxwsstreaming;
+using ClientTest::Exists;
+using ClientTest::ReadFile;
+using vyxmaintenance::CommandStatus;
+using vyxmaintenance::CommandStatusList;
+using vyxmaintenance::CommandStatusPtr;
+
+namespace
+{
+// The option field as the runtime hands it over: type, big-endian length, data and its own NUL.
+std::string Options(const std::string& path, std::size_t declaredLength)
+{
+    std::string field("\0\0", 2);
+    field += static_cast<char>(declaredLength >> 8);
+    field += static_cast<char>(declaredLength & 0xFF);
+    field += path;
+    field += '\0';
+    return field;
+}
+
+std::string Options(const std::string& path)
+{
+    return Options(path, path.size());
+}
+
+void Write(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class StreamingTest : public ::testing::Test
+{
+protected:
+    StreamingTest() : soap(soap_new()) {}
+    ~StreamingTest() override { soap_free(soap); }
+
+    // Opens with the given options for a fresh target in the folder; the error is reset first.
+    void* Open(DownloadTarget& target, const std::string& options)
+    {
+        soap->error = SOAP_OK;
+        soap->user = &target;
+        return CallbackDimeWriteOpen(soap, "id1", "application/zip", options.data());
+    }
+
+    // A whole transfer of the chunks; returns whether the target ended complete.
+    bool Transfer(DownloadTarget& target, const std::string& path, const std::vector<std::string>& chunks)
+    {
+        void* handle = Open(target, Options(path));
+        EXPECT_NE(nullptr, handle) << path;
+        for (const std::string& chunk : chunks)
+        {
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, chunk.data(), chunk.size()));
+        }
+        CallbackDimeWriteClose(soap, handle);
+        return target.IsComplete();
+    }
+
+    struct soap* soap;
+    VyxTest::TemporaryFolder folder;
+};
+} // namespace
+
+TEST_F(StreamingTest, ReceivedFileIsWrittenAsPartAndTakesItsNameOnCommit)
+{
+    const std::string final = folder.Path() + "/coll.zip";
+    Write(final, "an older and longer collection");
+    DownloadTarget target(folder.Path() + "/", "");
+    void* handle = Open(target, Options(final));
+    ASSERT_NE(nullptr, handle);
+    for (const std::string chunk : {"one ", "two ", "three"})
+    {
+        ASSERT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, chunk.data(), chunk.size()));
+    }
+    EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "", 0));
+    CallbackDimeWriteClose(soap, handle);
+    EXPECT_EQ("an older and longer collection", ReadFile(final));
+    EXPECT_EQ("one two three", ReadFile(final + ".part"));
+
+    std::string reason;
+    ASSERT_TRUE(target.Commit(reason)) << reason;
+    EXPECT_EQ("one two three", ReadFile(final));
+    EXPECT_FALSE(Exists(final + ".part"));
+    EXPECT_EQ(final, target.FinalPath());
+}
+
+TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
+{
+    VyxTest::LogCapture log;
+    const std::string path = folder.Path() + "/x.zip";
+    struct Case
+    {
+        std::string options;
+        int error;
+    };
+    const Case refused[] = {{Options(path, 2), SOAP_EOF},                             // below 3
+                            {Options(path, path.size() + 40), SOAP_DIME_ERROR},       // beyond the data
+                            {Options(path + std::string("\0y", 2)), SOAP_DIME_ERROR}, // NUL inside the path
+                            {Options(std::string(MaxTargetPathLength + 1, 'a')), SOAP_DIME_ERROR}};
+    for (const Case& c : refused)
+    {
+        DownloadTarget target(folder.Path(), "");
+        EXPECT_EQ(nullptr, Open(target, c.options));
+        EXPECT_EQ(c.error, soap->error);
+        EXPECT_FALSE(Exists(path + ".part"));
+    }
+    soap->error = SOAP_OK;
+    EXPECT_EQ(nullptr, CallbackDimeWriteOpen(soap, "id1", "t", nullptr));
+    EXPECT_EQ(SOAP_DIME_ERROR, soap->error);
+    EXPECT_TRUE(
+        log.Contains(3, "maintenance", "CallbackDimeWriteOpen - !pDimeOption. \n Abort file streaming."));
+
+    // Length bytes 0x01 0x00: a path of 256 bytes.
+    const std::string name = "n" + std::string(256 - folder.Path().size() - 2, 'x');
+    const std::string longPath = folder.Path() + "/" + name;
+    ASSERT_EQ(256u, longPath.size());
+    DownloadTarget target(folder.Path(), "");
+    EXPECT_TRUE(Transfer(target, longPath, {"z"}));
+    EXPECT_EQ(longPath, target.FinalPath());
+}
+
+TEST_F(StreamingTest, OnlyAPlainFileDirectlyInsideTheChosenFolderIsAccepted)
+{
+    const std::string f = folder.Path();
+    ASSERT_EQ(0, ::mkdir((f + "/sub").c_str(), 0755));
+    ASSERT_EQ(0, ::mkdir((f + "/dir.zip").c_str(), 0755));
+    ASSERT_EQ(0, ::symlink("/etc/passwd", (f + "/link.zip").c_str()));
+    ASSERT_EQ(0, ::symlink("/etc/passwd", (f + "/l2.zip.part").c_str()));
+    const std::string refused[] = {f + "/sub/x.zip", f + "/sub/../x.zip", "/etc/x.zip", "x.zip",
+                                   f + "/",          f + "/..",           f + "/.",     f + "x.zip",
+                                   f + "/dir.zip",   f + "/link.zip",     f + "/l2.zip"};
+    for (const std::string& path : refused)
+    {
+        DownloadTarget target(f, "");
+        EXPECT_EQ(nullptr, Open(target, Options(path))) << path;
+        EXPECT_EQ(SOAP_DIME_ERROR, soap->error) << path;
+    }
+    EXPECT_EQ("/etc/passwd", std::string(realpath((f + "/link.zip").c_str(), nullptr)));
+
+    const std::string accepted[] = {f + "/x.zip", f + "//./y.zip", f + "/.hidden"};
+    for (const std::string& path : accepted)
+    {
+        DownloadTarget target(f + "/./", "");
+        EXPECT_TRUE(Transfer(target, path, {"data"})) << path;
+    }
+
+    // Without a target (no file asked for) and a second attachment in one answer.
+    soap->user = nullptr;
+    const std::string options = Options(f + "/x.zip");
+    EXPECT_EQ(nullptr, CallbackDimeWriteOpen(soap, "id1", "t", options.data()));
+    DownloadTarget target(f, "");
+    EXPECT_TRUE(Transfer(target, f + "/first.zip", {"1"}));
+    EXPECT_EQ(nullptr, Open(target, Options(f + "/second.zip")));
+    EXPECT_FALSE(Exists(f + "/second.zip.part"));
+}
+
+TEST_F(StreamingTest, FailedTransferLeavesNoFile)
+{
+    VyxTest::LogCapture log;
+    const std::string final = folder.Path() + "/coll.zip";
+    Write(final, "kept");
+    {
+        // The runtime closes after a broken reply too, with its error set.
+        DownloadTarget target(folder.Path(), "");
+        void* handle = Open(target, Options(final));
+        ASSERT_NE(nullptr, handle);
+        ASSERT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "abc", 3));
+        soap->error = SOAP_EOF;
+        CallbackDimeWriteClose(soap, handle);
+        std::string reason;
+        EXPECT_FALSE(target.Commit(reason));
+        EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_EQ("kept", ReadFile(final));
+    EXPECT_FALSE(Exists(final + ".part"));
+
+    // A chosen folder that does not exist: the first write fails the reply.
+    const std::string missing = folder.Path() + "/missing";
+    DownloadTarget target(missing, "");
+    void* handle = Open(target, Options(missing + "/coll.zip"));
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(SOAP_EOF, CallbackDimeWrite(soap, handle, "abc", 3));
+    EXPECT_TRUE(
+        log.Contains(3, "maintenance",
+                     "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
+    CallbackDimeWriteClose(soap, handle);
+    EXPECT_FALSE(target.IsComplete());
+
+    log.Clear();
+    CallbackDimeWriteClose(soap, nullptr);
+    CallbackDimeReadClose(soap, nullptr);
+    EXPECT_TRUE(log.Contains(3, "maintenance", "CallbackDimeWriteClose - !p_async_handler."));
+    EXPECT_TRUE(log.Contains(3, "maintenance", "CallbackDimeReadClose - !p_async_handler provided."));
+    EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, nullptr, "abc", 3));
+}
+
+TEST_F(StreamingTest, TransfersReportOnTheirRegisteredTask)
+{
+    const QString id = "{streaming-task}";
+    const CommandStatusPtr gather(
+        new CommandStatus(id, "", vyxmaintenance::ct_loggather, vyxmaintenance::cs_running, 1, 50.0));
+    {
+        VyxCore::TWriteLockedPtr<CommandStatusList> list(CommandStatusList::GetInstance());
+        list->Remove(id);
+        list->Add(gather);
+    }
+    DownloadTarget target(folder.Path(), id.toStdString());
+    void* handle = Open(target, Options(folder.Path() + "/a.zip"));
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ("Started streaming of file", gather->GetProgressDetails());
+    CallbackDimeWriteClose(soap, handle);
+    EXPECT_EQ("Finished streaming of file", gather->GetProgressDetails());
+    EXPECT_DOUBLE_EQ(100.0, gather->GetProgressPercent());
+    EXPECT_EQ(vyxmaintenance::cs_finished, gather->GetCommandState());
+
+    gather->SetCommandState(vyxmaintenance::cs_running);
+    DownloadTarget broken(folder.Path(), id.toStdString());
+    handle = Open(broken, Options(folder.Path() + "/b.zip"));
+    soap->error = SOAP_EOF;
+    CallbackDimeWriteClose(soap, handle);
+    EXPECT_EQ(vyxmaintenance::cs_failed, gather->GetCommandState());
+    EXPECT_EQ("Error while streaming file. Streaming aborted.", gather->GetErrorDetails());
+
+    // Sending ten bytes: every byte counted, the end of the file is no error.
+    const std::string source = folder.Path() + "/ten";
+    Write(source, "0123456789");
+    const CommandStatusPtr send(
+        new CommandStatus("{send}", "", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_running));
+    VyxTest::LogCapture log;
+    {
+        VyxCore::TWriteLockedPtr<CommandStatusList> list(CommandStatusList::GetInstance());
+        list->Remove(send->GetCommandId());
+        list->Add(send);
+    }
+    void* reader = CallbackDimeReadOpen(soap, new WebServiceStreamIoWrapperSource(source, "{send}", 10),
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, reader);
+    char buffer[64];
+    EXPECT_EQ(4u, CallbackDimeRead(soap, reader, buffer, 4));
+    EXPECT_DOUBLE_EQ(40.0, send->GetProgressPercent());
+    EXPECT_EQ(6u, CallbackDimeRead(soap, reader, buffer, sizeof buffer));
+    EXPECT_EQ(0u, CallbackDimeRead(soap, reader, buffer, sizeof buffer));
+    EXPECT_EQ(vyxmaintenance::cs_running, send->GetCommandState());
+    CallbackDimeReadClose(soap, reader);
+    EXPECT_EQ(vyxmaintenance::cs_finished, send->GetCommandState());
+    EXPECT_EQ("Finished streaming of file", send->GetProgressDetails());
+    EXPECT_TRUE(log.Find(3, "maintenance", "").empty()) << log.Dump();
+}
+
+TEST_F(StreamingTest, SourceCountsOnlyBytesRead)
+{
+    EXPECT_THROW(WebServiceStreamIoWrapperSource(folder.Path() + "/none", "", 0), std::runtime_error);
+    const std::string path = folder.Path() + "/ten";
+    Write(path, "0123456789");
+    WebServiceStreamIoWrapperSource source(path, "", 10);
+    char buffer[16];
+    EXPECT_EQ(10, source.ReadFromFile(buffer, sizeof buffer));
+    EXPECT_TRUE(source.IsReadComplete());
+    EXPECT_DOUBLE_EQ(100.0, source.GetReadPercents());
+    EXPECT_EQ(0, source.ReadFromFile(buffer, sizeof buffer));
+    EXPECT_TRUE(source.IsReadComplete());
+
+    WebServiceStreamIoWrapperSource missing(folder.Path() + "/none", "", 10);
+    EXPECT_EQ(-1, missing.ReadFromFile(buffer, sizeof buffer));
+    EXPECT_DOUBLE_EQ(0.0, missing.GetReadPercents());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+
+#include "vyxwsdd/vyxwsdd/IWSDDClientObserver.h"
+#include "vyxwsdd/vyxwsdd/IWebServiceSpecification.h"
+#include "zanderlin/source/SondrelExport.h"
+
+namespace VyxWsdd
+{
+
+// Turns what the discovery client hears into a list of services: a new service is appended, a
+// changed one replaces the stored entry at the end of the list, a Bye removes it. What an entry
+// is, which messages are wanted and what an addition, change or removal means is left to the
+// derived class.
+//
+// Messages arrive on every listener thread at once; the list is guarded by one recursive lock,
+// held during every notification (a directly connected receiver may use the repository again).
+// A notification must therefore not wait for a thread that needs the repository.
+class SONDREL_EXPORT WebServiceRepository : public IWSDDClientObserver
+{
+public:
+    typedef boost::shared_ptr<IWebServiceSpecification> SpecificationPtr;
+    typedef std::list<SpecificationPtr> SpecificationList;
+
+    WebServiceRepository();
+    // Releases every entry without notifications.
+    ~WebServiceRepository() override;
+
+    WebServiceRepository(const WebServiceRepository&) = delete;
+    WebServiceRepository& operator=(const WebServiceRepository&) = delete;
+
+    void OnHello(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
+                 unsigned int metadataVersion, const char* xAddrs) override;
+    void OnBye(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
+               unsigned int metadataVersion, const char* xAddrs) override;
+    void OnProbeMatch(const IWSDDProbeMatches& matches, const char* messageId) override;
+    void OnResolveMatch(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
+                        unsigned int metadataVersion, const char* xAddrs) override;
+
+    // Handles the entry as if it had arrived by message (used for configured services); a null
+    // pointer changes nothing.
+    void AddService(const SpecificationPtr& service);
+    // Removes every entry, each notified after it has left the list, in list order.
+    void Clear();
+    unsigned long GetServiceCount() const;
+    SpecificationList GetAllServices() const;
+    // The first stored entry that the given one Equals; empty when none or for a null pointer.
+    SpecificationPtr FindEqual(const SpecificationPtr& service) const;
+    // Appends a new service, or replaces an equal stored one whose content differs.
+    void HandleNewService(SpecificationPtr service);
+
+    // A new entry, owned by the caller from then on, or null when the message is not to become
+    // one. Called without the lock.
+    virtual IWebServiceSpecification* CreateWsddService(const char* endpointAddress,
+                                                        const std::list<std::string>& types,
+                                                        const char* scopes, unsigned int metadataVersion,
+                                                        const char* xAddrs) = 0;
+    // Whether a Hello or a ProbeMatches entry is wanted. Called without the lock.
+    virtual bool IsMatch(const std::list<std::string>& types, const char* scopes) const = 0;
+
+protected:
+    virtual void OnServiceAdded(const SpecificationPtr& service) = 0;
+    virtual void OnServiceChanged(const SpecificationPtr& oldService, const SpecificationPtr& newService) = 0;
+    // An entry left the list. For a Bye, service is the entry built from the message and stored
+    // the one that was in the list; for Clear both are the stored entry.
+    virtual void OnServiceRemoved(const SpecificationPtr& service, const SpecificationPtr& stored) = 0;
+
+    typedef boost::lock_guard<boost::recursive_mutex> RepositoryLock;
+
+    // Guards the list; derived classes guard what their notifications read with it too.
+    mutable boost::recursive_mutex mLock;
+
+private:
+    void HandleMessage(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
+                       unsigned int metadataVersion, const char* xAddrs);
+
+    SpecificationList mServices;
+};
+
+} // namespace VyxWsdd

@@ -1,0 +1,301 @@
+// The repository and its filter, driven by calling the observer operations the way a listener
+// thread does (here on the main thread, so signals arrive at once). The client is never started;
+// the Resolves it is asked for go out inside the private network namespace.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QMetaType>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/LogCapture.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxwsdd/vyxwsdd/QNameList.h"
+#include "vyxwsdd/vyxwsdd/WSDDClient.h"
+#include "vyxwsdd/vyxwsdd/tests/RepositoryTestSupport.h"
+
+using VyxTest::FakeWsddSettings;
+using VyxTest::RecordAt;
+using VyxWsdd::WebServiceInfo;
+using VyxWsdd::WebServiceInfoPtr;
+
+namespace
+{
+
+const char* const ADDED = "WebServiceRepositoryWithFilter::OnServiceAdded";
+
+// A ProbeMatches message as the engine hands it over.
+class ProbeMatches : public VyxWsdd::IWSDDProbeMatches
+{
+public:
+    explicit ProbeMatches(std::vector<ServiceDesc> matches) : mMatches(std::move(matches)) {}
+    unsigned long GetCount() const override { return static_cast<unsigned long>(mMatches.size()); }
+    bool GetAt(unsigned long index, ServiceDesc& out) const override
+    {
+        if (index >= mMatches.size())
+            return false;
+        out = mMatches[index];
+        return true;
+    }
+
+private:
+    std::vector<ServiceDesc> mMatches;
+};
+
+class Repository : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
+        mRepository->SetRequestedServices({"MOS", "MAINTENANCE"});
+    }
+
+    void Hello(const char* endpoint, const char* types, const char* xAddrs)
+    {
+        mRepository->OnHello(endpoint, VyxWsdd::SplitQNames(types), nullptr, 1, xAddrs);
+    }
+
+    void Bye(const char* endpoint, const char* types, const char* xAddrs = nullptr)
+    {
+        mRepository->OnBye(endpoint, VyxWsdd::SplitQNames(types), nullptr, 1, xAddrs);
+    }
+
+    std::vector<std::string> StoredUrls() const
+    {
+        std::vector<std::string> urls;
+        for (const auto& entry : mRepository->GetAllServices())
+            urls.push_back(dynamic_cast<const WebServiceInfo&>(*entry).GetUrl().toStdString());
+        return urls;
+    }
+
+    VyxWsdd::WSDDClient mClient{"127.0.0.1", 0, 3702};
+    boost::shared_ptr<VyxTest::TestRepository> mRepository{new VyxTest::TestRepository(&mClient)};
+    VyxTest::SignalRelay mRelay{mRepository.get()};
+    QSignalSpy mAdded{&mRelay, &VyxTest::SignalRelay::ServiceAdded};
+    QSignalSpy mChanged{&mRelay, &VyxTest::SignalRelay::ServiceChanged};
+    QSignalSpy mRemoved{&mRelay, &VyxTest::SignalRelay::ServiceRemoved};
+};
+
+} // namespace
+
+TEST(RepositoryConstruction, NullClientIsRefusedAndTheRecordTypeIsRegistered)
+{
+    try
+    {
+        VyxTest::TestRepository repository(nullptr);
+        FAIL() << "no exception";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_STREQ("pClient==0", error.what());
+    }
+
+    VyxWsdd::WSDDClient client("127.0.0.1", 0, 3702);
+    VyxTest::TestRepository repository(&client);
+    EXPECT_EQ(QMetaType::fromType<WebServiceInfoPtr>(), QMetaType::fromName("WebServiceInfoPtr"));
+    EXPECT_EQ(nullptr, repository.parent());
+}
+
+TEST_F(Repository, NewServicesAreAppendedAndChangedOnesReplacedAtTheEnd)
+{
+    Hello("urn:a", "service_name__MAINTENANCE", "http://127.0.0.1:8011");
+    Hello("urn:a", "service_name__MAINTENANCE", "http://127.0.0.1:8011"); // heard on a second interface
+    Hello("urn:b", "service_name__MOS", "http://127.0.0.2:8011");
+    ASSERT_EQ(2, mAdded.count());
+    EXPECT_EQ(0, mChanged.count());
+    EXPECT_EQ("http://127.0.0.1:8011", RecordAt(mAdded, 0)->GetUrl().toStdString());
+    EXPECT_EQ(2u, mRepository->GetServiceCount());
+
+    Hello("urn:a", "service_name__MAINTENANCE status_name__active", "http://127.0.0.1:8011");
+    ASSERT_EQ(1, mChanged.count());
+    EXPECT_EQ(RecordAt(mAdded, 0), RecordAt(mChanged, 0, 0)) << "the stored record comes first";
+    EXPECT_EQ(VyxWsdd::VyxTypesMaster::eStatusActive, RecordAt(mChanged, 0, 1)->GetStatus());
+    EXPECT_EQ((std::vector<std::string>{"http://127.0.0.2:8011", "http://127.0.0.1:8011"}), StoredUrls());
+
+    // Same endpoint under another service name is another service.
+    Hello("urn:a", "service_name__MOS", "http://127.0.0.1:8012");
+    EXPECT_EQ(3, mAdded.count());
+    EXPECT_TRUE(mRelay.allOnMainThread);
+}
+
+TEST_F(Repository, OnlyRequestedNamesAreTakenFromHelloAndProbeMatches)
+{
+    VyxTest::LogCapture log;
+    Hello("urn:o", "service_name__OSTREL", "http://127.0.0.1:8011");
+    Hello("urn:x", "", "http://127.0.0.1:8012");
+    const ProbeMatches matches(
+        {{"urn:p1", "service_name__DORNIK", nullptr, nullptr, "http://127.0.0.1:8013", 1},
+         {"urn:p2", "host_name__h  service_name__MOS", nullptr, nullptr, "http://127.0.0.1:8014", 1}});
+    mRepository->OnProbeMatch(matches, "urn:uuid:message");
+    ASSERT_EQ(1, mAdded.count());
+    EXPECT_EQ("urn:p2", RecordAt(mAdded, 0)->GetEndpoint());
+    EXPECT_EQ(1u, mRepository->GetServiceCount());
+    EXPECT_TRUE(log.Find(3, "", "Ignoring").empty()) << "unrequested names are dropped silently";
+
+    // A Resolve answer was asked for: it is taken whatever its name.
+    mRepository->OnResolveMatch("urn:o", {"service_name__OSTREL"}, nullptr, 1, "http://127.0.0.1:8011");
+    EXPECT_EQ(2, mAdded.count());
+
+    mRepository->SetRequestedServices({});
+    EXPECT_FALSE(mRepository->IsMatch({"service_name__MOS"}, nullptr));
+    EXPECT_FALSE(mRepository->IsMatch({"service_name__"}, nullptr));
+}
+
+TEST_F(Repository, ByeRemovesTheStoredServiceEvenWhenOnlyItsAddressIsListed)
+{
+    FakeWsddSettings settings;
+    settings.whiteList = {"127.0.0.1:*"};
+    mRepository->ReadSettings(settings);
+    Hello("urn:a", "service_name__MAINTENANCE", "http://127.0.0.1:8011");
+    Hello("urn:b", "service_name__MAINTENANCE", "http://127.0.0.1:8012");
+    ASSERT_EQ(2, mAdded.count());
+
+    VyxTest::LogCapture log;
+    Bye("urn:unknown", "service_name__MAINTENANCE");
+    Bye("urn:a", "service_name__MOS"); // another service of the same endpoint
+    EXPECT_EQ(0, mRemoved.count());
+    EXPECT_EQ(2u, mRepository->GetServiceCount());
+
+    // A Bye carries no addresses; the stored record that the white list admitted decides.
+    Bye("urn:a", "service_name__MAINTENANCE");
+    ASSERT_EQ(1, mRemoved.count());
+    EXPECT_EQ("urn:a", RecordAt(mRemoved, 0)->GetEndpoint());
+    EXPECT_TRUE(RecordAt(mRemoved, 0)->GetUrls().isEmpty()) << "the notice carries the Bye's record";
+    EXPECT_EQ((std::vector<std::string>{"http://127.0.0.1:8012"}), StoredUrls());
+    EXPECT_TRUE(log.Contains(3, "WebServiceRepositoryWithFilter::OnServiceRemoved",
+                             "Removed service http://127.0.0.1:8011"))
+        << log.Dump();
+}
+
+TEST_F(Repository, ListsAdmitOrIgnoreByDescriptionNameOrExactAddress)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList whiteList;
+        QStringList blackList;
+        const char* types;
+        bool added;
+    };
+    const char* const url = "http://192.0.2.5:8011";
+    const Case cases[] = {
+        {"no lists", {}, {}, "service_name__MOS", true},
+        {"white: host, any port", {"192.0.2.5:*"}, {}, "service_name__MOS", true},
+        {"white: host and port", {"192.0.2.5:8011"}, {}, "service_name__MOS", true},
+        {"white: with scheme", {"http://192.0.2.5:8011"}, {}, "service_name__MOS", true},
+        {"white: longer host only", {"192.0.2.50:*"}, {}, "service_name__MOS", false},
+        {"white: shorter host only", {"192.0.2.:*"}, {}, "service_name__MOS", false},
+        {"white: other port", {"192.0.2.5:80"}, {}, "service_name__MOS", false},
+        {"white: host without port", {"192.0.2.5"}, {}, "service_name__MOS", false},
+        {"white: UTF-8 description name",
+         {QString::fromUtf8("Studio\xc3\x84")},
+         {},
+         "service_name__MOS description_name__Studio\xc3\x84",
+         true},
+        {"black: host", {}, {"192.0.2.5:*"}, "service_name__MOS", false},
+        {"black: other host", {}, {"192.0.2.6:*"}, "service_name__MOS", true},
+        {"black: description name", {}, {"Cam"}, "service_name__MOS description_name__Cam", false},
+        {"black: empty entry, no name", {}, {""}, "service_name__MOS", false},
+        {"black: empty entry, named", {}, {""}, "service_name__MOS description_name__Cam", true},
+        {"white and black", {"192.0.2.5:*"}, {"Cam"}, "service_name__MOS description_name__Cam", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeWsddSettings settings;
+        settings.whiteList = c.whiteList;
+        settings.blackList = c.blackList;
+        mRepository->ReadSettings(settings);
+        mAdded.clear();
+        VyxTest::LogCapture log;
+
+        Hello("urn:a", c.types, url);
+        EXPECT_EQ(c.added ? 1 : 0, mAdded.count());
+        EXPECT_EQ(!c.added, log.Contains(3, ADDED, std::string("Ignoring service ") + url)) << log.Dump();
+        EXPECT_EQ(c.added, log.Contains(3, ADDED, std::string("Added service ") + url)) << log.Dump();
+        EXPECT_EQ(1u, mRepository->GetServiceCount()) << "a rejected record is still stored";
+        mRepository->Clear();
+    }
+}
+
+TEST_F(Repository, ChangesAreFilteredOnTheNewRecordAndNeedAnAddress)
+{
+    FakeWsddSettings settings;
+    settings.blackList = {"127.0.0.2:*"};
+    mRepository->ReadSettings(settings);
+    Hello("urn:a", "service_name__MOS", "http://127.0.0.1:8011");
+    ASSERT_EQ(1, mAdded.count());
+
+    VyxTest::LogCapture log;
+    Hello("urn:a", "service_name__MOS", "http://127.0.0.2:8011");
+    EXPECT_EQ(0, mChanged.count());
+    EXPECT_TRUE(log.Contains(3, "WebServiceRepositoryWithFilter::OnServiceChanged",
+                             "Ignoring service http://127.0.0.2:8011"))
+        << log.Dump();
+
+    mRepository->OnResolveMatch("urn:a", {"service_name__MOS"}, nullptr, 1, nullptr);
+    EXPECT_EQ(0, mChanged.count()) << "a record without address is not announced";
+    EXPECT_EQ(1u, mRepository->GetServiceCount());
+
+    Hello("urn:a", "service_name__MOS", "http://127.0.0.3:8011");
+    ASSERT_EQ(1, mChanged.count());
+    EXPECT_TRUE(RecordAt(mChanged, 0, 0)->GetUrls().isEmpty());
+    EXPECT_EQ("http://127.0.0.3:8011", RecordAt(mChanged, 0, 1)->GetUrl().toStdString());
+}
+
+TEST_F(Repository, StaticEntriesAreAddedByReadSettingsAndAgainByEveryRefresh)
+{
+    Hello("urn:a", "service_name__MOS", "http://127.0.0.1:8011");
+    Hello("urn:b", "service_name__MOS", "http://127.0.0.2:8011");
+
+    FakeWsddSettings settings;
+    settings.staticEntries = {
+        {"192.0.2.7:8011", "CHANNEL"}, {"192.0.2.8:*", "ALL"}, {"192.0.2.9:8011", "MOS"}};
+    settings.blackList = {"192.0.2.9:*"};
+    mRepository->ReadSettings(settings);
+    EXPECT_EQ((std::vector<std::string>{"white", "black", "muted", "static"}), settings.reads);
+    ASSERT_EQ(4, mAdded.count()) << "the black-listed static entry is stored, not announced";
+    EXPECT_EQ(5u, mRepository->GetServiceCount()) << "reading settings clears nothing";
+    const WebServiceInfoPtr channel = RecordAt(mAdded, 2);
+    EXPECT_TRUE(channel->IsStatic());
+    EXPECT_EQ(WebServiceInfo::CHANNEL, channel->GetServiceType());
+    EXPECT_EQ("192.0.2.7:8011", channel->GetUrl().toStdString());
+    EXPECT_EQ("192.0.2.7", channel->GetDisplayName().toStdString());
+    EXPECT_EQ(WebServiceInfo::OTHER, RecordAt(mAdded, 3)->GetServiceType());
+
+    mRelay.order.clear();
+    mAdded.clear();
+    mRepository->RefreshServices();
+    EXPECT_EQ((std::vector<std::string>{"removed", "removed", "removed", "removed", "added", "added"}),
+              mRelay.order)
+        << "every stored record leaves (the black-listed one silently), then the static ones come back";
+    EXPECT_EQ(channel, RecordAt(mRemoved, 2));
+    EXPECT_EQ(channel, RecordAt(mAdded, 0)) << "the same static record";
+    EXPECT_EQ(3u, mRepository->GetServiceCount());
+
+    // Settings without static entries drop them for the next refresh.
+    mRepository->ReadSettings(FakeWsddSettings());
+    mRepository->RefreshServices();
+    EXPECT_EQ(0u, mRepository->GetServiceCount());
+}
+
+TEST_F(Repository, ClearAnnouncesEveryRecordAfterItLeft)
+{
+    Hello("urn:a", "service_name__MOS", "http://127.0.0.1:8011");
+    Hello("urn:b", "service_name__MOS", "http://127.0.0.2:8011");
+    Hello("urn:c", "service_name__MOS", "http://127.0.0.3:8011");
+    std::vector<unsigned long> countsSeen;
+    QObject::connect(&mRelay, &VyxTest::SignalRelay::ServiceRemoved,
+                     [&] { countsSeen.push_back(mRepository->GetServiceCount()); });
+    mRepository->Clear();
+    ASSERT_EQ(3, mRemoved.count());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RecordAt(mAdded, i), RecordAt(mRemoved, i));
+    EXPECT_EQ((std::vector<unsigned long>{2, 1, 0}), countsSeen);
+
+    mRepository->AddService(VyxWsdd::WebServiceRepository::SpecificationPtr());
+    EXPECT_EQ(0u, mRepository->GetServiceCount());
+}
