@@ -6,7 +6,7 @@
 
 #include "vyxwsdd/libclientview/WsddChannelConfigDialog.h"
 #include "vyxwsdd/libclientview/WsddSystemConfigDialog.h"
-#include "vyxwsdd/libclientview/tests/ModalBoxes.h"
+#include "vyxwsdd/libclientview/tests/DialogTestSupport.h"
 
 using VyxConfig::ConfigWsddClient;
 using VyxConfig::ConfigWsddClientEntry;
@@ -14,6 +14,8 @@ using VyxConfig::ConfigWsddClientEntryList;
 using VyxConfig::ConfigWsddClientPtr;
 using VyxViewTest::Button;
 using VyxViewTest::MessageBoxAnswerer;
+using VyxViewTest::Page;
+using VyxViewTest::Tables;
 using VyxWsdd::WsddChannelConfigDialog;
 using VyxWsdd::WsddConfigDialogBase;
 using VyxWsdd::WsddSystemConfigDialog;
@@ -37,22 +39,6 @@ QString Texts(const ConfigWsddClientEntryList& list)
                      e->GetDornikIP();
     }
     return texts.join(";");
-}
-
-// The tab pages in order: static, black list, white list.
-QWidget* Page(const QWidget& dialog, int tab)
-{
-    return dialog.findChild<QTabWidget*>()->widget(tab);
-}
-
-QList<QTableWidget*> Tables(const QWidget& dialog)
-{
-    QList<QTableWidget*> tables;
-    for (int tab = 0; tab < 3; ++tab)
-    {
-        tables << Page(dialog, tab)->findChild<QTableWidget*>();
-    }
-    return tables;
 }
 
 QStringList Rows(const QTableWidget& table)

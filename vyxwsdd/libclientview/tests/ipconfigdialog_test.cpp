@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "vyxwsdd/libclientview/WsddIpConfigDialog.h"
-#include "vyxwsdd/libclientview/tests/ModalBoxes.h"
+#include "vyxwsdd/libclientview/tests/DialogTestSupport.h"
 
 using VyxConfig::ConfigWsddClient;
 using VyxConfig::ConfigWsddClientEntry;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QStringList>
 #include <QTimer>
 
@@ -76,6 +78,22 @@ template <class Action> void WhenModal(QObject& context, Action action)
                                dialog->done(-99);
                            }
                        });
+}
+
+// The tab pages of a filter dialog in order: static, black list, white list.
+inline QWidget* Page(const QWidget& dialog, int tab)
+{
+    return dialog.findChild<QTabWidget*>()->widget(tab);
+}
+
+inline QList<QTableWidget*> Tables(const QWidget& dialog)
+{
+    QList<QTableWidget*> tables;
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        tables << Page(dialog, tab)->findChild<QTableWidget*>();
+    }
+    return tables;
 }
 
 // The first push button of the widget with that text.
