@@ -137,6 +137,30 @@ void ConnectionModel::Remove(int row)
     endRemoveRows();
 }
 
+int ConnectionModel::FindEqual(const WebServiceInfo& record) const
+{
+    for (int i = 0; i < mEntries.size(); ++i)
+    {
+        if (record.Equals(*mEntries.at(i)))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int ConnectionModel::FindAggregate(const QString& url) const
+{
+    for (int i = 0; i < mEntries.size(); ++i)
+    {
+        if (IsAggregate(*mEntries.at(i)) && mEntries.at(i)->GetUrl() == url)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void ConnectionModel::MergeIntoChannel(int row, const WebServiceInfo& service, bool withinChange)
 {
     const WebServiceInfoPtr aggregate = mEntries.at(row);
@@ -242,15 +266,7 @@ void ConnectionModel::Changed(WebServiceInfoPtr oldRecord, WebServiceInfoPtr new
     {
         return;
     }
-    int row = -1;
-    for (int i = 0; i < mEntries.size(); ++i)
-    {
-        if (newRecord->Equals(*mEntries.at(i)))
-        {
-            row = i;
-            break;
-        }
-    }
+    const int row = FindEqual(*newRecord);
     if (row < 0)
     {
         // a record the repository stored without announcing it (resolved later)
@@ -262,18 +278,10 @@ void ConnectionModel::Changed(WebServiceInfoPtr oldRecord, WebServiceInfoPtr new
     mEntries[row] = newRecord;
     EmitRowChanged(row);
 
-    if (!newRecord->IsChannelService())
+    const int aggregate = newRecord->IsChannelService() ? FindAggregate(newRecord->GetUrl()) : -1;
+    if (aggregate >= 0)
     {
-        return;
-    }
-    const QString url = newRecord->GetUrl();
-    for (int i = 0; i < mEntries.size(); ++i)
-    {
-        if (IsAggregate(*mEntries.at(i)) && mEntries.at(i)->GetUrl() == url)
-        {
-            MergeIntoChannel(i, *newRecord, true);
-            return;
-        }
+        MergeIntoChannel(aggregate, *newRecord, true);
     }
 }
 
@@ -295,26 +303,15 @@ void ConnectionModel::Remove(WebServiceInfoPtr record)
 
     // Every equal entry goes. Removing the aggregate of a channel moves the rows below it, so the
     // search starts again from the top after each removal.
-    for (;;)
+    for (int row = FindEqual(*record); row >= 0; row = FindEqual(*record))
     {
-        int row = -1;
-        for (int i = 0; i < mEntries.size(); ++i)
-        {
-            if (mEntries.at(i)->Equals(*record))
-            {
-                row = i;
-                break;
-            }
-        }
-        if (row < 0)
-        {
-            return;
-        }
+        // The listed entry finds the aggregate: a Bye's own record often carries no address.
+        const WebServiceInfoPtr entry = mEntries.at(row);
         Remove(row);
         emit SignalServiceRemoved(*record);
         if (record->IsChannelService())
         {
-            RemoveServiceFromChannel(record);
+            RemoveServiceFromChannel(entry);
         }
     }
 }
@@ -326,16 +323,7 @@ void ConnectionModel::RemoveServiceFromChannel(WebServiceInfoPtr record)
     {
         return;
     }
-    const QString url = record->GetUrl();
-    int row = -1;
-    for (int i = 0; i < mEntries.size(); ++i)
-    {
-        if (IsAggregate(*mEntries.at(i)) && mEntries.at(i)->GetUrl() == url)
-        {
-            row = i;
-            break;
-        }
-    }
+    const int row = FindAggregate(record->GetUrl());
     if (row < 0)
     {
         return;

@@ -105,6 +105,10 @@ signals:
 
 private:
     bool IsGrouped(const WebServiceInfo& record) const;
+    // Rows of the first entry that the record Equals and of the first aggregate entry with the
+    // URL; -1 for none.
+    int FindEqual(const WebServiceInfo& record) const;
+    int FindAggregate(const QString& url) const;
     void MergeIntoChannel(int row, const WebServiceInfo& service, bool withinChange);
     void EmitRowChanged(int row);
 

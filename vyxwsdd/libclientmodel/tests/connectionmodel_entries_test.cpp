@@ -201,6 +201,12 @@ TEST(ConnectionModelEntries, RemovingTheLastChannelServiceDissolvesItsAggregate)
               recorder.Take());
     EXPECT_EQ(QStringList({"Maintenance http://10.0.0.2:80"}), Rows(model));
 
+    // a Bye without addresses still finds the channel of the service it names
+    model.AddSorted(Service("mos", U, "MOS"));
+    recorder.Take();
+    model.Remove(Service("mos", "", "MOS"));
+    EXPECT_EQ(QStringList({"rows- 1", "removed MOS ", "rows- 0", "removed Channel " + QU}), recorder.Take());
+
     // unknown records and null pointers change nothing
     model.Remove(Service("mos", U, "MOS"));
     model.Remove(WebServiceInfoPtr());

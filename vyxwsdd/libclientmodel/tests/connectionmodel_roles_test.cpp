@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "vyxwsdd/libclientmodel/tests/ModelTestSupport.h"
+#include "vyxwsdd/vyxwsdd/tests/RecordTestSupport.h"
 
 using namespace ModelTest;
 using VyxWsdd::VyxTypesMaster;
@@ -405,35 +406,6 @@ TEST(ConnectionModelRoles, UnservedRolesAndRowsGiveNothing)
     EXPECT_EQ(0, model.columnCount(model.index(0, 0)));
 }
 
-namespace
-{
-void ExpectSameRecord(const WebServiceInfo& expected, const WebServiceInfo& actual)
-{
-    EXPECT_TRUE(actual.Equals(expected));
-    EXPECT_EQ(expected.GetStatus(), actual.GetStatus());
-    EXPECT_EQ(expected.GetDisplayName(), actual.GetDisplayName());
-    EXPECT_EQ(expected.GetHostName(), actual.GetHostName());
-    EXPECT_EQ(expected.GetUrls(), actual.GetUrls());
-    EXPECT_EQ(expected.GetEndpoint(), actual.GetEndpoint());
-    for (int name = 0; name < VyxTypesMaster::TypeNamesCount; ++name)
-    {
-        const char* key = VyxTypesMaster::mpTypeNames[name];
-        EXPECT_EQ(expected.GetGenericType(key), actual.GetGenericType(key)) << key;
-    }
-    const VyxCore::ChannelStateGroupInfo a = expected.GetGroupInformation();
-    const VyxCore::ChannelStateGroupInfo b = actual.GetGroupInformation();
-    EXPECT_EQ(a.GetType(), b.GetType());
-    EXPECT_EQ(a.GetName(), b.GetName());
-    EXPECT_EQ(a.GetMasterIndex(), b.GetMasterIndex());
-    ASSERT_EQ(a.GetMembers().size(), b.GetMembers().size());
-    for (int i = 0; i < a.GetMembers().size(); ++i)
-    {
-        EXPECT_EQ(a.GetMembers()[i].GetUrlText(), b.GetMembers()[i].GetUrlText());
-        EXPECT_TRUE(a.GetMembers()[i].GetColor() == b.GetMembers()[i].GetColor());
-    }
-}
-} // namespace
-
 TEST(ConnectionModelRoles, DragDataParsesBackIntoAnEqualRecord)
 {
     CheckedModel checked;
@@ -456,8 +428,7 @@ TEST(ConnectionModelRoles, DragDataParsesBackIntoAnEqualRecord)
         WebServiceInfo read;
         read.FromXml(root, nullptr);
         // only the first index counts
-        ExpectSameRecord(*model.GetWebServiceInfo(row), read);
-        EXPECT_EQ(model.GetWebServiceInfo(row)->GetServiceType(), read.GetServiceType());
+        VyxTest::ExpectSameRecord(*model.GetWebServiceInfo(row), read);
     }
 
     std::unique_ptr<QMimeData> secondColumn(model.mimeData({model.index(0, 1)}));

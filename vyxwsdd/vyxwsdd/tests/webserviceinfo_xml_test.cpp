@@ -10,8 +10,10 @@
 #include "testsupport/LogCapture.h"
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
+#include "vyxwsdd/vyxwsdd/tests/RecordTestSupport.h"
 
 using VyxCore::ChannelStateGroupInfo;
+using VyxTest::ExpectSameRecord;
 using VyxWsdd::WebServiceInfo;
 using Types = std::list<std::string>;
 
@@ -66,34 +68,6 @@ QStringList Attributes(const QDomElement& container, const char* attribute)
         values.append(child.attribute(attribute, "(missing)"));
     }
     return values;
-}
-
-void ExpectSameRecord(const WebServiceInfo& expected, const WebServiceInfo& actual)
-{
-    EXPECT_TRUE(actual.Equals(expected));
-    EXPECT_EQ(expected.GetStatus(), actual.GetStatus());
-    EXPECT_EQ(expected.GetDisplayName(), actual.GetDisplayName());
-    EXPECT_EQ(expected.GetHostName(), actual.GetHostName());
-    EXPECT_EQ(expected.GetUrls(), actual.GetUrls());
-    EXPECT_EQ(expected.GetEndpoint(), actual.GetEndpoint());
-    EXPECT_EQ(expected.GetServiceType(), actual.GetServiceType());
-    for (int name = 0; name < WebServiceInfo::TypeNamesCount; ++name)
-    {
-        const char* key = WebServiceInfo::mpTypeNames[name];
-        EXPECT_EQ(expected.GetGenericType(key), actual.GetGenericType(key)) << key;
-    }
-    const ChannelStateGroupInfo a = expected.GetGroupInformation();
-    const ChannelStateGroupInfo b = actual.GetGroupInformation();
-    EXPECT_EQ(a.GetType(), b.GetType());
-    EXPECT_EQ(a.GetName(), b.GetName());
-    EXPECT_EQ(a.GetMasterIndex(), b.GetMasterIndex());
-    EXPECT_EQ(a.GetOwnIndex(), b.GetOwnIndex());
-    ASSERT_EQ(a.GetMembers().size(), b.GetMembers().size());
-    for (int i = 0; i < a.GetMembers().size(); ++i)
-    {
-        EXPECT_EQ(a.GetMembers()[i].GetUrlText(), b.GetMembers()[i].GetUrlText());
-        EXPECT_TRUE(a.GetMembers()[i].GetColor() == b.GetMembers()[i].GetColor());
-    }
 }
 } // namespace
 
