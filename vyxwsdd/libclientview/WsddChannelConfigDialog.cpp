@@ -57,9 +57,7 @@ bool WsddChannelConfigDialog::ValidateServiceConcrete(const QString& text, QStri
 void WsddChannelConfigDialog::InsertTableRow(QTableWidget* table,
                                              const VyxConfig::ConfigWsddClientEntryPtr& entry)
 {
-    if (!table || !entry ||
-        (entry->GetType() != QLatin1String(VyxConfig::ConfigWsddClientEntry::TYPE_ALL) &&
-         entry->GetType() != QLatin1String(VyxConfig::ConfigWsddClientEntry::TYPE_CHANNEL)))
+    if (!IsShown(table, entry, VyxConfig::ConfigWsddClientEntry::TYPE_CHANNEL))
     {
         return;
     }

@@ -195,6 +195,14 @@ void WsddConfigDialogBase::DeleteCurrentTableRow(QTableWidget* table)
     qDeleteAll(cells);
 }
 
+bool WsddConfigDialogBase::IsShown(const QTableWidget* table,
+                                   const VyxConfig::ConfigWsddClientEntryPtr& entry, const char* type)
+{
+    return table && entry &&
+           (entry->GetType() == QLatin1String(VyxConfig::ConfigWsddClientEntry::TYPE_ALL) ||
+            entry->GetType() == QLatin1String(type));
+}
+
 void WsddConfigDialogBase::AppendRow(QTableWidget* table, const QStringList& texts)
 {
     const int row = table->rowCount();

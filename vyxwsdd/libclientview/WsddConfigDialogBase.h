@@ -46,6 +46,9 @@ protected:
     // Checks one row; a row with a missing cell passes, since it is never saved.
     virtual bool CheckRow(const QTableWidget& table, int row, QString& error) const = 0;
 
+    // Whether a table is there and the entry is of the type the dialog shows or "ALL".
+    static bool IsShown(const QTableWidget* table, const VyxConfig::ConfigWsddClientEntryPtr& entry,
+                        const char* type);
     // Appends a row of editable cells.
     static void AppendRow(QTableWidget* table, const QStringList& texts);
     // The text in double quotes followed by " is not a valid IPv4 address.".

@@ -25,9 +25,7 @@ bool WsddSystemConfigDialog::ValidateServiceConcrete(const QString& text, QStrin
 void WsddSystemConfigDialog::InsertTableRow(QTableWidget* table,
                                             const VyxConfig::ConfigWsddClientEntryPtr& entry)
 {
-    if (!table || !entry ||
-        (entry->GetType() != QLatin1String(VyxConfig::ConfigWsddClientEntry::TYPE_ALL) &&
-         entry->GetType() != QLatin1String(VyxConfig::ConfigWsddClientEntry::TYPE_MACHINE)))
+    if (!IsShown(table, entry, VyxConfig::ConfigWsddClientEntry::TYPE_MACHINE))
     {
         return;
     }
