@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QVBoxLayout>
 
 #include "vyxconfig/libvyxconfig/wsdd/ConfigWsddClient.h"
+#include "vyxstyle/BaseStyle.h"
 
 namespace VyxWsdd
 {
@@ -19,6 +21,18 @@ public:
     virtual void SetConfig(VyxConfig::ConfigWsddClientPtr config) = 0;
     // A new settings object carrying the dialog's edits; the one given to SetConfig stays as it was.
     virtual VyxConfig::ConfigWsddClientPtr GetConfig() const = 0;
+
+protected:
+    // The dialog's own column, with the style's margin and spacing, fixing the dialog to its size.
+    QVBoxLayout* NewDialogLayout()
+    {
+        QVBoxLayout* layout = new QVBoxLayout(this);
+        const int margin = BaseStyle::Metric(BaseStyle::MetricOuterMargin);
+        layout->setContentsMargins(margin, margin, margin, margin);
+        layout->setSpacing(BaseStyle::Metric(BaseStyle::MetricLayoutSpacing));
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        return layout;
+    }
 };
 
 } // namespace VyxWsdd

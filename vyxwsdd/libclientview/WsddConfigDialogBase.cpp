@@ -90,14 +90,10 @@ void WsddConfigDialogBase::BuildWindow(const QStringList& headers)
     mpWhiteListTable = addTab(QStringLiteral("Whitelist"), &WsddConfigDialogBase::SlotAddWhitelist,
                               &WsddConfigDialogBase::SlotDelWhitelist);
 
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    const int margin = BaseStyle::Metric(BaseStyle::MetricOuterMargin);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(BaseStyle::Metric(BaseStyle::MetricLayoutSpacing));
+    QVBoxLayout* layout = NewDialogLayout();
     layout->addWidget(tabs);
     layout->addWidget(line);
     layout->addLayout(buttonRow);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void WsddConfigDialogBase::SetConfig(VyxConfig::ConfigWsddClientPtr config)

@@ -44,14 +44,10 @@ WsddIpConfigDialog::WsddIpConfigDialog(const QStringList& localIps, QWidget* par
     }
     addressLayout->addStretch(1);
 
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    const int margin = BaseStyle::Metric(BaseStyle::MetricOuterMargin);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(BaseStyle::Metric(BaseStyle::MetricLayoutSpacing));
+    QVBoxLayout* layout = NewDialogLayout();
     layout->addWidget(description);
     layout->addWidget(addressArea);
     layout->addWidget(buttonBar);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 WsddIpConfigDialog::~WsddIpConfigDialog() = default;
