@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QTableView>
+
+#include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
+
+namespace VyxWsdd
+{
+
+class WsddConnectionItemDelegate;
+
+// The server list's table: shows the proxy over the controller's model, reports the selected
+// services after every mouse press (not after keyboard moves) and drags the selected services
+// to other applications.
+class WsddConnectionView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    enum eSortType
+    {
+        SortByUrl = 0,
+        SortByName = 1
+    };
+
+    explicit WsddConnectionView(QWidget* parent);
+
+    // Headers hidden, rows sized to their contents, column 0 stretched and painted by the list's
+    // delegate, column 1 fixed at 40 pixels; whole rows are selected.
+    void SetupView(QAbstractItemView::SelectionMode selectionMode, bool clearOnEmptySpace);
+    // Rows of several lines of detail text instead of the name alone.
+    void SetShowDetail(bool showDetail);
+    bool IsSupported(const QModelIndex& index) const;
+    // Runs a drag of the selected services; none when one of them is unavailable or unsupported.
+    void ConnectionDrag();
+
+signals:
+    void SignalStartConnectionDrag();
+    void SignalEndConnectionDrag();
+    void SignalSelectionChanged(QList<VyxWsdd::WebServiceInfoPtr> selectedEntries);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // Tab is left to the parent widgets, so that it moves the focus and never the current cell.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPoint mPressPosition;
+    WsddConnectionItemDelegate* mpDelegate;
+    bool mClearOnEmptySpace;
+};
+
+} // namespace VyxWsdd
