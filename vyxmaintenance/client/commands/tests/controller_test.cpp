@@ -298,6 +298,9 @@ TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
     server.SetCollections({"a.zip", "b.zip"});
     controller->StartListAvailableLogs();
     controller->StartListLogCollections();
+    // Each command runs on a thread of its own: the deletions wait until the lists are in, or
+    // "delete all" could empty the server's list before it is read.
+    ASSERT_TRUE(WaitUntil([&] { return emitted.Count() == 2; }, 5000)) << log.Dump();
     controller->StartDeleteLog("missing.zip");
     controller->StartClearLogEntries();
     ASSERT_TRUE(WaitHandled("Delete all gathered Maintenance log files.", 2));
