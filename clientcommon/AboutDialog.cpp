@@ -1,7 +1,6 @@
 #include "clientcommon/AboutDialog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -10,11 +9,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "clientcommon/OpenDocument.h"
 #include "clientcommon/VersionToStr.h"
-#include "vyxgui/Messagebox.h"
 #include "vyxgui/PushButton.h"
 #include "vyxstyle/BaseStyle.h"
-#include "zanderlin/source/System.h"
 
 namespace clientcommon
 {
@@ -199,17 +197,7 @@ void AboutDialog::InitConnections()
 
 void AboutDialog::SlotOpenOSA()
 {
-    const QString path = mDocumentFolder + QStringLiteral("Open_Source_Acknowledgment.pdf");
-    if (!QFileInfo::exists(path))
-    {
-        VyxGui::Messagebox::critical(this, tr("Manual"), tr("Could not open ") + path, VyxGui::Messagebox::Ok,
-                                     0, 0, VyxGui::Messagebox::NoOption);
-        return;
-    }
-    const bool first = true;
-    const bool wait = false;
-    zanderlin::System::openWithDefaultProgram((QLatin1Char('"') + path + QLatin1Char('"')).toStdWString(),
-                                              first, wait);
+    OpenDocument(this, mDocumentFolder + QStringLiteral("Open_Source_Acknowledgment.pdf"));
 }
 
 } // namespace clientcommon
