@@ -216,6 +216,8 @@ const char* LetterRows(QChar ch)
     {
     case 'A':
         return ".###.#...#######...##...#";
+    case 'C':
+        return ".#####....#....#.....####";
     case 'D':
         return "####.#...##...##...#####.";
     case 'E':

@@ -1,0 +1,151 @@
+#include "vyxmaintenance/client/app/Program.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMessageBox>
+#include <boost/shared_ptr.hpp>
+
+#include "clientcommon/Log.h"
+#include "clientcommon/MaintenanceClientLog.h"
+#include "clientcommon/VersionToStr.h"
+#include "platform/vyxlog/VyxLog.h"
+#include "vyxconfig/libvyxconfig/ConfigNetworkCommon.h"
+#include "vyxcore/base/LogRecord.h"
+#include "vyxcore/runtime/QtLogHandler.h"
+#include "vyxmaintenance/client/app/MainApplication.h"
+#include "vyxmaintenance/client/app/MainWindow.h"
+#include "vyxwsdd/libclientmodel/ClientWebServiceRepository.h"
+#include "vyxwsdd/vyxwsdd/WSDDClient.h"
+#include "zanderlin/source/FileOperations.h"
+#include "zanderlin/source/System.h"
+
+#ifdef TRAVENOR_AUTOMATION
+#include "vyxmaintenance/client/app/tests/automation/Automation.h"
+#endif
+
+namespace
+{
+// Never destroyed: listener threads may still log while the process ends.
+[[maybe_unused]] OrloLogConnection& log_connection =
+    *new OrloLogConnection("maintenance", 4194304, false, false, "not used");
+// Every record of the process goes to the log file once that is open.
+[[maybe_unused]] VyxCore::SetLogHandler& log_handler = *new VyxCore::SetLogHandler(&MaintenanceClientLog);
+
+const quint32 kVersion = 0x1000110;
+const unsigned kLogLevel = 5;
+const unsigned kListenerStartMilliseconds = 2000;
+
+// The log files' base path; an empty text when checking or creating the folder throws.
+QString LogBasePath()
+{
+    QString folder = QString::fromStdWString(zanderlin::System::commonApplicationDataPath()) +
+                     "VYX/MaintenanceClient/log/";
+    try
+    {
+        if (!zanderlin::FileOperations::CheckD(folder.toStdWString()))
+        {
+            // Without the folder the log file does not open and the program runs on without it.
+            zanderlin::FileOperations::MakeD(folder.toStdWString());
+        }
+    }
+    catch (...)
+    {
+        folder.clear();
+    }
+    return folder.isEmpty() ? folder : folder + QStringLiteral("maintenance_client");
+}
+
+void LogAtTop(const std::string& message)
+{
+    VyxCore::LogRecord(5, 0, "Maintenance Client", message, __FILE__, __LINE__, "main");
+}
+} // namespace
+
+namespace vyxmaintenance
+{
+
+VyxWsdd::WSDDClient* startWSDDClient()
+{
+    std::vector<VyxWsdd::WSDDClient::ClientThreadParameter> parameters;
+    for (const zanderlin::network::NetworkInterface& networkInterface :
+         VyxConfig::ConfigNetworkCommon::GetLocalIps())
+    {
+        VyxWsdd::WSDDClient::ClientThreadParameter parameter;
+        parameter.mInterfaceAddress = networkInterface.getAddress().getStdString();
+        parameter.mUnicastPort = 0;
+        parameter.mMulticastPort = 3702;
+        parameters.push_back(parameter);
+    }
+
+    std::unique_ptr<VyxWsdd::WSDDClient> client(new VyxWsdd::WSDDClient(parameters));
+    {
+        // From here on the client's listeners hold the repository.
+        boost::shared_ptr<VyxWsdd::ClientWebServiceRepository> repository(
+            new VyxWsdd::ClientWebServiceRepository(client.get()));
+        client->AddObserver(repository);
+    }
+    client->Start();
+    if (!client->WaitForThreadRunning(kListenerStartMilliseconds))
+    {
+        VYX_LOG(0, 0, "WSDDClient", "Starting WSDD client with ip failed.");
+        if (client->HasError())
+        {
+            VYX_LOG(3, 0, "WSDDClient", "Error WSDD Client." + client->GetErrorString());
+        }
+        return nullptr;
+    }
+    return client.release();
+}
+
+int RunProgram(int& argc, char** argv)
+{
+    // Declared in this order so that the client's listeners stop before the application goes,
+    // also when an exception ends the run.
+    std::unique_ptr<MainApplication> application;
+    std::unique_ptr<VyxWsdd::WSDDClient> client;
+    try
+    {
+        VyxCore::QtLogHandler qtLogHandler;
+        clientcommon::Log::Init(LogBasePath(), kLogLevel, QStringLiteral("Maintenance Tool"),
+                                VyxCore::VersionToStr(kVersion), QString());
+
+        application.reset(new MainApplication(argc, argv));
+        client.reset(startWSDDClient());
+        if (!client)
+        {
+            clientcommon::Log::Write(QStringLiteral("WSDDClient failed to start!"), QStringLiteral("app"), 1);
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Critical"),
+                            QStringLiteral("WSDDClient failed to start. Maintenanceclient is not "
+                                           "functional.\nQuitting application..."),
+                            QMessageBox::Ok);
+            box.exec();
+            application.reset();
+            return 1;
+        }
+
+        // Lives until the process ends; its window goes with the application object.
+        MainWindow* window = new MainWindow(client->GetThreadListenIps());
+        application->addWindow(window);
+#ifdef TRAVENOR_AUTOMATION
+        automation::Attach(window);
+#endif
+        const int result = application->exec();
+        client.reset();
+        application.reset();
+        return result;
+    }
+    catch (const std::exception& error)
+    {
+        LogAtTop(std::string("Caught an exception: ") + error.what());
+    }
+    catch (...)
+    {
+        LogAtTop("Caught an unknown exception");
+    }
+    return -1;
+}
+
+} // namespace vyxmaintenance

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace VyxWsdd
+{
+class WSDDClient;
+}
+
+namespace vyxmaintenance
+{
+
+// Discovery on every local IPv4 interface with the program's repository as its observer: the
+// started client, or null (with the failure logged) when a listener reports an error or does not
+// run within 2000 ms. The caller owns the client.
+VyxWsdd::WSDDClient* startWSDDClient();
+
+// The whole program after static initialisation: log file, application object, discovery, main
+// window and event loop. Answers the exit code: the event loop's result, 1 when discovery does
+// not start, -1 when an exception ends the program.
+int RunProgram(int& argc, char** argv);
+
+} // namespace vyxmaintenance

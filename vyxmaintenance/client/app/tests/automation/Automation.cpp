@@ -1,0 +1,274 @@
+#include "vyxmaintenance/client/app/tests/automation/Automation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include "clientcommon/AboutDialog.h"
+#include "vyxgui/Messagebox.h"
+#include "vyxmaintenance/client/app/CreateLogWidget.h"
+#include "vyxmaintenance/client/app/InfoWidget.h"
+#include "vyxmaintenance/client/app/LogEntryWidget.h"
+#include "vyxmaintenance/client/app/MainWindow.h"
+#include "vyxmaintenance/client/app/WorkspaceWidget.h"
+#include "vyxwsdd/libclientmodel/ConnectionModel.h"
+#include "vyxwsdd/libclientview/WsddConnectionView.h"
+
+namespace vyxmaintenance
+{
+namespace automation
+{
+
+namespace
+{
+Options& TheOptions()
+{
+    static Options options;
+    return options;
+}
+
+void Say(const QString& text)
+{
+    std::fprintf(stderr, "automation: %s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+template <class T> T* ChildWithText(QWidget* parent, const QString& text)
+{
+    for (T* child : parent->findChildren<T*>())
+    {
+        if (child->text() == text)
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, TheOptions().timeoutSeconds * 1000);
+}
+
+void SaveScreenshot(QWidget* widget, const QString& name)
+{
+    const Options& options = TheOptions();
+    if (options.screenshotFolder.isEmpty())
+    {
+        return;
+    }
+    QDir().mkpath(options.screenshotFolder);
+    const QString path = QDir(options.screenshotFolder).filePath(name);
+    if (widget->grab().save(path))
+    {
+        Say(QStringLiteral("screenshot %1").arg(path));
+    }
+    else
+    {
+        Say(QStringLiteral("could not save %1").arg(path));
+    }
+}
+
+// The row of the server list that shows the URL, or an invalid index.
+QModelIndex ServerRow(QAbstractItemView* view, const QString& url)
+{
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(VyxWsdd::ConnectionModel::RoleUrl).toString() == url)
+        {
+            return index;
+        }
+    }
+    return QModelIndex();
+}
+
+// A file that the gather wrote completely: present under its own name, no ".part" left.
+QString GatheredFile(const QString& folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    QString found;
+    for (const QFileInfo& file : files)
+    {
+        if (file.fileName().endsWith(QStringLiteral(".part")))
+        {
+            return QString();
+        }
+        if (file.size() > 0)
+        {
+            found = file.filePath();
+        }
+    }
+    return found;
+}
+
+// Grabs the about box once its modal run has begun and closes it. Showing a splash-screen window
+// runs the event loop once before the dialog's own loop exists; a close then would be lost.
+void CaptureAboutBoxWhenShown(int outerLevel, int triesLeft)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+        clientcommon::AboutDialog* box = qobject_cast<clientcommon::AboutDialog*>(widget);
+        if (box != nullptr && box->isVisible() && QThread::currentThread()->loopLevel() > outerLevel)
+        {
+            SaveScreenshot(box, QStringLiteral("about-box.png"));
+            box->close();
+            return;
+        }
+    }
+    if (triesLeft > 0)
+    {
+        QTimer::singleShot(100,
+                           [outerLevel, triesLeft] { CaptureAboutBoxWhenShown(outerLevel, triesLeft - 1); });
+    }
+    else if (QWidget* modal = QApplication::activeModalWidget())
+    {
+        Say(QStringLiteral("no about box to capture"));
+        modal->close();
+    }
+}
+
+bool RunScenario(MainWindow* window)
+{
+    const Options& options = TheOptions();
+    QAbstractItemView* view = window->findChild<VyxWsdd::WsddConnectionView*>();
+    CreateLogWidget* createPage = window->findChild<CreateLogWidget*>();
+    InfoWidget* info = window->findChild<InfoWidget*>();
+    if (view == nullptr || createPage == nullptr || info == nullptr)
+    {
+        Say(QStringLiteral("the main window lacks the server list, the create page or the info panel"));
+        return false;
+    }
+
+    if (!WaitFor([&] { return ServerRow(view, options.expectedUrl).isValid(); }))
+    {
+        Say(QStringLiteral("no server %1 in the list").arg(options.expectedUrl));
+        return false;
+    }
+    Say(QStringLiteral("server %1 listed").arg(options.expectedUrl));
+    const QModelIndex row = ServerRow(view, options.expectedUrl);
+    view->scrollTo(row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+
+    // The sources' check boxes are shown once their layout has run.
+    const auto sourcesShown = [createPage]
+    {
+        const QList<LogEntryWidget*> sources = createPage->findChildren<LogEntryWidget*>();
+        return createPage->isVisible() && !sources.isEmpty() &&
+               std::all_of(sources.begin(), sources.end(),
+                           [](LogEntryWidget* source) { return source->isVisible(); });
+    };
+    if (!WaitFor(sourcesShown))
+    {
+        Say(QStringLiteral("the workspace shows no log sources"));
+        return false;
+    }
+    // One source ticked, the others not.
+    const QList<LogEntryWidget*> sources = createPage->findChildren<LogEntryWidget*>();
+    for (LogEntryWidget* source : sources)
+    {
+        source->findChild<QCheckBox*>()->setChecked(source == sources.first());
+    }
+    Say(QStringLiteral("workspace filled, %1 sources, gathering %2")
+            .arg(sources.size())
+            .arg(sources.first()->objectName()));
+    SaveScreenshot(window, QStringLiteral("main-window.png"));
+
+    QPushButton* saveAs = ChildWithText<QPushButton>(createPage, QStringLiteral("Save as"));
+    if (saveAs == nullptr)
+    {
+        Say(QStringLiteral("no Save as button"));
+        return false;
+    }
+    saveAs->click();
+    if (!WaitFor([&] { return !GatheredFile(options.gatherFolder).isEmpty(); }))
+    {
+        Say(QStringLiteral("no collection arrived in %1").arg(options.gatherFolder));
+        return false;
+    }
+    Say(QStringLiteral("collection %1").arg(GatheredFile(options.gatherFolder)));
+
+    if (!options.screenshotFolder.isEmpty())
+    {
+        QPushButton* about = ChildWithText<QPushButton>(info, QStringLiteral("ABOUT"));
+        if (about == nullptr)
+        {
+            Say(QStringLiteral("no ABOUT button"));
+            return false;
+        }
+        const int level = QThread::currentThread()->loopLevel();
+        QTimer::singleShot(300, [level] { CaptureAboutBoxWhenShown(level, 50); });
+        about->click();
+    }
+    return true;
+}
+} // namespace
+
+bool TakeOptions(int& argc, char** argv)
+{
+    Options& options = TheOptions();
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--gather-into") == 0 && hasValue)
+            options.gatherFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--expect-url") == 0 && hasValue)
+            options.expectedUrl = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--screenshots") == 0 && hasValue)
+            options.screenshotFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--timeout") == 0 && hasValue)
+            options.timeoutSeconds = std::atoi(argv[++i]);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (options.gatherFolder.isEmpty() || !QFileInfo(options.gatherFolder).isDir() ||
+        options.timeoutSeconds <= 0)
+    {
+        std::fprintf(stderr, "usage: travenor-automation --gather-into EXISTING_DIR [--expect-url URL] "
+                             "[--screenshots DIR] [--timeout SECONDS]\n");
+        return false;
+    }
+    return true;
+}
+
+void Attach(MainWindow* window)
+{
+    const QString folder = TheOptions().gatherFolder;
+    WorkspaceWidget::SetFolderChooser([folder](QWidget*, const QString&, const QString&) { return folder; });
+    // A box that would block the run is answered and named instead.
+    VyxGui::Messagebox::SetAnswerHook(
+        [](VyxGui::Messagebox& box)
+        {
+            Say(QStringLiteral("box \"%1\": %2").arg(box.windowTitle(), box.text()));
+            box.done(VyxGui::Messagebox::Ok);
+            return true;
+        });
+    QTimer::singleShot(0, window,
+                       [window]
+                       {
+                           if (!RunScenario(window))
+                           {
+                               QCoreApplication::exit(3);
+                               return;
+                           }
+                           Say(QStringLiteral("closing the window"));
+                           window->close();
+                       });
+}
+
+} // namespace automation
+} // namespace vyxmaintenance

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace vyxmaintenance
+{
+
+class MainWindow;
+
+// Test-only driver of the running program (built into travenor-automation, never into
+// travenor): it waits for the expected server in the list, selects it, gathers one log source
+// into a folder, optionally saves screenshots, and closes the window.
+namespace automation
+{
+
+struct Options
+{
+    QString gatherFolder;
+    QString expectedUrl = QStringLiteral("http://127.0.0.1:8070");
+    QString screenshotFolder; // none when empty
+    int timeoutSeconds = 30;
+};
+
+// Reads and removes the driver's own options; false with a message on stderr when they are wrong.
+bool TakeOptions(int& argc, char** argv);
+
+// Starts the scenario once the event loop runs. A failed step ends the event loop with 3.
+void Attach(MainWindow* window);
+
+} // namespace automation
+} // namespace vyxmaintenance

@@ -1,0 +1,13 @@
+// The program with the test driver attached:
+//   travenor-automation --gather-into DIR [--expect-url URL] [--screenshots DIR] [--timeout S]
+#include "vyxmaintenance/client/app/Program.h"
+#include "vyxmaintenance/client/app/tests/automation/Automation.h"
+
+int main(int argc, char* argv[])
+{
+    if (!vyxmaintenance::automation::TakeOptions(argc, argv))
+    {
+        return 2;
+    }
+    return vyxmaintenance::RunProgram(argc, argv);
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# discovery_port_held.sh OUTPUT_DIR TOOLS_DIR
+# Another socket holds UDP port 3702 without address reuse: travenor must show the "Critical"
+# box, end with exit code 1 once the box is closed and log why.
+set -euo pipefail
+
+if [ "${1:-}" = "--inner" ]; then
+    work=$2
+    tools=$3
+    "$work/bin/travenor" &
+    pid=$!
+    if ! "$tools/vyx_xclose" "Critical" 30; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo "travenor showed no critical box" >&2
+        exit 100
+    fi
+    code=0
+    wait "$pid" || code=$?
+    exit "$code"
+fi
+
+. "$(dirname "$0")/e2e_common.sh"
+tools=$2
+e2e_prepare "$1"
+code=0
+"$tools/vyx_holdport" 3702 "${e2e_xvfb[@]}" "$0" --inner "$work" "$tools" || code=$?
+echo "travenor exited with $code"
+[ "$code" -eq 1 ]
+
+log=$(e2e_log_file)
+e2e_expect_record "$log" "startup       Start logging ..."
+e2e_expect_record "$log" "Fatal error (0): WSDDClient - Starting WSDD client with ip failed."
+e2e_expect_record "$log" "Important: WSDDClient - Error WSDD Client."
+e2e_expect_record "$log" "app           WSDDClient failed to start!"
+echo "start-up failed as expected"

@@ -1,0 +1,45 @@
+# Sourced by the end-to-end scripts, which run inside scripts/netns-run.
+#
+# e2e_prepare OUTPUT_DIR: copies the output folder to a fresh $work/bin (the program must find its
+# libraries and documents beside itself), points the data and runtime folders into $work and
+# removes $work and every process listed in $e2e_pids on exit.
+e2e_pids=()
+
+e2e_cleanup()
+{
+    local pid
+    for pid in "${e2e_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+
+e2e_prepare()
+{
+    work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/travenor-XXXXXX")
+    trap e2e_cleanup EXIT
+    mkdir -p "$work/bin"
+    cp -a "$1"/. "$work/bin"/
+    export XDG_DATA_HOME="$work/data"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    unset QT_QPA_PLATFORM
+}
+
+# The program's log file of this run.
+e2e_log_file()
+{
+    ls "$XDG_DATA_HOME"/VYX/MaintenanceClient/log/maintenance_client_*_pid*.txt
+}
+
+# e2e_expect_record FILE TEXT: the log file holds a line containing TEXT.
+e2e_expect_record()
+{
+    if ! grep -qF -- "$2" "$1"; then
+        echo "log record missing: $2" >&2
+        return 1
+    fi
+}
+
+e2e_xvfb=(xvfb-run -a -s "-screen 0 1600x1000x24")

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# end_to_end.sh OUTPUT_DIR TOOLS_DIR SCREENSHOT_DIR
+# The maintenance test server announced by WS-Discovery, travenor (with its test driver) under a
+# virtual X server: the server appears, selecting it fills the workspace, a gather writes the
+# collection into a folder, closing the window ends the program with 0, and the log file holds
+# the start-up, discovery and request records.
+set -euo pipefail
+. "$(dirname "$0")/e2e_common.sh"
+tools=$2
+screenshots=$3
+e2e_prepare "$1"
+cp "$tools/travenor-automation" "$work/bin/"
+mkdir -p "$work/server" "$work/gathered"
+
+# The server streams this file as every gathered collection.
+collection="$work/server/collection_e2e.tar"
+tar -cf "$collection" -C "$work/bin" Copyright.txt docs
+
+"$tools/maintenance-testserver" --port 8070 --file "$collection" > "$work/server/url" &
+e2e_pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/server/url" ] && break
+    sleep 0.1
+done
+url=$(head -n 1 "$work/server/url")
+[ "$url" = "http://127.0.0.1:8070" ] || { echo "test server did not start" >&2; exit 1; }
+
+"$tools/wsdd-announcer" --url "$url" --name "E2E-Server" --seconds 120 &
+e2e_pids+=($!)
+
+code=0
+timeout 120 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \
+    --expect-url "$url" --screenshots "$screenshots" || code=$?
+echo "travenor exited with $code"
+[ "$code" -eq 0 ]
+
+cmp "$collection" "$work/gathered/collection_e2e.tar"
+[ -z "$(ls "$work/gathered" | grep -v '^collection_e2e.tar$' || true)" ] || { echo "stray files" >&2; exit 1; }
+
+log=$(e2e_log_file)
+
+e2e_expect_record "$log" "startup       Start logging ..."
+e2e_expect_record "$log" "WebServiceRepositoryWithFilter::OnServiceAdded - Added service $url"
+e2e_expect_record "$log" "Maintenance Client - Command: ListAvailableLogs processed"
+e2e_expect_record "$log" "through streaming DIME"
+e2e_expect_record "$log" "Maintenance Client - Command: GatherLogs processed"
+echo "end to end: listed, selected, gathered and closed"

@@ -1,0 +1,208 @@
+// The main window's set-up and the information panel, without discovery: no repository exists,
+// so building the window reads the settings and sends nothing.
+#include <list>
+#include <string>
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QResource>
+#include <QTest>
+#include <QTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "clientcommon/AboutDialog.h"
+#include "testsupport/TestEnvironment.h"
+#include "vyxmaintenance/client/app/InfoWidget.h"
+#include "vyxmaintenance/client/app/MainWindow.h"
+#include "vyxmaintenance/client/app/WorkspaceWidget.h"
+#include "vyxmaintenance/client/app/tests/AppTestSupport.h"
+#include "vyxstyle/BaseStyle.h"
+#include "vyxwsdd/libclientmodel/ConnectionModel.h"
+#include "vyxwsdd/libclientview/ConnectionController.h"
+#include "vyxwsdd/libclientview/WsddConnectionView.h"
+#include "vyxwsdd/libclientview/WsddConnectionWidget.h"
+#include "zanderlin/source/Application.h"
+
+using vyxmaintenance::InfoWidget;
+using vyxmaintenance::MainWindow;
+using VyxWsdd::WebServiceInfo;
+
+namespace
+{
+VyxWsdd::WebServiceInfoPtr Service(const std::string& serviceName, const std::string& url)
+{
+    const std::list<std::string> types = {"service_name__" + serviceName, "description_name__" + serviceName};
+    return boost::make_shared<WebServiceInfo>(("urn:uuid:" + serviceName).c_str(), types, url.c_str());
+}
+
+QPushButton* Button(QWidget* parent, const QString& text)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>())
+    {
+        if (button->text() == text)
+        {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    void TearDown() override { VyxWsdd::ConnectionController::GetInstance()->GetModel()->Clear(); }
+
+    VyxTest::ScopedDataHome dataHome;
+    VyxTest::BoxRecorder boxes;
+};
+} // namespace
+
+TEST_F(MainWindowTest, ThreeColumnsWithTheServerListRestrictedToMaintenanceServices)
+{
+    MainWindow window({"127.0.0.1"});
+    window.show();
+    EXPECT_EQ("Maintenance Client", window.windowTitle());
+    EXPECT_EQ(QSize(1200, 600), window.minimumSize());
+
+    QHBoxLayout* layout = qobject_cast<QHBoxLayout*>(window.centralWidget()->layout());
+    ASSERT_NE(nullptr, layout);
+    ASSERT_EQ(3, layout->count());
+    EXPECT_EQ(0, layout->spacing());
+    const int outer = BaseStyle::Metric(BaseStyle::MetricOuterMargin);
+    EXPECT_EQ(QMargins(0, outer, 0, outer), layout->contentsMargins());
+    InfoWidget* info = qobject_cast<InfoWidget*>(layout->itemAt(0)->widget());
+    ASSERT_NE(nullptr, info);
+    EXPECT_EQ(BaseStyle::ElementsWidth(5), info->width());
+    EXPECT_NE(nullptr, qobject_cast<vyxmaintenance::WorkspaceWidget*>(layout->itemAt(1)->widget()));
+    VyxWsdd::WsddConnectionWidget* panel =
+        qobject_cast<VyxWsdd::WsddConnectionWidget*>(layout->itemAt(2)->widget());
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(270, panel->minimumWidth());
+    EXPECT_EQ(270, panel->maximumWidth());
+
+    // Whatever is announced, the list shows the maintenance service only.
+    VyxWsdd::ConnectionModel* model = VyxWsdd::ConnectionController::GetInstance()->GetModel();
+    model->AddSorted(Service("DORNIK", "http://10.0.0.1:8011"));
+    model->AddSorted(Service("MAINTENANCE", "http://maintenance.invalid:8070"));
+    model->AddSorted(Service("MOS", "http://10.0.0.3:8013"));
+    QAbstractItemView* view = panel->findChild<VyxWsdd::WsddConnectionView*>();
+    ASSERT_EQ(1, view->model()->rowCount());
+    const QModelIndex row = view->model()->index(0, 0);
+    EXPECT_EQ("http://maintenance.invalid:8070", row.data(VyxWsdd::ConnectionModel::RoleUrl).toString());
+    EXPECT_TRUE(row.data(VyxWsdd::ConnectionModel::RoleTypeSupported).toBool());
+    EXPECT_EQ(QAbstractItemView::SingleSelection, view->selectionMode());
+
+    // A selected server reaches the workspace, which refuses a URL without a numeric host
+    // before anything is sent.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Connection Error", boxes.Boxes()[0].title);
+    EXPECT_EQ("Could not determine server for chosen URL.", boxes.Boxes()[0].text);
+}
+
+TEST_F(MainWindowTest, F6SwitchesFullScreenAndKeepsTheOtherStates)
+{
+    MainWindow window({"127.0.0.1"});
+    window.showMaximized();
+    QTest::keyClick(&window, Qt::Key_F6);
+    EXPECT_EQ(Qt::WindowMaximized | Qt::WindowFullScreen, window.windowState());
+    QTest::keyClick(&window, Qt::Key_F6);
+    EXPECT_EQ(Qt::WindowMaximized, window.windowState());
+}
+
+TEST_F(MainWindowTest, InfoPanelFoldsItsButtonsAndReportsAMissingManual)
+{
+    InfoWidget info;
+    info.show();
+    QPushButton* documentation = Button(&info, "DOCUMENTATION");
+    QPushButton* about = Button(&info, "ABOUT");
+    ASSERT_NE(nullptr, documentation);
+    ASSERT_NE(nullptr, about);
+    for (QPushButton* button : {documentation, about})
+    {
+        EXPECT_EQ("ManagementButton", button->objectName());
+        EXPECT_EQ(30, button->height());
+        EXPECT_EQ(Qt::ClickFocus, button->focusPolicy());
+    }
+
+    // The content starts shown while the fold button starts unchecked: the first click keeps it.
+    QPushButton* fold = info.findChild<QPushButton*>("ButtonHeaderFold");
+    ASSERT_NE(nullptr, fold);
+    EXPECT_FALSE(fold->isChecked());
+    fold->click();
+    EXPECT_TRUE(documentation->isVisible());
+    fold->click();
+    EXPECT_FALSE(documentation->isVisible());
+    fold->click();
+    EXPECT_TRUE(documentation->isVisible());
+
+    // The test program's folder holds no manual.
+    documentation->click();
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Manual", boxes.Boxes()[0].title);
+    EXPECT_EQ("Could not open " + QString::fromStdWString(zanderlin::Application::executablePath()) +
+                  "docs/html/index.html",
+              boxes.Boxes()[0].text);
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheProgramsImagesAndVersion)
+{
+    // The images sit uncompressed at the root of the program's resources.
+    for (const auto& image :
+         {std::make_pair(":VYX_Logo.png", QSize(400, 67)), std::make_pair(":About.png", QSize(574, 574))})
+    {
+        EXPECT_EQ(image.second, QImage(image.first).size()) << image.first;
+        EXPECT_EQ(QResource::NoCompression, QResource(image.first).compressionAlgorithm()) << image.first;
+    }
+
+    InfoWidget info;
+    info.show();
+    QString title;
+    QStringList labels;
+    QList<QSize> pictures;
+    // Showing a splash-screen window runs the event loop once, before the dialog's own loop
+    // exists: the box is closed only from inside that loop.
+    const int level = QThread::currentThread()->loopLevel();
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout,
+                     [&]
+                     {
+                         clientcommon::AboutDialog* box = nullptr;
+                         for (QWidget* widget : QApplication::topLevelWidgets())
+                             if (widget->isVisible() && qobject_cast<clientcommon::AboutDialog*>(widget))
+                                 box = qobject_cast<clientcommon::AboutDialog*>(widget);
+                         if (box == nullptr || QThread::currentThread()->loopLevel() <= level)
+                         {
+                             // Never hang: after two seconds whatever runs modally is closed.
+                             if (++tries == 200 && box != nullptr)
+                                 box->close();
+                             return;
+                         }
+                         poll.stop();
+                         title = box->windowTitle();
+                         for (QLabel* label : box->findChildren<QLabel*>())
+                         {
+                             labels << label->text();
+                             if (!label->pixmap().isNull())
+                                 pictures << label->pixmap().size();
+                         }
+                         box->close();
+                     });
+    poll.start(10);
+    Button(&info, "ABOUT")->click();
+    EXPECT_EQ("About Maintenance Tool", title);
+    EXPECT_TRUE(labels.contains("1.0.1.16"));
+    EXPECT_TRUE(labels.contains("Maintenance Tool version"));
+    EXPECT_TRUE(pictures.contains(QSize(400, 67)));
+    EXPECT_TRUE(pictures.contains(QSize(574, 574)));
+    EXPECT_EQ(nullptr, info.findChild<clientcommon::AboutDialog*>()); // destroyed when closed
+}
