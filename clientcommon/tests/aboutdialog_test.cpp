@@ -1,4 +1,11 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -92,4 +99,36 @@ TEST(AboutBox, MissingAcknowledgmentSaysWhichPathWasTried)
     VyxGui::Messagebox::SetAnswerHook(previous);
     EXPECT_EQ("Manual", title);
     EXPECT_EQ("Could not open " + documents + "Open_Source_Acknowledgment.pdf", text);
+}
+
+TEST(AboutBox, AcknowledgmentInAFolderWithBlanksReachesTheOpenerAsOneArgument)
+{
+    // A recording xdg-open first on PATH.
+    VyxTest::TemporaryFolder bin;
+    const std::string record = bin.Path() + "/record";
+    std::ofstream(bin.Path() + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << record
+                                            << ".part\"\nmv \"" << record << ".part\" \"" << record << "\"\n";
+    ::chmod((bin.Path() + "/xdg-open").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.Path() + ":" + oldPath).c_str(), 1);
+
+    VyxTest::TemporaryFolder folder;
+    const std::string documents = folder.Path() + "/with blank/";
+    ::mkdir(documents.c_str(), 0755);
+    std::ofstream(documents + "Open_Source_Acknowledgment.pdf") << "%PDF-1.4\n";
+    AboutDialog box(nullptr, "Maintenance Tool", "", QPixmap(), QPixmap(), 0, "",
+                    QString::fromStdString(documents));
+    for (QPushButton* button : box.findChildren<QPushButton*>(QStringLiteral("AboutDialogButton")))
+        if (button->text() == "Open Source Acknowledgment")
+            button->click();
+
+    std::string recorded;
+    for (int i = 0; i < 500 && recorded.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(record);
+        recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ("1\n" + documents + "Open_Source_Acknowledgment.pdf\n", recorded);
 }
