@@ -3,29 +3,13 @@
 # Another socket holds UDP port 3702 without address reuse: travenor must show the "Critical"
 # box, end with exit code 1 once the box is closed and log why.
 set -euo pipefail
-
-if [ "${1:-}" = "--inner" ]; then
-    work=$2
-    tools=$3
-    "$work/bin/travenor" &
-    pid=$!
-    if ! "$tools/vyx_xclose" "Critical" 30; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        echo "travenor showed no critical box" >&2
-        exit 100
-    fi
-    code=0
-    wait "$pid" || code=$?
-    exit "$code"
-fi
-
-. "$(dirname "$0")/e2e_common.sh"
+here=$(dirname "$0")
+. "$here/e2e_common.sh"
 tools=$2
 e2e_prepare "$1"
 code=0
-"$tools/vyx_holdport" 3702 "${e2e_xvfb[@]}" "$0" --inner "$work" "$tools" || code=$?
-echo "travenor exited with $code"
+"$tools/vyx_holdport" 3702 "${e2e_xvfb[@]}" "$here/start_and_close.sh" --inner "$work" "$tools/vyx_xclose" \
+    "Critical" || code=$?
 [ "$code" -eq 1 ]
 
 log=$(e2e_log_file)

@@ -2,18 +2,20 @@
 # start_and_close.sh OUTPUT_DIR XCLOSE
 # Starts travenor from a copy of the output folder under a virtual X server, closes its window
 # and expects exit code 0.
+#
+# start_and_close.sh --inner WORK XCLOSE TITLE (under an X server): starts WORK/bin/travenor,
+# closes the window whose title holds TITLE and answers the program's exit code (100 when no
+# such window appeared).
 set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
-    work=$2
-    xclose=$3
-    "$work/bin/travenor" &
+    "$2/bin/travenor" &
     pid=$!
-    if ! "$xclose" "Maintenance Client" 30; then
+    if ! "$3" "$4" 30; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
-        echo "travenor showed no window" >&2
-        exit 1
+        echo "travenor showed no window \"$4\"" >&2
+        exit 100
     fi
     code=0
     wait "$pid" || code=$?
@@ -23,4 +25,4 @@ fi
 
 . "$(dirname "$0")/e2e_common.sh"
 e2e_prepare "$1"
-"${e2e_xvfb[@]}" "$0" --inner "$work" "$2"
+"${e2e_xvfb[@]}" "$0" --inner "$work" "$2" "Maintenance Client"
