@@ -22,14 +22,14 @@ void WebServiceRepository::OnHello(const char* endpointAddress, const std::list<
 void WebServiceRepository::OnBye(const char* endpointAddress, const std::list<std::string>& types,
                                  const char* scopes, unsigned int metadataVersion, const char* xAddrs)
 {
-    const SpecificationPtr departed(
+    const ServiceEntryPtr departed(
         CreateWsddService(endpointAddress, types, scopes, metadataVersion, xAddrs));
     if (!departed)
     {
         return;
     }
     RepositoryLock lock(mLock);
-    const SpecificationPtr stored = FindEqual(departed);
+    const ServiceEntryPtr stored = FindEqual(departed);
     if (stored)
     {
         mServices.remove(stored);
@@ -63,7 +63,7 @@ void WebServiceRepository::OnResolveMatch(const char* endpointAddress, const std
     HandleMessage(endpointAddress, types, scopes, metadataVersion, xAddrs);
 }
 
-void WebServiceRepository::AddService(const SpecificationPtr& service)
+void WebServiceRepository::AddService(const ServiceEntryPtr& service)
 {
     if (service)
     {
@@ -76,7 +76,7 @@ void WebServiceRepository::Clear()
     RepositoryLock lock(mLock);
     while (!mServices.empty())
     {
-        const SpecificationPtr service = mServices.front();
+        const ServiceEntryPtr service = mServices.front();
         mServices.pop_front();
         OnServiceRemoved(service, service);
     }
@@ -88,37 +88,37 @@ unsigned long WebServiceRepository::GetServiceCount() const
     return static_cast<unsigned long>(mServices.size());
 }
 
-WebServiceRepository::SpecificationList WebServiceRepository::GetAllServices() const
+WebServiceRepository::ServiceEntryList WebServiceRepository::GetAllServices() const
 {
     RepositoryLock lock(mLock);
     return mServices;
 }
 
-WebServiceRepository::SpecificationPtr WebServiceRepository::FindEqual(const SpecificationPtr& service) const
+WebServiceRepository::ServiceEntryPtr WebServiceRepository::FindEqual(const ServiceEntryPtr& service) const
 {
     if (!service)
     {
-        return SpecificationPtr();
+        return ServiceEntryPtr();
     }
     RepositoryLock lock(mLock);
-    for (const SpecificationPtr& stored : mServices)
+    for (const ServiceEntryPtr& stored : mServices)
     {
         if (service->Equals(*stored))
         {
             return stored;
         }
     }
-    return SpecificationPtr();
+    return ServiceEntryPtr();
 }
 
-void WebServiceRepository::HandleNewService(SpecificationPtr service)
+void WebServiceRepository::HandleNewService(ServiceEntryPtr service)
 {
     if (!service)
     {
         return;
     }
     RepositoryLock lock(mLock);
-    const SpecificationPtr stored = FindEqual(service);
+    const ServiceEntryPtr stored = FindEqual(service);
     if (!stored)
     {
         mServices.push_back(service);
@@ -139,7 +139,7 @@ void WebServiceRepository::HandleMessage(const char* endpointAddress, const std:
 {
     // Adopted at once, so that nothing leaks when the repository's own steps throw.
     HandleNewService(
-        SpecificationPtr(CreateWsddService(endpointAddress, types, scopes, metadataVersion, xAddrs)));
+        ServiceEntryPtr(CreateWsddService(endpointAddress, types, scopes, metadataVersion, xAddrs)));
 }
 
 } // namespace VyxWsdd

@@ -25,8 +25,8 @@ namespace VyxWsdd
 class SONDREL_EXPORT WebServiceRepository : public IWSDDClientObserver
 {
 public:
-    typedef boost::shared_ptr<IWebServiceSpecification> SpecificationPtr;
-    typedef std::list<SpecificationPtr> SpecificationList;
+    typedef boost::shared_ptr<IWebServiceSpecification> ServiceEntryPtr;
+    typedef std::list<ServiceEntryPtr> ServiceEntryList;
 
     WebServiceRepository();
     // Releases every entry without notifications.
@@ -45,15 +45,15 @@ public:
 
     // Handles the entry as if it had arrived by message (used for configured services); a null
     // pointer changes nothing.
-    void AddService(const SpecificationPtr& service);
+    void AddService(const ServiceEntryPtr& service);
     // Removes every entry, each notified after it has left the list, in list order.
     void Clear();
     unsigned long GetServiceCount() const;
-    SpecificationList GetAllServices() const;
+    ServiceEntryList GetAllServices() const;
     // The first stored entry that the given one Equals; empty when none or for a null pointer.
-    SpecificationPtr FindEqual(const SpecificationPtr& service) const;
+    ServiceEntryPtr FindEqual(const ServiceEntryPtr& service) const;
     // Appends a new service, or replaces an equal stored one whose content differs.
-    void HandleNewService(SpecificationPtr service);
+    void HandleNewService(ServiceEntryPtr service);
 
     // A new entry, owned by the caller from then on, or null when the message is not to become
     // one. Called without the lock.
@@ -65,11 +65,11 @@ public:
     virtual bool IsMatch(const std::list<std::string>& types, const char* scopes) const = 0;
 
 protected:
-    virtual void OnServiceAdded(const SpecificationPtr& service) = 0;
-    virtual void OnServiceChanged(const SpecificationPtr& oldService, const SpecificationPtr& newService) = 0;
+    virtual void OnServiceAdded(const ServiceEntryPtr& service) = 0;
+    virtual void OnServiceChanged(const ServiceEntryPtr& oldService, const ServiceEntryPtr& newService) = 0;
     // An entry left the list. For a Bye, service is the entry built from the message and stored
     // the one that was in the list; for Clear both are the stored entry.
-    virtual void OnServiceRemoved(const SpecificationPtr& service, const SpecificationPtr& stored) = 0;
+    virtual void OnServiceRemoved(const ServiceEntryPtr& service, const ServiceEntryPtr& stored) = 0;
 
     typedef boost::lock_guard<boost::recursive_mutex> RepositoryLock;
 
@@ -80,7 +80,7 @@ private:
     void HandleMessage(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
                        unsigned int metadataVersion, const char* xAddrs);
 
-    SpecificationList mServices;
+    ServiceEntryList mServices;
 };
 
 } // namespace VyxWsdd

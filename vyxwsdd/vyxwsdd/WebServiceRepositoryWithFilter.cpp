@@ -26,7 +26,7 @@ WSDDClient* CheckedClient(WSDDClient* client)
     return client;
 }
 
-WebServiceInfoPtr AsRecord(const WebServiceRepository::SpecificationPtr& service)
+WebServiceInfoPtr AsRecord(const WebServiceRepository::ServiceEntryPtr& service)
 {
     return boost::dynamic_pointer_cast<WebServiceInfo>(service);
 }
@@ -158,7 +158,7 @@ bool WebServiceRepositoryWithFilter::IsMatch(const std::list<std::string>& types
            mRequestedServices.end();
 }
 
-void WebServiceRepositoryWithFilter::OnServiceAdded(const SpecificationPtr& service)
+void WebServiceRepositoryWithFilter::OnServiceAdded(const ServiceEntryPtr& service)
 {
     const WebServiceInfoPtr record = AsRecord(service);
     if (!record)
@@ -179,8 +179,8 @@ void WebServiceRepositoryWithFilter::OnServiceAdded(const SpecificationPtr& serv
     }
 }
 
-void WebServiceRepositoryWithFilter::OnServiceChanged(const SpecificationPtr& oldService,
-                                                      const SpecificationPtr& newService)
+void WebServiceRepositoryWithFilter::OnServiceChanged(const ServiceEntryPtr& oldService,
+                                                      const ServiceEntryPtr& newService)
 {
     const WebServiceInfoPtr oldRecord = AsRecord(oldService);
     const WebServiceInfoPtr newRecord = AsRecord(newService);
@@ -194,8 +194,8 @@ void WebServiceRepositoryWithFilter::OnServiceChanged(const SpecificationPtr& ol
     }
 }
 
-void WebServiceRepositoryWithFilter::OnServiceRemoved(const SpecificationPtr& service,
-                                                      const SpecificationPtr& stored)
+void WebServiceRepositoryWithFilter::OnServiceRemoved(const ServiceEntryPtr& service,
+                                                      const ServiceEntryPtr& stored)
 {
     const WebServiceInfoPtr record = AsRecord(service);
     const WebServiceInfoPtr storedRecord = AsRecord(stored);

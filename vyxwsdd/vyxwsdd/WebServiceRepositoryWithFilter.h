@@ -67,11 +67,11 @@ signals:
     void WSDDError(QString error);
 
 protected:
-    void OnServiceAdded(const SpecificationPtr& service) override;
-    void OnServiceChanged(const SpecificationPtr& oldService, const SpecificationPtr& newService) override;
+    void OnServiceAdded(const ServiceEntryPtr& service) override;
+    void OnServiceChanged(const ServiceEntryPtr& oldService, const ServiceEntryPtr& newService) override;
     // Filtered on the stored record, which carries the addresses the lists name: a Bye seldom
     // does, and a server that leaves must leave the application's list too.
-    void OnServiceRemoved(const SpecificationPtr& service, const SpecificationPtr& stored) override;
+    void OnServiceRemoved(const ServiceEntryPtr& service, const ServiceEntryPtr& stored) override;
 
     // Runs RefreshServices later on this object's thread. For the automatic probe, which comes
     // on a listener thread holding that listener's observer lock: a refresh there could stop

@@ -296,6 +296,6 @@ TEST_F(Repository, ClearAnnouncesEveryRecordAfterItLeft)
         EXPECT_EQ(RecordAt(mAdded, i), RecordAt(mRemoved, i));
     EXPECT_EQ((std::vector<unsigned long>{2, 1, 0}), countsSeen);
 
-    mRepository->AddService(VyxWsdd::WebServiceRepository::SpecificationPtr());
+    mRepository->AddService(VyxWsdd::WebServiceRepository::ServiceEntryPtr());
     EXPECT_EQ(0u, mRepository->GetServiceCount());
 }
