@@ -12,20 +12,13 @@
 #include "clientcommon/OpenDocument.h"
 #include "clientcommon/VersionToStr.h"
 #include "vyxgui/PushButton.h"
+#include "vyxgui/WidgetHelpers.h"
 #include "vyxstyle/BaseStyle.h"
 
 namespace clientcommon
 {
 namespace
 {
-QFrame* HorizontalLine(QWidget* parent)
-{
-    QFrame* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("HorizontalLine"));
-    line->setFixedHeight(2);
-    return line;
-}
-
 QLabel* GridLabel(const QString& text, QWidget* parent)
 {
     QLabel* label = new QLabel(text, parent);
@@ -105,7 +98,7 @@ QWidget* AboutDialog::GenerateHeaderFrame()
     layout->addSpacing(BaseStyle::Metric(BaseStyle::MetricElementSpacing));
     layout->addWidget(rights);
     layout->addSpacing(spacing);
-    layout->addWidget(HorizontalLine(frame));
+    layout->addWidget(VyxGui::CreateHorizontalLine(frame));
     layout->addSpacing(spacing);
     return frame;
 }
@@ -144,7 +137,7 @@ QWidget* AboutDialog::GenerateTextFrame()
     QLabel* gap = new QLabel(frame);
     gap->setMinimumHeight(BaseStyle::Metric(BaseStyle::MetricOuterMargin));
     grid->addWidget(gap, 4, 0);
-    grid->addWidget(HorizontalLine(frame), 5, 0, 1, -1);
+    grid->addWidget(VyxGui::CreateHorizontalLine(frame), 5, 0, 1, -1);
     return frame;
 }
 

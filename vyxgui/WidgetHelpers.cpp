@@ -1,5 +1,7 @@
 #include "vyxgui/WidgetHelpers.h"
 
+#include <QFrame>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +100,14 @@ void SetClickFocusForChildren(QWidget* widget)
             child->setFocusPolicy(Qt::ClickFocus);
         }
     }
+}
+
+QFrame* CreateHorizontalLine(QWidget* parent)
+{
+    QFrame* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("HorizontalLine"));
+    line->setFixedHeight(2);
+    return line;
 }
 
 } // namespace VyxGui

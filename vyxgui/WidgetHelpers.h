@@ -12,6 +12,8 @@ class QString;
 class QWidget;
 
 // GUI-thread helpers shared by the toolkit's widgets.
+class QFrame;
+
 namespace VyxGui
 {
 
@@ -34,5 +36,8 @@ bool SetComboBoxValue(QComboBox* comboBox, QVariant value);
 
 // Every focusable descendant takes the focus only when clicked.
 void SetClickFocusForChildren(QWidget* widget);
+
+// The separator line that the style sheet draws: a frame of fixed height 2 named "HorizontalLine".
+QFrame* CreateHorizontalLine(QWidget* parent);
 
 } // namespace VyxGui

@@ -1,4 +1,5 @@
 #include "vyxwsdd/libclientview/WsddConfigDialogBase.h"
+#include "vyxgui/WidgetHelpers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,9 +50,7 @@ void WsddConfigDialogBase::BuildWindow(const QStringList& headers)
     buttonRow->addWidget(cancelButton);
     buttonRow->addWidget(okButton);
 
-    QFrame* line = new QFrame(this);
-    line->setFixedHeight(2);
-    line->setObjectName(QStringLiteral("HorizontalLine"));
+    QFrame* line = VyxGui::CreateHorizontalLine(this);
 
     VyxGui::StylableTabWidget* tabs = new VyxGui::StylableTabWidget(this);
     tabs->SetFixedTabWidth(BaseStyle::ElementsWidth(2));

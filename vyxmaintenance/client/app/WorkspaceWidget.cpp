@@ -1,4 +1,5 @@
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
+#include "vyxgui/WidgetHelpers.h"
 
 #include <exception>
 
@@ -72,9 +73,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
 {
     mpInfoLabel = new QLabel(this);
     mpTabWidget = new VyxGui::StylableTabWidget(this);
-    QFrame* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("HorizontalLine"));
-    line->setFixedHeight(2);
+    QFrame* line = VyxGui::CreateHorizontalLine(this);
     QVBoxLayout* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mpTabWidget);
