@@ -6,14 +6,13 @@
 class QCheckBox;
 class QColor;
 class QComboBox;
+class QFrame;
 class QLineEdit;
 class QSpinBox;
 class QString;
 class QWidget;
 
 // GUI-thread helpers shared by the toolkit's widgets.
-class QFrame;
-
 namespace VyxGui
 {
 
