@@ -10,10 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QString>
-#include <QThread>
+#include <QTest>
 
 namespace ClientTest
 {
@@ -27,18 +25,7 @@ inline QString DeadUrl()
 // Processes events until the condition holds; false when the time ran out first.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition())
-    {
-        if (timer.elapsed() > timeoutMs)
-        {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 // Anything under the path, a dangling link included.
