@@ -289,6 +289,11 @@ int CodecConfig::GetIntOption(const QByteArray& rKey) const
     return GetOptionValue(rKey).toInt(nullptr, 10);
 }
 
+void CodecConfig::RemoveOptionValue(const QByteArray& rKey)
+{
+    mOptions.remove(rKey);
+}
+
 void CodecConfig::SetIntOption(const QByteArray& rKey, int value)
 {
     SetOptionValue(rKey, QString::number(value));

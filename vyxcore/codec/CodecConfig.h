@@ -74,6 +74,7 @@ protected:
     // Accessor family shared by the codecs: integers read as base-10 text (0 when missing or
     // unreadable), list-bound and range-bound writes, plain decimal writes.
     int GetIntOption(const QByteArray& rKey) const;
+    void RemoveOptionValue(const QByteArray& rKey);
     void SetIntOption(const QByteArray& rKey, int value);
     void SetListOption(const QByteArray& rKey, const ValueList& rList, int value);
     void SetRangeOption(const QByteArray& rKey, const Range& rRange, int value);
