@@ -9,10 +9,10 @@ namespace
 const QString kWildcard = QStringLiteral("*");
 
 // Surrounding blanks and a sign are accepted; anything else, or a value beyond 32 bits, is 0.
-int ReadIndex(const QString& rText)
+int ReadIndex(QStringView text)
 {
     bool ok = false;
-    const int value = rText.trimmed().toInt(&ok, 10);
+    const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -37,26 +37,54 @@ void AbstractContainerXPath::SplitIntoLevelNames(const QString& rPath, QStringLi
     {
         return;
     }
-    const QString rest = rPath.startsWith(QLatin1Char('/')) ? rPath.mid(1) : rPath;
-    const QStringList parts = rest.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-    for (const QString& part : parts)
+    QStringView rest(rPath);
+    if (rest.startsWith(QLatin1Char('/')))
     {
-        const LevelNameAndIndex level = SplitStringIntoLevelNameAndIndex(part);
+        rest = rest.mid(1);
+    }
+    // empty parts are levels too: "a//b", a trailing "/" and "/" alone
+    qsizetype start = 0;
+    while (true)
+    {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'), start);
+        const QStringView part = slash < 0 ? rest.mid(start) : rest.mid(start, slash - start);
+        const LevelNameAndIndex level = ParseLevel(part);
         rNames.append(level.first);
         rIndices.append(level.second);
+        if (slash < 0)
+        {
+            break;
+        }
+        start = slash + 1;
     }
 }
 
 AbstractContainerXPath::LevelNameAndIndex
 AbstractContainerXPath::SplitStringIntoLevelNameAndIndex(const QString& rLevel) const
 {
-    const QStringList pieces = rLevel.split(QLatin1Char('['), Qt::KeepEmptyParts);
-    if (pieces.size() == 1)
+    return ParseLevel(rLevel);
+}
+
+AbstractContainerXPath::LevelNameAndIndex AbstractContainerXPath::ParseLevel(QStringView level)
+{
+    const qsizetype open = level.indexOf(QLatin1Char('['));
+    if (open < 0)
     {
-        return LevelNameAndIndex(rLevel, -1);
+        return LevelNameAndIndex(level.toString(), -1);
     }
-    const QString indexText = pieces.at(1).split(QLatin1Char(']'), Qt::KeepEmptyParts).first();
-    return LevelNameAndIndex(pieces.first(), ReadIndex(indexText));
+    // the text up to the next "[" or the end, cut at its first "]"; anything after is ignored
+    QStringView piece = level.mid(open + 1);
+    const qsizetype nextOpen = piece.indexOf(QLatin1Char('['));
+    if (nextOpen >= 0)
+    {
+        piece = piece.left(nextOpen);
+    }
+    const qsizetype close = piece.indexOf(QLatin1Char(']'));
+    if (close >= 0)
+    {
+        piece = piece.left(close);
+    }
+    return LevelNameAndIndex(level.left(open).toString(), ReadIndex(piece));
 }
 
 unsigned int AbstractContainerXPath::GetNumLevels() const
@@ -117,22 +145,45 @@ QString AbstractContainerXPath::ToString(unsigned int lastLevel) const
     for (quint64 level = 0; level <= lastLevel; ++level)
     {
         text += QLatin1Char('/');
-        if (level >= GetNumLevels())
+        if (level < GetNumLevels())
         {
-            continue;
-        }
-        text += mLevelNames.at(level);
-        const int index = mLevelIndices.at(level);
-        if (index != -1)
-        {
-            // ten characters, a minus sign in front of the zeros
-            const QString digits = QString::number(qAbs(qint64(index)));
-            const QString sign = index < 0 ? QStringLiteral("-") : QString();
-            text += QLatin1Char('[') + sign + digits.rightJustified(10 - sign.size(), QLatin1Char('0')) +
-                    QLatin1Char(']');
+            AppendCanonicalLevel(text, mLevelNames.at(level), mLevelIndices.at(level));
         }
     }
     return text;
+}
+
+void AbstractContainerXPath::AppendCanonicalLevel(QString& rText, const QString& rName, int index)
+{
+    rText += rName;
+    if (index == -1)
+    {
+        return;
+    }
+    // ten characters, a minus sign in front of the zeros
+    char digits[24];
+    const bool negative = index < 0;
+    quint64 magnitude = negative ? quint64(-qint64(index)) : quint64(index);
+    int length = 0;
+    do
+    {
+        digits[length++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    rText += QLatin1Char('[');
+    if (negative)
+    {
+        rText += QLatin1Char('-');
+    }
+    for (int pad = length + (negative ? 1 : 0); pad < 10; ++pad)
+    {
+        rText += QLatin1Char('0');
+    }
+    while (length > 0)
+    {
+        rText += QLatin1Char(digits[--length]);
+    }
+    rText += QLatin1Char(']');
 }
 
 void AbstractContainerXPath::AddLevelName(const QString& rLevel)
@@ -147,6 +198,16 @@ void AbstractContainerXPath::PrependLevelName(const QString& rLevel)
     const LevelNameAndIndex level = SplitStringIntoLevelNameAndIndex(rLevel);
     mLevelNames.prepend(level.first);
     mLevelIndices.prepend(level.second);
+}
+
+void AbstractContainerXPath::SetLevel(unsigned int level, const QString& rName, int index)
+{
+    if (level >= GetNumLevels())
+    {
+        return;
+    }
+    mLevelNames[level] = rName;
+    mLevelIndices[level] = index;
 }
 
 void AbstractContainerXPath::SetLevelName(unsigned int level, const QString& rLevel)

@@ -38,6 +38,12 @@ public:
     void AddLevelName(const QString& rLevel);
     void PrependLevelName(const QString& rLevel);
     void SetLevelName(unsigned int level, const QString& rLevel);
+    // The same with name and index given apart, for walks that know both.
+    void SetLevel(unsigned int level, const QString& rName, int index);
+
+    // Appends one level's canonical form: the name and, with an index, the index padded to ten
+    // characters in brackets.
+    static void AppendCanonicalLevel(QString& rText, const QString& rName, int index);
 
     // Level by level; "*" on either side matches any level; in exact mode indices present on both
     // sides must be equal.
@@ -46,6 +52,8 @@ public:
     bool MatchesExactly(const AbstractContainerXPath& rOther) const { return Matches(rOther, true); }
 
 private:
+    static LevelNameAndIndex ParseLevel(QStringView level);
+
     QStringList mLevelNames;
     QList<int> mLevelIndices;
 };
