@@ -64,6 +64,18 @@ Server::Reply ForgedDimeAnswer(bool gather, const std::string& option)
             DimeRecord(0x02, 0x10, option, "id1", "application/zip", "collection bytes"));
 }
 
+// A task as the server reports it.
+Server::Status Task(const std::string& id, const std::string& type, const std::string& state, double percent)
+{
+    Server::Status task;
+    task.commandId = id;
+    task.clientIp = "127.0.0.1";
+    task.commandType = type;
+    task.commandStatus = state;
+    task.progressPercent = percent;
+    return task;
+}
+
 const std::string NoAttachment = "The answer carried no log collection file as an attachment.";
 
 const std::vector<Mode>& Modes()
@@ -144,13 +156,7 @@ protected:
         server.SetSources(std::vector<Server::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
         server.SetCollections({"coll.zip"});
         // Another client's task, so that a poll that has arrived shows.
-        Server::Status other;
-        other.commandId = "other";
-        other.clientIp = "10.0.0.9";
-        other.commandType = "ct_collectlog";
-        other.commandStatus = "cs_running";
-        other.progressPercent = 10;
-        server.SetStatuses(std::vector<std::optional<Server::Status>>{other});
+        server.SetStatuses(std::vector<std::optional<Server::Status>>{OtherTask()});
         ClientTest::WriteNoise(collection, 3u * 1024 * 1024);
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
         previousChooser = WorkspaceWidget::SetFolderChooser([this](QWidget*, const QString&, const QString&)
@@ -173,6 +179,8 @@ protected:
             QApplication::restoreOverrideCursor();
         }
     }
+
+    static Server::Status OtherTask() { return Task("other", "ct_collectlog", "cs_running", 10); }
 
     void Select(const QList<VyxWsdd::WebServiceInfoPtr>& entries)
     {
@@ -292,19 +300,10 @@ protected:
 
         // The server reports one of them finished and knows nothing of the others: every row
         // stays failed with its reason, once.
-        Server::Status finished;
-        finished.commandId = failed.front().first;
-        finished.clientIp = "127.0.0.1";
-        finished.commandType = gather ? "ct_loggather" : "ct_fetchlog";
-        finished.commandStatus = "cs_finished";
-        finished.progressPercent = 100;
-        finished.finishedPhases = 1;
+        Server::Status finished =
+            Task(failed.front().first, gather ? "ct_loggather" : "ct_fetchlog", "cs_finished", 100);
         finished.progressDetails = "Finished streaming of file";
-        Server::Status other;
-        other.commandId = "other";
-        other.commandType = "ct_collectlog";
-        other.commandStatus = "cs_running";
-        server.SetStatuses(std::vector<std::optional<Server::Status>>{finished, other});
+        server.SetStatuses(std::vector<std::optional<Server::Status>>{finished, OtherTask()});
         ASSERT_TRUE(NextPollArrived());
         ASSERT_TRUE(NextPollArrived());
         for (const auto& command : failed)
