@@ -29,6 +29,21 @@ const Gauge* FindGauge(int gauge)
     return gauge >= 1 && gauge <= 5 ? &Gauges[gauge - 1] : nullptr;
 }
 
+// The fields of one key code text; empty texts and zeros until read.
+struct Fields
+{
+    QString manufacturer;
+    QString filmType;
+    int prefix = 0;
+    int footCount = 0;
+    int frameField = 0;
+
+    bool Read(const QString& text)
+    {
+        return KeyCodeHandler::KeycodeToValues(text, manufacturer, filmType, prefix, footCount, frameField);
+    }
+};
+
 // Frames per foot of the frame numbering: 20 on 16 mm film, 16 on every other gauge.
 int FramesPerFoot(int gauge)
 {
@@ -41,9 +56,14 @@ bool KeyCodeHandler::KeycodeToValues(const QString& text, QString& manufacturer,
                                      int& prefix, int& footCount, int& frameField)
 {
     // Minimal matching finds the fields wherever the key code starts; '.' takes any character.
-    static const QRegularExpression keycode(
-        QStringLiteral("(.{2})\\s*(.{2})\\s*(.{4})(?:\\-|\\s)(.{4})\\S(.{2})"),
-        QRegularExpression::InvertedGreedinessOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression keycode = []
+    {
+        QRegularExpression expression(QStringLiteral("(.{2})\\s*(.{2})\\s*(.{4})(?:\\-|\\s)(.{4})\\S(.{2})"),
+                                      QRegularExpression::InvertedGreedinessOption |
+                                          QRegularExpression::DotMatchesEverythingOption);
+        expression.optimize(); // compiled once, before threads share it
+        return expression;
+    }();
     const QRegularExpressionMatch match = keycode.match(text);
     if (!match.hasMatch())
     {
@@ -78,16 +98,12 @@ QString KeyCodeHandler::FrameToKeycode(qint64 frame, const QString& manufacturer
 
 qint64 KeyCodeHandler::KeycodeToFrame(const QString& text, int gauge)
 {
-    QString manufacturer;
-    QString filmType;
-    int prefix = 0;
-    int footCount = 0;
-    int frameField = 0;
-    if (!KeycodeToValues(text, manufacturer, filmType, prefix, footCount, frameField))
+    Fields fields;
+    if (!fields.Read(text))
     {
         return -1;
     }
-    return qint64(footCount) * FramesPerFoot(gauge) + frameField;
+    return qint64(fields.footCount) * FramesPerFoot(gauge) + fields.frameField;
 }
 
 qint64 KeyCodeHandler::FrameMax(int gauge)
@@ -130,18 +146,14 @@ bool KeyCodeHandler::Increment(int& frameField, int& footCount, int& perforation
 
 bool KeyCodeHandler::KeycodeToKeycode(QString& text, int frames, int gauge, bool withPerforation)
 {
-    QString manufacturer;
-    QString filmType;
-    int prefix = 0;
-    int footCount = 0;
-    int frameField = 0;
+    Fields fields;
     int perforation = 0;
-    if (!KeycodeToValues(text, manufacturer, filmType, prefix, footCount, frameField) ||
-        !Increment(frameField, footCount, perforation, gauge, frames))
+    if (!fields.Read(text) || !Increment(fields.frameField, fields.footCount, perforation, gauge, frames))
     {
         return false;
     }
-    text = manufacturer + filmType + QString::asprintf("%04d %04d+%02d", prefix, footCount, frameField);
+    text = fields.manufacturer + fields.filmType +
+           QString::asprintf("%04d %04d+%02d", fields.prefix, fields.footCount, fields.frameField);
     if (withPerforation)
     {
         text += QString::number(perforation);
@@ -157,68 +169,59 @@ bool KeyCodeHandler::CheckListOfKeycodes(QList<KeyCode>& list, int& footLength, 
     int state = FootLengthUnknown;
     bool perforations = false;
 
-    QString previousManufacturer;
-    QString previousFilmType;
-    int previousPrefix = -1;
-    int previousFoot = -1;
-    int previousFrame = -1;
+    Fields previous;
+    previous.prefix = previous.footCount = previous.frameField = -1;
 
     for (int i = 0; i < list.size(); ++i)
     {
         KeyCode& entry = list[i];
-        QString manufacturer;
-        QString filmType;
-        int prefix = 0;
-        int foot = 0;
-        int frame = 0;
+        Fields fields;
         int status = 0;
-        if (!KeycodeToValues(entry.GetKeycode(), manufacturer, filmType, prefix, foot, frame))
+        if (!fields.Read(entry.GetKeycode()))
         {
             status = NoKeycode;
-            manufacturer.clear();
-            filmType.clear();
-            prefix = foot = frame = 0;
+            fields = Fields(); // an unreadable entry counts as empty texts and zeros
         }
         else if (i == 0)
         {
             // nothing to compare with
         }
-        else if (manufacturer != previousManufacturer)
+        else if (fields.manufacturer != previous.manufacturer)
         {
             status = ManufacturerChanged;
         }
-        else if (filmType != previousFilmType)
+        else if (fields.filmType != previous.filmType)
         {
             status = FilmTypeChanged;
         }
-        else if (prefix != previousPrefix)
+        else if (fields.prefix != previous.prefix)
         {
             status = PrefixChanged;
         }
-        else if (frame == previousFrame + 1)
+        else if (fields.frameField == previous.frameField + 1)
         {
-            if (perforations || foot != previousFoot)
+            if (perforations || fields.footCount != previous.footCount)
             {
                 status = SequenceBreak;
             }
-            else if ((state == FootLength16 && previousFrame >= 15) ||
-                     (state == FootLength20 && previousFrame >= 19))
+            else if ((state == FootLength16 && previous.frameField >= 15) ||
+                     (state == FootLength20 && previous.frameField >= 19))
             {
                 status = FrameBeyondFoot;
                 result = false;
             }
         }
-        else if (frame != 0)
+        else if (fields.frameField != 0)
         {
             if (state == FootLength20)
             {
                 status = FrameRepeatedOrSkipped;
             }
-            else if (frame == previousFrame + 4)
+            else if (fields.frameField == previous.frameField + 4)
             {
                 perforations = true;
                 perforationCounting = true;
-                if (foot != previousFoot)
+                if (fields.footCount != previous.footCount)
                 {
                     status = SequenceBreak;
                 }
@@ -228,26 +231,26 @@ bool KeyCodeHandler::CheckListOfKeycodes(QList<KeyCode>& list, int& footLength, 
                 status = FrameRepeatedOrSkipped;
             }
         }
-        else if (foot == previousFoot + 1)
+        else if (fields.footCount == previous.footCount + 1)
         {
             if (state == FootLength16)
             {
-                status = previousFrame != 15 ? SequenceBreak : 0;
+                status = previous.frameField != 15 ? SequenceBreak : 0;
             }
             else if (state == FootLength20)
             {
-                status = previousFrame != 19 ? SequenceBreak : 0;
+                status = previous.frameField != 19 ? SequenceBreak : 0;
             }
-            else if (previousFrame == 60)
+            else if (previous.frameField == 60)
             {
                 perforations = true;
                 perforationCounting = true;
             }
-            else if (previousFrame == 19)
+            else if (previous.frameField == 19)
             {
                 state = footLength = FootLength20;
             }
-            else if (previousFrame == 15)
+            else if (previous.frameField == 15)
             {
                 state = footLength = FootLength16;
             }
@@ -258,7 +261,7 @@ bool KeyCodeHandler::CheckListOfKeycodes(QList<KeyCode>& list, int& footLength, 
         }
         else
         {
-            status = foot == previousFoot ? FrameRepeatedOrSkipped : SequenceBreak;
+            status = fields.footCount == previous.footCount ? FrameRepeatedOrSkipped : SequenceBreak;
         }
 
         // a passing entry keeps the status it had
@@ -266,11 +269,7 @@ bool KeyCodeHandler::CheckListOfKeycodes(QList<KeyCode>& list, int& footLength, 
         {
             entry.SetStatus(status);
         }
-        previousManufacturer = manufacturer;
-        previousFilmType = filmType;
-        previousPrefix = prefix;
-        previousFoot = foot;
-        previousFrame = frame;
+        previous = fields;
     }
     return result;
 }

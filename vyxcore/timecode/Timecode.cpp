@@ -121,14 +121,22 @@ template <typename Predicate> bool ContainsAny(const QString& text, Predicate is
     return std::any_of(text.begin(), text.end(), isSeparator);
 }
 
+// Compiled before first use, so that threads share it without compiling it lazily at once.
+QRegularExpression Compiled(const QString& pattern)
+{
+    QRegularExpression expression(pattern);
+    expression.optimize();
+    return expression;
+}
+
 // Digits fill the fields from the right ("123456" becomes "::::12:34:56"). Replace-all visits
 // empty matches too, as the Qt 4 regular expressions did, which adds the empty leading fields.
 QString RightAligned(const QString& text, bool thousandFps)
 {
-    static const QRegularExpression fields(
-        QStringLiteral("(\\d{0,2})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})"));
-    static const QRegularExpression fieldsThousand(
-        QStringLiteral("(\\d{0,3})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})"));
+    static const QRegularExpression fields =
+        Compiled(QStringLiteral("(\\d{0,2})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})"));
+    static const QRegularExpression fieldsThousand =
+        Compiled(QStringLiteral("(\\d{0,3})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})[:;.,]?(\\d{0,2})"));
     QString reversed(text);
     std::reverse(reversed.begin(), reversed.end());
     if (thousandFps)

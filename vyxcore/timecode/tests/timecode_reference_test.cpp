@@ -155,22 +155,21 @@ TEST_F(TimecodeReference, DropFrame2997EveryFrameBothWays)
     const AVRational rate{30000, 1001};
     Mismatches text("29.97 DF text");
     Mismatches back("29.97 DF round trip");
-    Mismatches parsed("29.97 DF read by libavutil");
-    const qint64 frames =
-        ForEachReferenceFrame(rate, true,
-                              [&](int frame, char* reference)
-                              {
-                                  AVTimecode read;
-                                  const bool readBack =
-                                      av_timecode_init_from_string(&read, rate, reference, nullptr) == 0;
-                                  if (!parsed.Same(readBack && read.start == frame))
-                                  {
-                                      parsed.Note(reference, " -> ", read.start, " != ", frame);
-                                  }
-                                  DropSeparator(reference);
-                                  CheckSame(ours, frame, reference, text, back);
-                              });
-    EXPECT_EQ(2589408, frames);
+    Mismatches parsed("29.97 DF, libavutil's text read");
+    const auto check = [&](int frame, char* reference)
+    {
+        // both read libavutil's own text (';' before the frames) back to the frame
+        AVTimecode read;
+        const bool readBack = av_timecode_init_from_string(&read, rate, reference, nullptr) == 0;
+        const qint64 mine = ours.Frame(QString::fromLatin1(reference));
+        if (!parsed.Same(readBack && read.start == frame && mine == frame))
+        {
+            parsed.Note(reference, " -> ", read.start, " and ", mine, " != ", frame);
+        }
+        DropSeparator(reference);
+        CheckSame(ours, frame, reference, text, back);
+    };
+    EXPECT_EQ(2589408, ForEachReferenceFrame(rate, true, check));
     text.Expect();
     back.Expect();
     parsed.Expect();
@@ -216,24 +215,22 @@ TEST_F(TimecodeReference, DropFrame5994HalvesTheReferencesFrames)
     const Ours ours{59940, true, true};
     Mismatches text("59.94 DF text");
     Mismatches back("59.94 DF round trip");
-    const qint64 frames =
-        ForEachReferenceFrame({60000, 1001}, true,
-                              [&](int frame, char* reference)
-                              {
-                                  // "hh:mm:ss;FF" -> "hh:mm:ss.ff" with ff = FF / 2, '*' on odd frames
-                                  const int field = (reference[9] - '0') * 10 + (reference[10] - '0');
-                                  reference[8] = '.';
-                                  reference[9] = static_cast<char>('0' + field / 2 / 10);
-                                  reference[10] = static_cast<char>('0' + field / 2 % 10);
-                                  reference[11] = frame % 2 != 0 ? '*' : '\0';
-                                  reference[12] = '\0';
-                                  if (!text.Same(field % 2 == frame % 2))
-                                  {
-                                      text.Note(frame, ": field ", field, " has the other parity");
-                                  }
-                                  CheckSame(ours, frame, reference, text, back);
-                              });
-    EXPECT_EQ(5178816, frames);
+    const auto check = [&](int frame, char* reference)
+    {
+        // "hh:mm:ss;FF" -> "hh:mm:ss.ff" with ff = FF / 2, '*' on odd frames
+        const int field = (reference[9] - '0') * 10 + (reference[10] - '0');
+        if (!text.Same(field % 2 == frame % 2))
+        {
+            text.Note(frame, ": field ", field, " has the other parity");
+        }
+        reference[8] = '.';
+        reference[9] = static_cast<char>('0' + field / 2 / 10);
+        reference[10] = static_cast<char>('0' + field / 2 % 10);
+        reference[11] = frame % 2 != 0 ? '*' : '\0';
+        reference[12] = '\0';
+        CheckSame(ours, frame, reference, text, back);
+    };
+    EXPECT_EQ(5178816, ForEachReferenceFrame({60000, 1001}, true, check));
     text.Expect();
     back.Expect();
 }
