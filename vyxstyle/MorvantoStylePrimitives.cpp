@@ -256,13 +256,9 @@ void MorvantoStyle::DrawPrimitiveViewItemCheckMark(QPainter* painter, const QWid
     }
     painter->drawPixmap(QRect(r.left() + 2, r.top() + 2, r.width() - 4, r.height() - 4), *mark);
 
+    // The sunken panel edge, lit along the inner right and bottom.
+    DrawMorvantoPanel(painter, r);
     const PainterState saved(painter);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(VYXColors::PenVYXOutline);
-    painter->drawRect(OutlineOf(r));
-    painter->setPen(VYXColors::PenVYXGrey23);
-    painter->drawLine(r.left() + 2, r.top() + 1, r.right() - 1, r.top() + 1);
-    painter->drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
     painter->setPen(VYXColors::PenStyleButton);
     painter->drawLine(r.right() - 1, r.top() + 2, r.right() - 1, r.bottom() - 1);
     painter->drawLine(r.left() + 2, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
