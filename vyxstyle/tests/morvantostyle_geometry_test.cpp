@@ -193,7 +193,7 @@ TEST(MorvantoStyleGeometry, UnlistedMetricsAndHintsAreTheWindowsStyles)
     QStyleOption option;
     option.initFrom(&widget);
     int compared = 0;
-    for (int m = 0; m <= QStyle::PM_LineEditIconMargin; ++m)
+    for (int m = 0; m <= int(QStyle::PM_LineEditIconMargin); ++m)
     {
         if (listed.count(m))
             continue;
@@ -212,7 +212,7 @@ TEST(MorvantoStyleGeometry, UnlistedMetricsAndHintsAreTheWindowsStyles)
         hints.insert(c.hint);
     }
     EXPECT_EQ(35u, hints.size());
-    for (int h = 0; h <= QStyle::SH_SpinBox_SelectOnStep; ++h)
+    for (int h = 0; h <= int(QStyle::SH_SpinBox_SelectOnStep); ++h)
     {
         if (hints.count(h))
             continue;
@@ -586,17 +586,17 @@ TEST(MorvantoStyleGeometry, ComplexControlRectangles)
 TEST(MorvantoStyleGeometry, NullOptionsAndEmptyRectsNeverCrash)
 {
     MorvantoStyle style;
-    for (int se = 0; se <= QStyle::SE_PushButtonBevel; ++se)
+    for (int se = 0; se <= int(QStyle::SE_PushButtonBevel); ++se)
         EXPECT_EQ(QRect(), style.subElementRect(static_cast<QStyle::SubElement>(se), nullptr)) << se;
-    for (int cc = 0; cc <= QStyle::CC_MdiControls; ++cc)
+    for (int cc = 0; cc <= int(QStyle::CC_MdiControls); ++cc)
         for (QStyle::SubControl sc : {QStyle::SC_None, QStyle::SC_ScrollBarSlider, QStyle::SC_All})
             EXPECT_EQ(QRect(), style.subControlRect(static_cast<QStyle::ComplexControl>(cc), nullptr, sc))
                 << cc;
-    for (int pm = 0; pm <= QStyle::PM_LineEditIconMargin; ++pm)
+    for (int pm = 0; pm <= int(QStyle::PM_LineEditIconMargin); ++pm)
         style.pixelMetric(static_cast<QStyle::PixelMetric>(pm));
-    for (int sh = 0; sh <= QStyle::SH_SpinBox_SelectOnStep; ++sh)
+    for (int sh = 0; sh <= int(QStyle::SH_SpinBox_SelectOnStep); ++sh)
         style.styleHint(static_cast<QStyle::StyleHint>(sh));
-    for (int ct = 0; ct <= QStyle::CT_ItemViewItem; ++ct)
+    for (int ct = 0; ct <= int(QStyle::CT_ItemViewItem); ++ct)
         style.sizeFromContents(static_cast<QStyle::ContentsType>(ct), nullptr, QSize(10, 10));
 
     // Empty and inverted rectangles.

@@ -710,11 +710,19 @@ TEST_F(MorvantoStylePainting, MenuItemIcons)
         EXPECT_EQ(c.panel ? kLight : c.fill, image.pixelColor(2, 4)) << c.state << c.checked;
         EXPECT_EQ(c.panel ? kDark : c.fill, image.pixelColor(16, 4)) << c.state << c.checked;
         EXPECT_EQ(c.panel ? kButton : c.fill, image.pixelColor(5, 4)) << c.state << c.checked;
-        // No check mark beside an icon.
+        // No check mark beside an icon: around the icon's centre the item's fill shows.
+        if (c.panel)
+            continue;
         for (int y = 3; y < 14; ++y)
+        {
             for (int x = 4; x < 15; ++x)
-                if ((x < 8 || x > 11 || y < 7 || y > 10) && !c.panel)
+            {
+                if (x < 8 || x > 11 || y < 7 || y > 10)
+                {
                     ASSERT_EQ(c.fill, image.pixelColor(x, y)) << x << "," << y;
+                }
+            }
+        }
     }
 }
 
@@ -869,9 +877,9 @@ TEST(MorvantoStyleRobustness, NothingCrashes)
     QPainter painter(&image);
     for (OpenMorvantoStyle* style : {&unpolished, &polished})
     {
-        for (int pe = 0; pe <= QStyle::PE_IndicatorTabTearRight; ++pe)
+        for (int pe = 0; pe <= int(QStyle::PE_IndicatorTabTearRight); ++pe)
             style->drawPrimitive(static_cast<QStyle::PrimitiveElement>(pe), nullptr, &painter);
-        for (int ce = 0; ce <= QStyle::CE_ShapedFrame; ++ce)
+        for (int ce = 0; ce <= int(QStyle::CE_ShapedFrame); ++ce)
             style->drawControl(static_cast<QStyle::ControlElement>(ce), nullptr, &painter, &bar);
     }
     EXPECT_TRUE(Untouched(image));
