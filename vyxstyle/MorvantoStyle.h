@@ -35,8 +35,44 @@ public:
     // Also sets the application font to StandardFont().
     QPalette standardPalette() const override;
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                         const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                           const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+
     bool VirtualIsQtCssStyle() const override;
     int VirtualMetric(eMetricType metric) const override;
+
+    // Thickness of a slider's handle across its groove; 0 without a slider option.
+    int PixelMetricSliderControlThickness(const QStyleOption* option) const;
+
+    // Primitive elements. Each paints nothing for an option of another kind.
+    void DrawPrimitiveButtonCommand(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveButtonTool(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitivePanelLineEdit(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveFrameFocusRect(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveIndicatorHeaderArrow(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveCheckMark(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawPrimitiveViewItemCheckMark(QPainter* painter, const QWidget* widget,
+                                        const QStyleOption* option) const;
+    void DrawPrimitiveIndicatorMenuCheckMark(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveIndicatorBranch(QPainter* painter, const QStyleOption* option) const;
+
+    // Menus and menu bar.
+    void DrawControlMenuItem(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawControlMenuBarItem(QPainter* painter, const QStyleOption* option) const;
+    // The option is not used: the area is the menu bar's own rectangle.
+    void DrawControlMenuBarEmptyArea(QPainter* painter, const QWidget* widget) const;
 
     // Button state index from option state bits: 0 normal, 1 hovered, 2 disabled, 3 pressed,
     // 4 pressed and hovered, 5 pressed and disabled.
@@ -87,6 +123,9 @@ protected:
         PushButtonDisabledPressed,
         PushButtonSetCount
     };
+
+    // The command and tool button panel: tiles and gradient of the option's button state.
+    void DrawButtonPanel(QPainter* painter, const QStyleOption* option) const;
 
     QPalette mSavedPalette;
     QFont mSavedFont;
