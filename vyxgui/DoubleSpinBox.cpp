@@ -1,6 +1,6 @@
 #include "vyxgui/DoubleSpinBox.h"
 
-#include <QWheelEvent>
+#include "vyxgui/WheelGuard_p.h"
 
 namespace VyxGui
 {
@@ -13,13 +13,9 @@ DoubleSpinBox::DoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 
 void DoubleSpinBox::wheelEvent(QWheelEvent* event)
 {
-    if (hasFocus())
+    if (Detail::TakesWheel(*this, event))
     {
         QDoubleSpinBox::wheelEvent(event);
-    }
-    else
-    {
-        event->ignore();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "vyxgui/SpinBox.h"
 
-#include <QWheelEvent>
+#include "vyxgui/WheelGuard_p.h"
 
 namespace VyxGui
 {
@@ -13,13 +13,9 @@ SpinBox::SpinBox(QWidget* parent) : QSpinBox(parent)
 
 void SpinBox::wheelEvent(QWheelEvent* event)
 {
-    if (hasFocus())
+    if (Detail::TakesWheel(*this, event))
     {
         QSpinBox::wheelEvent(event);
-    }
-    else
-    {
-        event->ignore();
     }
 }
 

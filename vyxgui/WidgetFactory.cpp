@@ -100,18 +100,27 @@ template <class L> L* MakeBoxLayout(QWidget* parent)
     return layout;
 }
 
+// A control of the standard height with its tool tip; null when the allocation fails.
+template <class W, class... Args> W* MakeControl(const QString& toolTip, Args&&... args)
+{
+    W* widget = Make<W>(std::forward<Args>(args)...);
+    if (widget)
+    {
+        widget->setFixedHeight(kHeight);
+        widget->setToolTip(toolTip);
+    }
+    return widget;
+}
+
 // Line edit, combo and spin box share their set-up.
 template <class W> W* MakeInput(QLayout* layout, int width, const QString& toolTip)
 {
-    W* widget = Make<W>();
-    if (!widget)
+    W* widget = MakeControl<W>(toolTip);
+    if (widget)
     {
-        return nullptr;
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        FixWidthWhenPositive(widget, width);
     }
-    widget->setFixedHeight(kHeight);
-    widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    widget->setToolTip(toolTip);
-    FixWidthWhenPositive(widget, width);
     return Append(layout, widget);
 }
 
@@ -345,41 +354,33 @@ QSpinBox* WidgetFactory::CreateSpinBox(QLayout* layout, int width, const QString
 QPushButton* WidgetFactory::CreateButton(QLayout* layout, const QString& text, int width,
                                          const QString& toolTip)
 {
-    QPushButton* button = Make<QPushButton>(text);
-    if (!button)
+    QPushButton* button = MakeControl<QPushButton>(toolTip, text);
+    if (button)
     {
-        return nullptr;
+        SetButtonWidth(button, width);
     }
-    button->setFixedHeight(kHeight);
-    button->setToolTip(toolTip);
-    SetButtonWidth(button, width);
     return Append(layout, button);
 }
 
 QToolButton* WidgetFactory::CreateToolButton(QLayout* layout, const QString& text, int width,
                                              const QString& toolTip)
 {
-    QToolButton* button = Make<QToolButton>();
-    if (!button)
+    QToolButton* button = MakeControl<QToolButton>(toolTip);
+    if (button)
     {
-        return nullptr;
+        SetButtonWidth(button, width);
+        button->setText(text);
     }
-    button->setFixedHeight(kHeight);
-    button->setToolTip(toolTip);
-    SetButtonWidth(button, width);
-    button->setText(text);
     return Append(layout, button);
 }
 
 QCheckBox* WidgetFactory::CreateCheckBox(QLayout* layout, QString text, const QString& toolTip)
 {
-    QCheckBox* box = Make<QCheckBox>(text);
+    QCheckBox* box = MakeControl<QCheckBox>(toolTip, text);
     if (!box)
     {
         return nullptr;
     }
-    box->setFixedHeight(kHeight);
-    box->setToolTip(toolTip);
     if (text.simplified().isEmpty())
     {
         box->setFixedWidth(kHeight);
@@ -412,27 +413,21 @@ QCheckBox* WidgetFactory::CreateCheckBox(QLayout* layout, CustomWidgets::CheckBo
 QRadioButton* WidgetFactory::CreateRadioButton(QLayout* layout, QString text, const QString& toolTip,
                                                int width)
 {
-    QRadioButton* button = Make<QRadioButton>(text);
-    if (!button)
+    QRadioButton* button = MakeControl<QRadioButton>(toolTip, text);
+    if (button)
     {
-        return nullptr;
+        FixWidthWhenPositive(button, width);
     }
-    button->setFixedHeight(kHeight);
-    button->setToolTip(toolTip);
-    FixWidthWhenPositive(button, width);
     return Append(layout, button);
 }
 
 QSlider* WidgetFactory::CreateSlider(QLayout* layout, int width, const QString& toolTip)
 {
-    QSlider* slider = Make<QSlider>(Qt::Horizontal);
-    if (!slider)
+    QSlider* slider = MakeControl<QSlider>(toolTip, Qt::Horizontal);
+    if (slider)
     {
-        return nullptr;
+        FixWidthWhenPositive(slider, width);
     }
-    slider->setFixedHeight(kHeight);
-    slider->setToolTip(toolTip);
-    FixWidthWhenPositive(slider, width);
     return Append(layout, slider);
 }
 

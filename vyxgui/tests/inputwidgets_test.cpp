@@ -258,15 +258,39 @@ TEST(LineEdit, TheUnicodeControlSubmenuGoesWithItsSeparator)
 
 namespace
 {
-struct PopupFixture
+// Runs act and the queued work it leaves; a dialog that opens is cancelled.
+bool OpensADialog(const std::function<void()>& act)
 {
-    PopupFixture()
+    ModalAnswer guard([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    act();
+    QCoreApplication::processEvents();
+    return guard.Answered();
+}
+
+struct SeenInPopup
+{
+    QString title;
+    QString popupText;
+    QString smallText;
+    QPoint position;
+};
+
+// A shown popup line edit that holds "take".
+class PopupLineEditTest : public testing::Test
+{
+protected:
+    PopupLineEditTest()
     {
         popup = new VyxGui::PopupLineEdit(QStringLiteral("Clip Name"), &window);
         popup->setGeometry(20, 200, 150, 22);
         small = popup->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
         dialog = popup->findChild<QDialog*>();
         popupEdit = dialog->findChild<QLineEdit*>();
+    }
+    void SetUp() override
+    {
+        ShowActive(window);
+        popup->SetText(QStringLiteral("take"));
     }
     QPushButton* Button(const QString& text) const
     {
@@ -286,91 +310,65 @@ struct PopupFixture
         small->end(false);
         QTest::keyClick(small, character);
     }
+    // Types the character, notes what the popup shows and closes it with the button.
+    SeenInPopup TypeAndAnswer(char character, const QString& button)
+    {
+        SeenInPopup seen;
+        ModalAnswer answer(
+            [this, &seen, button](QWidget* modal)
+            {
+                seen = {modal->windowTitle(), popupEdit->text(), small->text(), modal->pos()};
+                QTest::mouseClick(Button(button), Qt::LeftButton);
+            });
+        Type(character);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.Answered() && !dialog->isVisible(); }));
+        return seen;
+    }
+
     QWidget window;
     VyxGui::PopupLineEdit* popup;
     QLineEdit* small;
     QDialog* dialog;
     QLineEdit* popupEdit;
 };
-
-// Runs act and the queued work it leaves; a dialog that opens is cancelled.
-bool OpensADialog(const std::function<void()>& act)
-{
-    ModalAnswer guard([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    act();
-    QCoreApplication::processEvents();
-    return guard.Answered();
-}
-
-struct SeenInPopup
-{
-    QString title;
-    QString popupText;
-    QString smallText;
-    QPoint position;
-};
-
-ModalAnswer AnswerPopup(PopupFixture& f, SeenInPopup& seen, const QString& button)
-{
-    return ModalAnswer(
-        [&f, &seen, button](QWidget* modal)
-        {
-            seen = {modal->windowTitle(), f.popupEdit->text(), f.small->text(), modal->pos()};
-            QTest::mouseClick(f.Button(button), Qt::LeftButton);
-        });
-}
 } // namespace
 
-TEST(PopupLineEdit, ATypedCharacterOpensThePopupAndCancelKeepsTheValue)
+TEST_F(PopupLineEditTest, ATypedCharacterOpensThePopupAndCancelKeepsTheValue)
 {
-    PopupFixture f;
-    ShowActive(f.window);
-    f.popup->SetText(QStringLiteral("take"));
-    QSignalSpy finished(f.popup, &VyxGui::PopupLineEdit::EditingFinished);
-    SeenInPopup seen;
-    ModalAnswer answer = AnswerPopup(f, seen, QStringLiteral("Cancel"));
-    f.Type('1');
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered() && !f.dialog->isVisible(); }));
+    QSignalSpy finished(popup, &VyxGui::PopupLineEdit::EditingFinished);
+    const SeenInPopup seen = TypeAndAnswer('1', QStringLiteral("Cancel"));
     EXPECT_EQ(QStringLiteral("Enter clip name"), seen.title);
     EXPECT_EQ(QStringLiteral("take1"), seen.popupText);
     EXPECT_EQ(QStringLiteral("take"), seen.smallText);
     // directly above the widget, left edges aligned
-    EXPECT_EQ(f.window.mapToGlobal(f.popup->pos()) - QPoint(0, f.dialog->sizeHint().height()), seen.position);
-    EXPECT_EQ(QStringLiteral("take"), f.popup->GetText());
+    EXPECT_EQ(window.mapToGlobal(popup->pos()) - QPoint(0, dialog->sizeHint().height()), seen.position);
+    EXPECT_EQ(QStringLiteral("take"), popup->GetText());
     EXPECT_EQ(0, finished.count());
 }
 
-TEST(PopupLineEdit, OkSetsBothEditsAndReportsOnce)
+TEST_F(PopupLineEditTest, OkSetsBothEditsAndReportsOnce)
 {
-    PopupFixture f;
-    ShowActive(f.window);
-    f.popup->SetText(QStringLiteral("take"));
-    QSignalSpy finished(f.popup, &VyxGui::PopupLineEdit::EditingFinished);
-    SeenInPopup seen;
-    ModalAnswer answer = AnswerPopup(f, seen, QStringLiteral("OK"));
-    f.Type('2');
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered() && !f.dialog->isVisible(); }));
-    EXPECT_EQ(QStringLiteral("take2"), f.popup->GetText());
-    EXPECT_EQ(QStringLiteral("take2"), f.popupEdit->text());
+    QSignalSpy finished(popup, &VyxGui::PopupLineEdit::EditingFinished);
+    TypeAndAnswer('2', QStringLiteral("OK"));
+    EXPECT_EQ(QStringLiteral("take2"), popup->GetText());
+    EXPECT_EQ(QStringLiteral("take2"), popupEdit->text());
     EXPECT_EQ(1, finished.count());
 
     // typing over the last character with the same one leaves the committed text: no popup
-    f.small->setFocus();
-    f.small->setSelection(4, 1);
-    EXPECT_FALSE(OpensADialog([&] { QTest::keyClick(f.small, '2'); }));
+    small->setFocus();
+    small->setSelection(4, 1);
+    EXPECT_FALSE(OpensADialog([&] { QTest::keyClick(small, '2'); }));
     EXPECT_EQ(1, finished.count());
 }
 
-TEST(PopupLineEdit, MaxLengthLimitsBothEdits)
+TEST_F(PopupLineEditTest, MaxLengthLimitsBothEdits)
 {
-    PopupFixture f;
-    ShowActive(f.window);
-    f.popup->SetMaxLength(5);
-    f.popup->SetText(QStringLiteral("abcde"));
-    EXPECT_EQ(5, f.small->maxLength());
-    EXPECT_EQ(5, f.popupEdit->maxLength());
-    EXPECT_FALSE(OpensADialog([&] { f.Type('f'); }));
-    EXPECT_EQ(QStringLiteral("abcde"), f.popup->GetText());
+    popup->SetMaxLength(5);
+    popup->SetText(QStringLiteral("abcde"));
+    EXPECT_EQ(5, small->maxLength());
+    EXPECT_EQ(5, popupEdit->maxLength());
+    EXPECT_FALSE(OpensADialog([&] { Type('f'); }));
+    EXPECT_EQ(QStringLiteral("abcde"), popup->GetText());
 }
 
 namespace
