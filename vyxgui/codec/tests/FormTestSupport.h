@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,13 +10,19 @@
 namespace VyxGuiTest
 {
 
-// The widget in the given column of the row that the label with this text heads, in whatever
-// grid holds the label; null when there is none.
+// The widget in the given column of the row that the label (or button) with this text heads, in
+// whatever grid holds it; null when there is none.
 template <typename T = QWidget> T* RowControl(const QWidget* pForm, const QString& rLabel, int column = 1)
 {
-    for (QLabel* label : pForm->findChildren<QLabel*>())
+    for (QWidget* label : pForm->findChildren<QWidget*>())
     {
-        if (label->text() != rLabel || label->parentWidget() == nullptr)
+        const QLabel* text = qobject_cast<const QLabel*>(label);
+        const QAbstractButton* button = qobject_cast<const QAbstractButton*>(label);
+        if ((text == nullptr || text->text() != rLabel) && (button == nullptr || button->text() != rLabel))
+        {
+            continue;
+        }
+        if (label->parentWidget() == nullptr)
         {
             continue;
         }
