@@ -105,7 +105,7 @@ void CodecConfigWidgetFFMedia::AddSpacer(QVBoxLayout* pLayout)
     }
 }
 
-QFrame* CodecConfigWidgetFFMedia::CreateSection(QGridLayout*& rGrid)
+QFrame* CodecConfigWidgetFFMedia::CreateSection(const char* pHeader, QLabel*& rHeader, QGridLayout*& rGrid)
 {
     QFrame* section = new QFrame(this);
     section->setAutoFillBackground(true);
@@ -116,50 +116,41 @@ QFrame* CodecConfigWidgetFFMedia::CreateSection(QGridLayout*& rGrid)
     rGrid = new QGridLayout(section);
     rGrid->setContentsMargins(5, 0, 5, 0);
     rGrid->setSpacing(3);
+    rHeader = new QLabel(tr(pHeader), section);
+    rHeader->setFixedSize(kHeaderWidth, kRowHeight);
+    rHeader->setForegroundRole(QPalette::HighlightedText);
+    rGrid->addWidget(rHeader, 0, 0);
     return section;
 }
 
-QLabel* CodecConfigWidgetFFMedia::CreateHeader(const char* pText, QWidget* pSection)
+QLabel* CodecConfigWidgetFFMedia::AddRowLabel(QGridLayout* pGrid, int row, const char* pText)
 {
-    QLabel* header = new QLabel(tr(pText), pSection);
-    header->setFixedSize(kHeaderWidth, kRowHeight);
-    header->setForegroundRole(QPalette::HighlightedText);
-    return header;
-}
-
-QLabel* CodecConfigWidgetFFMedia::CreateRowLabel(const char* pText, QWidget* pSection)
-{
-    QLabel* label = new QLabel(tr(pText), pSection);
+    QLabel* label = new QLabel(tr(pText), pGrid->parentWidget());
     label->setFixedSize(kLabelWidth, kRowHeight);
+    pGrid->addWidget(label, row, 0);
     return label;
 }
 
-QComboBox* CodecConfigWidgetFFMedia::CreateCombo(QWidget* pSection, int width)
+QComboBox* CodecConfigWidgetFFMedia::AddComboRow(QGridLayout* pGrid, int row, const char* pText,
+                                                 QLabel*& rLabel, int width)
 {
-    QComboBox* box = new QComboBox(pSection);
+    rLabel = AddRowLabel(pGrid, row, pText);
+    QComboBox* box = new QComboBox(pGrid->parentWidget());
     box->setFixedSize(width, kRowHeight);
+    pGrid->addWidget(box, row, 1);
     return box;
 }
 
 QWidget* CodecConfigWidgetFFMedia::BuildGeneralSection()
 {
     QGridLayout* grid = nullptr;
-    QFrame* section = CreateSection(grid);
-    grid->addWidget(CreateHeader("General settings", section), 0, 0);
-    mPresetLabel = CreateRowLabel("Preset", section);
-    mPresetBox = CreateCombo(section, kWideBoxWidth);
-    grid->addWidget(mPresetLabel, 1, 0);
-    grid->addWidget(mPresetBox, 1, 1);
-    mStreamTypeLabel = CreateRowLabel("Stream type", section);
-    mStreamTypeBox = CreateCombo(section, kWideBoxWidth);
-    grid->addWidget(mStreamTypeLabel, 2, 0);
-    grid->addWidget(mStreamTypeBox, 2, 1);
+    QLabel* header = nullptr;
+    QFrame* section = CreateSection("General settings", header, grid);
+    mPresetBox = AddComboRow(grid, 1, "Preset", mPresetLabel, kWideBoxWidth);
+    mStreamTypeBox = AddComboRow(grid, 2, "Stream type", mStreamTypeLabel, kWideBoxWidth);
     if (mVideo)
     {
-        mProfileLabel = CreateRowLabel("Profile", section);
-        mProfileBox = CreateCombo(section, kWideBoxWidth);
-        grid->addWidget(mProfileLabel, 3, 0);
-        grid->addWidget(mProfileBox, 3, 1);
+        mProfileBox = AddComboRow(grid, 3, "Profile", mProfileLabel, kWideBoxWidth);
     }
     return section;
 }
@@ -167,13 +158,10 @@ QWidget* CodecConfigWidgetFFMedia::BuildGeneralSection()
 QWidget* CodecConfigWidgetFFMedia::BuildBitrateSection()
 {
     QGridLayout* grid = nullptr;
-    QFrame* section = CreateSection(grid);
-    mBitrateHeader = CreateHeader("Bitrate settings", section);
-    grid->addWidget(mBitrateHeader, 0, 0);
-
+    QFrame* section = CreateSection("Bitrate settings", mBitrateHeader, grid);
     auto addRow = [&](int row, const char* pText, QLabel*& rLabel, QSlider*& rSlider, DoubleSpinBox*& rSpin)
     {
-        rLabel = CreateRowLabel(pText, section);
+        rLabel = AddRowLabel(grid, row, pText);
         rSlider = new QSlider(Qt::Horizontal, section);
         rSlider->setFixedHeight(kRowHeight);
         rSpin = new DoubleSpinBox(section);
@@ -182,7 +170,6 @@ QWidget* CodecConfigWidgetFFMedia::BuildBitrateSection()
         rSpin->setKeyboardTracking(false);
         rSpin->setFixedSize(kSpinWidth, kRowHeight);
         rSpin->setSpecialValueText(tr("Automatic"));
-        grid->addWidget(rLabel, row, 0);
         grid->addWidget(rSlider, row, 1);
         grid->addWidget(rSpin, row, 2);
     };
@@ -194,15 +181,12 @@ QWidget* CodecConfigWidgetFFMedia::BuildBitrateSection()
 QWidget* CodecConfigWidgetFFMedia::BuildGopSection()
 {
     QGridLayout* grid = nullptr;
-    QFrame* section = CreateSection(grid);
-    mGopHeader = CreateHeader("Group of picture settings", section);
-    grid->addWidget(mGopHeader, 0, 0);
-    mGopSizeLabel = CreateRowLabel("Distance between I-frames", section);
+    QFrame* section = CreateSection("Group of picture settings", mGopHeader, grid);
+    mGopSizeLabel = AddRowLabel(grid, 1, "Distance between I-frames");
     mGopSizeBox = new QSpinBox(section);
     mGopSizeBox->setFixedSize(kNarrowBoxWidth, kRowHeight);
     mGopSizeBox->setSuffix(QStringLiteral(" frames"));
     mGopSizeBox->setSpecialValueText(tr("Automatic"));
-    grid->addWidget(mGopSizeLabel, 1, 0);
     grid->addWidget(mGopSizeBox, 1, 1);
     grid->setColumnMinimumWidth(2, 72);
     return section;
@@ -211,17 +195,9 @@ QWidget* CodecConfigWidgetFFMedia::BuildGopSection()
 QWidget* CodecConfigWidgetFFMedia::BuildAudioSection()
 {
     QGridLayout* grid = nullptr;
-    QFrame* section = CreateSection(grid);
-    mAudioHeader = CreateHeader("Audio settings", section);
-    grid->addWidget(mAudioHeader, 0, 0);
-    mAudioCodecLabel = CreateRowLabel("Audio codec", section);
-    mAudioCodecBox = CreateCombo(section, kWideBoxWidth);
-    grid->addWidget(mAudioCodecLabel, 1, 0);
-    grid->addWidget(mAudioCodecBox, 1, 1);
-    mAudioBitrateLabel = CreateRowLabel("Audio bitrate [Kbit/s]", section);
-    mAudioBitrateBox = CreateCombo(section, kNarrowBoxWidth);
-    grid->addWidget(mAudioBitrateLabel, 2, 0);
-    grid->addWidget(mAudioBitrateBox, 2, 1);
+    QFrame* section = CreateSection("Audio settings", mAudioHeader, grid);
+    mAudioCodecBox = AddComboRow(grid, 1, "Audio codec", mAudioCodecLabel, kWideBoxWidth);
+    mAudioBitrateBox = AddComboRow(grid, 2, "Audio bitrate [Kbit/s]", mAudioBitrateLabel, kNarrowBoxWidth);
     return section;
 }
 

@@ -55,10 +55,10 @@ private slots:
     void UpdateSliders();
 
 private:
-    QFrame* CreateSection(QGridLayout*& rGrid);
-    QLabel* CreateHeader(const char* pText, QWidget* pSection);
-    QLabel* CreateRowLabel(const char* pText, QWidget* pSection);
-    QComboBox* CreateCombo(QWidget* pSection, int width);
+    // A framed section with its header in row 0.
+    QFrame* CreateSection(const char* pHeader, QLabel*& rHeader, QGridLayout*& rGrid);
+    QLabel* AddRowLabel(QGridLayout* pGrid, int row, const char* pText);
+    QComboBox* AddComboRow(QGridLayout* pGrid, int row, const char* pText, QLabel*& rLabel, int width);
     QWidget* BuildGeneralSection();
     QWidget* BuildBitrateSection();
     QWidget* BuildGopSection();
