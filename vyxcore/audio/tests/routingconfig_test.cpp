@@ -1,10 +1,8 @@
-#include <set>
-#include <utility>
-
 #include <gtest/gtest.h>
 
 #include "testsupport/LogCapture.h"
 #include "vyxcore/audio/AudioRoutingConfig.h"
+#include "vyxcore/audio/tests/RoutingTestSupport.h"
 
 using VyxCore::AudioChannelRoutingConfig;
 using VyxCore::AudioRoutingConfig;
@@ -13,43 +11,11 @@ using VyxCore::SoundfieldGroupRoutingConfig;
 namespace
 {
 
-using Route = std::pair<int, int>; // input, output
-using Routes = std::set<Route>;
-
-Routes RoutesOf(const SoundfieldGroupRoutingConfig& group)
-{
-    Routes routes;
-    for (const auto& channel : group.GetAudioChannels())
-    {
-        for (const auto& info : channel->GetRoutingInfos())
-        {
-            routes.insert({info.inputChannelId, channel->GetId()});
-        }
-    }
-    return routes;
-}
-
-Routes Stored(const AudioRoutingConfig& config)
-{
-    return RoutesOf(*config.GetOutputChannels());
-}
+using namespace VyxAudioTest;
 
 Routes Active(const AudioRoutingConfig& config)
 {
     return RoutesOf(config.GetActiveSoundfieldGroup());
-}
-
-double Gain(const AudioRoutingConfig& config, int input, int output)
-{
-    for (const auto& info : config.GetOutputChannel(output)->GetRoutingInfos())
-    {
-        if (info.inputChannelId == input)
-        {
-            return info.gainDecibel;
-        }
-    }
-    ADD_FAILURE() << "no routing " << input << " -> " << output;
-    return 0.0;
 }
 
 TEST(AudioRoutingConfig, FreshConfigurationIsMutedWithoutRoutings)

@@ -1,18 +1,19 @@
 #include <memory>
 #include <ostream>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "vyxcore/audio/tests/RoutingTestSupport.h"
 #include "vyxgui/media/AudioRoutingWidget.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 #include "vyxstyle/VYXColors.h"
@@ -23,35 +24,8 @@ using VyxGui::AudioRoutingWidget;
 namespace
 {
 
-using Route = std::pair<int, int>; // input, output
-using Routes = std::set<Route>;
+using namespace VyxAudioTest;
 using Selection = AudioRoutingWidget::WidgetSelection;
-
-Routes Stored(const AudioRoutingConfig& config)
-{
-    Routes routes;
-    for (const auto& channel : config.GetOutputChannels()->GetAudioChannels())
-    {
-        for (const auto& info : channel->GetRoutingInfos())
-        {
-            routes.insert({info.inputChannelId, channel->GetId()});
-        }
-    }
-    return routes;
-}
-
-double Gain(const AudioRoutingConfig& config, int input, int output)
-{
-    for (const auto& info : config.GetOutputChannel(output)->GetRoutingInfos())
-    {
-        if (info.inputChannelId == input)
-        {
-            return info.gainDecibel;
-        }
-    }
-    ADD_FAILURE() << "no routing " << input << " -> " << output;
-    return 0.0;
-}
 
 AudioRoutingConfig Config(int inputs, int outputs, bool reset,
                           std::vector<std::pair<Route, double>> routings = {})
@@ -416,6 +390,39 @@ TEST_F(RoutingWidget, PaintsGainRingsForActiveRoutingsAndTheSelectedGain)
     Click(0, 0);
     image = widget.grab().toImage();
     EXPECT_EQ(0, NearPixels(image, cell(0, 1), VYXColors::Peakmeter::MidNormal));
+}
+
+// Records the areas that reach the paint handler.
+class PaintRecordingRoutingWidget : public AudioRoutingWidget
+{
+public:
+    using AudioRoutingWidget::AudioRoutingWidget;
+    std::vector<QRect> mPainted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        mPainted.push_back(event->rect());
+        AudioRoutingWidget::paintEvent(event);
+    }
+};
+
+TEST_F(RoutingWidget, ClickBesideTheElementsRepaintsAClearedSelection)
+{
+    PaintRecordingRoutingWidget widget(Config(2, 2, true, {{{0, 0}, 0}}));
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier,
+                      widget.WidgetRect(AudioRoutingWidget::WidgetRouting, 0, 0).center());
+    ASSERT_EQ(1, widget.GetSelection().size());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !widget.mPainted.empty(); }));
+    widget.mPainted.clear();
+
+    // the gap between two cells
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(192, 60));
+    EXPECT_TRUE(widget.GetSelection().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !widget.mPainted.empty(); }));
+    EXPECT_TRUE(widget.mPainted.back().contains(widget.WidgetRect(AudioRoutingWidget::WidgetRouting, 0, 0)));
 }
 
 } // namespace
