@@ -67,7 +67,7 @@ QWidget* Titled(const QString& title, QWidget* content)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(title));
-    layout->addWidget(content, 1);
+    layout->addWidget(content);
     return box;
 }
 
@@ -91,7 +91,10 @@ QWidget* Table(QWidget* parent)
     view->setModel(model);
     header->setSectionsClickable(true);
     header->setStretchLastSection(true);
-    view->setColumnWidth(0, 130);
+    // The arrows sit right of the label's start: left-aligned labels keep them clear of the text.
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->setColumnWidth(0, 120);
+    view->setColumnWidth(1, 100);
     QObject::connect(header, &VyxGui::MultiSortHeaderView::SortedSectionsChanged, view,
                      [model](const SortedSectionsList& sections) { SortRows(model, sections); });
     header->SetSortedSection(1, Qt::AscendingOrder, false);
@@ -146,7 +149,7 @@ QWidget* Choosers(QWidget* parent)
     combo->AddItem(QStringLiteral("720p 50"), 1);
     combo->AddItem(QStringLiteral("2160p 50"), 2);
     combo->SetCurrentIndex(0);
-    combo->setFixedWidth(160);
+    combo->setFixedSize(160, 22);
     layout->addWidget(Titled(QStringLiteral("Tool-button combo"), combo));
 
     auto* group = new VyxGui::LabelButtonGroup(box);
@@ -197,7 +200,7 @@ int main(int argc, char* argv[])
                            Services(&window)),
                     1, 0);
     grid->addWidget(Choosers(&window), 1, 1);
-    window.resize(900, 620);
+    window.resize(1000, 600);
     window.show();
 
     if (output.isEmpty())
