@@ -184,11 +184,9 @@ TEST(ServiceList, MenusOfferTheCommandsOfTheStatus)
                 styleSheet = menu.styleSheet();
             });
         shown.RightClick(shown.RowPoint(0));
-        if (!c.offered.isEmpty())
-        {
-            EXPECT_TRUE(answer.Seen()) << c.status;
-            EXPECT_EQ(styleSheet, QStringLiteral("QMenu::item:selected { background-color: #0093DD; }"));
-        }
+        // A status without commands still opens its (empty) menu.
+        EXPECT_TRUE(answer.Seen()) << c.status;
+        EXPECT_EQ(styleSheet, QStringLiteral("QMenu::item:selected { background-color: #0093DD; }"));
         EXPECT_EQ(offered, c.offered) << c.status;
         EXPECT_EQ(commands.count(), 0) << c.status;
     }
