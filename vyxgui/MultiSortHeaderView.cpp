@@ -82,7 +82,7 @@ void MultiSortHeaderView::mousePressEvent(QMouseEvent* event)
             (start <= x && x < start + kGripWidth) || (start + size - kGripWidth <= x && x <= start + size);
         if (!onGrip)
         {
-            SetSortedSection(section, Qt::AscendingOrder, event->modifiers() & Qt::ControlModifier);
+            SetSortedSection(section, Qt::AscendingOrder, event->modifiers().testFlag(Qt::ControlModifier));
         }
     }
     QHeaderView::mousePressEvent(event);

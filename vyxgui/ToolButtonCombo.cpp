@@ -13,6 +13,15 @@
 
 namespace VyxGui
 {
+namespace
+{
+QAction* MakeAction(const QString& text, const QVariant& data, QObject* parent)
+{
+    auto* action = new QAction(text, parent);
+    action->setData(data);
+    return action;
+}
+} // namespace
 
 ToolButtonCombo::ToolButtonCombo(QWidget* parent)
     : QWidget(parent), mpButton(new ToolButton(this)), mCurrentIndex(-1), mUpperCase(false),
@@ -50,9 +59,7 @@ QAction* ToolButtonCombo::AddItem(QAction* action)
 
 QAction* ToolButtonCombo::AddItem(const QString& text, const QVariant& data)
 {
-    auto* action = new QAction(text, this);
-    action->setData(data);
-    return AddItem(action);
+    return AddItem(MakeAction(text, data, this));
 }
 
 QAction* ToolButtonCombo::InsertItem(int index, QAction* action)
@@ -69,9 +76,7 @@ QAction* ToolButtonCombo::InsertItem(int index, QAction* action)
 
 QAction* ToolButtonCombo::InsertItem(int index, const QString& text, const QVariant& data)
 {
-    auto* action = new QAction(text, this);
-    action->setData(data);
-    return InsertItem(index, action);
+    return InsertItem(index, MakeAction(text, data, this));
 }
 
 void ToolButtonCombo::ItemAdded(QAction* action)
