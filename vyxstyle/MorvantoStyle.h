@@ -174,6 +174,8 @@ protected:
 
     // The command and tool button panel: tiles and gradient of the option's button state.
     void DrawButtonPanel(QPainter* painter, const QStyleOption* option) const;
+    // The mark inside a check box in the state.
+    const QPixmap& CheckBoxMark(State state) const;
     // A command-button panel over the rectangle in the state, with the option's common fields.
     void DrawButtonPanelCopy(QPainter* painter, const QStyleOption& option, const QRect& rect,
                              State state) const;

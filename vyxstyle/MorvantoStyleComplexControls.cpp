@@ -365,12 +365,10 @@ void MorvantoStyle::DrawComplexGroupBox(QPainter* painter, const QWidget* widget
     }
     if (group->subControls & SC_GroupBoxCheckBox)
     {
+        // The check box indicator's mark, without its tiles.
         const QStyleOptionButton box = ButtonCopy(
             *group, proxy()->subControlRect(CC_GroupBox, group, SC_GroupBoxCheckBox, widget), group->state);
-        const QRect r = proxy()->subElementRect(SE_CheckBoxIndicator, &box, widget);
-        const QPixmap& mark =
-            (group->state & State_On) ? (enabled ? mCheckActive9 : mCheckDisabled9) : mCheckNormal9;
-        painter->drawPixmap(QRect(r.left() + 2, r.top() + 2, r.width() - 5, r.height() - 5), mark);
+        DrawPrimitiveCheckMark(painter, widget, &box);
     }
 }
 

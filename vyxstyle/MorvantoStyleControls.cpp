@@ -322,14 +322,10 @@ void MorvantoStyle::DrawIndicatorButton(QPainter* painter, const QWidget* widget
     {
         return;
     }
-    const bool on = button->state & State_On;
     const bool enabled = button->state & State_Enabled;
     const QRect ir = proxy()->subElementRect(SE_CheckBoxIndicator, button, widget);
-    const TileSet& tiles = on ? mRadioActive : mRadioNormal;
-    // A partly checked box shows as unchecked.
-    const QPixmap& centre = radio ? tiles[8]
-                            : on  ? (enabled ? mCheckActive9 : mCheckDisabled9)
-                                  : mCheckNormal9;
+    const TileSet& tiles = (button->state & State_On) ? mRadioActive : mRadioNormal;
+    const QPixmap& centre = radio ? tiles[8] : CheckBoxMark(button->state);
     DrawPixmapFrame(painter, ir, 2, tiles[0], tiles[1], tiles[2], tiles[3], tiles[4], tiles[5], tiles[6],
                     tiles[7], centre);
 

@@ -2,13 +2,17 @@
 
 #include "vyxstyle/MorvantoStyle.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QStyleOption>
 
 #include <functional>
 #include <ostream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 // Reads what polish(QPalette&) loads.
 class OpenMorvantoStyle : public MorvantoStyle
@@ -146,5 +150,36 @@ inline QImage Region(const QImage& image, const QRect& area)
 {
     return image.copy(area);
 }
+
+// A polished style that is not installed; the application font that polishing sets and the layout
+// direction are given back after each test.
+class MorvantoPaintingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFont = QApplication::font();
+        QPalette palette;
+        mStyle.polish(palette);
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(mFont);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    QImage Primitive(QStyle::PrimitiveElement element, const QStyleOption& option, int width, int height)
+    {
+        return Paint(width, height, [&](QPainter* p) { mStyle.drawPrimitive(element, &option, p); });
+    }
+    QImage Control(QStyle::ControlElement element, const QStyleOption& option, int width, int height,
+                   const QWidget* widget = nullptr)
+    {
+        return Paint(width, height, [&](QPainter* p) { mStyle.drawControl(element, &option, p, widget); });
+    }
+
+    OpenMorvantoStyle mStyle;
+    QFont mFont;
+};
 
 } // namespace MorvantoTest

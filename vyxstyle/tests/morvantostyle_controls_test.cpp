@@ -94,27 +94,15 @@ QIcon MarkedIcon()
     return icon;
 }
 
-class MorvantoStyleControls : public testing::Test
+class MorvantoStyleControls : public MorvantoPaintingTest
 {
 protected:
     void SetUp() override
     {
-        mFont = QApplication::font();
-        QPalette palette;
-        mStyle.polish(palette);
+        MorvantoPaintingTest::SetUp();
         mPalette = mStyle.standardPalette();
     }
-    void TearDown() override
-    {
-        QApplication::setFont(mFont);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-    }
 
-    QImage Control(QStyle::ControlElement element, const QStyleOption& option, int width, int height,
-                   const QWidget* widget = nullptr)
-    {
-        return Paint(width, height, [&](QPainter* p) { mStyle.drawControl(element, &option, p, widget); });
-    }
     QImage Complex(QStyle::ComplexControl control, const QStyleOptionComplex& option, int width, int height,
                    const QWidget* widget = nullptr)
     {
@@ -134,9 +122,7 @@ protected:
         return Paint(width, height, [&](QPainter* p) { mStyle.DrawPrimitiveButtonCommand(p, &button); });
     }
 
-    OpenMorvantoStyle mStyle;
     QPalette mPalette;
-    QFont mFont;
 };
 
 } // namespace

@@ -19,33 +19,8 @@ namespace
 
 const QColor kToolTip(255, 255, 220);
 
-class MorvantoStylePainting : public testing::Test
+class MorvantoStylePainting : public MorvantoPaintingTest
 {
-protected:
-    void SetUp() override
-    {
-        mFont = QApplication::font();
-        QPalette palette;
-        mStyle.polish(palette);
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(mFont);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-    }
-
-    QImage Primitive(QStyle::PrimitiveElement element, const QStyleOption& option, int width, int height)
-    {
-        return Paint(width, height, [&](QPainter* p) { mStyle.drawPrimitive(element, &option, p); });
-    }
-    QImage Control(QStyle::ControlElement element, const QStyleOption& option, int width, int height,
-                   const QWidget* widget = nullptr)
-    {
-        return Paint(width, height, [&](QPainter* p) { mStyle.drawControl(element, &option, p, widget); });
-    }
-
-    OpenMorvantoStyle mStyle;
-    QFont mFont;
 };
 
 } // namespace
