@@ -163,16 +163,16 @@ void Save(const QRect& area, const QString& path)
     }
 }
 
-// Places the dialog, lets it paint, grabs the area and closes the dialog.
-std::function<void(QDialog&)> GrabAndClose(const QPoint& position, const QRect& area, const QString& path)
+// Places the dialog below the window, lets it paint, grabs it and closes it.
+std::function<void(QDialog&)> GrabAndClose(const QString& path)
 {
     return [=](QDialog& dialog)
     {
-        dialog.move(position);
+        dialog.move(20, 230);
         QTimer::singleShot(kSettleMs, &dialog,
-                           [&dialog, area, path]
+                           [&dialog, path]
                            {
-                               Save(area, path);
+                               Save(dialog.geometry(), path);
                                dialog.close();
                            });
     };
@@ -182,7 +182,7 @@ void RunScripted(DemoWindow& window, const QString& prefix)
 {
     // the log opens from the bar's button and runs modally
     QTimer::singleShot(kSettleMs, &window,
-                       [prefix]
+                       [&window, prefix]
                        {
                            QWidget* log = QApplication::activeModalWidget();
                            if (log == nullptr)
@@ -191,16 +191,16 @@ void RunScripted(DemoWindow& window, const QString& prefix)
                            }
                            log->setGeometry(20, 230, 720, 420);
                            QTimer::singleShot(kSettleMs, log,
-                                              [log, prefix]
+                                              [&window, log, prefix]
                                               {
-                                                  Save(QRect(0, 0, 760, 670), prefix + "-messages.png");
+                                                  Save(window.geometry().united(log->geometry()),
+                                                       prefix + "-messages.png");
                                                   log->close();
                                               });
                        });
     window.MessageButton()->click();
-    DemoWindow::RunFailedItems(
-        GrabAndClose(QPoint(20, 20), QRect(0, 0, 540, 220), prefix + "-faileditems.png"));
-    DemoWindow::RunWizard(GrabAndClose(QPoint(20, 20), QRect(0, 0, 600, 340), prefix + "-wizard.png"));
+    DemoWindow::RunFailedItems(GrabAndClose(prefix + "-faileditems.png"));
+    DemoWindow::RunWizard(GrabAndClose(prefix + "-wizard.png"));
     QApplication::quit();
 }
 } // namespace
