@@ -16,7 +16,7 @@
 #include "vyxgui/LineEditDialog.h"
 #include "vyxgui/SimpleDialog.h"
 #include "vyxgui/WizardDialog.h"
-#include "vyxgui/tests/InstalledMetricsStyle.h"
+#include "vyxgui/tests/FeedbackTestSupport.h"
 
 using VyxGui::LineEditDialog;
 using VyxGui::SimpleDialog;
@@ -24,23 +24,8 @@ using VyxGui::WizardDialog;
 
 namespace
 {
-class DialogsTest : public testing::Test
-{
-protected:
-    VyxGuiTest::InstalledMetricsStyle mStyle;
-};
-
-QPushButton* ButtonNamed(const QWidget& dialog, const QString& text)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    {
-        if (button->text() == text)
-        {
-            return button;
-        }
-    }
-    return nullptr;
-}
+typedef VyxGuiTest::InstalledMetricsTest DialogsTest;
+using VyxGuiTest::ButtonWithText;
 
 bool IsFixedHeight(const QWidget* widget, int height)
 {
@@ -156,8 +141,8 @@ TEST_F(DialogsTest, SimpleDialogFramesItsWidgetAboveOkAndCancel)
 {
     QLabel* inner = new QLabel(QStringLiteral("inner"));
     SimpleDialog dialog(inner, nullptr, Qt::WindowFlags());
-    QPushButton* ok = ButtonNamed(dialog, QStringLiteral("OK"));
-    QPushButton* cancel = ButtonNamed(dialog, QStringLiteral("Cancel"));
+    QPushButton* ok = ButtonWithText(dialog, QStringLiteral("OK"));
+    QPushButton* cancel = ButtonWithText(dialog, QStringLiteral("Cancel"));
     ASSERT_NE(nullptr, ok);
     ASSERT_NE(nullptr, cancel);
     for (QPushButton* button : {ok, cancel})
@@ -184,7 +169,7 @@ TEST_F(DialogsTest, SimpleDialogWithoutCancelTextShowsOnlyOk)
     SimpleDialog dialog(new QLabel, QStringLiteral("Go"), QString(), nullptr, Qt::WindowFlags());
     const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
     ASSERT_EQ(2, buttons.size());
-    QPushButton* ok = ButtonNamed(dialog, QStringLiteral("Go"));
+    QPushButton* ok = ButtonWithText(dialog, QStringLiteral("Go"));
     ASSERT_NE(nullptr, ok);
     EXPECT_FALSE(ok->isHidden());
     EXPECT_TRUE((buttons[0] == ok ? buttons[1] : buttons[0])->isHidden());
@@ -219,7 +204,7 @@ TEST_F(DialogsTest, AddedWidgetsStackBelowTheFirstInCallOrder)
     EXPECT_EQ(innerBottom + 1 + 4 + 22 + 4, firstTop);
     EXPECT_EQ(first->parentWidget()->geometry().bottom() + 1 + 4 + 22 + 4, second->parentWidget()->y());
     EXPECT_LT(second->parentWidget()->geometry().bottom(),
-              ButtonNamed(dialog, QStringLiteral("OK"))->parentWidget()->y());
+              ButtonWithText(dialog, QStringLiteral("OK"))->parentWidget()->y());
 }
 
 TEST_F(DialogsTest, WizardSkipsDisabledPagesBothWays)
@@ -403,7 +388,7 @@ TEST_F(DialogsTest, LineEditDialogHandsOverTheEnteredText)
     QLineEdit* edit = dialog.findChild<QLineEdit*>();
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("c"));
-    QTest::mouseClick(ButtonNamed(dialog, QStringLiteral("OK")), Qt::LeftButton);
+    QTest::mouseClick(ButtonWithText(dialog, QStringLiteral("OK")), Qt::LeftButton);
     EXPECT_EQ(QDialog::Accepted, dialog.result());
     EXPECT_EQ(QStringLiteral("abc"), dialog.Text());
 }

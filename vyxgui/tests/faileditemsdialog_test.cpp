@@ -12,30 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "vyxgui/FailedItemsDialog.h"
-#include "vyxgui/tests/InstalledMetricsStyle.h"
+#include "vyxgui/tests/FeedbackTestSupport.h"
 
 using VyxGui::FailedItemsDialog;
 typedef FailedItemsDialog::ButtonType ButtonType;
 
 namespace
 {
-class FailedItemsDialogTest : public testing::Test
-{
-protected:
-    VyxGuiTest::InstalledMetricsStyle mStyle;
-};
-
-QPushButton* ButtonNamed(const QWidget& dialog, const QString& text)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    {
-        if (button->text() == text)
-        {
-            return button;
-        }
-    }
-    return nullptr;
-}
+typedef VyxGuiTest::InstalledMetricsTest FailedItemsDialogTest;
+using VyxGuiTest::ButtonWithText;
 
 // Runs ShowItems and hands the running dialog to act; a dialog that act leaves open is
 // rejected so the test cannot hang.
@@ -116,8 +101,8 @@ TEST_F(FailedItemsDialogTest, ButtonsStandInListOrderAtTheRightWithTheDefaultFoc
                              Qt::WindowFlags());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QPushButton* yes = ButtonNamed(dialog, QStringLiteral("Yes"));
-    QPushButton* no = ButtonNamed(dialog, QStringLiteral("No"));
+    QPushButton* yes = ButtonWithText(dialog, QStringLiteral("Yes"));
+    QPushButton* no = ButtonWithText(dialog, QStringLiteral("No"));
     ASSERT_NE(nullptr, yes);
     ASSERT_NE(nullptr, no);
     EXPECT_EQ(2, dialog.findChildren<QPushButton*>().size());

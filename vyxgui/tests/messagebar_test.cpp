@@ -16,7 +16,7 @@
 
 #include "vyxgui/MessageBar.h"
 #include "vyxgui/MessageLogDialog.h"
-#include "vyxgui/tests/InstalledMetricsStyle.h"
+#include "vyxgui/tests/FeedbackTestSupport.h"
 
 using VyxCore::Message;
 using VyxGui::MessageBar;
@@ -27,11 +27,7 @@ namespace
 const QString kGenericIcon = QStringLiteral(":/data/OstrelStyle/icon_message_message.png");
 const QString kWarningIcon = QStringLiteral(":/data/OstrelStyle/icon_message_warning.png");
 
-class MessageBarTest : public testing::Test
-{
-protected:
-    VyxGuiTest::InstalledMetricsStyle mStyle;
-};
+typedef VyxGuiTest::InstalledMetricsTest MessageBarTest;
 
 bool ShowsImage(const QIcon& icon, const QString& path)
 {
@@ -71,14 +67,7 @@ QTableWidget* Table(const QWidget& owner)
 
 QPushButton* LogButton(const QDialog& log, const char* text)
 {
-    for (QPushButton* button : log.findChildren<QPushButton*>())
-    {
-        if (button->text() == QLatin1String(text))
-        {
-            return button;
-        }
-    }
-    return nullptr;
+    return VyxGuiTest::ButtonWithText(log, QLatin1String(text));
 }
 
 // Opens the bar's log by its button and runs act on it once it runs modally; a log that act
