@@ -32,7 +32,7 @@ namespace
 QLabel* Caption(const QString& text)
 {
     auto* label = new QLabel(text);
-    label->setMinimumWidth(BaseStyle::ElementsWidth(3));
+    label->setMinimumWidth(BaseStyle::ElementsWidth(4));
     return label;
 }
 
@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
     {
         button->setFixedSize(BaseStyle::ElementsWidth(3), buttonHeight);
     }
-    layout->addWidget(Caption(QStringLiteral("Red buttons: normal, pressed, focused")), row, 0);
+    layout->addWidget(Caption(QStringLiteral("Red: normal, pressed, focused")), row, 0);
     layout->addWidget(normal, row, 1);
     layout->addWidget(pressed, row, 2);
     layout->addWidget(focused, row++, 3);
@@ -128,21 +128,23 @@ int main(int argc, char* argv[])
     warning->UpdateUsedFreeBytesValues(900LL << 30, 100LL << 30, 190, 21);
     auto* critical = new VyxGui::StorageProgressBar(nullptr, 960, 40, 0.2, 0.05);
     critical->UpdateUsedFreeBytesValues(960LL << 30, 40LL << 30, 203, 8);
-    layout->addWidget(Caption(QStringLiteral("Storage: fine, warning, critical")), row, 0);
-    for (int column = 1; column <= 3; ++column)
+    // The storage texts need the room of a whole row.
+    const QString storageCaptions[] = {QStringLiteral("Storage: fine"), QStringLiteral("Storage: warning"),
+                                       QStringLiteral("Storage: critical")};
+    int caption = 0;
+    for (VyxGui::StorageProgressBar* bar : {fine, warning, critical})
     {
-        VyxGui::StorageProgressBar* bar = column == 1 ? fine : column == 2 ? warning : critical;
-        bar->setMinimumSize(BaseStyle::ElementsWidth(6), BaseStyle::Metric(BaseStyle::MetricElementHeight));
-        layout->addWidget(bar, row, column);
+        bar->setMinimumHeight(BaseStyle::Metric(BaseStyle::MetricElementHeight));
+        layout->addWidget(Caption(storageCaptions[caption++]), row, 0);
+        layout->addWidget(bar, row++, 1, 1, 3);
     }
     for (VyxGui::ProgressBase* bar : {progress, noProgress, disabled})
     {
         bar->setMinimumSize(BaseStyle::ElementsWidth(6), BaseStyle::Metric(BaseStyle::MetricElementHeight));
     }
-    ++row;
     layout->setRowStretch(row, 1);
 
-    window.resize(BaseStyle::ElementsWidth(24), 260);
+    window.resize(BaseStyle::ElementsWidth(24), 320);
     window.show();
     window.activateWindow();
     QApplication::processEvents();
