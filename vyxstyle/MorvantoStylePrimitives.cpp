@@ -216,6 +216,16 @@ void MorvantoStyle::DrawPrimitiveIndicatorHeaderArrow(QPainter* painter, const Q
     }
 }
 
+const QPixmap& MorvantoStyle::CheckBoxMark(State state) const
+{
+    // A partly checked box shows as unchecked.
+    if (state & State_On)
+    {
+        return (state & State_Enabled) ? mCheckActive9 : mCheckDisabled9;
+    }
+    return mCheckNormal9;
+}
+
 void MorvantoStyle::DrawPrimitiveCheckMark(QPainter* painter, const QWidget* widget,
                                            const QStyleOption* option) const
 {
@@ -224,11 +234,8 @@ void MorvantoStyle::DrawPrimitiveCheckMark(QPainter* painter, const QWidget* wid
         return;
     }
     const QRect r = proxy()->subElementRect(SE_CheckBoxIndicator, option, widget);
-    const bool enabled = option->state & State_Enabled;
-    // A partly checked box shows as unchecked.
-    const QPixmap& mark =
-        (option->state & State_On) ? (enabled ? mCheckActive9 : mCheckDisabled9) : mCheckNormal9;
-    painter->drawPixmap(QRect(r.left() + 2, r.top() + 2, r.width() - 5, r.height() - 5), mark);
+    painter->drawPixmap(QRect(r.left() + 2, r.top() + 2, r.width() - 5, r.height() - 5),
+                        CheckBoxMark(option->state));
 }
 
 void MorvantoStyle::DrawPrimitiveViewItemCheckMark(QPainter* painter, const QWidget* widget,

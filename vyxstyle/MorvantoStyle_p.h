@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QStyleOption>
 
 namespace MorvantoStylePrivate
 {
@@ -27,6 +28,23 @@ inline QPen OutlinePen(const QColor& color)
 inline QRect OutlineOf(const QRect& area)
 {
     return area.adjusted(0, 0, -1, -1);
+}
+
+// A button option carrying only the common fields of the given option. Copy construction would
+// keep the source's option type, so the fields are assigned to a fresh button option.
+inline QStyleOptionButton ButtonCopy(const QStyleOption& from, const QRect& rect, QStyle::State state)
+{
+    QStyleOptionButton copy;
+    copy.QStyleOption::operator=(from);
+    copy.rect = rect;
+    copy.state = state;
+    return copy;
+}
+
+// Size of a pixmap in the painter's logical pixels, whatever its device pixel ratio.
+inline QSize LogicalSize(const QPixmap& pixmap)
+{
+    return pixmap.deviceIndependentSize().toSize();
 }
 
 // Gives the painter back as it came.

@@ -1,9 +1,13 @@
 #include "vyxstyle/gallery/PixmapGallery.h"
 
 #include "vyxstyle/MorvantoStyle.h"
+#include "vyxstyle/VYXToolButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +15,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -40,75 +52,6 @@ protected:
     }
 };
 
-// Panels, arrows and check indicators in each of the six button states.
-class StateStrip : public QWidget
-{
-public:
-    StateStrip() { setMinimumSize(6 * kColumn, 120); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        static const struct
-        {
-            const char* name;
-            QStyle::State state;
-        } states[] = {
-            {"normal", QStyle::State_Enabled},
-            {"hovered", QStyle::State_Enabled | QStyle::State_MouseOver},
-            {"disabled", QStyle::State_None},
-            {"pressed", QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_On},
-            {"pressed, hovered",
-             QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver},
-            {"pressed, disabled", QStyle::State_Sunken | QStyle::State_On},
-        };
-        static const QStyle::PrimitiveElement arrows[] = {
-            QStyle::PE_IndicatorArrowUp,    QStyle::PE_IndicatorArrowDown, QStyle::PE_IndicatorArrowLeft,
-            QStyle::PE_IndicatorArrowRight, QStyle::PE_IndicatorSpinUp,    QStyle::PE_IndicatorSpinDown,
-        };
-        QPainter painter(this);
-        for (int i = 0; i < 6; ++i)
-        {
-            const int x = i * kColumn;
-            QStyleOptionButton button;
-            button.initFrom(this);
-            button.state = states[i].state;
-            button.rect = QRect(x, 0, kColumn - 10, 15);
-            style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &painter, this);
-
-            for (int a = 0; a < 6; ++a)
-            {
-                QStyleOption arrow;
-                arrow.initFrom(this);
-                arrow.state = states[i].state;
-                arrow.rect = QRect(x + a * 15, 22, 15, 15);
-                style()->drawPrimitive(arrows[a], &arrow, &painter, this);
-            }
-
-            button.rect = QRect(x, 44, 15, 15);
-            style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, &painter, this);
-            button.rect = QRect(x + 20, 44, 15, 15);
-            button.state |= QStyle::State_NoChange;
-            button.state &= ~QStyle::State_On;
-            style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, &painter, this);
-
-            QStyleOptionViewItem item;
-            item.initFrom(this);
-            item.features = QStyleOptionViewItem::HasCheckIndicator;
-            item.state = states[i].state;
-            item.rect = QRect(x + 40, 44, 19, 15);
-            style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &item, &painter, this);
-
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(QRect(x, 64, kColumn - 4, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromLatin1(states[i].name));
-        }
-    }
-
-private:
-    static const int kColumn = 110;
-};
-
 QIcon SquareIcon(const QColor& color)
 {
     QPixmap pixmap(16, 16);
@@ -117,6 +60,364 @@ QIcon SquareIcon(const QColor& color)
     painter.fillRect(QRect(3, 3, 10, 10), color);
     painter.end();
     return QIcon(pixmap);
+}
+
+// Panels, arrows, check indicators and the controls painted from them in each of the six button
+// states; then splitter lines, turned tab labels and a title bar, which no live widget shows.
+class StateStrip : public QWidget
+{
+public:
+    StateStrip()
+        : mHandleSlider(Qt::Horizontal), mSplitterAcross(Qt::Horizontal), mSplitterAlong(Qt::Vertical)
+    {
+        setMinimumSize(6 * kColumn + 330, 235);
+        mSplitterAcross.resize(9, 60);
+        mSplitterAlong.resize(60, 9);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        using S = QStyle;
+        static const struct
+        {
+            const char* name;
+            QStyle::State state;
+        } states[] = {
+            {"normal", S::State_Enabled},
+            {"hovered", S::State_Enabled | S::State_MouseOver},
+            {"disabled", S::State_None},
+            {"pressed", S::State_Enabled | S::State_Sunken | S::State_On | S::State_Selected},
+            {"pressed, hovered",
+             S::State_Enabled | S::State_Sunken | S::State_On | S::State_Selected | S::State_MouseOver},
+            {"pressed, disabled", S::State_Sunken | S::State_On | S::State_Selected},
+        };
+        static const QStyle::PrimitiveElement arrows[] = {
+            S::PE_IndicatorArrowUp,    S::PE_IndicatorArrowDown, S::PE_IndicatorArrowLeft,
+            S::PE_IndicatorArrowRight, S::PE_IndicatorSpinUp,    S::PE_IndicatorSpinDown,
+        };
+        QPainter painter(this);
+        for (int i = 0; i < 6; ++i)
+        {
+            const int x = i * kColumn;
+            const QStyle::State state = states[i].state;
+            QStyleOptionButton button;
+            button.initFrom(this);
+            button.state = state;
+            button.rect = QRect(x, 0, kColumn - 10, 15);
+            style()->drawPrimitive(S::PE_PanelButtonCommand, &button, &painter, this);
+
+            for (int a = 0; a < 6; ++a)
+            {
+                QStyleOption arrow;
+                arrow.initFrom(this);
+                arrow.state = state;
+                arrow.rect = QRect(x + a * 15, 22, 15, 15);
+                style()->drawPrimitive(arrows[a], &arrow, &painter, this);
+            }
+
+            button.rect = QRect(x, 44, 15, 15);
+            style()->drawPrimitive(S::PE_IndicatorCheckBox, &button, &painter, this);
+            button.rect = QRect(x + 20, 44, 15, 15);
+            button.state |= S::State_NoChange;
+            button.state &= ~S::State_On;
+            style()->drawPrimitive(S::PE_IndicatorCheckBox, &button, &painter, this);
+
+            QStyleOptionViewItem item;
+            item.initFrom(this);
+            item.features = QStyleOptionViewItem::HasCheckIndicator;
+            item.state = state;
+            item.rect = QRect(x + 40, 44, 19, 15);
+            style()->drawPrimitive(S::PE_IndicatorItemViewItemCheck, &item, &painter, this);
+
+            PaintControls(&painter, x, state);
+
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(x, 192, kColumn - 4, 15), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString::fromLatin1(states[i].name));
+        }
+        PaintExtras(&painter, 6 * kColumn);
+    }
+
+private:
+    // Push button, tab, check box, radio button, scroll-bar slider, slider handle, combo box and
+    // tool button in one state.
+    void PaintControls(QPainter* painter, int x, QStyle::State state)
+    {
+        using S = QStyle;
+        QStyleOptionButton push;
+        push.initFrom(this);
+        push.state = state;
+        push.rect = QRect(x, 66, 75, 15);
+        push.text = QStringLiteral("Button");
+        style()->drawControl(S::CE_PushButton, &push, painter, this);
+
+        QStyleOptionTab tab;
+        tab.initFrom(this);
+        tab.state = state;
+        tab.rect = QRect(x + 80, 66, 64, 15);
+        tab.text = QStringLiteral("Tab");
+        tab.icon = SquareIcon(QColor(0, 147, 221));
+        style()->drawControl(S::CE_TabBarTab, &tab, painter, this);
+
+        QStyleOptionButton check;
+        check.initFrom(this);
+        check.state = state;
+        check.rect = QRect(x, 88, 70, 21);
+        check.text = QStringLiteral("Check");
+        style()->drawControl(S::CE_CheckBox, &check, painter, this);
+        check.rect = QRect(x + 72, 88, 70, 21);
+        check.text = QStringLiteral("Radio");
+        style()->drawControl(S::CE_RadioButton, &check, painter, this);
+
+        QStyleOptionSlider grip;
+        grip.initFrom(this);
+        grip.state = state | S::State_Horizontal;
+        grip.rect = QRect(x, 116, 21, 15);
+        style()->drawControl(S::CE_ScrollBarSlider, &grip, painter, this);
+        if (const auto* morvanto = qobject_cast<const MorvantoStyle*>(style()))
+        {
+            morvanto->DrawMorvantoSlider(painter, &mHandleSlider, QRect(x + 28, 114, 21, 17), state);
+        }
+
+        QStyleOptionComboBox combo;
+        combo.initFrom(this);
+        combo.state = state;
+        combo.rect = QRect(0, 0, 80, 15);
+        combo.frame = true;
+        combo.subControls = S::SC_All;
+        combo.activeSubControls = (state & S::State_Sunken) ? S::SC_ComboBoxArrow : S::SC_None;
+        combo.currentText = QStringLiteral("Combo");
+        {
+            // Combo-box parts are laid out from (0, 0).
+            painter->save();
+            painter->translate(x + 56, 116);
+            style()->drawComplexControl(S::CC_ComboBox, &combo, painter, this);
+            style()->drawControl(S::CE_ComboBoxLabel, &combo, painter, this);
+            painter->restore();
+        }
+
+        QStyleOptionToolButton tool;
+        tool.initFrom(this);
+        tool.state = state;
+        tool.rect = QRect(x, 140, 70, 20);
+        tool.text = QStringLiteral("Tool");
+        tool.toolButtonStyle = Qt::ToolButtonTextOnly;
+        tool.features = QStyleOptionToolButton::Menu;
+        tool.subControls = S::SC_ToolButton | S::SC_ToolButtonMenu;
+        style()->drawComplexControl(S::CC_ToolButton, &tool, painter, this);
+        tool.rect = QRect(x + 76, 140, 20, 20);
+        tool.features = QStyleOptionToolButton::Arrow;
+        tool.arrowType = Qt::DownArrow;
+        tool.subControls = S::SC_ToolButton;
+        style()->drawComplexControl(S::CC_ToolButton, &tool, painter, this);
+
+        QStyleOptionHeader header;
+        header.initFrom(this);
+        header.state = state | S::State_Horizontal;
+        header.rect = QRect(x, 167, 100, 15);
+        header.text = QStringLiteral("Header");
+        header.textAlignment = Qt::AlignCenter;
+        header.sortIndicator = QStyleOptionHeader::SortDown;
+        if (const auto* morvanto = qobject_cast<const MorvantoStyle*>(style()))
+        {
+            morvanto->DrawControlHeader(painter, this, &header);
+        }
+    }
+
+    void PaintExtras(QPainter* painter, int x)
+    {
+        const auto* morvanto = qobject_cast<const MorvantoStyle*>(style());
+        if (morvanto == nullptr)
+        {
+            return;
+        }
+        using S = QStyle;
+        QStyleOption plain;
+        plain.initFrom(this);
+        // Splitter lines, across and along.
+        painter->save();
+        painter->translate(x + 10, 0);
+        style()->drawControl(S::CE_Splitter, &plain, painter, &mSplitterAcross);
+        painter->translate(20, 25);
+        style()->drawControl(S::CE_Splitter, &plain, painter, &mSplitterAlong);
+        painter->restore();
+
+        // Tab labels turned for tab bars at the west and east sides, on their panels.
+        const struct
+        {
+            QTabBar::Shape shape;
+            const char* text;
+            int left;
+        } turned[] = {
+            {QTabBar::RoundedWest, "West", x + 100},
+            {QTabBar::RoundedEast, "East", x + 125},
+        };
+        for (const auto& t : turned)
+        {
+            QStyleOptionButton panel;
+            panel.initFrom(this);
+            panel.state = S::State_Enabled | S::State_Selected;
+            panel.rect = QRect(t.left, 0, 15, 64);
+            style()->drawPrimitive(S::PE_PanelButtonCommand, &panel, painter, this);
+            QStyleOptionTab tab;
+            tab.initFrom(this);
+            tab.state = S::State_Enabled | S::State_Selected;
+            tab.shape = t.shape;
+            tab.text = QString::fromLatin1(t.text);
+            // Turned labels are laid out from (0, 0).
+            tab.rect = QRect(0, 0, 15, 64);
+            painter->save();
+            painter->translate(t.left, 0);
+            morvanto->DrawControlTabBarLabel(painter, &tab);
+            painter->restore();
+        }
+
+        QStyleOptionTitleBar title;
+        title.initFrom(this);
+        title.state = S::State_Enabled | S::State_Active;
+        title.rect = QRect(x + 10, 90, 300, 20);
+        title.text = QStringLiteral("Title bar");
+        title.icon = SquareIcon(QColor(0, 147, 221));
+        title.subControls = S::SC_All;
+        title.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        morvanto->DrawComplexTitleBar(painter, this, &title);
+
+        painter->setPen(palette().color(QPalette::WindowText));
+        painter->drawText(QRect(x + 10, 192, 320, 15), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("splitter lines, west and east tab labels, title bar"));
+    }
+
+    static const int kColumn = 150;
+    QSlider mHandleSlider;
+    QSplitter mSplitterAcross;
+    QSplitter mSplitterAlong;
+};
+
+// Every control kind of the style, live; the panel's group box is checkable.
+QGroupBox* Controls(const QString& title, bool enabled)
+{
+    auto* box = new QGroupBox(title);
+    box->setCheckable(true);
+    box->setChecked(true);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+
+    auto* defaultButton = new QPushButton(QStringLiteral("Default"));
+    defaultButton->setDefault(true);
+    auto* checked = new QPushButton(QStringLiteral("Checked"));
+    checked->setCheckable(true);
+    checked->setChecked(true);
+    auto* iconOnly = new QPushButton;
+    iconOnly->setIcon(SquareIcon(QColor(0, 147, 221)));
+    grid->addWidget(new QPushButton(QStringLiteral("Push")), row, 0);
+    grid->addWidget(defaultButton, row, 1);
+    grid->addWidget(checked, row, 2);
+    grid->addWidget(iconOnly, row++, 3);
+
+    auto* tabs = new QTabWidget;
+    tabs->addTab(new QWidget, SquareIcon(QColor(0, 147, 221)), QStringLiteral("Icon"));
+    tabs->addTab(new QWidget, QStringLiteral("Plain"));
+    tabs->addTab(new QWidget, SquareIcon(QColor(236, 117, 0)), QStringLiteral("Other"));
+    tabs->setFixedHeight(44);
+    grid->addWidget(tabs, row++, 0, 1, 4);
+
+    auto* on = new QCheckBox(QStringLiteral("On"));
+    on->setChecked(true);
+    auto* partial = new QCheckBox(QStringLiteral("Partial"));
+    partial->setTristate(true);
+    partial->setCheckState(Qt::PartiallyChecked);
+    grid->addWidget(on, row, 0);
+    grid->addWidget(new QCheckBox(QStringLiteral("Off")), row, 1);
+    grid->addWidget(partial, row++, 2);
+    auto* chosen = new QRadioButton(QStringLiteral("Chosen"));
+    chosen->setChecked(true);
+    grid->addWidget(chosen, row, 0);
+    grid->addWidget(new QRadioButton(QStringLiteral("Other")), row++, 1);
+
+    auto* bar = new QScrollBar(Qt::Horizontal);
+    bar->setRange(0, 100);
+    bar->setPageStep(10);
+    bar->setValue(50);
+    auto* empty = new QScrollBar(Qt::Horizontal);
+    empty->setRange(0, 0);
+    auto* upright = new QScrollBar(Qt::Vertical);
+    upright->setRange(0, 100);
+    upright->setValue(20);
+    upright->setFixedHeight(100);
+    grid->addWidget(bar, row, 0, 1, 2);
+    grid->addWidget(empty, row, 2, 1, 1);
+    grid->addWidget(upright, row, 3, 4, 1);
+    ++row;
+
+    auto* percent = new QProgressBar;
+    percent->setRange(0, 100);
+    percent->setValue(37);
+    auto* tenths = new QProgressBar;
+    tenths->setRange(0, 1000);
+    tenths->setValue(370);
+    grid->addWidget(percent, row, 0, 1, 1);
+    grid->addWidget(tenths, row++, 1, 1, 2);
+
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("Combo box"), QStringLiteral("Second")});
+    auto* editable = new QComboBox;
+    editable->setEditable(true);
+    editable->addItem(SquareIcon(QColor(236, 117, 0)), QStringLiteral("Editable"));
+    grid->addWidget(combo, row, 0);
+    grid->addWidget(editable, row++, 1, 1, 2);
+
+    auto* atMaximum = new QSpinBox;
+    atMaximum->setRange(0, 50);
+    atMaximum->setValue(50);
+    auto* frameless = new QSpinBox;
+    frameless->setFrame(false);
+    frameless->setValue(7);
+    grid->addWidget(atMaximum, row, 0);
+    grid->addWidget(frameless, row++, 1);
+
+    auto* ticks = new QSlider(Qt::Horizontal);
+    ticks->setTickPosition(QSlider::TicksBelow);
+    ticks->setValue(60);
+    ticks->setFixedHeight(21);
+    auto* vertical = new QSlider(Qt::Vertical);
+    vertical->setValue(30);
+    vertical->setFixedSize(21, 70);
+    grid->addWidget(ticks, row, 0, 1, 2);
+    grid->addWidget(vertical, row++, 2, 2, 1);
+
+    auto* tools = new QWidget;
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    auto* arrow = new QToolButton;
+    arrow->setArrowType(Qt::LeftArrow);
+    auto* textOnly = new VYXToolButton;
+    textOnly->SetText(QStringLiteral("Left text"));
+    textOnly->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    textOnly->setFixedWidth(80);
+    auto* under = new QToolButton;
+    under->setText(QStringLiteral("Under"));
+    under->setIcon(SquareIcon(QColor(0, 147, 221)));
+    under->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    under->setFixedSize(50, 40);
+    auto* menu = new QToolButton;
+    menu->setText(QStringLiteral("Menu"));
+    menu->setPopupMode(QToolButton::MenuButtonPopup);
+    menu->setMenu(new QMenu(menu));
+    menu->setFixedWidth(60);
+    for (QWidget* w : std::initializer_list<QWidget*>{arrow, textOnly, under, menu})
+        toolRow->addWidget(w);
+    toolRow->addStretch();
+    grid->addWidget(tools, row++, 0, 1, 2);
+    // Rows keep their own height; the rest of the box stays empty below them.
+    grid->setRowStretch(row, 1);
+
+    if (!enabled)
+    {
+        box->setEnabled(false);
+    }
+    return box;
 }
 
 QTreeWidget* Tree()
@@ -235,11 +536,14 @@ int RunPixmapGallery(const QString& output)
     menuRoom->setMinimumSize(300, 170);
     grid->addWidget(menuRoom, 0, 0);
     grid->addWidget(tabs, 1, 0);
-    grid->addWidget(Tree(), 0, 1, 2, 1);
+    grid->addWidget(Tree(), 2, 0);
+    grid->addWidget(Controls(QStringLiteral("Enabled"), true), 0, 1, 3, 1);
+    grid->addWidget(Controls(QStringLiteral("Disabled"), false), 0, 2, 3, 1);
     auto* strip = new StateStrip;
-    grid->addWidget(strip, 2, 0, 1, 2);
+    grid->addWidget(strip, 3, 0, 1, 3);
+    grid->setRowStretch(2, 1);
     window.setCentralWidget(central);
-    window.resize(900, 560);
+    window.resize(1420, 900);
     window.show();
     QApplication::processEvents();
 
@@ -248,8 +552,8 @@ int RunPixmapGallery(const QString& output)
     QApplication::processEvents();
     file->setActiveAction(selected);
     QApplication::processEvents();
-    QToolTip::showText(strip->mapToGlobal(QPoint(420, 95)), QStringLiteral("A tool tip over the state strip"),
-                       strip);
+    QToolTip::showText(strip->mapToGlobal(QPoint(6 * 150 + 10, 140)),
+                       QStringLiteral("A tool tip over the state strip"), strip);
     QApplication::processEvents();
 
     QImage picture = window.grab().toImage();

@@ -12,116 +12,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace MorvantoTest;
+
 namespace
 {
 
-const QColor kUntouched(1, 2, 3);
-const QColor kOutline(68, 76, 91);
-const QColor kGrey23(23, 23, 23);
-const QColor kFocus(236, 117, 0);
 const QColor kToolTip(255, 255, 220);
-const QColor kStyleButtonText(167, 175, 190);
 
-// Palette roles in colours no other role and no tile has.
-const QColor kBase(20, 30, 200);
-const QColor kButton(30, 140, 30);
-const QColor kButtonText(250, 200, 0);
-const QColor kHighlight(150, 20, 20);
-const QColor kHighlightedText(0, 250, 250);
-const QColor kText(250, 120, 250);
-const QColor kLight(240, 240, 100);
-const QColor kDark(10, 60, 110);
-
-QPalette DistinctPalette()
+class MorvantoStylePainting : public MorvantoPaintingTest
 {
-    QPalette palette;
-    const std::pair<QPalette::ColorRole, QColor> roles[] = {
-        {QPalette::Window, QColor(57, 57, 57)},
-        {QPalette::Base, kBase},
-        {QPalette::Button, kButton},
-        {QPalette::ButtonText, kButtonText},
-        {QPalette::Highlight, kHighlight},
-        {QPalette::HighlightedText, kHighlightedText},
-        {QPalette::Text, kText},
-        {QPalette::Light, kLight},
-        {QPalette::Dark, kDark},
-        {QPalette::Mid, QColor(90, 90, 10)},
-        {QPalette::Midlight, QColor(200, 100, 0)},
-        {QPalette::Shadow, QColor(5, 5, 80)},
-    };
-    for (const auto& r : roles)
-        palette.setColor(r.first, r.second);
-    return palette;
-}
-
-QImage Paint(int width, int height, const std::function<void(QPainter*)>& paint)
-{
-    QImage image = Canvas(width, height, kUntouched);
-    QPainter painter(&image);
-    paint(&painter);
-    return image;
-}
-
-bool Untouched(const QImage& image)
-{
-    return image == Canvas(image.width(), image.height(), kUntouched);
-}
-
-// Columns of pixels in the rectangle that differ from the colour.
-std::vector<int> ColumnsNot(const QImage& image, const QRect& area, const QColor& color)
-{
-    std::vector<int> columns;
-    for (int x = area.left(); x <= area.right(); ++x)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (image.pixelColor(x, y) != color)
-            {
-                columns.push_back(x);
-                break;
-            }
-    return columns;
-}
-
-bool Contains(const QImage& image, const QColor& color)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == color)
-                return true;
-    return false;
-}
-
-QImage Region(const QImage& image, const QRect& area)
-{
-    return image.copy(area);
-}
-
-class MorvantoStylePainting : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mFont = QApplication::font();
-        QPalette palette;
-        mStyle.polish(palette);
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(mFont);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-    }
-
-    QImage Primitive(QStyle::PrimitiveElement element, const QStyleOption& option, int width, int height)
-    {
-        return Paint(width, height, [&](QPainter* p) { mStyle.drawPrimitive(element, &option, p); });
-    }
-    QImage Control(QStyle::ControlElement element, const QStyleOption& option, int width, int height,
-                   const QWidget* widget = nullptr)
-    {
-        return Paint(width, height, [&](QPainter* p) { mStyle.drawControl(element, &option, p, widget); });
-    }
-
-    OpenMorvantoStyle mStyle;
-    QFont mFont;
 };
 
 } // namespace
