@@ -20,13 +20,19 @@ namespace MediaPainting
 // held, and horizontal swipes have y = 0).
 int WheelDelta(const QWheelEvent& event);
 
+// The integer sliders' step: Alt, else Control, else Shift decides (the first held wins), else
+// the plain step.
+int ModifierStep(Qt::KeyboardModifiers modifiers, int plain, int shift, int control, int alt);
+
 // The small font of the decibel scales.
 QFont ScaleLabelFont(const QFont& base);
 
-// Fills the rectangle row by row in the first colour's hue and saturation, its HSV value running
-// from the first colour's in the top row to the second's in the bottom row (integer steps). Each
-// row covers exactly the rectangle's columns; a single row gets the first colour's value.
-void FillGradientRows(QPainter& painter, const QRect& rect, const QColor& first, const QColor& second);
+// Fills the rectangle row by row (Qt::Vertical) or column by column (Qt::Horizontal) in the first
+// colour's hue and saturation, its HSV value running from the first colour's in the top row (left
+// column) to the second's in the bottom row (right column) in integer steps. Each line covers
+// exactly the rectangle; a single line gets the first colour's value.
+void FillGradient(QPainter& painter, const QRect& rect, const QColor& first, const QColor& second,
+                  Qt::Orientation direction = Qt::Vertical);
 
 // Colours of a bevelled knob by state: 0 normal, 1 hovered, 2 disabled, 3 pressed, 4 pressed and
 // hovered, 5 disabled and pressed. Index 0 top edge, 1 top-right corner, 2 and 3 right edge (top,

@@ -15,7 +15,7 @@
 namespace VyxGui
 {
 
-using MediaPainting::FillGradientRows;
+using MediaPainting::FillGradient;
 using MediaPainting::FillSpan;
 
 namespace
@@ -103,11 +103,11 @@ void SliderBase::DrawSlider(QPainter& painter)
     // Each edge gradient covers its own column only.
     if (y2 - 1 > y1)
     {
-        FillGradientRows(painter, QRect(QPoint(x1, y1), QPoint(x1, y2 - 1)), s[6], s[7]);
+        FillGradient(painter, QRect(QPoint(x1, y1), QPoint(x1, y2 - 1)), s[6], s[7]);
     }
     if (y2 - 1 > y1 + 1)
     {
-        FillGradientRows(painter, QRect(QPoint(x2, y1 + 1), QPoint(x2, y2 - 1)), s[2], s[3]);
+        FillGradient(painter, QRect(QPoint(x2, y1 + 1), QPoint(x2, y2 - 1)), s[2], s[3]);
     }
     FillSpan(painter, x1, y2, x1, y2, s[5]);
     FillSpan(painter, x2, y1, x2, y1, s[1]);

@@ -95,7 +95,8 @@ void SliderWidget::Init()
     setAttribute(Qt::WA_MouseTracking);
     installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
-    mSliderIcon = MorvantoStyle::CreateIcon(QGuiApplication::palette(), QStringLiteral("slider.png"), false, false);
+    mSliderIcon =
+        MorvantoStyle::CreateIcon(QGuiApplication::palette(), QStringLiteral("slider.png"), false, false);
     for (int set = 0; set < 6; ++set)
     {
         for (int tile = 0; tile < 9; ++tile)
@@ -405,8 +406,8 @@ int SliderWidget::ValueToPixel(int value, bool clamp) const
         return 0;
     }
     const int v = clamp ? Bound(mMinimum, value, mMaximum) : value;
-    const int length = orientation() == Qt::Horizontal ? mGroove.width() - 1 - mHandleThickness
-                                                        : mGroove.height() - 1;
+    const int length =
+        orientation() == Qt::Horizontal ? mGroove.width() - 1 - mHandleThickness : mGroove.height() - 1;
     return ToInt((double(v) - mMinimum) * length / span + 0.5);
 }
 
@@ -519,19 +520,7 @@ bool SliderWidget::IsSliderHandleHit(int x, int y) const
 
 int SliderWidget::ModeStep(Qt::KeyboardModifiers modifiers) const
 {
-    if (modifiers & Qt::AltModifier)
-    {
-        return mStepFastest;
-    }
-    if (modifiers & Qt::ControlModifier)
-    {
-        return mStepFast;
-    }
-    if (modifiers & Qt::ShiftModifier)
-    {
-        return mStepSlow;
-    }
-    return mStepNormal;
+    return MediaPainting::ModifierStep(modifiers, mStepNormal, mStepSlow, mStepFast, mStepFastest);
 }
 
 void SliderWidget::keyPressEvent(QKeyEvent* event)
@@ -581,7 +570,8 @@ void SliderWidget::wheelEvent(QWheelEvent* event)
         return;
     }
     const qint64 step = ModeStep(event->modifiers());
-    ChangeValue(Bound(mMinimum, GetSliderValue() + (MediaPainting::WheelDelta(*event) * step) / 120, mMaximum));
+    ChangeValue(
+        Bound(mMinimum, GetSliderValue() + (MediaPainting::WheelDelta(*event) * step) / 120, mMaximum));
     emit WheelChanged();
     event->accept();
 }
@@ -619,7 +609,7 @@ void SliderWidget::PointOrLineHit(int x, int y, int, int previousY, bool& hit)
         grabbed = true;
         hit = true;
         const int divisor = orientation() == Qt::Horizontal ? (mGroove.width() - 1) - (mHandle.width() - 1)
-                                                             : mGroove.height() - 1;
+                                                            : mGroove.height() - 1;
         if (divisor > 0)
         {
             mPointY[index] = PixelToValue(y - t, true);
@@ -740,7 +730,8 @@ void SliderWidget::UpdatePointerShape(const QPoint& position)
         const bool rows = mMaximum != 0;
         const auto near = [&](int index) { return rows && std::abs(y - MarkerRow(mPointY[index])) <= t; };
         const auto onLine = [&](int left, int right) {
-            return rows && IsLineHitX(x, y, t, MarkerRow(mPointY[left]), width() - 1 - t, MarkerRow(mPointY[right]));
+            return rows &&
+                   IsLineHitX(x, y, t, MarkerRow(mPointY[left]), width() - 1 - t, MarkerRow(mPointY[right]));
         };
         if ((leftBand && (near(0) || near(2))) || (rightBand && (near(1) || near(3))))
         {
@@ -771,8 +762,8 @@ void SliderWidget::MoveSoftness(int y, int previousY)
     bool moved = false;
     if (mMovingBackground)
     {
-        const int divisor = orientation() == Qt::Horizontal ? mGroove.width() - mHandle.width()
-                                                             : mGroove.height() - 1;
+        const int divisor =
+            orientation() == Qt::Horizontal ? mGroove.width() - mHandle.width() : mGroove.height() - 1;
         if (divisor > 0)
         {
             const qint64 drag =
@@ -823,7 +814,8 @@ void SliderWidget::mouseMoveEvent(QMouseEvent* event)
         }
         if (!mBackgroundMoveable)
         {
-            ChangeValue(orientation() == Qt::Horizontal ? Pos2ValueX(position.x()) : Pos2ValueY(position.y()));
+            ChangeValue(orientation() == Qt::Horizontal ? Pos2ValueX(position.x())
+                                                        : Pos2ValueY(position.y()));
         }
     }
     UpdatePointerShape(position);
@@ -946,7 +938,7 @@ void SliderWidget::ComputeLayout()
         mHandleThickness = 1;
         // the value is not clamped: the handle may leave the groove
         mHandle = orientation() == Qt::Horizontal ? QRect(QPoint(p, 2), QPoint(p + 20, h1 - 2))
-                                                   : QRect(QPoint(2, p), QPoint(w1 - 2, p + 20));
+                                                  : QRect(QPoint(2, p), QPoint(w1 - 2, p + 20));
         return;
     }
     const int t = mTolerance;
@@ -1123,34 +1115,21 @@ void SliderWidget::DrawGradientColor(QPainter* painter, int startColor, int endC
     DrawGrooveFrame(painter, true);
     const QColor start = ConvertColor(startColor);
     const QColor end = ConvertColor(endColor);
-    const QRect inside(QPoint(mGroove.left() + 2, mGroove.top() + 2), QPoint(mGroove.right() - 1, mGroove.bottom() - 1));
+    const QRect inside(QPoint(mGroove.left() + 2, mGroove.top() + 2),
+                       QPoint(mGroove.right() - 1, mGroove.bottom() - 1));
     if (orientation() == Qt::Horizontal)
     {
         DrawGradientColor(painter, inside, start, end);
         return;
     }
     // columns, the start colour's value at the left
-    if (inside.width() <= 0 || inside.height() <= 0)
-    {
-        return;
-    }
-    int hue = 0;
-    int saturation = 0;
-    int startValue = 0;
-    start.getHsv(&hue, &saturation, &startValue);
-    const int endValue = end.value();
-    const int span = inside.right() - inside.left();
-    for (int x = inside.left(); x <= inside.right(); ++x)
-    {
-        const int value = span > 0 ? startValue - ((startValue - endValue) * (x - inside.left())) / span : startValue;
-        FillSpan(*painter, x, inside.top(), x, inside.bottom(), QColor::fromHsv(hue, saturation, value));
-    }
+    MediaPainting::FillGradient(*painter, inside, start, end, Qt::Horizontal);
 }
 
 void SliderWidget::DrawGradientColor(QPainter* painter, const QRect& rect, const QColor& first,
                                      const QColor& second)
 {
-    MediaPainting::FillGradientRows(*painter, rect, first, second);
+    MediaPainting::FillGradient(*painter, rect, first, second);
 }
 
 void SliderWidget::DrawGradientRainbow(QPainter* painter, const QColor& color)

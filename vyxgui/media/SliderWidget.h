@@ -35,8 +35,8 @@ class SliderWidget : public QAbstractSlider
     Q_PROPERTY(int sliderStepFast READ GetStepFast WRITE SetStepFast RESET ResetStepFast)
     Q_PROPERTY(SliderColor sliderColorTop READ GetColorTop WRITE SetColorTop RESET ResetColorTop)
     Q_PROPERTY(SliderColor sliderColorBottom READ GetColorBottom WRITE SetColorBottom RESET ResetColorBottom)
-    Q_PROPERTY(SliderColor sliderGradientStartColor READ GetGradientStartColor WRITE SetGradientStartColor RESET
-                   ResetGradientStartColor)
+    Q_PROPERTY(SliderColor sliderGradientStartColor READ GetGradientStartColor WRITE SetGradientStartColor
+                   RESET ResetGradientStartColor)
     Q_PROPERTY(SliderColor sliderGradientEndColor READ GetGradientEndColor WRITE SetGradientEndColor RESET
                    ResetGradientEndColor)
 

@@ -13,19 +13,7 @@ StylableSlider::StylableSlider(QWidget* parent) : QSlider(parent) {}
 
 int StylableSlider::ComputeStep(Qt::KeyboardModifiers modifiers) const
 {
-    if (modifiers & Qt::AltModifier)
-    {
-        return mStepFaster;
-    }
-    if (modifiers & Qt::ControlModifier)
-    {
-        return mStepFast;
-    }
-    if (modifiers & Qt::ShiftModifier)
-    {
-        return mStepSlow;
-    }
-    return mStepNormal;
+    return MediaPainting::ModifierStep(modifiers, mStepNormal, mStepSlow, mStepFast, mStepFaster);
 }
 
 void StylableSlider::SetClamped(qint64 value)

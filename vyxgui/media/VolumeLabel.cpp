@@ -10,7 +10,8 @@
 namespace VyxGui
 {
 
-VolumeLabel::VolumeLabel(double maxDecibel, QWidget* parent) : QWidget(parent), VolumeConverter(maxDecibel, -99)
+VolumeLabel::VolumeLabel(double maxDecibel, QWidget* parent)
+    : QWidget(parent), VolumeConverter(maxDecibel, -99)
 {
 }
 

@@ -128,7 +128,8 @@ void VolumeSlider::DrawBackground(QPainter& painter)
             break;
         }
     }
-    MediaPainting::FillSpan(painter, contents.left(), bottom, contents.right(), bottom, VYXColors::VYXOutline);
+    MediaPainting::FillSpan(painter, contents.left(), bottom, contents.right(), bottom,
+                            VYXColors::VYXOutline);
 }
 
 } // namespace VyxGui

@@ -11,11 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaEnum>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
+#include "vyxgui/media/demo/DemoWindow.h"
 #include "vyxgui/media/SliderWidget.h"
 #include "vyxgui/media/StylableSlider.h"
 #include "vyxgui/media/VolumeLabel.h"
@@ -61,13 +59,7 @@ int main(int argc, char* argv[])
     // the self-painting style: no style sheet, so the fader draws its own scale
     QApplication::setStyle(new MorvantoStyle);
 
-    QString output;
-    const QStringList arguments = QApplication::arguments();
-    const int outIndex = arguments.indexOf(QStringLiteral("--out"));
-    if (outIndex > 0 && outIndex + 1 < arguments.size())
-    {
-        output = arguments.at(outIndex + 1);
-    }
+    const QString output = VyxMediaDemo::OutputArgument();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Sliders"));
@@ -91,10 +83,11 @@ int main(int argc, char* argv[])
     softness->setFixedSize(199, 100);
     softness->setProperty("sliderBackgroundMoveable", true);
     softness->SetCenterPosition(1500);
-    layout->addWidget(Rows(QStringLiteral("Modes"), {{QStringLiteral("Style"), Strip("UniChrome", "Style", 3000)},
-                                                     {QStringLiteral("Normal"), Strip("UniChrome", "Normal", 6500)},
-                                                     {QStringLiteral("VtrControl"), Strip("UniChrome", "VtrControl", 7500)},
-                                                     {QStringLiteral("Softness"), softness}}));
+    layout->addWidget(
+        Rows(QStringLiteral("Modes"), {{QStringLiteral("Style"), Strip("UniChrome", "Style", 3000)},
+                                       {QStringLiteral("Normal"), Strip("UniChrome", "Normal", 6500)},
+                                       {QStringLiteral("VtrControl"), Strip("UniChrome", "VtrControl", 7500)},
+                                       {QStringLiteral("Softness"), softness}}));
 
     auto* faderBox = new QGroupBox(QStringLiteral("Fader and stylable slider"));
     auto* faderLayout = new QVBoxLayout(faderBox);
@@ -118,23 +111,5 @@ int main(int argc, char* argv[])
     faderLayout->addStretch(1);
     layout->addWidget(faderBox);
 
-    window.show();
-    if (output.isEmpty())
-    {
-        return app.exec();
-    }
-    int result = 1;
-    // once shown and painted
-    QTimer::singleShot(300, &window,
-                       [&]()
-                       {
-                           result = window.grab().save(output) ? 0 : 1;
-                           if (result != 0)
-                           {
-                               std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
-                           }
-                           app.quit();
-                       });
-    app.exec();
-    return result;
+    return VyxMediaDemo::ShowOrSave(app, window, output);
 }

@@ -17,7 +17,8 @@ namespace VyxSliderTest
 inline bool SendMouse(QWidget* widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QMouseEvent event(type, QPointF(position), widget->mapToGlobal(QPointF(position)), button, buttons, modifiers);
+    QMouseEvent event(type, QPointF(position), widget->mapToGlobal(QPointF(position)), button, buttons,
+                      modifiers);
     QApplication::sendEvent(widget, &event);
     return event.isAccepted();
 }
@@ -63,6 +64,7 @@ inline bool Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QColor& color, std::ostream* out)
 {
-    *out << "(" << color.red() << ", " << color.green() << ", " << color.blue() << ", " << color.alpha() << ")";
+    *out << "(" << color.red() << ", " << color.green() << ", " << color.blue() << ", " << color.alpha()
+         << ")";
 }
 QT_END_NAMESPACE

@@ -20,13 +20,13 @@ namespace
 class RecordingSlider : public VyxGui::SliderBase
 {
 public:
-    RecordingSlider()
-    {
-        resize(40, 120);
-    }
+    RecordingSlider() { resize(40, 120); }
 
     int SliderPixel() const override { return mKnobPixel; }
-    QRect SliderRect() const override { return QRect(QPoint(3, mKnobPixel - 12), QPoint(36, mKnobPixel + 12)); }
+    QRect SliderRect() const override
+    {
+        return QRect(QPoint(3, mKnobPixel - 12), QPoint(36, mKnobPixel + 12));
+    }
 
     bool IsPressed() const { return mPressed; }
     bool IsHover() const { return mHover; }

@@ -38,10 +38,7 @@ QColor Hsv(const QColor& hueAndSaturation, int value)
 class Strip : public testing::Test
 {
 protected:
-    Strip()
-    {
-        mSlider.resize(199, 15);
-    }
+    Strip() { mSlider.resize(199, 15); }
 
     QImage Grab(const char* mode, const char* view = "UniChrome")
     {

@@ -58,11 +58,11 @@ TEST(SliderWidgetModel, EnumerationsCarryTheirKeyTexts)
 {
     EXPECT_EQ(QStringList({"Style", "Normal", "Softness", "VtrControl", "PCC", "VtrControlOstrel"}),
               Keys(QMetaEnum::fromType<SliderWidget::SliderMode>()));
-    EXPECT_EQ(QStringList({"UniChrome", "BiChrome", "Gradient", "GradientRainbow", "GradientBW", "GradientTint",
-                           "GradientKelvin"}),
+    EXPECT_EQ(QStringList({"UniChrome", "BiChrome", "Gradient", "GradientRainbow", "GradientBW",
+                           "GradientTint", "GradientKelvin"}),
               Keys(QMetaEnum::fromType<SliderWidget::SliderViewType>()));
-    EXPECT_EQ(QStringList({"Red", "Green", "Blue", "Grey", "Black", "White", "Base", "Highlight", "Magenta", "RealRed",
-                           "RealGreen", "RealBlue"}),
+    EXPECT_EQ(QStringList({"Red", "Green", "Blue", "Grey", "Black", "White", "Base", "Highlight", "Magenta",
+                           "RealRed", "RealGreen", "RealBlue"}),
               Keys(QMetaEnum::fromType<SliderWidget::SliderColor>()));
 }
 
@@ -74,11 +74,14 @@ TEST(SliderWidgetModel, PropertiesStartAndResetToTheirValues)
         const char* name;
         int start;
         int reset;
-    } cases[] = {{"sliderViewType", 0, 0},    {"sliderMode", 1, 1},         {"sliderBackgroundMoveable", 0, 0},
-                 {"sliderLineSymmetry", 0, 0}, {"sliderMinValue", 0, 0},     {"sliderMaxValue", 10000, 10000},
-                 {"sliderValue", 5000, 5000},  {"sliderDefaultValue", 5000, 5000}, {"sliderStepSlow", 1, 1},
-                 {"sliderStepNormal", 10, 10}, {"sliderStepFast", 100, 100}, {"sliderColorTop", 3, 3},
-                 {"sliderColorBottom", 1, 3},  {"sliderGradientStartColor", 4, 4}, {"sliderGradientEndColor", 5, 5}};
+    } cases[] = {{"sliderViewType", 0, 0},           {"sliderMode", 1, 1},
+                 {"sliderBackgroundMoveable", 0, 0}, {"sliderLineSymmetry", 0, 0},
+                 {"sliderMinValue", 0, 0},           {"sliderMaxValue", 10000, 10000},
+                 {"sliderValue", 5000, 5000},        {"sliderDefaultValue", 5000, 5000},
+                 {"sliderStepSlow", 1, 1},           {"sliderStepNormal", 10, 10},
+                 {"sliderStepFast", 100, 100},       {"sliderColorTop", 3, 3},
+                 {"sliderColorBottom", 1, 3},        {"sliderGradientStartColor", 4, 4},
+                 {"sliderGradientEndColor", 5, 5}};
     const QMetaObject* meta = slider.metaObject();
     for (const auto& c : cases)
     {
@@ -124,9 +127,10 @@ TEST(SliderWidgetModel, PropertyWritesTakeKeyTextsAndStoreOnly)
 TEST(SliderWidgetModel, ConvertColorTable)
 {
     SliderWidget slider;
-    const QColor expected[] = {QColor(218, 37, 28), QColor(0, 146, 65),  QColor(0, 153, 255), QColor(57, 57, 57),
-                               QColor(0, 0, 0),     QColor(255, 255, 255), QColor(41, 41, 41), QColor(71, 79, 95),
-                               QColor(255, 0, 255), QColor(150, 0, 0),   QColor(0, 150, 0),   QColor(0, 0, 150)};
+    const QColor expected[] = {QColor(218, 37, 28), QColor(0, 146, 65), QColor(0, 153, 255),
+                               QColor(57, 57, 57),  QColor(0, 0, 0),    QColor(255, 255, 255),
+                               QColor(41, 41, 41),  QColor(71, 79, 95), QColor(255, 0, 255),
+                               QColor(150, 0, 0),   QColor(0, 150, 0),  QColor(0, 0, 150)};
     for (int i = 0; i < 12; ++i)
     {
         EXPECT_EQ(expected[i], slider.ConvertColor(i)) << i;

@@ -23,10 +23,7 @@ namespace
 class Fader : public testing::Test
 {
 protected:
-    Fader() : mFader(6)
-    {
-        mFader.resize(40, 200);
-    }
+    Fader() : mFader(6) { mFader.resize(40, 200); }
 
     double Decibel() const { return mFader.VolumeToDecibel(mFader.GetVolume()); }
     QPoint Knob() const { return QPoint(20, mFader.SliderPixel()); }
@@ -55,8 +52,8 @@ TEST_F(Fader, SetVolumeStoresAnyFiniteValueOnceAndIgnoresTheRest)
     // above the maximum the knob stays at the top
     EXPECT_EQ(14, mFader.SliderPixel());
     mFader.SetVolume(4.0);
-    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()})
+    for (const double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
     {
         mFader.SetVolume(bad);
     }
@@ -160,10 +157,7 @@ TEST_F(Fader, BackgroundDrawsScaleLinesAtLeastTwoPixelsApart)
 class ReadableLabel : public VyxGui::VolumeLabel
 {
 public:
-    ReadableLabel() : VolumeLabel(6)
-    {
-        resize(30, 200);
-    }
+    ReadableLabel() : VolumeLabel(6) { resize(30, 200); }
 
     std::vector<std::pair<int, QString>> Labels() const { return ComputeLabels(); }
 };
@@ -171,8 +165,9 @@ public:
 TEST(FaderLabel, NumbersFollowTheScaleWithoutTouching)
 {
     ReadableLabel label;
-    const int textHeight =
-        QFontMetrics(VyxGui::MediaPainting::ScaleLabelFont(label.font())).boundingRect(QStringLiteral("0")).height();
+    const int textHeight = QFontMetrics(VyxGui::MediaPainting::ScaleLabelFont(label.font()))
+                               .boundingRect(QStringLiteral("0"))
+                               .height();
     const auto labels = label.Labels();
     ASSERT_GE(labels.size(), 4u);
     EXPECT_EQ(QStringLiteral("+6"), labels.front().second);
@@ -194,7 +189,8 @@ TEST(FaderLabel, NumbersFollowTheScaleWithoutTouching)
         EXPECT_LT(labels[i].first + textHeight, labels.back().first + 1) << labels[i].second.toStdString();
     }
     // 0 dB's label is centred on its line, lifted by three rows
-    const auto zero = std::find_if(labels.begin(), labels.end(), [](const auto& e) { return e.second == "0"; });
+    const auto zero =
+        std::find_if(labels.begin(), labels.end(), [](const auto& e) { return e.second == "0"; });
     const VolumeConverter scale(6, -99);
     EXPECT_EQ(int(186 - scale.DecibelToSliderPosition(0) * 172 - 3) - textHeight / 2, zero->first);
     label.grab();
