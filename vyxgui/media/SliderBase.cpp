@@ -100,15 +100,9 @@ void SliderBase::DrawSlider(QPainter& painter)
 
     painter.fillRect(r, VYXColors::BrushStyleBase);
     FillSpan(painter, x1 + 1, y1, x2, y1, s[0]);
-    // Each edge gradient covers its own column only.
-    if (y2 - 1 > y1)
-    {
-        FillGradient(painter, QRect(QPoint(x1, y1), QPoint(x1, y2 - 1)), s[6], s[7]);
-    }
-    if (y2 - 1 > y1 + 1)
-    {
-        FillGradient(painter, QRect(QPoint(x2, y1 + 1), QPoint(x2, y2 - 1)), s[2], s[3]);
-    }
+    // Each edge gradient covers its own column only; a knob too flat for one draws nothing.
+    FillGradient(painter, QRect(QPoint(x1, y1), QPoint(x1, y2 - 1)), s[6], s[7]);
+    FillGradient(painter, QRect(QPoint(x2, y1 + 1), QPoint(x2, y2 - 1)), s[2], s[3]);
     FillSpan(painter, x1, y2, x1, y2, s[5]);
     FillSpan(painter, x2, y1, x2, y1, s[1]);
     FillSpan(painter, x1 + 1, y2, x2, y2, s[4]);
