@@ -75,18 +75,7 @@ public:
             {
                 break;
             }
-            timeval wait{0, 100 * 1000};
-            ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-            char buffer[16384];
-            const ssize_t n = ::recv(mFd, buffer, sizeof(buffer), 0);
-            if (n > 0)
-            {
-                mPending.append(buffer, n);
-            }
-            else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            {
-                mPeerClosed = true;
-            }
+            ReceiveSome(mPending);
         }
         const QByteArray rest = mPending;
         mPending.clear();
@@ -101,18 +90,7 @@ public:
         timer.start();
         while (mFd >= 0 && !mPeerClosed && timer.elapsed() < timeoutMs)
         {
-            timeval wait{0, 100 * 1000};
-            ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-            char buffer[16384];
-            const ssize_t n = ::recv(mFd, buffer, sizeof(buffer), 0);
-            if (n > 0)
-            {
-                data.append(buffer, n);
-            }
-            else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            {
-                mPeerClosed = true;
-            }
+            ReceiveSome(data);
         }
         return data;
     }
@@ -126,14 +104,8 @@ public:
         timer.start();
         while (mFd >= 0 && !mPeerClosed && timer.elapsed() < timeoutMs)
         {
-            timeval wait{0, 100 * 1000};
-            ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-            char buffer[16384];
-            const ssize_t n = ::recv(mFd, buffer, sizeof(buffer), 0);
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            {
-                mPeerClosed = true;
-            }
+            QByteArray ignored;
+            ReceiveSome(ignored);
         }
         return mPeerClosed;
     }
@@ -148,6 +120,23 @@ public:
     }
 
 private:
+    // One receive of at most 100 ms: appends what arrived and notes a closed peer.
+    void ReceiveSome(QByteArray& rInto)
+    {
+        timeval wait{0, 100 * 1000};
+        ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        char buffer[16384];
+        const ssize_t n = ::recv(mFd, buffer, sizeof(buffer), 0);
+        if (n > 0)
+        {
+            rInto.append(buffer, n);
+        }
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        {
+            mPeerClosed = true;
+        }
+    }
+
     // The first whole answer in the bytes read so far, or nothing yet.
     QByteArray TakeAnswer()
     {

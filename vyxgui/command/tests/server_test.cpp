@@ -356,17 +356,35 @@ TEST_F(ServerTest, ClientSide)
     EXPECT_EQ(failed.mOutput.value("error"), "failed on purpose");
 }
 
+namespace
+{
+// A plain listening socket on a free loopback port, or -1.
+int LoopbackListener(sockaddr_in* pAddress)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    pAddress->sin_family = AF_INET;
+    pAddress->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(*pAddress);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(pAddress), sizeof(*pAddress)) != 0 ||
+        ::listen(listener, 4) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(pAddress), &length) != 0)
+    {
+        if (listener >= 0)
+        {
+            ::close(listener);
+        }
+        return -1;
+    }
+    return listener;
+}
+} // namespace
+
 TEST_F(ServerTest, ClientRefusesOtherAnswers)
 {
     // a peer answering with another root, and one answering garbage
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof(address);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int listener = LoopbackListener(&address);
+    ASSERT_GE(listener, 0);
     std::thread peer(
         [listener]
         {
@@ -406,14 +424,9 @@ TEST(CommandServerTimeout, SilentPeer)
     std::string why;
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
     // a listener that never accepts: the connection stands in the backlog and nothing answers
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof(address);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int listener = LoopbackListener(&address);
+    ASSERT_GE(listener, 0);
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, ntohs(address.sin_port));
