@@ -1,5 +1,7 @@
 #include "vyxgui/media/MediaPainting.h"
 
+#include "vyxstyle/MorvantoStyle.h"
+
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -35,24 +37,7 @@ int ModifierStep(Qt::KeyboardModifiers modifiers, int plain, int shift, int cont
 
 const std::array<QColor, 9>& KnobColors(int state)
 {
-    static const std::array<std::array<QColor, 9>, 6> sets{{
-        {QColor(101, 111, 129), QColor(89, 98, 113), QColor(79, 85, 98), QColor(63, 67, 76),
-         QColor(61, 65, 75), QColor(71, 77, 88), QColor(101, 110, 128), QColor(83, 90, 104),
-         QColor(167, 175, 190)},
-        {QColor(135, 155, 188), QColor(87, 95, 112), QColor(21, 27, 33), QColor(9, 10, 12), QColor(9, 10, 12),
-         QColor(87, 95, 112), QColor(134, 154, 187), QColor(133, 152, 184), QColor(167, 175, 190)},
-        {QColor(76, 78, 82), QColor(61, 62, 65), QColor(47, 48, 51), QColor(20, 21, 22), QColor(21, 22, 23),
-         QColor(48, 50, 52), QColor(75, 77, 81), QColor(50, 51, 54), QColor(127, 133, 143)},
-        {QColor(72, 77, 87), QColor(81, 87, 99), QColor(92, 99, 113), QColor(108, 117, 134),
-         QColor(108, 118, 136), QColor(97, 106, 121), QColor(74, 79, 88), QColor(88, 95, 108),
-         QColor(255, 255, 255)},
-        {QColor(9, 10, 12), QColor(87, 95, 112), QColor(133, 152, 184), QColor(135, 154, 187),
-         QColor(135, 155, 188), QColor(87, 95, 112), QColor(9, 10, 12), QColor(21, 27, 33),
-         QColor(255, 255, 255)},
-        {QColor(22, 22, 23), QColor(61, 63, 65), QColor(63, 64, 65), QColor(86, 87, 91), QColor(86, 88, 92),
-         QColor(73, 74, 77), QColor(21, 22, 22), QColor(45, 46, 48), QColor(127, 133, 143)},
-    }};
-    return sets[state >= 0 && state < 6 ? state : 0];
+    return MorvantoStyle::SliderHandleColors(state);
 }
 
 QFont ScaleLabelFont(const QFont& base)
