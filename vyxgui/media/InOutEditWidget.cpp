@@ -288,26 +288,27 @@ bool InOutEditWidget::ShowButtons(bool visible)
     return true;
 }
 
-void InOutEditWidget::SlotButtonInClicked()
+void InOutEditWidget::SetOrDelete(ToolButton* marker, void (InOutEditWidget::*setSignal)(),
+                                  void (InOutEditWidget::*deleteSignal)())
 {
-    if (mInMarker && mInMarker->isChecked())
+    // A set point is asked to be deleted instead of set again.
+    if (marker && marker->isChecked())
     {
-        mInMarker->setChecked(false);
-        emit SignalDeleteIn();
+        marker->setChecked(false);
+        emit(this->*deleteSignal)();
         return;
     }
-    emit SignalSetIn();
+    emit(this->*setSignal)();
+}
+
+void InOutEditWidget::SlotButtonInClicked()
+{
+    SetOrDelete(mInMarker, &InOutEditWidget::SignalSetIn, &InOutEditWidget::SignalDeleteIn);
 }
 
 void InOutEditWidget::SlotButtonOutClicked()
 {
-    if (mOutMarker && mOutMarker->isChecked())
-    {
-        mOutMarker->setChecked(false);
-        emit SignalDeleteOut();
-        return;
-    }
-    emit SignalSetOut();
+    SetOrDelete(mOutMarker, &InOutEditWidget::SignalSetOut, &InOutEditWidget::SignalDeleteOut);
 }
 
 void InOutEditWidget::SlotButtonDurationClicked()

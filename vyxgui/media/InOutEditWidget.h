@@ -64,6 +64,8 @@ public slots:
 
 private:
     void CreateShortcuts(QWidget* owner);
+    void SetOrDelete(ToolButton* marker, void (InOutEditWidget::*setSignal)(),
+                     void (InOutEditWidget::*deleteSignal)());
     static void SetFrameSilently(TimecodeEdit* editor, VORN_QUAD frame);
     static void ShowGroup(bool visible, QWidget* a, QWidget* b, QWidget* c, QWidget* d);
 

@@ -21,7 +21,7 @@ namespace
 const int kGrabReach = 10;
 const int kPlainHeight = 23;
 // Values stay well inside 64 bits so the range arithmetic cannot overflow.
-const VORN_QUAD kLimit = VORN_QUAD(1) << 62;
+const VORN_QUAD kLimit = VORN_QUAD(1) << 61;
 
 VORN_QUAD Bounded(VORN_QUAD value)
 {

@@ -7,16 +7,14 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 #include "vyxcore/timecode/BaseTimecodeConverter.h"
 #include "vyxgui/media/DoneTodoProgressBar.h"
 #include "vyxgui/media/InOutEditWidget.h"
 #include "vyxgui/media/ScrubBar.h"
 #include "vyxgui/media/TimeScale.h"
+#include "vyxgui/media/demo/DemoWindow.h"
 #include "vyxstyle/OstrelStyle.h"
 
 namespace
@@ -35,14 +33,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new OstrelStyle);
-
-    QString output;
-    const QStringList arguments = QApplication::arguments();
-    const int outIndex = arguments.indexOf(QStringLiteral("--out"));
-    if (outIndex > 0 && outIndex + 1 < arguments.size())
-    {
-        output = arguments.at(outIndex + 1);
-    }
 
     // 25 fps material starting at 10:00:00:00.
     VyxCore::BaseTimecodeConverter converter(25.0, false, 900000);
@@ -89,22 +79,5 @@ int main(int argc, char* argv[])
     // The scale's zoom follows the width it has once laid out.
     scale->SlotSetDate(QDate(2023, 6, 1));
 
-    if (output.isEmpty())
-    {
-        return app.exec();
-    }
-    int result = 1;
-    // once shown and painted
-    QTimer::singleShot(300, &window,
-                       [&]()
-                       {
-                           result = window.grab().save(output) ? 0 : 1;
-                           if (result != 0)
-                           {
-                               std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
-                           }
-                           app.quit();
-                       });
-    app.exec();
-    return result;
+    return VyxGuiDemo::RunOrSave(app, window);
 }
