@@ -124,14 +124,9 @@ void ParameterWidgetSliderSpin::Reset(VyxRaw::ParameterFacade facade)
     {
         const QSignalBlocker spinBlocker(mSpinBox);
         const QSignalBlocker sliderBlocker(mSlider);
+        Detail::SetSpinRange(*mSpinBox, facade);
         const auto* pRange = facade.As<VyxRaw::ParameterValueRange>();
-        const double minimum = pRange ? pRange->mMinimum : 0.0;
-        const double maximum = pRange ? pRange->mMaximum : 0.0;
         const double step = pRange ? pRange->mStep : 0.0;
-        mSpinBox->setMinimum(minimum);
-        mSpinBox->setMaximum(maximum);
-        mSpinBox->setSingleStep(step);
-        mSpinBox->setDecimals(pRange ? pRange->mDecimals : 0);
 
         double scale = 1.0;
         double low = 0.0;
@@ -146,8 +141,8 @@ void ParameterWidgetSliderSpin::Reset(VyxRaw::ParameterFacade facade)
         else if (pRange)
         {
             scale = Scale();
-            low = minimum;
-            high = maximum;
+            low = pRange->mMinimum;
+            high = pRange->mMaximum;
             defaultPosition = pRange->mDefaultValue * scale;
         }
         mSlider->setProperty("sliderMinValue", QVariant(ClampToInt(low * scale)));
@@ -159,8 +154,7 @@ void ParameterWidgetSliderSpin::Reset(VyxRaw::ParameterFacade facade)
         mSlider->setProperty("sliderDefaultValue", QVariant(ClampToInt(defaultPosition)));
     }
     TakeOver(facade);
-    const auto* pSelection = mFacade.As<VyxRaw::ParameterValueSelection>();
-    mSelectionValues = pSelection ? pSelection->mAllowedValues : QList<QVariant>();
+    mSelectionValues = Detail::AllowedValues(mFacade);
     mSelectionLookup = Detail::SelectionLookup(mSelectionValues);
     SetValue(mFacade.IsEmpty() ? QVariant() : mFacade->mValue);
     ApplyEditableRule();

@@ -53,15 +53,10 @@ void ParameterWidgetSpin::Reset(VyxRaw::ParameterFacade facade)
 {
     {
         const QSignalBlocker blocker(mSpinBox);
-        const auto* pRange = facade.As<VyxRaw::ParameterValueRange>();
-        mSpinBox->setMinimum(pRange ? pRange->mMinimum : 0.0);
-        mSpinBox->setMaximum(pRange ? pRange->mMaximum : 0.0);
-        mSpinBox->setSingleStep(pRange ? pRange->mStep : 0.0);
-        mSpinBox->setDecimals(pRange ? pRange->mDecimals : 0);
+        Detail::SetSpinRange(*mSpinBox, facade);
     }
     TakeOver(facade);
-    const auto* pSelection = mFacade.As<VyxRaw::ParameterValueSelection>();
-    mSelectionValues = pSelection ? pSelection->mAllowedValues : QList<QVariant>();
+    mSelectionValues = Detail::AllowedValues(mFacade);
     mSelectionLookup = Detail::SelectionLookup(mSelectionValues);
     SetValue(mFacade.IsEmpty() ? QVariant() : mFacade->mValue);
     ApplyEditableRule();

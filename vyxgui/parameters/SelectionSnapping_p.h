@@ -1,15 +1,36 @@
 #pragma once
 
+#include <QDoubleSpinBox>
 #include <QList>
 #include <QMap>
 #include <QVariant>
 
 #include "vyxcore/base/VariantEqual.h"
+#include "vyxraw/ParameterFacade.h"
+#include "vyxraw/ParameterValueSelection.h"
 
 namespace VyxGui
 {
 namespace Detail
 {
+
+// Takes minimum, maximum, step and decimals of a value range into the box, in this order; all
+// are 0 for another kind or no parameter.
+inline void SetSpinRange(QDoubleSpinBox& rBox, const VyxRaw::ParameterFacade& rFacade)
+{
+    const auto* pRange = rFacade.As<VyxRaw::ParameterValueRange>();
+    rBox.setMinimum(pRange ? pRange->mMinimum : 0.0);
+    rBox.setMaximum(pRange ? pRange->mMaximum : 0.0);
+    rBox.setSingleStep(pRange ? pRange->mStep : 0.0);
+    rBox.setDecimals(pRange ? pRange->mDecimals : 0);
+}
+
+// The allowed values of a value selection; empty for anything else.
+inline QList<QVariant> AllowedValues(const VyxRaw::ParameterFacade& rFacade)
+{
+    const auto* pSelection = rFacade.As<VyxRaw::ParameterValueSelection>();
+    return pSelection ? pSelection->mAllowedValues : QList<QVariant>();
+}
 
 // The numbers of a list of allowed values, each as key and value.
 inline QMap<double, double> SelectionLookup(const QList<QVariant>& rValues)

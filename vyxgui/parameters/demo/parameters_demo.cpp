@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 
 #include "vyxgui/parameters/ParameterGroupWidget.h"
@@ -62,7 +63,7 @@ ParameterValueRange* Range(Pid pid, const char* name, double value, double minim
     pRange->mMinimum = minimum;
     pRange->mMaximum = maximum;
     pRange->mDecimals = decimals;
-    pRange->mStep = 1.0 / (decimals > 0 ? 10 * decimals : 1);
+    pRange->mStep = std::pow(10.0, -decimals);
     pRange->mDefaultValue = (minimum + maximum) / 2;
     return pRange;
 }
@@ -135,10 +136,10 @@ int main(int argc, char* argv[])
     pLayout->addWidget(pGroupBox);
 
     auto* pSliders = new ParameterGroup(30, QStringLiteral("Colour balance"), true);
-    pSliders->mChildren.append(ParameterFacade(Range(31, "Red", 1.0, 0, 1, 3)));
-    pSliders->mChildren.append(ParameterFacade(Range(32, "Green", 0.375, 0, 1, 3)));
-    pSliders->mChildren.append(ParameterFacade(Range(33, "Blue", 0.125, 0, 1, 3)));
-    pSliders->AddMetadataItem(ParameterFacade(Range(52, "All", 0.5, 0, 1, 3)));
+    pSliders->mChildren.append(ParameterFacade(Range(31, "Red", 1.0, 0, 1, 2)));
+    pSliders->mChildren.append(ParameterFacade(Range(32, "Green", 0.4, 0, 1, 2)));
+    pSliders->mChildren.append(ParameterFacade(Range(33, "Blue", 0.1, 0, 1, 2)));
+    pSliders->AddMetadataItem(ParameterFacade(Range(52, "All", 0.5, 0, 1, 2)));
     pSliders->AddMetadataItem(ParameterFacade(new ParameterString(53, "Show check box", true)));
     auto* pSliderBox = new QGroupBox(QStringLiteral("Slider group of three"));
     (new QVBoxLayout(pSliderBox))

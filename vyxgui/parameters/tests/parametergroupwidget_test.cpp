@@ -225,10 +225,8 @@ protected:
         return std::make_unique<SliderGroupProbe>(1, ParameterFacade(pGroup), &mCreator);
     }
 
-    static SliderWidget* SliderOf(ParameterWidget* pEditor)
-    {
-        return static_cast<SliderSpinProbe*>(static_cast<ParameterWidgetSliderSpin*>(pEditor))->mSlider;
-    }
+    // The slider of a slider-spin editor (a child or the global one).
+    static SliderWidget* SliderOf(ParameterWidget* pEditor) { return pEditor->findChild<SliderWidget*>(); }
 
     static QList<double> ChildValues(const SliderGroupProbe& rEditor)
     {
