@@ -1090,21 +1090,50 @@ void SliderWidget::DrawBiChrome(QPainter* painter, const QRect& groove, int topC
 {
     const double span = Span(mMinimum, mMaximum);
     const int value = Bound(mMinimum, GetSliderValue(), mMaximum);
-    FillSpan(*painter, groove.left(), groove.top(), groove.right(), groove.bottom(), ConvertColor(topColor));
+    const bool horizontal = orientation() == Qt::Horizontal;
+    QRect bar = groove;
+    int barEnd = horizontal ? width() - 1 : height() - 1;
+    if (insetColorBar)
+    {
+        if (horizontal)
+        {
+            bar.setLeft(groove.left() + 4);
+            bar.setRight(groove.right() - 3);
+            barEnd = std::min(barEnd, bar.right());
+        }
+        else
+        {
+            bar.setTop(groove.top() + 4);
+            bar.setBottom(groove.bottom() - 3);
+            barEnd = std::min(barEnd, bar.bottom());
+        }
+    }
+    if (bar.isEmpty())
+    {
+        DrawGrooveFrame(painter, false);
+        return;
+    }
+    FillSpan(*painter, bar.left(), bar.top(), bar.right(), bar.bottom(), ConvertColor(topColor));
     if (span > 0)
     {
-        if (orientation() == Qt::Horizontal)
+        if (horizontal)
         {
             const int split = ToInt((width() - 1) * (double(value) - mMinimum) / span + 0.5);
-            FillSpan(*painter, groove.left() + split, groove.top(), width() - 1, groove.bottom(),
-                     ConvertColor(bottomColor));
+            const int from = std::max(groove.left() + split, bar.left());
+            if (from <= barEnd)
+            {
+                FillSpan(*painter, from, bar.top(), barEnd, bar.bottom(), ConvertColor(bottomColor));
+            }
         }
         else
         {
             // the maximum at the top: the bottom colour rises with the value
             const int split = ToInt((height() - 1) * (double(mMaximum) - value) / span + 0.5);
-            FillSpan(*painter, groove.left(), groove.top() + split, groove.right(), height() - 1,
-                     ConvertColor(bottomColor));
+            const int from = std::max(groove.top() + split, bar.top());
+            if (from <= barEnd)
+            {
+                FillSpan(*painter, bar.left(), from, bar.right(), barEnd, ConvertColor(bottomColor));
+            }
         }
     }
     DrawGrooveFrame(painter, false);
@@ -1164,7 +1193,7 @@ void SliderWidget::DrawGradientBW(QPainter* painter, int startColor, int)
 void SliderWidget::DrawGradientTint(QPainter* painter)
 {
     DrawGrooveFrame(painter, false);
-    const int n = mGroove.right() - mGroove.left();
+    const int n = mGroove.right() - mGroove.left() - (insetColorBar ? 3 : 0);
     if (n <= 0)
     {
         return;
@@ -1197,7 +1226,7 @@ void SliderWidget::DrawGradientTint(QPainter* painter)
 void SliderWidget::DrawGradientKelvin(QPainter* painter)
 {
     DrawGrooveFrame(painter, false);
-    const int n = mGroove.right() - mGroove.left();
+    const int n = mGroove.right() - mGroove.left() - (insetColorBar ? 3 : 0);
     if (n <= 0)
     {
         return;

@@ -201,6 +201,11 @@ signals:
     void DoubleClick(int value);
     void ValuesChanged(int y1, int y2, int y3, int y4, int centerPosition);
 
+public:
+    // Not a property: with it the BiChrome colour bar is drawn 4 pixels in from the start and 3
+    // from the end of its axis, and the tint and Kelvin gradients 3 pixels shorter.
+    bool insetColorBar = false;
+
 public slots:
     void UpdateSlider(int value);
     void UpdateSlider(double value);

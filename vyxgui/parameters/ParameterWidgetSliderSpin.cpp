@@ -35,15 +35,6 @@ int ToPosition(double value)
     return static_cast<int>(std::trunc(ClampToInt(value)));
 }
 
-// Sets the inset flag of sliders that have it.
-template <class Slider>
-auto SetInsetColorBar(Slider& rSlider, int) -> decltype(rSlider.insetColorBar = true, void())
-{
-    rSlider.insetColorBar = true;
-}
-
-template <class Slider> void SetInsetColorBar(Slider&, long) {}
-
 } // namespace
 
 ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
@@ -62,7 +53,7 @@ void ParameterWidgetSliderSpin::Init()
     mSlider->setProperty("sliderViewType", QVariant(int(0)));
     mSlider->setProperty("sliderMode", QVariant(int(0)));
     mSlider->setProperty("sliderBackgroundMoveable", QVariant(false));
-    SetInsetColorBar(*mSlider, 0);
+    mSlider->insetColorBar = true;
 
     mSpinBox = new QDoubleSpinBox;
     mSpinBox->setFixedSize(48, 15);

@@ -220,3 +220,29 @@ TEST(SliderGroove, RainbowTurnsWithTheCentre)
 }
 
 } // namespace
+
+TEST_F(Strip, InsetColourBarLeavesItsEndsOut)
+{
+    // value 5000: the top colour left of the middle, the bottom colour right of it
+    const QImage plain = Grab("PCC", "BiChrome");
+    mSlider.insetColorBar = true;
+    const QImage inset = Grab("PCC", "BiChrome");
+    EXPECT_EQ(plain.pixelColor(2, 7), plain.pixelColor(20, 7));
+    EXPECT_NE(inset.pixelColor(3, 7), inset.pixelColor(20, 7));
+    EXPECT_EQ(inset.pixelColor(4, 7), inset.pixelColor(20, 7));
+    EXPECT_EQ(plain.pixelColor(196, 7), plain.pixelColor(180, 7));
+    // the groove ends at column 197
+    EXPECT_NE(inset.pixelColor(195, 7), inset.pixelColor(180, 7));
+    EXPECT_EQ(inset.pixelColor(194, 7), inset.pixelColor(180, 7));
+
+    for (const char* view : {"GradientTint", "GradientKelvin"})
+    {
+        mSlider.insetColorBar = false;
+        const QImage full = Grab("PCC", view);
+        mSlider.insetColorBar = true;
+        const QImage shorter = Grab("PCC", view);
+        EXPECT_EQ(full.pixelColor(1, 7), shorter.pixelColor(1, 7)) << view;
+        EXPECT_EQ(full.pixelColor(197, 7).hsvHue(), shorter.pixelColor(194, 7).hsvHue()) << view;
+        EXPECT_NE(full.pixelColor(196, 7), shorter.pixelColor(196, 7)) << view;
+    }
+}
