@@ -7,12 +7,11 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 
+#include "vyxgui/media/demo/DemoWindow.h"
 #include "vyxgui/parameters/ParameterGroupWidget.h"
 #include "vyxgui/parameters/ParameterSliderGroupWidget.h"
 #include "vyxgui/parameters/ParameterWidgetCheck.h"
@@ -73,14 +72,6 @@ ParameterValueRange* Range(Pid pid, const char* name, double value, double minim
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-
-    QString output;
-    const QStringList arguments = QApplication::arguments();
-    const int outIndex = arguments.indexOf(QStringLiteral("--out"));
-    if (outIndex > 0 && outIndex + 1 < arguments.size())
-    {
-        output = arguments.at(outIndex + 1);
-    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Parameter editors"));
@@ -147,23 +138,5 @@ int main(int argc, char* argv[])
     pLayout->addWidget(pSliderBox);
     pLayout->addStretch(1);
 
-    window.show();
-    if (output.isEmpty())
-    {
-        return app.exec();
-    }
-    int result = 1;
-    // once shown and painted
-    QTimer::singleShot(300, &window,
-                       [&]()
-                       {
-                           result = window.grab().save(output) ? 0 : 1;
-                           if (result != 0)
-                           {
-                               std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
-                           }
-                           app.quit();
-                       });
-    app.exec();
-    return result;
+    return VyxMediaDemo::ShowOrSave(app, window, VyxMediaDemo::OutputArgument());
 }
