@@ -281,17 +281,29 @@ TEST_F(ServerTest, ClientsThatMisbehave)
     RunClients(jobs);
     EXPECT_GT(served, 3);
 
-    // one sends and never reads: the server closes it once unsent answers pass the cap
+    // One sends and never reads: the server closes it once unsent answers pass the cap. Each
+    // request goes alone (the next only once the handler has seen it), so every request is one
+    // read and gets its own large answer; the system's buffers hold a few MiB of them at most.
     mServer.SetMaxMessageSize(64 * 1024);
     RunClients({[&]
                 {
                     RawClient client(mPort);
                     bool closed = false;
-                    for (int i = 0; i < 200000 && !closed; ++i)
+                    for (int i = 0; i < 5000 && !closed; ++i)
                     {
-                        closed = !client.Send(EchoRequest(QString::number(i), QString(100, 'x')));
+                        const int before = mHandler.mCalls;
+                        closed = !client.Send(EchoRequest(QString::number(i), QString(32 * 1024, 'x')));
+                        QElapsedTimer timer;
+                        timer.start();
+                        while (!closed && mHandler.mCalls == before && timer.elapsed() < 2000)
+                        {
+                            QThread::usleep(200);
+                        }
+                        // unanswered for two seconds: the server has dropped the connection
+                        closed = closed || mHandler.mCalls == before;
                     }
                     EXPECT_TRUE(closed);
+                    EXPECT_TRUE(client.WaitForClose(5000) || !client.Send(EchoRequest("after")));
                 }});
     mServer.SetMaxMessageSize(CommandServer::kDefaultMaxMessageSize);
     ExpectEchoAnswered();
