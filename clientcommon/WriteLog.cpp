@@ -1,5 +1,7 @@
 #include "clientcommon/WriteLog.h"
 
+#include <cstring>
+
 namespace VyxCore
 {
 
@@ -9,6 +11,24 @@ namespace
 bool given(const char* text)
 {
     return text != nullptr && *text != '\0';
+}
+
+void WriteMessage(std::ostream& stream, const char* message)
+{
+    const std::size_t length = std::strlen(message);
+    if (length <= MaximumLogMessageBytes)
+    {
+        stream << message;
+        return;
+    }
+    std::size_t kept = MaximumLogMessageBytes;
+    // never split a character: back off over the continuation bytes (10xxxxxx) of at most one
+    while (kept > MaximumLogMessageBytes - 3 && (static_cast<unsigned char>(message[kept]) & 0xC0) == 0x80)
+    {
+        --kept;
+    }
+    stream.write(message, static_cast<std::streamsize>(kept));
+    stream << " [... " << length - kept << " bytes cut]";
 }
 
 } // namespace
@@ -35,7 +55,7 @@ std::ostream& WriteLog(std::ostream& stream, int level, int subLevel, const char
     }
     if (given(message))
     {
-        stream << message;
+        WriteMessage(stream, message);
     }
     if (given(sourceFile))
     {

@@ -35,8 +35,92 @@ public:
     // Also sets the application font to StandardFont().
     QPalette standardPalette() const override;
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                         const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                           const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+
     bool VirtualIsQtCssStyle() const override;
     int VirtualMetric(eMetricType metric) const override;
+
+    // Thickness of a slider's handle across its groove; 0 without a slider option.
+    int PixelMetricSliderControlThickness(const QStyleOption* option) const;
+
+    // Primitive elements. Each paints nothing for an option of another kind.
+    void DrawPrimitiveButtonCommand(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveButtonTool(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitivePanelLineEdit(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveFrameFocusRect(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveIndicatorHeaderArrow(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveCheckMark(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawPrimitiveViewItemCheckMark(QPainter* painter, const QWidget* widget,
+                                        const QStyleOption* option) const;
+    void DrawPrimitiveIndicatorMenuCheckMark(QPainter* painter, const QStyleOption* option) const;
+    void DrawPrimitiveIndicatorBranch(QPainter* painter, const QStyleOption* option) const;
+
+    // Control elements. Each paints nothing for an option of another kind.
+    void DrawControlPushButton(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlTabBarTab(QPainter* painter, const QStyleOption* option) const;
+    // Icon and text of a tab of any shape; drawControl leaves tab labels to DrawControlTabBarTab.
+    void DrawControlTabBarLabel(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlCheckBox(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawControlRadioButton(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawControlCheckBoxLabel(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlRadioButtonLabel(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlScrollBarAddLine(QPainter* painter, const QWidget* widget,
+                                     const QStyleOption* option) const;
+    void DrawControlScrollBarSubLine(QPainter* painter, const QWidget* widget,
+                                     const QStyleOption* option) const;
+    void DrawControlScrollBarPage(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlScrollBarSlider(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlToolButtonLabel(QPainter* painter, const QWidget* widget,
+                                    const QStyleOption* option) const;
+    // Needs the QProgressBar: its size, range, value and text visibility are read from it.
+    void DrawControlProgressBar(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawControlHeaderLabel(QPainter* painter, const QStyleOption* option) const;
+    void DrawControlHeaderSection(QPainter* painter, const QStyleOption* option) const;
+    // Section, label and sort arrow; drawControl leaves whole headers to the base style.
+    void DrawControlHeader(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    // Paints only for a QSplitter, across its whole size.
+    void DrawControlSplitter(QPainter* painter, const QWidget* widget) const;
+    void DrawControlComboBoxLabel(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+
+    // Complex controls. Each paints nothing for an option of another kind.
+    void DrawComplexSpinBox(QPainter* painter, const QWidget* widget,
+                            const QStyleOptionComplex* option) const;
+    void DrawComplexComboBox(QPainter* painter, const QWidget* widget,
+                             const QStyleOptionComplex* option) const;
+    void DrawComplexScrollBar(QPainter* painter, const QWidget* widget,
+                              const QStyleOptionComplex* option) const;
+    // Needs a QSlider widget as well as a slider option.
+    void DrawComplexSlider(QPainter* painter, const QWidget* widget, const QStyleOptionComplex* option) const;
+    // The slider handle's edges and grip; needs a QSlider widget for the orientation.
+    void DrawMorvantoSlider(QPainter* painter, const QWidget* widget, const QRect& handle, int state) const;
+    void DrawComplexToolButton(QPainter* painter, const QWidget* widget,
+                               const QStyleOptionComplex* option) const;
+    void DrawComplexGroupBox(QPainter* painter, const QWidget* widget,
+                             const QStyleOptionComplex* option) const;
+    // drawComplexControl leaves title bars to the base style.
+    void DrawComplexTitleBar(QPainter* painter, const QWidget* widget,
+                             const QStyleOptionComplex* option) const;
+
+    // Menus and menu bar.
+    void DrawControlMenuItem(QPainter* painter, const QWidget* widget, const QStyleOption* option) const;
+    void DrawControlMenuBarItem(QPainter* painter, const QStyleOption* option) const;
+    // The option is not used: the area is the menu bar's own rectangle.
+    void DrawControlMenuBarEmptyArea(QPainter* painter, const QWidget* widget) const;
 
     // Button state index from option state bits: 0 normal, 1 hovered, 2 disabled, 3 pressed,
     // 4 pressed and hovered, 5 pressed and disabled.
@@ -87,6 +171,22 @@ protected:
         PushButtonDisabledPressed,
         PushButtonSetCount
     };
+
+    // The command and tool button panel: tiles and gradient of the option's button state.
+    void DrawButtonPanel(QPainter* painter, const QStyleOption* option) const;
+    // The mark inside a check box in the state.
+    const QPixmap& CheckBoxMark(State state) const;
+    // A command-button panel over the rectangle in the state, with the option's common fields.
+    void DrawButtonPanelCopy(QPainter* painter, const QStyleOption& option, const QRect& rect,
+                             State state) const;
+    // The focus frame's two edges along the rectangle.
+    void DrawFocusFrame(QPainter* painter, const QStyleOption& option, const QRect& rect) const;
+    // Check box and radio button: indicator tiles, label and focus.
+    void DrawIndicatorButton(QPainter* painter, const QWidget* widget, const QStyleOption* option,
+                             bool radio) const;
+    void DrawIndicatorLabel(QPainter* painter, const QStyleOption* option) const;
+    void DrawScrollBarLine(QPainter* painter, const QWidget* widget, const QStyleOption* option,
+                           bool add) const;
 
     QPalette mSavedPalette;
     QFont mSavedFont;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 #include "clientcommon/Log.h"
 #include "clientcommon/MaintenanceClientLog.h"
+#include "clientcommon/WriteLog.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxcore/base/LogRecord.h"
 
@@ -300,4 +302,47 @@ TEST_F(LogFile, ThreadsWriteWholeLines)
         const int t = match.captured(1).toInt();
         EXPECT_EQ(next[t]++, match.captured(2).toInt()) << "each thread's records stay in order";
     }
+}
+
+TEST_F(LogFile, DiscoveryTrafficWritesBoundedRecordsAndLeavesEarlierFilesInPlace)
+{
+    const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+    const QStringList earlier{"maintenance_client_earlier_1.txt", "maintenance_client_earlier_2.txt",
+                              "maintenance_client_earlier_3.txt"};
+    for (int i = 0; i < earlier.size(); ++i)
+    {
+        MakeFile(earlier.at(i), yesterday.addSecs(i));
+    }
+    ASSERT_TRUE(InitProgramLog());
+    const QString first = OwnFile();
+    VyxCore::SetLogHandler handler(&MaintenanceClientLog);
+
+    // A minute of services with a 60 KB address saying Hello and Bye, 200 messages a second.
+    const std::string url = "http://127.0.0.1:8011/" + std::string(60 * 1024, 'x');
+    const std::string added = "Added service " + url;
+    const std::string removed = "Removed service " + url;
+    const int line = __LINE__ + 4;
+    for (int i = 0; i < 60 * 200; ++i)
+    {
+        if (i % 2 == 0)
+            VYX_LOG(3, 0, "WebServiceRepositoryWithFilter::OnServiceAdded", added);
+        else
+            VYX_LOG(3, 0, "WebServiceRepositoryWithFilter::OnServiceRemoved", removed);
+    }
+
+    for (const QString& name : earlier)
+    {
+        EXPECT_TRUE(QFileInfo::exists(Folder() + QLatin1Char('/') + name)) << name.toStdString();
+    }
+    const QStringList lines = Lines(first);
+    ASSERT_GT(lines.size(), 9);
+    const std::size_t kept = VyxCore::MaximumLogMessageBytes;
+    ExpectRecord(
+        lines[9], "Important", "maintenance",
+        QStringLiteral("Important: WebServiceRepositoryWithFilter::OnServiceAdded - %1 [... %2 bytes "
+                       "cut] [%3 (line %4), TestBody]")
+            .arg(QString::fromStdString(added.substr(0, kept)))
+            .arg(added.size() - kept)
+            .arg(__FILE__)
+            .arg(line));
 }

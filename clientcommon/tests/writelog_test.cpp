@@ -47,3 +47,30 @@ TEST(WriteLog, RecordTextOfEveryLevelAndPart)
         EXPECT_EQ(c.expected, stream.str()) << "level " << c.level << " sub level " << c.subLevel;
     }
 }
+
+TEST(WriteLog, LongMessagesAreCutAtACharacterBoundaryWithTheCountOfBytesCut)
+{
+    const std::size_t limit = VyxCore::MaximumLogMessageBytes;
+    const std::string full(limit, 'a');
+    const std::string umlaut = "\xc3\xbc";
+    struct Case
+    {
+        std::string message;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {full, full},
+        {full + "b", full + " [... 1 bytes cut]"},
+        {full + std::string(60000, 'b'), full + " [... 60000 bytes cut]"},
+        // the limit falls inside a two-byte character, which goes whole
+        {full.substr(1) + umlaut + "b", full.substr(1) + " [... 3 bytes cut]"},
+        {full.substr(2) + umlaut + "b", full.substr(2) + umlaut + " [... 1 bytes cut]"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ostringstream stream;
+        VyxCore::WriteLog(stream, 3, 0, "C", c.message.c_str(), "F", 7, "G");
+        EXPECT_EQ("Important: C - " + c.expected + " [F (line 7), G]", stream.str())
+            << "message of " << c.message.size() << " bytes";
+    }
+}

@@ -19,7 +19,8 @@ namespace VyxCore
 class SONDREL_EXPORT ChannelStateGroupInfo
 {
 public:
-    enum eGroupType
+    // 32-bit, so that a value without a table row is still a value of the type.
+    enum eGroupType : std::int32_t
     {
         GroupNone = 0,
         GroupAb = 1,

@@ -12,9 +12,24 @@ constexpr soap_mode ProxyMode = SOAP_IO_CHUNK | SOAP_C_UTFSTRING;
 constexpr int ProxyConnectTimeoutSeconds = 10;
 constexpr int ProxySendReceiveTimeoutSeconds = 60;
 
+// The time-outs that ApplyProxyConventions gives; tests shorten them.
+struct ProxyTimeouts
+{
+    int connectSeconds = ProxyConnectTimeoutSeconds;
+    int sendReceiveSeconds = ProxySendReceiveTimeoutSeconds;
+};
+ProxyTimeouts GetProxyTimeouts();
+// Applies to proxies made from now on; returns the previous values.
+ProxyTimeouts SetProxyTimeouts(const ProxyTimeouts& timeouts);
+
 // Gives a proxy's context the call conventions: the modes above, connect, send and receive
-// time-outs (no limit on a whole transfer, so large downloads keep going while data flows)
-// and no SIGPIPE when the server has closed the connection.
+// time-outs (no limit on a whole transfer, so large downloads keep going while data flows),
+// no SIGPIPE when the server has closed the connection, and a watch on its receives.
 void ApplyProxyConventions(struct soap* soap);
+
+// Whether the context's last receive ended because the server sent nothing within the receive
+// time-out, while the connection stayed open. The runtime reports this and a connection the
+// server closed with the same error and text.
+bool ReceiveTimedOut(struct soap* soap);
 
 } // namespace vyxmaintenance

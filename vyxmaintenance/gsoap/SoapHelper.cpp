@@ -33,6 +33,110 @@ QString WireToQString(const std::string& text)
     return QString::fromUtf8(text.c_str());
 }
 
+bool IsExactWireText(const std::string& text)
+{
+    const unsigned char* byte = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = byte + text.size();
+    while (byte < end)
+    {
+        const unsigned char lead = *byte;
+        char32_t code = lead;
+        std::size_t length = 1;
+        if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            code = lead & 0x07;
+            length = 4;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            code = lead & 0x0F;
+            length = 3;
+        }
+        else if (lead >= 0xC2 && lead <= 0xDF)
+        {
+            code = lead & 0x1F;
+            length = 2;
+        }
+        else if (lead >= 0x80)
+        {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - byte) < length)
+        {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i)
+        {
+            if ((byte[i] & 0xC0) != 0x80)
+            {
+                return false;
+            }
+            code = (code << 6) | (byte[i] & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code < 0x7F) ||
+                             (code >= 0x80 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+                             (code >= 0x10000 && code <= 0x10FFFF);
+        if (code < least[length] || !allowed)
+        {
+            return false;
+        }
+        byte += length;
+    }
+    return true;
+}
+
+bool HasExactTexts(const vyx__ServiceFetchInformationResponse& response)
+{
+    return IsExactWireText(response.ServiceVersion) && IsExactWireText(response.Name) &&
+           IsExactWireText(response.SoftwareVersion);
+}
+
+bool HasExactTexts(const vyx__LogListResponse& response)
+{
+    if (response.Sources)
+    {
+        for (const vyx__AvailableLogsType* source : response.Sources->Source)
+        {
+            if (source && !(IsExactWireText(source->Type) && IsExactWireText(source->StartTime)))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool HasExactTexts(const vyx__LogListCollectionsResponse& response)
+{
+    for (const std::string& name : response.LogCollection)
+    {
+        if (!IsExactWireText(name))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasExactTexts(const vyx__LogStatusResponse& response)
+{
+    if (response.Status)
+    {
+        for (const vyx__CommandStatusType* status : response.Status->Status)
+        {
+            if (status && !(IsExactWireText(status->CommandID) && IsExactWireText(status->ClientIP) &&
+                            IsExactWireText(status->CommandType) && IsExactWireText(status->CommandStatus) &&
+                            (!status->ProgressDetails || IsExactWireText(*status->ProgressDetails)) &&
+                            (!status->ErrorDetails || IsExactWireText(*status->ErrorDetails))))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void LogEntryList2SoapListPointer(vyx__AvailableLogsListType** list, struct soap* soap,
                                   const LogEntryList& entries)
 {

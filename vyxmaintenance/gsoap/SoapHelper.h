@@ -17,6 +17,15 @@ namespace vyxmaintenance
 std::string QStringToWire(const QString& text);
 QString WireToQString(const std::string& text);
 
+// Whether a received text is what the reply said: well-formed UTF-8 of characters that XML
+// allows, without U+007F, which the runtime puts where it met an undefined entity reference.
+bool IsExactWireText(const std::string& text);
+// The same for every text of an answer that the client takes over.
+bool HasExactTexts(const vyx__ServiceFetchInformationResponse& response);
+bool HasExactTexts(const vyx__LogListResponse& response);
+bool HasExactTexts(const vyx__LogListCollectionsResponse& response);
+bool HasExactTexts(const vyx__LogStatusResponse& response);
+
 // Sets *list only when the records are not empty; an untouched null pointer goes out as nil.
 void LogEntryList2SoapListPointer(vyx__AvailableLogsListType** list, struct soap* soap,
                                   const LogEntryList& entries);

@@ -203,6 +203,8 @@ public:
     // Fills a LogFile for the folder and collection name; returns 0 or a fault code.
     int Attach(struct soap* soap, const std::string& folder, const std::string& name,
                vm::xsd__base64Binary*& file);
+    // Notes the task of a gather or fetch that is answered with a collection.
+    void Served(const std::optional<Status>& request, const char* commandType, int phases);
 
     static size_t RecordingRecv(struct soap* soap, char* buffer, size_t length)
     {
@@ -218,6 +220,8 @@ public:
     std::optional<std::vector<Source>> mSources = std::vector<Source>();
     std::vector<std::string> mCollections;
     std::optional<std::vector<std::optional<Status>>> mStatuses = std::vector<std::optional<Status>>();
+    bool mReportServedTasks = false;
+    std::vector<Status> mServedTasks;
     Attachment mAttachment;
     std::map<Operation, Reply> mReplies;
     std::vector<Request> mRequests;
@@ -275,7 +279,12 @@ public:
             return code;
         }
         response.Sources = request ? request->Sources : nullptr;
-        return mServer.Attach(soap, record.folder, std::string(), response.LogFile);
+        const int code = mServer.Attach(soap, record.folder, std::string(), response.LogFile);
+        if (code == SOAP_OK && response.LogFile)
+        {
+            mServer.Served(record.status, "ct_loggather", 2);
+        }
+        return code;
     }
 
     int LogCreateCollection(vm::vyx__LogCreateCollectionRequest* request,
@@ -347,7 +356,12 @@ public:
         {
             return soap_senderfault("No such log collection", nullptr);
         }
-        return mServer.Attach(soap, record.folder, record.logFileName, response.LogFile);
+        const int code = mServer.Attach(soap, record.folder, record.logFileName, response.LogFile);
+        if (code == SOAP_OK && response.LogFile)
+        {
+            mServer.Served(record.status, "ct_fetchlog", 1);
+        }
+        return code;
     }
 
     int LogDeleteCollection(vm::vyx__LogDeleteCollectionRequest* request,
@@ -396,8 +410,13 @@ public:
         {
             return SOAP_OK;
         }
+        std::vector<std::optional<Status>> statuses = *mServer.mStatuses;
+        if (mServer.mReportServedTasks)
+        {
+            statuses.insert(statuses.end(), mServer.mServedTasks.begin(), mServer.mServedTasks.end());
+        }
         response.Status = vm::soap_new_vyx__CommandStatusListType(soap);
-        for (const std::optional<Status>& status : *mServer.mStatuses)
+        for (const std::optional<Status>& status : statuses)
         {
             vm::vyx__CommandStatusType* entry = nullptr;
             if (status)
@@ -649,6 +668,25 @@ int MaintenanceTestServer::Impl::Attach(struct soap* soap, const std::string& fo
     return SOAP_OK;
 }
 
+void MaintenanceTestServer::Impl::Served(const std::optional<Status>& request, const char* commandType,
+                                         int phases)
+{
+    if (!request || request->commandId.empty())
+    {
+        return;
+    }
+    Status task = *request;
+    task.clientIp = "127.0.0.1";
+    task.commandType = commandType;
+    task.commandStatus = "cs_finished";
+    task.progressPercent = 100.0;
+    task.finishedPhases = phases;
+    task.progressDetails = "Finished streaming of file";
+    task.errorDetails.reset();
+    std::lock_guard<std::mutex> lock(mMutex);
+    mServedTasks.push_back(task);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 const char* MaintenanceTestServer::OperationName(Operation operation)
@@ -786,6 +824,12 @@ void MaintenanceTestServer::SetAttachment(const Attachment& attachment)
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     mImpl->mAttachment = attachment;
+}
+
+void MaintenanceTestServer::SetReportServedTasks(bool report)
+{
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    mImpl->mReportServedTasks = report;
 }
 
 void MaintenanceTestServer::SetReply(Operation operation, const Reply& reply)

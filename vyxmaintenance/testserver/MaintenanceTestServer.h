@@ -162,6 +162,10 @@ public:
     // entries writes its absent optional texts as nil too.
     void SetStatuses(const std::optional<std::vector<std::optional<Status>>>& statuses);
     void SetAttachment(const Attachment& attachment);
+    // When on, the status answers also report every gather and fetch that the server has
+    // answered with a collection, under the command identifier of its request, as finished:
+    // as a real server does, which cannot know whether the client stored the file.
+    void SetReportServedTasks(bool report);
     void SetReply(Operation operation, const Reply& reply);
 
     std::vector<Request> Requests() const;

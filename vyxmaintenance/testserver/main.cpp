@@ -65,6 +65,8 @@ int main(int argc, char** argv)
     running.progressPercent = 25;
     running.progressDetails = "Collecting system logs";
     server.SetStatuses(std::vector<std::optional<Server::Status>>{running});
+    // Gathers and downloads then show on the task page as a real server reports them.
+    server.SetReportServedTasks(true);
 
     if (!server.Start(port))
     {

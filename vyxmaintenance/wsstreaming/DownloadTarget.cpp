@@ -114,16 +114,36 @@ bool DownloadTarget::Begin(const std::string& targetPath, std::string& partPath,
     return true;
 }
 
-void DownloadTarget::End(bool complete)
+void DownloadTarget::End(bool complete, std::uint64_t bytesWritten)
 {
     mComplete = mBegun && complete;
+    mBytesWritten = bytesWritten;
+}
+
+void DownloadTarget::SetFailure(const std::string& cause)
+{
+    if (mFailure.empty())
+    {
+        mFailure = cause;
+    }
 }
 
 bool DownloadTarget::Commit(std::string& reason)
 {
     if (!mComplete)
     {
-        reason = "No complete log collection file was received.";
+        if (!mFailure.empty())
+        {
+            reason = mFailure;
+        }
+        else if (!mBegun)
+        {
+            reason = "The answer carried no log collection file as an attachment.";
+        }
+        else
+        {
+            reason = "No complete log collection file was received.";
+        }
         return false;
     }
     if (std::rename(mPartPath.c_str(), mFinalPath.c_str()) != 0)

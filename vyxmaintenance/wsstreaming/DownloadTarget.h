@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vyxwsstreaming
@@ -26,13 +27,20 @@ public:
     // write; false with the reason for anything else (a second attachment included).
     bool Begin(const std::string& targetPath, std::string& partPath, std::string& reason);
     // The transfer of the begun file ended; complete only when every byte reached the disk.
-    void End(bool complete);
+    void End(bool complete, std::uint64_t bytesWritten);
     bool IsComplete() const { return mComplete; }
+    // Bytes of the file that reached the disk.
+    std::uint64_t BytesWritten() const { return mBytesWritten; }
+
+    // Why the receiving callbacks refused or broke off the transfer, as a sentence for the user;
+    // the first one found is kept. Empty while nothing went wrong on this side.
+    void SetFailure(const std::string& cause);
+    const std::string& Failure() const { return mFailure; }
     // The final path once Begin accepted one.
     const std::string& FinalPath() const { return mFinalPath; }
 
     // Gives the complete part file its final name; false with the reason when no complete
-    // file arrived or the rename failed (the part file is then removed).
+    // file arrived or the rename failed (the part file is then removed by the destructor).
     bool Commit(std::string& reason);
 
 private:
@@ -40,6 +48,8 @@ private:
     std::string mTaskId;
     std::string mFinalPath;
     std::string mPartPath;
+    std::string mFailure;
+    std::uint64_t mBytesWritten = 0;
     bool mBegun = false;
     bool mComplete = false;
     bool mCommitted = false;

@@ -61,6 +61,7 @@ long WebServiceStreamIoWrapperSink::WriteToFile(const char* bytes, long count)
             mFailed = true;
             return 0;
         }
+        mBytesWritten += static_cast<std::uint64_t>(written);
         return static_cast<long>(written);
     }
     catch (const std::exception&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <boost/iostreams/device/file_descriptor.hpp>
@@ -28,11 +29,14 @@ public:
     bool Close();
 
     const std::string& TaskId() const { return mTaskId; }
+    // Bytes taken into the file so far.
+    std::uint64_t BytesWritten() const { return mBytesWritten; }
 
 private:
     boost::iostreams::file_descriptor_sink mFile;
     std::string mTaskId;
     bool mFailed = false;
+    std::uint64_t mBytesWritten = 0;
 };
 
 } // namespace vyxwsstreaming

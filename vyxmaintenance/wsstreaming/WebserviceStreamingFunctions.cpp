@@ -42,9 +42,20 @@ void MarkFailed(const vyxmaintenance::CommandStatusPtr& status, const char* erro
     status->SetErrorDetails(errorText);
 }
 
-void* RefuseOpen(struct soap* soap, int error, const std::string& why)
+// Keeps the cause for the call's target, if any, so that the command can name it first.
+void RecordFailure(struct soap* soap, const std::string& cause)
+{
+    DownloadTarget* target = static_cast<DownloadTarget*>(soap->user);
+    if (target && !cause.empty())
+    {
+        target->SetFailure(cause);
+    }
+}
+
+void* RefuseOpen(struct soap* soap, int error, const std::string& why, const std::string& cause)
 {
     VYX_LOG(3, 0, Component, "CallbackDimeWriteOpen - " + why + ". \n Abort file streaming.");
+    RecordFailure(soap, cause);
     soap->error = error;
     return nullptr;
 }
@@ -55,6 +66,7 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
     if (!options)
     {
         VYX_LOG(3, 0, Component, OpenFailedText);
+        RecordFailure(soap, "The attachment named no target path.");
         soap->error = SOAP_DIME_ERROR;
         return nullptr;
     }
@@ -62,19 +74,33 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
         (static_cast<unsigned char>(options[2]) << 8) | static_cast<unsigned char>(options[3]);
     if (length < 3)
     {
+        RecordFailure(soap, "The attachment's target path has a declared length of " +
+                                std::to_string(length) + " bytes, below the least of 3.");
         soap->error = SOAP_EOF;
         return nullptr;
     }
-    // The runtime ends the option field with a NUL of its own, so a declared length beyond the
-    // field meets that NUL first; a NUL inside the path is refused as well.
-    if (length > MaxTargetPathLength || std::memchr(options + 4, '\0', length) != nullptr)
+    if (length > MaxTargetPathLength)
     {
-        return RefuseOpen(soap, SOAP_DIME_ERROR, "the declared path length does not match the option data");
+        return RefuseOpen(soap, SOAP_DIME_ERROR, "the declared path length exceeds the limit",
+                          "The attachment's target path has a declared length of " + std::to_string(length) +
+                              " bytes, beyond the limit of " + std::to_string(MaxTargetPathLength) + ".");
+    }
+    // The runtime ends the option field with a NUL of its own, so a declared length beyond the
+    // field meets that NUL first, just like a NUL inside the path: which one it is cannot be told
+    // without reading past the field.
+    if (const void* nul = std::memchr(options + 4, '\0', length))
+    {
+        const std::size_t position = static_cast<std::size_t>(static_cast<const char*>(nul) - (options + 4));
+        return RefuseOpen(
+            soap, SOAP_DIME_ERROR, "the target path holds a NUL byte within its declared length",
+            "The attachment's target path holds a NUL byte at byte " + std::to_string(position) +
+                " of its declared length of " + std::to_string(length) +
+                " bytes (a NUL in the path or a length beyond the option data).");
     }
     DownloadTarget* target = static_cast<DownloadTarget*>(soap->user);
     if (!target)
     {
-        return RefuseOpen(soap, SOAP_DIME_ERROR, "no file was asked for");
+        return RefuseOpen(soap, SOAP_DIME_ERROR, "no file was asked for", std::string());
     }
     try
     {
@@ -82,7 +108,8 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
         std::string reason;
         if (!target->Begin(std::string(options + 4, length), partPath, reason))
         {
-            return RefuseOpen(soap, SOAP_DIME_ERROR, "refused the target path: " + reason);
+            return RefuseOpen(soap, SOAP_DIME_ERROR, "refused the target path: " + reason,
+                              "Refused the target path: " + reason + ".");
         }
         std::unique_ptr<WebServiceStreamIoWrapperSink> sink(
             new WebServiceStreamIoWrapperSink(partPath, target->TaskId()));
@@ -93,10 +120,12 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
         }
         return sink.release();
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
         VYX_LOG(3, 0, Component, OpenFailedText);
-        target->End(false);
+        target->SetFailure(std::string("Could not open the file for the log collection: ") + error.what() +
+                           ".");
+        target->End(false, 0);
         soap->error = SOAP_EOF;
         return nullptr;
     }
@@ -117,6 +146,7 @@ int CallbackDimeWrite(struct soap* soap, void* handle, const char* bytes, std::s
         {
             VYX_LOG(3, 0, Component,
                     "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming.");
+            RecordFailure(soap, "Could not write the received log collection to the disk.");
             soap->error = SOAP_EOF;
             return SOAP_EOF;
         }
@@ -137,10 +167,15 @@ void CallbackDimeWriteClose(struct soap* soap, void* handle)
     }
     std::unique_ptr<WebServiceStreamIoWrapperSink> owned(sink);
     // The runtime closes after a failed transfer too; its error tells the two apart.
-    const bool complete = owned->Close() && soap->error == SOAP_OK;
+    const bool closed = owned->Close();
+    const bool complete = closed && soap->error == SOAP_OK;
     if (DownloadTarget* target = static_cast<DownloadTarget*>(soap->user))
     {
-        target->End(complete);
+        if (!closed)
+        {
+            target->SetFailure("Could not finish writing the received log collection to the disk.");
+        }
+        target->End(complete, owned->BytesWritten());
     }
     TaskLookup task(owned->TaskId());
     if (task.status)

@@ -1,12 +1,15 @@
 // Renders the standard widgets under the installed style to a PNG, for a person to look at.
 //
-//     vyxstyle_gallery [output.png]
+//     vyxstyle_gallery [--pixmap] [output.png]
+//
+// --pixmap shows the pixmap-painted style instead of the style-sheet style.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise (for example under
 // xvfb-run with QT_QPA_PLATFORM=xcb).
 
 #include "vyxstyle/BaseStyle.h"
 #include "vyxstyle/OstrelStyle.h"
+#include "vyxstyle/gallery/PixmapGallery.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -170,6 +173,15 @@ int main(int argc, char* argv[])
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    QStringList arguments = QApplication::arguments().mid(1);
+    const bool pixmap = arguments.removeAll(QStringLiteral("--pixmap")) > 0;
+    QString output = arguments.value(0, QStringLiteral(VYXSTYLE_GALLERY_PNG));
+    if (pixmap)
+    {
+        if (arguments.isEmpty())
+            output.replace(QStringLiteral(".png"), QStringLiteral("-pixmap.png"));
+        return RunPixmapGallery(output);
+    }
     QApplication::setStyle(new OstrelStyle);
 
     QMainWindow window;
@@ -195,7 +207,6 @@ int main(int argc, char* argv[])
     window.show();
     QApplication::processEvents();
 
-    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VYXSTYLE_GALLERY_PNG);
     if (!window.grab().save(output))
     {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(output));

@@ -1,4 +1,5 @@
 #include "vyxstyle/MorvantoStyle.h"
+#include "vyxstyle/tests/MorvantoStyleTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,28 +16,6 @@
 
 namespace
 {
-
-// Reads what polish(QPalette&) loads.
-class OpenMorvantoStyle : public MorvantoStyle
-{
-public:
-    using MorvantoStyle::mArrowDown;
-    using MorvantoStyle::mArrowDownDisabled;
-    using MorvantoStyle::mArrowLeft;
-    using MorvantoStyle::mArrowUp;
-    using MorvantoStyle::mCheckActive9;
-    using MorvantoStyle::mPushButton;
-    using MorvantoStyle::mRadioActive;
-    using MorvantoStyle::mSliderIcon;
-    using MorvantoStyle::mSmallArrowDown;
-};
-
-QImage Canvas(int width, int height, QColor fill = Qt::white)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(fill);
-    return image;
-}
 
 QPixmap Solid(QColor color, int width = 1, int height = 1)
 {

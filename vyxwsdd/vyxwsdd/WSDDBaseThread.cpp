@@ -15,6 +15,7 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include "vyxcore/base/LogRecord.h"
+#include "vyxwsdd/vyxwsdd/DatagramPlugin.h"
 #include "vyxwsdd/vyxwsdd/SoapLoggingPlugin.h"
 #include "vyxwsdd/vyxwsdd/WsddSoap.h"
 
@@ -134,7 +135,7 @@ WSDDBaseThread::WSDDBaseThread(const std::string& interfaceAddress, bool unicast
                                unsigned short unicastPort, unsigned short multicastPort)
     : mInterfaceAddress(interfaceAddress),
       mMulticastAddress(CreateSoapUdpAddress(WSDD_MULTICAST_GROUP, multicastPort)), mUnicastPort(unicastPort),
-      mMulticastPort(multicastPort), mUnicastEnabled(unicastEnabled)
+      mMulticastPort(multicastPort), mUnicastEnabled(unicastEnabled), mDropReport(interfaceAddress)
 {
     CreateSender();
 }
@@ -420,6 +421,13 @@ void WSDDBaseThread::ConfigureSOAPServer(struct soap* soap)
     }
     soap_set_imode(soap, SOAP_C_UTFSTRING | SOAP_XML_STRICT);
     soap_set_omode(soap, SOAP_C_UTFSTRING | SOAP_XML_CANONICAL | SOAP_XML_STRICT | SOAP_IO_STORE);
+    // One datagram is one message; registered first, so that the logging plug-in sees only what
+    // is delivered.
+    if (soap_register_plugin_arg(soap, datagram_message, &mDropReport) != SOAP_OK)
+    {
+        VYX_LOG(1, 0, component, "Failed to register Datagram Plugin");
+        soap_print_fault(soap, stderr);
+    }
     if (mSoapLoggingEnabled)
         RegisterLoggingPlugin(soap, component);
 }
@@ -518,24 +526,30 @@ void WSDDBaseThread::RunSOAPServer(struct soap* multicast, struct soap* unicast)
     const int listenTime = mUnicastEnabled ? mListenTimeout / 2 : static_cast<int>(mListenTimeout);
     for (;;)
     {
-        if (soap_wsdd_listen(multicast, listenTime) != SOAP_OK && multicast->errnum != 0)
-        {
-            soap_print_fault(multicast, stderr);
-            VYX_LOG(2, multicast->errnum, component, "Multicast listen failed with error");
-            VYX_LOG(2, multicast->errnum, component, ExtractErrorFromSoap(multicast));
-        }
-        soap_delete(multicast, nullptr);
+        Listen(multicast, listenTime, "Multicast listen failed with error");
         if (mUnicastEnabled)
-        {
-            if (soap_wsdd_listen(unicast, listenTime) != SOAP_OK && unicast->errnum != 0)
-            {
-                soap_print_fault(unicast, stderr);
-                VYX_LOG(2, unicast->errnum, component, "Unicast listen failed with error");
-                VYX_LOG(2, unicast->errnum, component, ExtractErrorFromSoap(unicast));
-            }
-            soap_delete(unicast, nullptr);
-        }
+            Listen(unicast, listenTime, "Unicast listen failed with error");
         Tick();
+        boost::this_thread::interruption_point();
+    }
+}
+
+void WSDDBaseThread::Listen(struct soap* soap, int listenTime, const char* failureText)
+{
+    static const char* const component = "WSDDBaseThread : RunSOAPServer";
+    for (;;)
+    {
+        if (soap_wsdd_listen(soap, listenTime) != SOAP_OK && soap->errnum != 0)
+        {
+            soap_print_fault(soap, stderr);
+            VYX_LOG(2, soap->errnum, component, failureText);
+            VYX_LOG(2, soap->errnum, component, ExtractErrorFromSoap(soap));
+        }
+        soap_delete(soap, nullptr);
+        // A message that fails to parse ends the listen call as a time-out would. Listen again at
+        // once: datagrams that do not parse must not hold back the good ones queued behind them.
+        if (!datagram_take_failed_message(soap))
+            return;
         boost::this_thread::interruption_point();
     }
 }

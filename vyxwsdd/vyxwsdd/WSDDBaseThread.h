@@ -7,6 +7,7 @@
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 
+#include "vyxwsdd/vyxwsdd/DatagramDropReport.h"
 #include "zanderlin/source/SondrelExport.h"
 
 struct soap;
@@ -89,6 +90,8 @@ private:
     void ThreadFunction();
     bool BindMulticast(struct soap* soap);
     bool BindUnicast(struct soap* soap);
+    // Serves the socket's messages until one listen time passes without any.
+    void Listen(struct soap* soap, int listenTime, const char* failureText);
 
     const std::string mInterfaceAddress;
     const std::string mMulticastAddress;
@@ -110,6 +113,7 @@ private:
     std::string mErrorText;
     std::atomic<bool> mRunning{false};
     const bool mUnicastEnabled;
+    DatagramDropReport mDropReport;
 };
 
 // The text that gSOAP's fault printer writes for the context's current error.

@@ -30,6 +30,25 @@ WebServiceInfoPtr AsRecord(const WebServiceRepository::ServiceEntryPtr& service)
 {
     return boost::dynamic_pointer_cast<WebServiceInfo>(service);
 }
+
+// The repository whose ResolveMatches this thread is handling: a record made from an answer is
+// never resolved again, whatever the answer window says by the time it is stored.
+thread_local const void* tAnswerHandledBy = nullptr;
+
+class AnswerScope
+{
+public:
+    explicit AnswerScope(const void* repository) : mPrevious(tAnswerHandledBy)
+    {
+        tAnswerHandledBy = repository;
+    }
+    ~AnswerScope() { tAnswerHandledBy = mPrevious; }
+    AnswerScope(const AnswerScope&) = delete;
+    AnswerScope& operator=(const AnswerScope&) = delete;
+
+private:
+    const void* mPrevious;
+};
 } // namespace
 
 WebServiceRepositoryWithFilter::WebServiceRepositoryWithFilter(WSDDClient* client)
@@ -114,6 +133,55 @@ void WebServiceRepositoryWithFilter::PostRefreshServices()
     QMetaObject::invokeMethod(this, &WebServiceRepositoryWithFilter::RefreshServices, Qt::QueuedConnection);
 }
 
+void WebServiceRepositoryWithFilter::SetResolveAnswerWindow(std::chrono::steady_clock::duration window)
+{
+    RepositoryLock lock(mLock);
+    mResolveAnswerWindow = window;
+}
+
+bool WebServiceRepositoryWithFilter::IsResolveOutstanding(const std::string& endpoint)
+{
+    const auto expired = std::chrono::steady_clock::now() - mResolveAnswerWindow;
+    while (!mResolveSends.empty() && mResolveSends.front().first <= expired)
+    {
+        const auto known = mOutstandingResolves.find(mResolveSends.front().second);
+        // a later send of the same endpoint keeps it outstanding
+        if (known != mOutstandingResolves.end() && known->second == mResolveSends.front().first)
+        {
+            mOutstandingResolves.erase(known);
+        }
+        mResolveSends.pop_front();
+    }
+    return mOutstandingResolves.count(endpoint) != 0;
+}
+
+void WebServiceRepositoryWithFilter::SendResolve(const std::string& endpoint)
+{
+    if (IsResolveOutstanding(endpoint))
+    {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    mOutstandingResolves[endpoint] = now;
+    mResolveSends.emplace_back(now, endpoint);
+    mpClient->SendResolve(endpoint.c_str());
+}
+
+void WebServiceRepositoryWithFilter::OnResolveMatch(const char* endpointAddress,
+                                                    const std::list<std::string>& types, const char* scopes,
+                                                    unsigned int metadataVersion, const char* xAddrs)
+{
+    {
+        RepositoryLock lock(mLock);
+        if (!IsResolveOutstanding(endpointAddress ? endpointAddress : ""))
+        {
+            return;
+        }
+    }
+    AnswerScope scope(this);
+    WebServiceRepository::OnResolveMatch(endpointAddress, types, scopes, metadataVersion, xAddrs);
+}
+
 bool WebServiceRepositoryWithFilter::IsWhiteListed(const WebServiceInfo& service) const
 {
     RepositoryLock lock(mLock);
@@ -167,8 +235,13 @@ void WebServiceRepositoryWithFilter::OnServiceAdded(const ServiceEntryPtr& servi
     }
     if (record->GetUrls().isEmpty())
     {
-        // Its ResolveMatches replaces the record later and is announced as a change.
-        mpClient->SendResolve(record->GetEndpoint().c_str());
+        // Its ResolveMatches replaces the record later and is announced as a change. One Resolve
+        // per endpoint and answer window, and none for an answer: a peer that keeps answering
+        // with endpoints without addresses must not turn the program into an amplifier.
+        if (tAnswerHandledBy != this)
+        {
+            SendResolve(record->GetEndpoint());
+        }
         return;
     }
     static const char* const component = "WebServiceRepositoryWithFilter::OnServiceAdded";

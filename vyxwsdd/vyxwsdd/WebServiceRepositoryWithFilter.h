@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <list>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -50,6 +54,12 @@ public:
     static bool IsInList(const WebServiceInfo& service, QStringList::const_iterator begin,
                          QStringList::const_iterator end);
 
+    // Taken only for an endpoint that this repository sent a Resolve for within the answer window
+    // (10 s): answers nobody asked for, or naming other endpoints, would list services that no
+    // one announced and could make every answer ask again.
+    void OnResolveMatch(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
+                        unsigned int metadataVersion, const char* xAddrs) override;
+
     IWebServiceSpecification* CreateWsddService(const char* endpointAddress,
                                                 const std::list<std::string>& types, const char* scopes,
                                                 unsigned int metadataVersion, const char* xAddrs) override;
@@ -78,9 +88,15 @@ protected:
     // that very listener and deadlock.
     void PostRefreshServices();
 
+    // How long a Resolve stays outstanding; tests shorten it.
+    void SetResolveAnswerWindow(std::chrono::steady_clock::duration window);
+
 private:
     // Whether the lists let the record through; logs it as ignored otherwise.
     bool PassesFilter(const WebServiceInfo& service, const char* component) const;
+    // Under the lock. Forgets the Resolves older than the window first.
+    bool IsResolveOutstanding(const std::string& endpoint);
+    void SendResolve(const std::string& endpoint);
 
     WSDDClient* mpClient;
     std::vector<std::string> mRequestedServices;
@@ -89,6 +105,12 @@ private:
     QStringList mBlackList;
     std::vector<std::string> mMutedLocalIps;
     VyxConfig::LocalIpMatcher mLocalIpMatcher;
+
+    // Resolves sent within the answer window, guarded by the repository lock: the send time by
+    // endpoint, and the sends in time order so that expired ones are forgotten cheaply.
+    std::chrono::steady_clock::duration mResolveAnswerWindow = std::chrono::seconds(10);
+    std::unordered_map<std::string, std::chrono::steady_clock::time_point> mOutstandingResolves;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> mResolveSends;
 };
 
 } // namespace VyxWsdd

@@ -57,6 +57,13 @@ public:
                       bool includeLinks);
     static void ReadD(std::vector<std::wstring>& directories, const std::wstring& path, bool includeHidden,
                       bool includeLinks);
+    // Every entry name, "." and ".." included, in the directory's own order; nothing on failure.
+    // A name that would not decode back to the same bytes is left out.
+    static void GetDirEntries(std::vector<std::wstring>& entries, const std::wstring& path);
+    // The folder's own regular files (hidden ones included, links skipped): their number, their
+    // bytes and the newest modification time in seconds since 1970; subfolders are named only.
+    static void FolderProperties(const std::wstring& path, std::uint64_t& fileCount, std::uint64_t& byteCount,
+                                 std::int64_t& newestModification, std::vector<std::wstring>& directories);
 
     // Tree walks. Symbolic links inside the tree are never followed.
     static bool DeleteD(const std::wstring& path, bool recursive);

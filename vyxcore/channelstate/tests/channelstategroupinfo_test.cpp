@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "vyxcore/channelstate/ChannelStateGroupInfo.h"
+#include "vyxcore/channelstate/tests/ChannelStateExpect.h"
 
 using VyxCore::ChannelStateGroupInfo;
 using VyxCore::Color;
@@ -41,21 +42,6 @@ ChannelStateGroupInfo Group(ChannelStateGroupInfo::eGroupType type, const Member
     ChannelStateGroupInfo group;
     EXPECT_TRUE(group.Set(type, members, 0, NotAMember));
     return group;
-}
-
-void ExpectSame(const ChannelStateGroupInfo& expected, const ChannelStateGroupInfo& actual)
-{
-    EXPECT_EQ(expected.GetType(), actual.GetType());
-    EXPECT_EQ(expected.GetMasterIndex(), actual.GetMasterIndex());
-    EXPECT_EQ(expected.GetOwnIndex(), actual.GetOwnIndex());
-    EXPECT_EQ(expected.GetName(), actual.GetName());
-    ASSERT_EQ(expected.GetMembers().size(), actual.GetMembers().size());
-    for (int i = 0; i < expected.GetMembers().size(); ++i)
-    {
-        EXPECT_EQ(expected.GetMembers()[i].GetUrlText(), actual.GetMembers()[i].GetUrlText()) << i;
-        EXPECT_EQ(expected.GetMembers()[i].GetUrl(), actual.GetMembers()[i].GetUrl()) << i;
-        EXPECT_TRUE(expected.GetMembers()[i].GetColor() == actual.GetMembers()[i].GetColor()) << i;
-    }
 }
 
 // Parses the text and answers its single top element.
@@ -129,7 +115,7 @@ TEST(ChannelStateGroupInfo, SetKeepsTheGroupConsistentOrChangesNothing)
         }
         else
         {
-            ExpectSame(before, group);
+            VyxTest::ExpectSameGroup(before, group);
         }
     }
 
@@ -240,7 +226,7 @@ TEST(ChannelStateGroupInfo, XmlFormRoundTripsAndKeepsSchemelessMembers)
 
     ChannelStateGroupInfo read;
     read.FromXml(element);
-    ExpectSame(group, read);
+    VyxTest::ExpectSameGroup(group, read);
     EXPECT_EQ("10.0.0.2:8012", read.GetMembers()[1].GetUrlText());
 
     // No members still writes the list element, with the not-a-member index.
@@ -303,7 +289,7 @@ TEST(ChannelStateGroupInfo, FromXmlTakesDefaultsAndKeepsIndicesInRange)
     // A null element is neither written nor read.
     const ChannelStateGroupInfo before = group;
     group.FromXml(QDomElement());
-    ExpectSame(before, group);
+    VyxTest::ExpectSameGroup(before, group);
     QDomElement null;
     group.ToXml(null);
     EXPECT_TRUE(null.isNull());

@@ -1,5 +1,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 
+#include <algorithm>
+
 #include <QMutexLocker>
 
 #include "vyxcore/base/LogRecord.h"
@@ -19,12 +21,64 @@ void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     beginResetModel();
-    mCommandList.remove(url);
+    mReportedStatuses.remove(url);
     if (!statuses.isEmpty())
     {
-        mCommandList.insert(url, statuses);
+        mReportedStatuses.insert(url, statuses);
     }
+    MergeRows(url);
     endResetModel();
+}
+
+void ListLogStatusModel::AddFailedCommand(const QString& url, const CommandStatusPtr& status)
+{
+    if (!status)
+    {
+        return;
+    }
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    beginResetModel();
+    QList<CommandStatusPtr>& failed = mFailedCommands[url];
+    auto same = std::find_if(failed.begin(), failed.end(),
+                             [&](const CommandStatusPtr& known)
+                             { return known->GetCommandId() == status->GetCommandId(); });
+    if (same != failed.end())
+    {
+        *same = status;
+    }
+    else
+    {
+        failed.append(status);
+    }
+    MergeRows(url);
+    endResetModel();
+}
+
+void ListLogStatusModel::MergeRows(const QString& url)
+{
+    const QList<CommandStatusPtr> failed = mFailedCommands.value(url);
+    QList<CommandStatusPtr> rows;
+    QList<CommandStatusPtr> unreported = failed;
+    for (const CommandStatusPtr& reported : mReportedStatuses.value(url))
+    {
+        auto own = std::find_if(failed.begin(), failed.end(),
+                                [&](const CommandStatusPtr& status)
+                                { return reported && status->GetCommandId() == reported->GetCommandId(); });
+        if (own == failed.end())
+        {
+            rows.append(reported);
+        }
+        else if (unreported.removeOne(*own))
+        {
+            rows.append(*own); // in the reported row's place, once
+        }
+    }
+    rows += unreported;
+    mCommandList.remove(url);
+    if (!rows.isEmpty())
+    {
+        mCommandList.insert(url, rows);
+    }
 }
 
 void ListLogStatusModel::Disconnect(const QString& url)
@@ -51,6 +105,8 @@ void ListLogStatusModel::RemoveServer(const QString& url)
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     beginResetModel();
     mCommandList.remove(url);
+    mReportedStatuses.remove(url);
+    mFailedCommands.remove(url);
     endResetModel();
 }
 

@@ -13,6 +13,10 @@ namespace vyxmaintenance
 
 // The task statuses of each server as one flat four-column table: kind, progress percent,
 // state and details, servers in URL order. Role Qt::UserRole answers whether the task finished.
+//
+// Besides what the server reports, a server's rows hold the user's commands that failed in the
+// client: such a row replaces the server's row of the same command identifier, whatever state
+// the server gives it, and stays after the server's list has changed or left it out.
 class ListLogStatusModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -20,10 +24,15 @@ class ListLogStatusModel : public QAbstractItemModel
 public:
     explicit ListLogStatusModel(QObject* parent = nullptr);
 
-    // Replaces the server's rows; an empty list removes them.
+    // Replaces the server's reported rows; an empty list removes them. Failed commands of the
+    // client stay.
     void Reset(const QString& url, const QList<CommandStatusPtr>& statuses);
+    // Shows a command that failed in the client as its task's row, replacing an earlier one of
+    // the same command identifier.
+    void AddFailedCommand(const QString& url, const CommandStatusPtr& status);
     // Marks the server's tasks that have not failed as disconnected.
     void Disconnect(const QString& url);
+    // Removes every row of the server, the client's failed commands included.
     void RemoveServer(const QString& url);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
@@ -39,8 +48,13 @@ public:
 
 private:
     CommandStatusPtr StatusAtRow(int row) const;
+    // Rebuilds the server's rows from its reported statuses and the client's failed commands.
+    void MergeRows(const QString& url);
 
+    // The rows, per server.
     QMap<QString, QList<CommandStatusPtr>> mCommandList;
+    QMap<QString, QList<CommandStatusPtr>> mReportedStatuses;
+    QMap<QString, QList<CommandStatusPtr>> mFailedCommands;
     mutable QRecursiveMutex mMutex;
 };
 

@@ -58,6 +58,16 @@ void ListLogStatusWidget::UpdateToDisconnectState(const QString& url)
     mpModel->Disconnect(url);
 }
 
+void ListLogStatusWidget::AddFailedCommand(const QString& url, const CommandStatusPtr& status)
+{
+    mpModel->AddFailedCommand(url, status);
+}
+
+void ListLogStatusWidget::RemoveServer(const QString& url)
+{
+    mpModel->RemoveServer(url);
+}
+
 void ListLogStatusWidget::SlotFilterFinished(bool filterFinished)
 {
     mpFilterModel->SetFilter(filterFinished);

@@ -25,9 +25,14 @@ class ListLogStatusWidget : public QWidget
 public:
     explicit ListLogStatusWidget(QWidget* parent = nullptr);
 
-    // Replaces the server's rows; an empty list removes them.
+    // Replaces the server's reported rows; an empty list removes them.
     void UpdateWidgetFromCommandList(const QString& url, const QList<CommandStatusPtr>& statuses);
     void UpdateToDisconnectState(const QString& url);
+    // Shows a user's command that failed in the client as a failed row of the server, whatever
+    // the server reports for it, until the server's rows are removed.
+    void AddFailedCommand(const QString& url, const CommandStatusPtr& status);
+    // Removes every row of the server.
+    void RemoveServer(const QString& url);
 
 public slots:
     void SlotFilterFinished(bool filterFinished);

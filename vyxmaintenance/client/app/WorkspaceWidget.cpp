@@ -124,8 +124,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
         if (mpController)
         {
-            mpListLogStatusWidget->UpdateWidgetFromCommandList(mpController->GetUrl(),
-                                                               QList<CommandStatusPtr>());
+            mpListLogStatusWidget->RemoveServer(mpController->GetUrl());
         }
         DropController();
         mpPageStack->setCurrentWidget(mpPlaceholder);
@@ -171,7 +170,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         }
         DisconnectController();
         mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
-        mpListLogStatusWidget->UpdateWidgetFromCommandList(mpController->GetUrl(), QList<CommandStatusPtr>());
+        mpListLogStatusWidget->RemoveServer(mpController->GetUrl());
         UpdateInfoLabel(name, url);
     }
 
@@ -331,6 +330,15 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
 {
+    if (command && (command->IsType(ct_loggather) || command->IsType(ct_fetchlog)))
+    {
+        // The server may know nothing of the task, or report it finished: the user learns of
+        // the failure and its cause on the task page.
+        CommandStatusPtr failed(new CommandStatus(*command->GetStatus()));
+        failed->SetCommandState(cs_failed);
+        mpListLogStatusWidget->AddFailedCommand(command->GetServerUrl(), failed);
+        return;
+    }
     if (!command || command->GetType() != ct_listlogfiles)
     {
         return;

@@ -11,9 +11,12 @@ Command::Command(const QString& serverUrl, eCommandType type)
 {
 }
 
-void Command::Fail(const std::string& reason)
+void Command::Fail(const std::string& cause, const std::string& faultReport)
 {
-    mMessages.AddMessage(reason, std::string(Description().toUtf8().constData()), VyxCore::Message::Error);
+    const std::string text = faultReport.empty() ? cause : cause + "\n" + faultReport;
+    mMessages.AddMessage(text, std::string(Description().toUtf8().constData()), VyxCore::Message::Error);
+    mpStatus->SetCommandState(cs_failed);
+    mpStatus->SetErrorDetails(QString::fromUtf8(cause.c_str()));
     SetState(3);
 }
 

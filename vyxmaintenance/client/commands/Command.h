@@ -10,6 +10,11 @@
 #include "vyxcore/runtime/BasicCommand.h"
 #include "vyxmaintenance/CommandStatus.h"
 
+namespace vyxwsstreaming
+{
+class DownloadTarget;
+}
+
 namespace vyxmaintenance
 {
 
@@ -19,7 +24,8 @@ typedef boost::shared_ptr<Command> CommandPtr;
 // One request to a server's maintenance service. Built with everything the request needs, run
 // once by DoExecute on a worker thread (state 0, 1, then 2 succeeded or 3 failed), and read
 // afterwards: a failure carries one Error message titled with the description whose text is
-// the SOAP runtime's fault report; an exception leaves state 3 without a message.
+// the cause the client found, then the SOAP runtime's fault report; an exception leaves state
+// 3 without a message. A failed command also marks its own task status failed with that cause.
 class Command : public VyxCore::BasicCommand
 {
 public:
@@ -44,17 +50,20 @@ protected:
     // returns non-zero, and the catch of standard exceptions. On success a call that takes over
     // an answer sets state 2 first itself; otherwise the frame sets it.
     template <typename Call> void ExecuteCall(Call call);
-    // State 3 with one Error message titled with the description.
-    void Fail(const std::string& reason);
+    // State 3 with one Error message titled with the description: the cause, then the runtime's
+    // fault report when there is one. The task status is marked failed with the cause.
+    void Fail(const std::string& cause, const std::string& faultReport = std::string());
     // Within ExecuteCall, a call `call()` whose answer may carry the collection file, which may
-    // go only directly into the folder. After the call has succeeded, the command succeeds only
-    // once the whole file is stored under its final name.
+    // go only directly into the target's folder. After the call has succeeded, the command
+    // succeeds only once the whole file is stored under its final name.
     template <typename Proxy, typename Call>
-    int CallWithDownload(Proxy& proxy, const std::string& folder, Call call);
+    int CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& target, Call call);
 
 private:
     CommandStatusPtr mpStatus;
     QString mServerUrl;
+    // What the call's own checks found when it failed; named before the runtime's view.
+    std::string mCallFailure;
 };
 
 // Registers CommandPtr for queued signals under the name "vyxmaintenance::CommandPtr".

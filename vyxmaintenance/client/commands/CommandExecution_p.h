@@ -20,16 +20,23 @@
 namespace vyxmaintenance
 {
 
+// The runtime reads an undefined entity reference or a character that XML does not allow into
+// an altered text instead of failing: such an answer fails the command.
+const char* const InexactAnswerCause =
+    "The server's answer holds an undefined entity reference or a character that XML does not allow.";
+
 template <typename Call> void Command::ExecuteCall(Call call)
 {
     try
     {
         SetState(1);
+        mCallFailure.clear();
         const ServiceProxyPtr proxy = ServiceProxyFactory::GenerateGSoapMaintenanceClient();
         const QByteArray endpoint = mServerUrl.toUtf8();
         if (call(*proxy, endpoint.constData()) != SOAP_OK)
         {
-            Fail(ExtractErrorFromSoap(proxy->soap));
+            Fail(mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure,
+                 ExtractErrorFromSoap(proxy->soap));
         }
         else if (GetState() == 1)
         {
@@ -39,28 +46,32 @@ template <typename Call> void Command::ExecuteCall(Call call)
     catch (const std::exception& error)
     {
         VYX_LOG_DOEXECUTE(2, "Maintenance", std::string("Caught an exception.") + error.what());
+        // No message, but the task still tells why it failed.
+        mpStatus->SetCommandState(cs_failed);
+        mpStatus->SetErrorDetails(QString::fromUtf8(error.what()));
         SetState(3);
     }
 }
 
 template <typename Proxy, typename Call>
-int Command::CallWithDownload(Proxy& proxy, const std::string& folder, Call call)
+int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& target, Call call)
 {
-    vyxwsstreaming::DownloadTarget target(folder, QStringToWire(mpStatus->GetCommandId()));
     proxy.soap->user = &target;
     const int result = call();
     proxy.soap->user = nullptr;
-    if (result == SOAP_OK)
+    if (result != SOAP_OK)
     {
-        std::string reason;
-        if (target.Commit(reason))
-        {
-            SetState(2);
-        }
-        else
-        {
-            Fail(reason);
-        }
+        mCallFailure = target.Failure();
+        return result;
+    }
+    std::string reason;
+    if (target.Commit(reason))
+    {
+        SetState(2);
+    }
+    else
+    {
+        Fail(reason);
     }
     return result;
 }

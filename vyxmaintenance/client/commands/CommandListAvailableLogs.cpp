@@ -18,7 +18,11 @@ void CommandListAvailableLogs::DoExecute()
             vyx__LogListRequest request;
             vyx__LogListResponse response;
             const int result = proxy.LogList(endpoint, "", &request, response);
-            if (result == SOAP_OK)
+            if (result == SOAP_OK && !HasExactTexts(response))
+            {
+                Fail(InexactAnswerCause);
+            }
+            else if (result == SOAP_OK)
             {
                 SetState(2);
                 // A source without a type throws: the command then fails, keeping those before it.

@@ -18,7 +18,11 @@ void CommandListLogCollections::DoExecute()
             vyx__LogListCollectionsRequest request;
             vyx__LogListCollectionsResponse response;
             const int result = proxy.LogListCollections(endpoint, "", &request, response);
-            if (result == SOAP_OK)
+            if (result == SOAP_OK && !HasExactTexts(response))
+            {
+                Fail(InexactAnswerCause);
+            }
+            else if (result == SOAP_OK)
             {
                 SetState(2);
                 for (const std::string& name : response.LogCollection)

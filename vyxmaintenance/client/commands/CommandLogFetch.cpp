@@ -22,9 +22,10 @@ void CommandLogFetch::DoExecute()
             CommandStatusPtr2SoapCommandStatusPointer(&request.Status, proxy.soap, GetStatus());
             vyx__LogFetchCollectionResponse response;
 
-            return CallWithDownload(proxy, request.ClientPath,
-                                    [&]
-                                    { return proxy.LogFetchCollection(endpoint, "", &request, response); });
+            vyxwsstreaming::DownloadTarget target(request.ClientPath,
+                                                  QStringToWire(GetStatus()->GetCommandId()));
+            return CallWithDownload(
+                proxy, target, [&] { return proxy.LogFetchCollection(endpoint, "", &request, response); });
         });
 }
 

@@ -22,14 +22,17 @@ void CommandLogGather::DoExecute()
             CommandStatusPtr2SoapCommandStatusPointer(&request.Status, proxy.soap, GetStatus());
             vyx__LogCreateAndFetchCollectionResponse response;
 
+            vyxwsstreaming::DownloadTarget target(request.LogFilePath,
+                                                  QStringToWire(GetStatus()->GetCommandId()));
             const int result = CallWithDownload(
-                proxy, request.LogFilePath,
+                proxy, target,
                 [&] { return proxy.LogCreateAndFetchCollection(endpoint, "", &request, response); });
-            if (result == SOAP_OK && response.LogFile && response.LogFile->id)
+            // A streamed attachment leaves its size field at 0: the record gives the bytes stored.
+            if (GetState() == 2 && response.LogFile && response.LogFile->id)
             {
                 VYX_LOG_DOEXECUTE(5, "maintenance",
                                   "Got logfile " + request.LogFilePath +
-                                      " size=" + std::to_string(response.LogFile->__size) +
+                                      " size=" + std::to_string(target.BytesWritten()) +
                                       " type=" + (response.LogFile->type ? response.LogFile->type : "") +
                                       " through streaming DIME\n");
             }

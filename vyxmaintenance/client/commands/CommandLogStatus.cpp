@@ -22,6 +22,11 @@ void CommandLogStatus::DoExecute()
             {
                 return result;
             }
+            if (!HasExactTexts(response))
+            {
+                Fail(InexactAnswerCause);
+                return result;
+            }
             try
             {
                 VyxCore::TWriteLockedPtr<CommandStatusList> list(mStatusList);

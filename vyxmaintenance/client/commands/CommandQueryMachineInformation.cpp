@@ -18,7 +18,11 @@ void CommandQueryMachineInformation::DoExecute()
             vyx__ServiceFetchInformationRequest request;
             vyx__ServiceFetchInformationResponse response;
             const int result = proxy.ServiceFetchInformation(endpoint, "", &request, response);
-            if (result == SOAP_OK)
+            if (result == SOAP_OK && !HasExactTexts(response))
+            {
+                Fail(InexactAnswerCause);
+            }
+            else if (result == SOAP_OK)
             {
                 SetState(2);
                 mServiceVersion = WireToQString(response.ServiceVersion);

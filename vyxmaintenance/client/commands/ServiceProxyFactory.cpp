@@ -1,5 +1,6 @@
 #include "vyxmaintenance/client/commands/ServiceProxyFactory.h"
 
+#include <cstring>
 #include <new>
 #include <sstream>
 
@@ -14,6 +15,51 @@ std::string ExtractErrorFromSoap(struct soap* soap)
     std::ostringstream text;
     soap_stream_fault(soap, text);
     return text.str();
+}
+
+std::string DescribeCallFailure(struct soap* soap)
+{
+    const int error = soap->error;
+    if (error == SOAP_EOF && ReceiveTimedOut(soap))
+    {
+        return soap->recv_timeout > 0 ? "The server sent nothing within the time-out of " +
+                                            std::to_string(soap->recv_timeout) + " s."
+                                      : std::string("The server sent nothing within the time-out.");
+    }
+    if (error == SOAP_EOF)
+    {
+        return soap->errnum
+                   ? std::string("The connection to the server broke: ") + std::strerror(soap->errnum) + "."
+                   : std::string("The server closed the connection before its answer was complete.");
+    }
+    if (error == SOAP_TCP_ERROR)
+    {
+        return soap->errnum
+                   ? std::string("Could not connect to the server: ") + std::strerror(soap->errnum) + "."
+                   : std::string("Could not connect to the server.");
+    }
+    if (error >= 100 && error < 600)
+    {
+        return "The server answered with HTTP status " + std::to_string(error) + ".";
+    }
+    if (soap_soap_error_check(error))
+    {
+        const char* text = soap_fault_string(soap);
+        return std::string("The server reported a fault: ") + (text && *text ? text : "(no text)") + ".";
+    }
+    if (error == SOAP_DIME_HREF)
+    {
+        return "The answer referred to an attachment that it did not carry.";
+    }
+    if (soap_dime_error_check(error))
+    {
+        return "The answer's attachment could not be read.";
+    }
+    if (error == SOAP_SSL_ERROR)
+    {
+        return "Could not open a secure connection to the server.";
+    }
+    return "The server's answer could not be read.";
 }
 
 void DeleteServiceProxy(ServiceProxy* proxy)

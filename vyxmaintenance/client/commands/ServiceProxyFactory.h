@@ -16,6 +16,11 @@ typedef boost::shared_ptr<ServiceProxy> ServiceProxyPtr;
 // The runtime's fault report of the context's last error.
 std::string ExtractErrorFromSoap(struct soap* soap);
 
+// What the client makes of the context's last error, as one sentence for the user: a time-out,
+// a refused or broken connection, an HTTP status, the server's fault text, or an unreadable
+// answer. The fault report follows it in a command's failure reason.
+std::string DescribeCallFailure(struct soap* soap);
+
 // Releases what the last call left in the context, then the proxy; null is ignored.
 void DeleteServiceProxy(ServiceProxy* proxy);
 

@@ -100,6 +100,8 @@ TEST_F(StreamingTest, ReceivedFileIsWrittenAsPartAndTakesItsNameOnCommit)
     EXPECT_EQ("an older and longer collection", ReadFile(final));
     EXPECT_EQ("one two three", ReadFile(final + ".part"));
 
+    EXPECT_EQ(13u, target.BytesWritten());
+    EXPECT_TRUE(target.Failure().empty());
     std::string reason;
     ASSERT_TRUE(target.Commit(reason)) << reason;
     EXPECT_EQ("one two three", ReadFile(final));
@@ -115,17 +117,29 @@ TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
     {
         std::string options;
         int error;
+        std::string cause; // what the target keeps for the command
     };
-    const Case refused[] = {{Options(path, 2), SOAP_EOF},                             // below 3
-                            {Options(path, path.size() + 40), SOAP_DIME_ERROR},       // beyond the data
-                            {Options(path + std::string("\0y", 2)), SOAP_DIME_ERROR}, // NUL inside the path
-                            {Options(std::string(MaxTargetPathLength + 1, 'a')), SOAP_DIME_ERROR}};
+    const std::string size = std::to_string(path.size());
+    const Case refused[] = {
+        {Options(path, 2), SOAP_EOF, "declared length of 2 bytes, below the least of 3"},
+        {Options(path, path.size() + 40), SOAP_DIME_ERROR,
+         "NUL byte at byte " + size + " of its declared length of " + std::to_string(path.size() + 40)},
+        {Options(path + std::string("\0y", 2)), SOAP_DIME_ERROR,
+         "NUL byte at byte " + size + " of its declared length of " + std::to_string(path.size() + 2)},
+        {Options(std::string(MaxTargetPathLength + 1, 'a')), SOAP_DIME_ERROR,
+         "declared length of " + std::to_string(MaxTargetPathLength + 1) + " bytes, beyond the limit"},
+        {Options(folder.Path() + "/sub/x.zip"), SOAP_DIME_ERROR,
+         "Refused the target path: the target path does not name a file directly inside the chosen folder."}};
     for (const Case& c : refused)
     {
         DownloadTarget target(folder.Path(), "");
         EXPECT_EQ(nullptr, Open(target, c.options));
         EXPECT_EQ(c.error, soap->error);
         EXPECT_FALSE(Exists(path + ".part"));
+        EXPECT_NE(std::string::npos, target.Failure().find(c.cause)) << target.Failure();
+        std::string reason;
+        EXPECT_FALSE(target.Commit(reason));
+        EXPECT_EQ(target.Failure(), reason);
     }
     soap->error = SOAP_OK;
     EXPECT_EQ(nullptr, CallbackDimeWriteOpen(soap, "id1", "t", nullptr));
@@ -211,6 +225,7 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
                      "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
     CallbackDimeWriteClose(soap, handle);
     EXPECT_FALSE(target.IsComplete());
+    EXPECT_EQ("Could not write the received log collection to the disk.", target.Failure());
 
     log.Clear();
     CallbackDimeWriteClose(soap, nullptr);

@@ -1,19 +1,28 @@
 // Discovery engine figures, run by hand inside the private network namespace:
-//   scripts/netns-run build/bin/wsdd_benchmark
+//   scripts/netns-run build/benchmarks/wsdd_benchmark [probes] [burst] [stream]
+// (all three when none is named)
 // 1. heap and descriptors in use while one interface sends 20,000 Probes (the sender context
 //    must not grow with the number of messages);
 // 2. how many of a burst of 1,000 Hellos, sent by a raw-UDP peer as fast as it can, reach the
-//    observer.
+//    observer;
+// 3. heap and resident memory while a peer opens a Hello that never ends and follows it with
+//    60 KB datagrams every 10 ms for 30 s, and how many of the Hellos sent meanwhile, one a
+//    second, reach the observer.
 #include <dirent.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testsupport/TestEnvironment.h"
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
@@ -59,6 +68,15 @@ std::size_t HeapInUse()
     return mallinfo2().uordblks;
 }
 
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 int OpenDescriptors()
 {
     int count = 0;
@@ -71,28 +89,19 @@ int OpenDescriptors()
     return count - 3; // ".", ".." and the listing's own descriptor
 }
 
-} // namespace
-
-int main()
+bool Wanted(int argc, char** argv, const char* section)
 {
-    std::string why;
-    if (!VyxTest::InPrivateNetworkNamespace(&why))
-    {
-        std::fprintf(stderr, "wsdd_benchmark sends multicast: run it under scripts/netns-run (%s)\n",
-                     why.c_str());
-        return 2;
-    }
+    if (argc < 2)
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], section) == 0)
+            return true;
+    return false;
+}
 
-    auto observer = boost::shared_ptr<CountingObserver>(new CountingObserver);
-    VyxWsdd::WSDDClient client("127.0.0.1", 0, 3702);
-    client.AddObserver(observer);
-    if (!client.Start() || !client.WaitForThreadRunning(2000))
-    {
-        std::fprintf(stderr, "listener did not start: %s", client.GetErrorString().c_str());
-        return 1;
-    }
-
-    // 1. Sender memory over 20,000 Probes.
+// 1. Sender memory over 20,000 Probes.
+bool SenderMemory(const VyxWsdd::WSDDClient& client)
+{
     const char* types = "service_name__MAINTENANCE";
     for (int i = 0; i < 200; ++i) // warm up the allocator and gSOAP's buffers
         client.SendProbe(types, nullptr, nullptr);
@@ -113,8 +122,12 @@ int main()
     const long long growth = static_cast<long long>(HeapInUse()) - static_cast<long long>(heapBefore);
     std::printf("heap growth over 20,000 Probes: %lld bytes (%.1f bytes per Probe), %.0f Probes/s\n\n",
                 growth, growth / 20000.0, 20000 / probeSeconds);
+    return growth < 1024 * 1024;
+}
 
-    // 2. A burst of 1,000 Hellos.
+// 2. A burst of 1,000 Hellos.
+bool Burst(CountingObserver& observer)
+{
     VyxTest::WsddTestPeer peer("127.0.0.1");
     std::vector<std::string> hellos;
     for (int i = 0; i < 1000; ++i)
@@ -128,6 +141,7 @@ int main()
                                      1u};
         hellos.push_back(VyxTest::HelloEnvelope(service));
     }
+    const std::size_t heldBefore = observer.Distinct();
     const auto burstStart = std::chrono::steady_clock::now();
     int sendFailures = 0;
     for (const std::string& hello : hellos)
@@ -140,7 +154,7 @@ int main()
     while (delivered < hellos.size() && std::chrono::steady_clock::now() - lastProgress < 2s)
     {
         std::this_thread::sleep_for(10ms);
-        const std::size_t now = observer->Distinct();
+        const std::size_t now = observer.Distinct() - heldBefore;
         if (now != delivered)
             lastProgress = std::chrono::steady_clock::now();
         delivered = now;
@@ -151,5 +165,96 @@ int main()
         "%zu lost\n",
         hellos.size(), sendSeconds * 1000, sendFailures, delivered, deliverSeconds * 1000,
         hellos.size() - delivered);
-    return delivered == hellos.size() && growth < 1024 * 1024 ? 0 : 1;
+    std::printf("\n");
+    return delivered == hellos.size();
+}
+
+// 3. A message that never ends, continued by 60 KB datagrams every 10 ms for 30 s.
+bool ContinuationStream(CountingObserver& observer)
+{
+    VyxTest::WsddTestPeer peer("127.0.0.1");
+    const std::string opening = VyxTest::HelloEnvelope({"urn:uuid:never-ends",
+                                                        std::string("service_name__MAINTENANCE host_name__"),
+                                                        {},
+                                                        {},
+                                                        std::string("http://10.0.0.1:8011"),
+                                                        1u});
+    const std::string open = opening.substr(0, opening.find("host_name__") + 11); // Types never closes
+    const std::string continuation(60 * 1024, 'x');
+    const std::size_t heldBefore = observer.Distinct();
+
+    std::this_thread::sleep_for(200ms);
+    malloc_trim(0);
+    const std::size_t heapBefore = HeapInUse();
+    const std::size_t residentBefore = ResidentBytes();
+    std::printf("seconds   heap in use (bytes)   resident (bytes)   Hellos sent / reached\n");
+    std::printf("%7d   %19zu   %16zu   %5d / %zu\n", 0, heapBefore, residentBefore, 0, std::size_t(0));
+
+    if (!peer.SendToGroup(open))
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t peakHeap = heapBefore;
+    std::size_t peakResident = residentBefore;
+    int hellosSent = 0;
+    int datagrams = 0;
+    for (int tick = 1; tick <= 3000; ++tick)
+    {
+        std::this_thread::sleep_until(start + tick * 10ms);
+        if (peer.SendToGroup(continuation))
+            ++datagrams;
+        if (tick % 100 == 50) // a genuine Hello in between, once a second
+        {
+            peer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:genuine-" + std::to_string(hellosSent),
+                                                     std::string("service_name__MAINTENANCE"),
+                                                     {},
+                                                     {},
+                                                     std::string("http://10.0.0.2:8011"),
+                                                     1u}));
+            ++hellosSent;
+        }
+        peakHeap = std::max(peakHeap, HeapInUse());
+        peakResident = std::max(peakResident, ResidentBytes());
+        if (tick % 500 == 0)
+            std::printf("%7d   %19zu   %16zu   %5d / %zu\n", tick / 100, HeapInUse(), ResidentBytes(),
+                        hellosSent, observer.Distinct() - heldBefore);
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::size_t reached = observer.Distinct() - heldBefore;
+    const long long heapGrowth = static_cast<long long>(HeapInUse()) - static_cast<long long>(heapBefore);
+    std::printf("%d continuation datagrams of %zu bytes in 30 s: heap growth %lld bytes (peak +%zu), "
+                "resident peak +%zu bytes; %zu of %d Hellos sent meanwhile reached the observer\n",
+                datagrams, continuation.size(), heapGrowth, peakHeap - heapBefore,
+                peakResident - residentBefore, reached, hellosSent);
+    return reached == static_cast<std::size_t>(hellosSent) && heapGrowth < 1024 * 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string why;
+    if (!VyxTest::InPrivateNetworkNamespace(&why))
+    {
+        std::fprintf(stderr, "wsdd_benchmark sends multicast: run it under scripts/netns-run (%s)\n",
+                     why.c_str());
+        return 2;
+    }
+
+    auto observer = boost::shared_ptr<CountingObserver>(new CountingObserver);
+    VyxWsdd::WSDDClient client("127.0.0.1", 0, 3702);
+    client.AddObserver(observer);
+    if (!client.Start() || !client.WaitForThreadRunning(2000))
+    {
+        std::fprintf(stderr, "listener did not start: %s", client.GetErrorString().c_str());
+        return 1;
+    }
+
+    bool passed = true;
+    if (Wanted(argc, argv, "probes"))
+        passed = SenderMemory(client) && passed;
+    if (Wanted(argc, argv, "burst"))
+        passed = Burst(*observer) && passed;
+    if (Wanted(argc, argv, "stream"))
+        passed = ContinuationStream(*observer) && passed;
+    return passed ? 0 : 1;
 }

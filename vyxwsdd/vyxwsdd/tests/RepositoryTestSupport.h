@@ -55,6 +55,7 @@ public:
 class TestRepository : public VyxWsdd::WebServiceRepositoryWithFilter
 {
 public:
+    using WebServiceRepositoryWithFilter::SetResolveAnswerWindow;
     using WebServiceRepositoryWithFilter::WebServiceRepositoryWithFilter;
 
     void OnStart() override {}

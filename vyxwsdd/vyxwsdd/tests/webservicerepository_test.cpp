@@ -1,6 +1,7 @@
 // The repository and its filter, driven by calling the observer operations the way a listener
 // thread does (here on the main thread, so signals arrive at once). The client is never started;
 // the Resolves it is asked for go out inside the private network namespace.
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,7 +136,8 @@ TEST_F(Repository, OnlyRequestedNamesAreTakenFromHelloAndProbeMatches)
     EXPECT_EQ(1u, mRepository->GetServiceCount());
     EXPECT_TRUE(log.Find(3, "", "Ignoring").empty()) << "unrequested names are dropped silently";
 
-    // A Resolve answer was asked for: it is taken whatever its name.
+    // The answer to a Resolve that was asked for is taken whatever its name.
+    Hello("urn:o", "service_name__MOS", nullptr);
     mRepository->OnResolveMatch("urn:o", {"service_name__OSTREL"}, nullptr, 1, "http://127.0.0.1:8011");
     EXPECT_EQ(2, mAdded.count());
 
@@ -236,7 +238,7 @@ TEST_F(Repository, ChangesAreFilteredOnTheNewRecordAndNeedAnAddress)
                              "Ignoring service http://127.0.0.2:8011"))
         << log.Dump();
 
-    mRepository->OnResolveMatch("urn:a", {"service_name__MOS"}, nullptr, 1, nullptr);
+    Hello("urn:a", "service_name__MOS", nullptr);
     EXPECT_EQ(0, mChanged.count()) << "a record without address is not announced";
     EXPECT_EQ(1u, mRepository->GetServiceCount());
 
@@ -298,4 +300,26 @@ TEST_F(Repository, ClearAnnouncesEveryRecordAfterItLeft)
 
     mRepository->AddService(VyxWsdd::WebServiceRepository::ServiceEntryPtr());
     EXPECT_EQ(0u, mRepository->GetServiceCount());
+}
+
+TEST_F(Repository, ResolveAnswersAreTakenOnlyForEndpointsAskedAboutWithinTheWindow)
+{
+    mRepository->SetResolveAnswerWindow(std::chrono::seconds(1));
+    Hello("urn:a", "service_name__MOS", nullptr); // asked about
+    ASSERT_EQ(1u, mRepository->GetServiceCount());
+
+    const char* const others[] = {"urn:b", "", nullptr};
+    for (const char* other : others)
+        mRepository->OnResolveMatch(other, {"service_name__MOS"}, nullptr, 1, "http://127.0.0.1:8012");
+    EXPECT_EQ(1u, mRepository->GetServiceCount()) << "nobody asked about them";
+    EXPECT_EQ(0, mAdded.count());
+
+    mRepository->OnResolveMatch("urn:a", {"service_name__MOS"}, nullptr, 1, "http://127.0.0.1:8011");
+    ASSERT_EQ(1, mChanged.count());
+
+    // After the window even the endpoint asked about is no longer taken.
+    QTest::qWait(1200);
+    mRepository->OnResolveMatch("urn:a", {"service_name__MOS"}, nullptr, 1, "http://127.0.0.1:8013");
+    EXPECT_EQ(1, mChanged.count());
+    EXPECT_EQ((std::vector<std::string>{"http://127.0.0.1:8011"}), StoredUrls());
 }

@@ -236,6 +236,64 @@ TEST_F(WsddNetwork, OtherMulticastPortIsOnlyTheDestination)
     EXPECT_EQ(1u, mObserver->Wait(1, "Hello").size());
 }
 
+TEST_F(WsddNetwork, EveryDatagramIsOneWholeMessage)
+{
+    VyxTest::LogCapture log;
+    auto client = StartClient();
+    const std::string hello =
+        VyxTest::HelloEnvelope({"urn:uuid:split",
+                                std::string("service_name__MAINTENANCE host_name__split"),
+                                {},
+                                {},
+                                std::string("http://127.0.0.1:8011"),
+                                1u});
+    const std::size_t cut = hello.find("host_name__split");
+    ASSERT_NE(std::string::npos, cut);
+    // One Hello over two datagrams, twice, then a whole one. The first half would take the
+    // following datagrams for its rest, whole Hello included, as long as they kept coming.
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(mPeer.SendToGroup(hello.substr(0, cut)));
+        ASSERT_TRUE(mPeer.SendToGroup(hello.substr(cut)));
+    }
+    ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:whole", {}, {}, {}, {}, 1u})));
+    // A datagram near the largest UDP allows is still one whole message.
+    const std::string longAddress = "http://127.0.0.1:8011/" + std::string(60 * 1024, 'x');
+    const std::string large = VyxTest::HelloEnvelope({"urn:uuid:large", {}, {}, {}, longAddress, 1u});
+    ASSERT_GT(large.size(), 60u * 1024);
+    ASSERT_TRUE(mPeer.SendToGroup(large));
+
+    const std::vector<ObservedEvent> hellos = mObserver->Wait(2, "Hello");
+    ASSERT_EQ(2u, hellos.size());
+    EXPECT_EQ("urn:uuid:whole", hellos[0].endpoint);
+    EXPECT_EQ("urn:uuid:large", hellos[1].endpoint);
+    EXPECT_EQ(longAddress, hellos[1].xAddrs);
+    EXPECT_TRUE(client->IsRunning());
+
+    // Reported once (per listener and minute), naming the sender.
+    const std::vector<VyxTest::LogRecord> drops =
+        log.Find(2, "WSDDBaseThread", "that does not end within its datagram");
+    ASSERT_EQ(1u, drops.size()) << log.Dump();
+    EXPECT_NE(std::string::npos, drops[0].message.find("from 127.0.0.1:" + std::to_string(mPeer.Port())))
+        << drops[0].message;
+    EXPECT_TRUE(log.Find(2, "WSDDBaseThread", "listen failed").empty()) << log.Dump();
+}
+
+TEST_F(WsddNetwork, DatagramsThatFailDoNotHoldBackTheMessagesBehindThem)
+{
+    auto client = StartClient();
+    // Each failed message ends a listen call early; were the other socket's listen time waited
+    // for every time, these would delay the Hello by ten seconds.
+    const std::string hello = VyxTest::HelloEnvelope({"urn:uuid:behind", {}, {}, {}, {}, 1u});
+    const std::string unfinished = hello.substr(0, hello.size() / 2);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(mPeer.SendToGroup(i % 2 ? unfinished : std::string("not xml at all")));
+    ASSERT_TRUE(mPeer.SendToGroup(hello));
+    const std::vector<ObservedEvent> hellos = mObserver->Wait(1, "Hello", 4s);
+    ASSERT_EQ(1u, hellos.size());
+    EXPECT_EQ("urn:uuid:behind", hellos[0].endpoint);
+}
+
 TEST(WsddNetworkBind, PortHeldWithoutReuseFailsTheStartAtOnce)
 {
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());

@@ -113,7 +113,7 @@ TEST_F(RepositoryOnTheWire, RequestedHelloIsAddedOnceAndOthersAreIgnored)
     EXPECT_EQ(1u, mRepository->GetServiceCount());
 }
 
-TEST_F(RepositoryOnTheWire, ServiceWithoutAddressIsResolvedAndItsAnswerIsAChange)
+TEST_F(RepositoryOnTheWire, ServiceWithoutAddressIsResolvedAndOnlyItsOwnAnswerIsTaken)
 {
     ASSERT_TRUE(mPeer.SendToGroup(
         VyxTest::HelloEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, 1u})));
@@ -125,6 +125,16 @@ TEST_F(RepositoryOnTheWire, ServiceWithoutAddressIsResolvedAndItsAnswerIsAChange
     std::string host;
     unsigned short port = 0;
     ASSERT_TRUE(resolve->replyTo && VyxTest::ParseSoapUdpAddress(*resolve->replyTo, host, port));
+    // An answer naming another endpoint, and one for an endpoint nobody asked about, come first:
+    // the listener handles them before the real answer.
+    const WsddService other{"urn:uuid:not-asked",
+                            std::string("service_name__MAINTENANCE"),
+                            {},
+                            {},
+                            std::string("http://127.0.0.1:8012"),
+                            1u};
+    ASSERT_TRUE(mPeer.SendTo(VyxTest::ResolveMatchesEnvelope(other, resolve->messageId), host, port));
+    ASSERT_TRUE(mPeer.SendTo(VyxTest::ResolveMatchesEnvelope(other, VyxTest::NewMessageId()), host, port));
     const WsddService match{ENDPOINT, std::string("service_name__MAINTENANCE"), {},
                             {},       std::string("http://127.0.0.1:8011"),     2u};
     ASSERT_TRUE(mPeer.SendTo(VyxTest::ResolveMatchesEnvelope(match, resolve->messageId), host, port));
@@ -132,6 +142,49 @@ TEST_F(RepositoryOnTheWire, ServiceWithoutAddressIsResolvedAndItsAnswerIsAChange
     EXPECT_TRUE(RecordAt(mChanged, 0, 0)->GetUrls().isEmpty());
     EXPECT_EQ("http://127.0.0.1:8011", RecordAt(mChanged, 0, 1)->GetUrl().toStdString());
     EXPECT_EQ(0, mAdded.count());
+    EXPECT_EQ(1u, mRepository->GetServiceCount());
+
+    // The announcing endpoint leaves and nothing stays behind.
+    ASSERT_TRUE(mPeer.SendToGroup(
+        VyxTest::ByeEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, {}})));
+    ASSERT_TRUE(WaitForSignals(mRemoved, 1));
+    EXPECT_EQ(0u, mRepository->GetServiceCount());
+}
+
+TEST_F(RepositoryOnTheWire, AnswersWithoutAddressesDoNotMakeTheRepositoryAskAgain)
+{
+    // A peer that answers every Resolve with a fresh endpoint without addresses, and answers the
+    // endpoint asked about without addresses too.
+    ASSERT_TRUE(mPeer.SendToGroup(
+        VyxTest::HelloEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, 1u})));
+    int resolves = 0;
+    for (std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(2s, "Resolve"); resolve && resolves < 50;
+         resolve = mPeer.ReceiveFromGroup(1s, "Resolve"))
+    {
+        ++resolves;
+        std::string host;
+        unsigned short port = 0;
+        ASSERT_TRUE(resolve->replyTo && VyxTest::ParseSoapUdpAddress(*resolve->replyTo, host, port));
+        for (const std::string& endpoint :
+             {"urn:uuid:fresh-" + std::to_string(resolves), resolve->endpointReference.value_or("")})
+        {
+            const WsddService answer{endpoint, std::string("service_name__MAINTENANCE"), {}, {}, {}, 2u};
+            ASSERT_TRUE(
+                mPeer.SendTo(VyxTest::ResolveMatchesEnvelope(answer, resolve->messageId), host, port));
+        }
+    }
+    EXPECT_GE(resolves, 1);
+    EXPECT_LE(resolves, 2);
+    EXPECT_EQ(1u, mRepository->GetServiceCount()) << "only the announced endpoint is listed";
+
+    // Gone and back within the answer window: the Resolve already asked stands.
+    ASSERT_TRUE(mPeer.SendToGroup(
+        VyxTest::ByeEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, {}})));
+    ASSERT_TRUE(WaitForSignals(mRemoved, 1));
+    ASSERT_TRUE(mPeer.SendToGroup(
+        VyxTest::HelloEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, 3u})));
+    EXPECT_FALSE(mPeer.ReceiveFromGroup(1s, "Resolve").has_value());
+    EXPECT_EQ(1u, mRepository->GetServiceCount());
 }
 
 TEST_F(RepositoryOnTheWire, ByeRemovesAlsoUnderAWhiteListOfAddresses)

@@ -1,7 +1,6 @@
 #include "zanderlin/source/FileOperationsImpl.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
@@ -250,11 +249,10 @@ std::wstring FileOperationsImpl::VolumeNameF(const std::wstring& path)
     {
         return unknown;
     }
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(utf8.c_str(), nullptr), &std::free);
     detail::MountEntry mount;
     std::wstring name;
-    if (!resolved || !detail::findMount(resolved.get(), mount) ||
-        !detail::decodeSystemPath(detail::volumeName(mount), name) || name.empty())
+    if (!detail::mountOfPath(utf8, mount) || !detail::decodeSystemPath(detail::volumeName(mount), name) ||
+        name.empty())
     {
         return unknown;
     }

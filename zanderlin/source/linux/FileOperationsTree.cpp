@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -44,9 +45,10 @@ public:
     ScanResult(const ScanResult&) = delete;
     ScanResult& operator=(const ScanResult&) = delete;
 
-    bool Scan(const std::string& folder)
+    // In byte order, or in the directory's own order when unsorted.
+    bool Scan(const std::string& folder, bool sorted)
     {
-        mCount = scandir(folder.c_str(), &mpEntries, nullptr, byteOrder);
+        mCount = scandir(folder.c_str(), &mpEntries, nullptr, sorted ? byteOrder : nullptr);
         return mCount >= 0;
     }
     int Count() const { return mCount; }
@@ -57,10 +59,14 @@ private:
     int mCount = 0;
 };
 
-// The entry scan behind Read, ReadF and ReadD (null vectors are not filled).
-void scanFolder(std::vector<std::wstring>* directories, std::vector<std::wstring>* files,
-                const std::wstring& path, bool includeHidden, bool includeLinks, int* errorCode,
-                std::vector<std::wstring>* failedPaths, const char* scanFailure)
+// Receives each listed entry's name and status (links followed).
+typedef std::function<void(const std::wstring& name, const struct stat& status)> EntryVisitor;
+
+// The entry scan behind the listings: every entry whose status can be read and that the
+// hidden and link choices keep goes to the visitor; the others are reported by a throw at the
+// end.
+void scanEntries(const std::wstring& path, bool includeHidden, bool includeLinks, int* errorCode,
+                 std::vector<std::wstring>* failedPaths, const char* scanFailure, const EntryVisitor& visit)
 {
     const std::wstring folder = directoryForm(path);
     std::string folderUtf8;
@@ -70,7 +76,7 @@ void scanFolder(std::vector<std::wstring>* directories, std::vector<std::wstring
     {
         scanError = EINVAL;
     }
-    else if (!scan.Scan(folderUtf8))
+    else if (!scan.Scan(folderUtf8, true))
     {
         scanError = errno;
     }
@@ -87,13 +93,13 @@ void scanFolder(std::vector<std::wstring>* directories, std::vector<std::wstring
     std::wstring lastFailed;
     for (int i = 0; i < scan.Count(); ++i)
     {
-        const std::string rawName(scan.Name(i));
+        const std::string entryUtf8 = folderUtf8 + scan.Name(i);
         std::wstring name;
-        const bool decoded = detail::decodeSystemPath(rawName, name);
+        const bool decoded = detail::decodeSystemPath(scan.Name(i), name);
         const std::wstring fullPath = folder + name;
         struct stat status;
         // A name that cannot be decoded faithfully would address another entry.
-        if (!decoded || stat((folderUtf8 + rawName).c_str(), &status) != 0)
+        if (!decoded || stat(entryUtf8.c_str(), &status) != 0)
         {
             failed = true;
             lastFailed = fullPath;
@@ -111,29 +117,45 @@ void scanFolder(std::vector<std::wstring>* directories, std::vector<std::wstring
         {
             continue;
         }
-        if (!includeLinks && FileOperationsImpl::IsLink(fullPath))
+        struct stat entryItself;
+        if (!includeLinks && lstat(entryUtf8.c_str(), &entryItself) == 0 && S_ISLNK(entryItself.st_mode))
         {
             continue;
         }
-        if (S_ISREG(status.st_mode))
-        {
-            if (files)
-            {
-                files->push_back(name);
-            }
-        }
-        else if (S_ISDIR(status.st_mode) && name != L"." && name != L"..")
-        {
-            if (directories)
-            {
-                directories->push_back(name);
-            }
-        }
+        visit(name, status);
     }
     if (failed)
     {
         throw Exception::Generic(message("Could not stat '", lastFailed, "'."));
     }
+}
+
+bool isSubfolder(const std::wstring& name, const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) && name != L"." && name != L"..";
+}
+
+// Read, ReadF and ReadD: regular files and subfolders (null vectors are not filled); other
+// kinds are skipped.
+void scanFolder(std::vector<std::wstring>* directories, std::vector<std::wstring>* files,
+                const std::wstring& path, bool includeHidden, bool includeLinks, int* errorCode,
+                std::vector<std::wstring>* failedPaths, const char* scanFailure)
+{
+    scanEntries(path, includeHidden, includeLinks, errorCode, failedPaths, scanFailure,
+                [directories, files](const std::wstring& name, const struct stat& status)
+                {
+                    if (S_ISREG(status.st_mode))
+                    {
+                        if (files)
+                        {
+                            files->push_back(name);
+                        }
+                    }
+                    else if (isSubfolder(name, status) && directories)
+                    {
+                        directories->push_back(name);
+                    }
+                });
 }
 
 // Whether a destination folder is the source folder or lies inside it; a copy into itself
@@ -192,6 +214,51 @@ void FileOperationsImpl::ReadD(std::vector<std::wstring>& directories, const std
 {
     scanFolder(&directories, nullptr, path, includeHidden, includeLinks, nullptr, nullptr,
                "Could not read out the directories from '");
+}
+
+void FileOperationsImpl::GetDirEntries(std::vector<std::wstring>& entries, const std::wstring& path)
+{
+    std::string folderUtf8;
+    ScanResult scan;
+    if (!Utilities::systemPath(directoryForm(path), folderUtf8) || !scan.Scan(folderUtf8, false))
+    {
+        return;
+    }
+    for (int i = 0; i < scan.Count(); ++i)
+    {
+        std::wstring name;
+        if (detail::decodeSystemPath(scan.Name(i), name))
+        {
+            entries.push_back(name);
+        }
+    }
+}
+
+void FileOperationsImpl::FolderProperties(const std::wstring& path, std::uint64_t& fileCount,
+                                          std::uint64_t& byteCount, std::int64_t& newestModification,
+                                          std::vector<std::wstring>& directories)
+{
+    fileCount = 0;
+    byteCount = 0;
+    newestModification = 0;
+    directories.clear();
+    scanEntries(path, true, false, nullptr, nullptr, "Could not read out the directories and files from '",
+                [&](const std::wstring& name, const struct stat& status)
+                {
+                    if (S_ISREG(status.st_mode))
+                    {
+                        ++fileCount;
+                        byteCount += static_cast<std::uint64_t>(status.st_size);
+                        if (status.st_mtim.tv_sec > newestModification)
+                        {
+                            newestModification = status.st_mtim.tv_sec;
+                        }
+                    }
+                    else if (isSubfolder(name, status))
+                    {
+                        directories.push_back(name);
+                    }
+                });
 }
 
 bool FileOperationsImpl::DeleteD(const std::wstring& path, bool recursive)

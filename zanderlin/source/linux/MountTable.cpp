@@ -1,8 +1,10 @@
 #include "zanderlin/source/linux/MountTable.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
-#include <vector>
 
 namespace zanderlin
 {
@@ -57,16 +59,39 @@ std::string lastComponent(std::string path)
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 
+std::mutex& tableFileLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::string& tableFileSetting()
+{
+    static std::string path;
+    return path;
+}
+
+std::string tableFile()
+{
+    std::lock_guard<std::mutex> guard(tableFileLock());
+    return tableFileSetting().empty() ? std::string("/proc/self/mountinfo") : tableFileSetting();
+}
+
 } // namespace
 
-bool findMount(const std::string& canonicalPath, MountEntry& entry)
+void SetMountTableFile(const std::string& path)
 {
-    std::ifstream table("/proc/self/mountinfo");
+    std::lock_guard<std::mutex> guard(tableFileLock());
+    tableFileSetting() = path;
+}
+
+bool readMountTable(std::vector<MountEntry>& entries)
+{
+    std::ifstream table(tableFile());
     if (!table)
     {
         return false;
     }
-    bool found = false;
     std::string line;
     while (std::getline(table, line))
     {
@@ -87,16 +112,36 @@ bool findMount(const std::string& canonicalPath, MountEntry& entry)
         {
             continue;
         }
-        const std::string mountPoint = unescape(words[4]);
-        if (holds(mountPoint, canonicalPath) && (!found || mountPoint.size() >= entry.mountPoint.size()))
+        entries.push_back(
+            MountEntry{unescape(words[4]), unescape(words[separator + 1]), unescape(words[separator + 2])});
+    }
+    return true;
+}
+
+bool findMount(const std::string& canonicalPath, MountEntry& entry)
+{
+    std::vector<MountEntry> entries;
+    if (!readMountTable(entries))
+    {
+        return false;
+    }
+    bool found = false;
+    for (const MountEntry& candidate : entries)
+    {
+        if (holds(candidate.mountPoint, canonicalPath) &&
+            (!found || candidate.mountPoint.size() >= entry.mountPoint.size()))
         {
-            entry.mountPoint = mountPoint;
-            entry.fileSystemType = unescape(words[separator + 1]);
-            entry.source = unescape(words[separator + 2]);
+            entry = candidate;
             found = true;
         }
     }
     return found;
+}
+
+bool mountOfPath(const std::string& path, MountEntry& entry)
+{
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    return resolved && findMount(resolved.get(), entry);
 }
 
 std::string volumeName(const MountEntry& entry)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "testsupport/TestEnvironment.h"
+#include "zanderlin/source/tests/FolderTest.h"
 #include "zanderlin/source/Exception.h"
 #include "zanderlin/source/FileOperations.h"
 #include "zanderlin/source/FileOperationsImpl.h"
@@ -35,26 +36,9 @@ std::string messageOf(const std::function<void()>& operation)
     return "no exception";
 }
 
-class FileOperationsTest : public ::testing::Test
+class FileOperationsTest : public FolderTest
 {
 protected:
-    // Absolute path of an entry below the test's folder, as UTF-8 and as a wide string.
-    std::string P(const std::string& name) const { return mFolder.Path() + "/" + name; }
-    std::wstring W(const std::string& name) const { return convertUtf8ToWideString(P(name)); }
-
-    void Write(const std::string& name, const std::string& content) const
-    {
-        fs::create_directories(fs::path(P(name)).parent_path());
-        std::ofstream(P(name), std::ios::binary) << content;
-    }
-
-    std::string Contents(const std::string& name) const
-    {
-        std::ifstream in(P(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    VyxTest::TemporaryFolder mFolder;
     FileOperations mOperations;
 };
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <list>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include <boost/make_shared.hpp>
 
 #include <QString>
 
+#include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
 namespace VyxTest
 {
@@ -44,6 +50,22 @@ private:
     VyxGui::Messagebox::AnswerHook mPrevious;
     std::vector<Box> mBoxes;
 };
+
+// A discovered maintenance server; with `local` its loopback URLs count as local-subnet ones.
+inline VyxWsdd::WebServiceInfoPtr ServerRecord(const std::string& name, const std::string& urls,
+                                               bool local = true)
+{
+    const std::list<std::string> types = {"service_name__maintenance", "description_name__" + name,
+                                          "software_version__2.1", "service_version__1.0"};
+    VyxWsdd::WebServiceInfoPtr record =
+        boost::make_shared<VyxWsdd::WebServiceInfo>("urn:uuid:test", types, urls.c_str());
+    if (local)
+    {
+        VyxConfig::LocalIpMatcher matcher;
+        record->DetermineMatchingUrls(&matcher);
+    }
+    return record;
+}
 
 } // namespace VyxTest
 

@@ -2,15 +2,16 @@
 # end_to_end.sh OUTPUT_DIR TOOLS_DIR SCREENSHOT_DIR
 # The maintenance test server announced by WS-Discovery, travenor (with its test driver) under a
 # virtual X server: the server appears, selecting it fills the workspace, a gather writes the
-# collection into a folder, closing the window ends the program with 0, and the log file holds
-# the start-up, discovery and request records.
+# collection into a folder and a download into another, the task page shows both finished,
+# closing the window ends the program with 0, and the log file holds the start-up, discovery
+# and request records.
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.sh"
 tools=$2
 screenshots=$3
 e2e_prepare "$1"
 cp "$tools/travenor-automation" "$work/bin/"
-mkdir -p "$work/server" "$work/gathered"
+mkdir -p "$work/server" "$work/gathered" "$work/downloaded"
 
 # The server streams this file as every gathered collection.
 collection="$work/server/collection_e2e.tar"
@@ -29,13 +30,15 @@ url=$(head -n 1 "$work/server/url")
 e2e_pids+=($!)
 
 code=0
-timeout 120 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \
-    --expect-url "$url" --screenshots "$screenshots" || code=$?
+timeout 150 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \
+    --download-into "$work/downloaded" --expect-url "$url" --screenshots "$screenshots" || code=$?
 echo "travenor exited with $code"
 [ "$code" -eq 0 ]
 
 cmp "$collection" "$work/gathered/collection_e2e.tar"
 [ -z "$(ls "$work/gathered" | grep -v '^collection_e2e.tar$' || true)" ] || { echo "stray files" >&2; exit 1; }
+cmp "$collection" "$work/downloaded/collection_e2e.tar"
+[ -z "$(ls "$work/downloaded" | grep -v '^collection_e2e.tar$' || true)" ] || { echo "stray files" >&2; exit 1; }
 
 log=$(e2e_log_file)
 
@@ -44,4 +47,5 @@ e2e_expect_record "$log" "WebServiceRepositoryWithFilter::OnServiceAdded - Added
 e2e_expect_record "$log" "Maintenance Client - Command: ListAvailableLogs processed"
 e2e_expect_record "$log" "through streaming DIME"
 e2e_expect_record "$log" "Maintenance Client - Command: GatherLogs processed"
-echo "end to end: listed, selected, gathered and closed"
+e2e_expect_record "$log" "Maintenance Client - Command: FetchLogs processed"
+echo "end to end: listed, selected, gathered, downloaded and closed"

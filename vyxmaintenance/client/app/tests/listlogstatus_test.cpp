@@ -124,6 +124,43 @@ TEST(ListLogStatusModelTest, DisconnectMarksEveryTaskButTheFailedOnes)
     EXPECT_EQ(expected, Rows(model));
 }
 
+TEST(ListLogStatusModelTest, CommandsThatFailedInTheClientOverrideAndOutliveTheServersReport)
+{
+    ListLogStatusModel model;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", ""),
+                        Status("2", ct_collectlog, cs_running, 5, "working", "")});
+    model.Reset(kUrlB, {Status("b", ct_fetchlog, cs_running, 1, "b", "")});
+    // The server reports 1 finished, and knows nothing of 9.
+    model.AddFailedCommand(kUrlA, Status("1", ct_fetchlog, cs_failed, 0, "", "no attachment"));
+    model.AddFailedCommand(kUrlA, Status("9", ct_loggather, cs_failed, 0, "", "timed out"));
+    model.AddFailedCommand(kUrlA, Status("9", ct_loggather, cs_failed, 0, "", "timed out again"));
+    model.AddFailedCommand(kUrlA, CommandStatusPtr());
+
+    const std::vector<QStringList> expected = {{"Download log collection", "0", "Failed", "no attachment"},
+                                               {"Create log collection", "5", "Running", "working"},
+                                               {"Gather logs", "0", "Failed", "timed out again"},
+                                               {"Download log collection", "1", "Running", "b"}};
+    EXPECT_EQ(expected, Rows(model));
+
+    // Later reports, an empty one and a disconnect leave them as they are.
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", ""),
+                        Status("1", ct_fetchlog, cs_finished, 100, "twice", "")});
+    EXPECT_EQ((QStringList{"Download log collection", "0", "Failed", "no attachment"}), Row(model, 0));
+    EXPECT_EQ((QStringList{"Gather logs", "0", "Failed", "timed out again"}), Row(model, 1));
+    EXPECT_EQ(3, model.rowCount());
+    model.Reset(kUrlA, {});
+    model.Disconnect(kUrlA);
+    ASSERT_EQ(3, model.rowCount());
+    EXPECT_EQ("no attachment", Row(model, 0).at(3));
+    EXPECT_EQ("timed out again", Row(model, 1).at(3));
+
+    // Removing the server removes them too; the other server keeps its rows.
+    model.RemoveServer(kUrlA);
+    EXPECT_EQ(1, model.rowCount());
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", "")});
+    EXPECT_EQ("Finished", Row(model, 0).at(2));
+}
+
 TEST(ListLogStatusModelTest, RefusedReadsAnswerNothingAndAreLogged)
 {
     ListLogStatusModel model;

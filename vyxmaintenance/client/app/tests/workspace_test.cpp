@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <list>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <boost/make_shared.hpp>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +23,6 @@
 
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
-#include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
@@ -44,18 +40,9 @@ typedef Server::Operation Operation;
 namespace
 {
 
-// A discovered maintenance server; with `local` its loopback URLs count as local-subnet ones.
 WebServiceInfoPtr Record(const std::string& name, const std::string& urls, bool local = true)
 {
-    const std::list<std::string> types = {"service_name__maintenance", "description_name__" + name,
-                                          "software_version__2.1", "service_version__1.0"};
-    WebServiceInfoPtr record = boost::make_shared<WebServiceInfo>("urn:uuid:test", types, urls.c_str());
-    if (local)
-    {
-        VyxConfig::LocalIpMatcher matcher;
-        record->DetermineMatchingUrls(&matcher);
-    }
-    return record;
+    return VyxTest::ServerRecord(name, urls, local);
 }
 
 int CountRequests(const Server& server, Operation operation)

@@ -98,9 +98,15 @@ TEST_F(CommandsTest, EveryCommandAgainstADeadServerFailsWithOneErrorTitledWithIt
         const VyxCore::Message& message = command->Messages().front();
         EXPECT_EQ(VyxCore::Message::Error, message.Type());
         EXPECT_EQ(expected[i].second, message.Title());
-        EXPECT_EQ(0u, message.Text().find("SOAP 1.1 fault SOAP-ENV:Server[no subcode]\n")) << message.Text();
+        // The cause first, then the runtime's report.
+        EXPECT_EQ(0u, message.Text().find("Could not connect to the server: Connection refused.\n"
+                                          "SOAP 1.1 fault SOAP-ENV:Server[no subcode]\n"))
+            << message.Text();
         EXPECT_NE(std::string::npos, message.Text().find("Detail: connect failed in tcp_connect()\n"))
             << message.Text();
+        EXPECT_EQ(cs_failed, command->GetStatus()->GetCommandState());
+        EXPECT_EQ("Could not connect to the server: Connection refused.",
+                  command->GetStatus()->GetErrorDetails());
     }
     EXPECT_EQ(ClientTest::DeadUrl(), commands.front()->GetServerUrl());
 }
@@ -154,6 +160,84 @@ TEST_F(CommandsTest, QueriesKeepWhatTheServerAnswered)
     ASSERT_EQ(1, failed->Messages().size());
     EXPECT_NE(std::string::npos, failed->Messages().front().Text().find("\"not now\""))
         << failed->Messages().front().Text();
+}
+
+TEST_F(CommandsTest, AnswersThatCannotBeReadExactlyFailTheCommand)
+{
+    struct Answer
+    {
+        Operation operation;
+        std::function<std::string(const std::string& text)> element;
+        std::function<Command*()> make;
+    };
+    const Answer answers[] = {
+        {Operation::LogListCollections,
+         [](const std::string& text)
+         {
+             return "<vyx:LogListCollectionsResponse><LogCollection>ok.zip</LogCollection><LogCollection>" +
+                    text + "</LogCollection></vyx:LogListCollectionsResponse>";
+         },
+         [this] { return new CommandListLogCollections(url); }},
+        {Operation::ServiceFetchInformation,
+         [](const std::string& text)
+         {
+             return "<vyx:ServiceFetchInformationResponse><ServiceVersion>1.0</ServiceVersion><Name>" + text +
+                    "</Name><SoftwareVersion>1</SoftwareVersion></vyx:ServiceFetchInformationResponse>";
+         },
+         [this] { return new CommandQueryMachineInformation(url); }},
+        {Operation::LogList,
+         [](const std::string& text)
+         {
+             return "<vyx:LogListResponse><Sources><Source><Type>systemlogs</Type><StartTime>" + text +
+                    "</StartTime><DurationSeconds>5</DurationSeconds></Source></Sources></"
+                    "vyx:LogListResponse>";
+         },
+         [this] { return new CommandListAvailableLogs(url); }},
+        {Operation::LogStatus,
+         [](const std::string& text)
+         {
+             return "<vyx:LogStatusResponse><Status><Status><CommandID>1</CommandID><ClientIP>10.0.0.1</"
+                    "ClientIP>"
+                    "<CommandType>ct_fetchlog</CommandType><CommandStatus>cs_failed</CommandStatus>"
+                    "<ProgressPercent>5</ProgressPercent><FinishedPhases>0</FinishedPhases><ErrorDetails>" +
+                    text + "</ErrorDetails></Status></Status></vyx:LogStatusResponse>";
+         },
+         [this] { return new CommandLogStatus(url); }}};
+    // The runtime reads all of these without an error, into texts the server never sent.
+    const char* const inexact[] = {"c&undefined;.zip", "c&foo;.zip",    "c\x01.zip",
+                                   "c&#1;.zip",        "c&#x7F;.zip",   "c\x7F.zip",
+                                   "c&#xFFFE;.zip",    "c&#xD800;.zip", "c&#x0B;.zip"};
+    for (const Answer& answer : answers)
+    {
+        const std::string name = Server::OperationName(answer.operation);
+        server.SetReply(answer.operation, Server::Reply::Envelope(ClientTest::ResponseEnvelope(
+                                              answer.element("a&amp;b&lt;c&#233;\xC3\xBC&#x1F600;.zip"))));
+        std::unique_ptr<Command> exact(answer.make());
+        exact->DoExecute();
+        EXPECT_EQ(2, exact->GetState()) << name << exact->Messages().GetAsString().toStdString();
+
+        for (const char* text : inexact)
+        {
+            server.SetReply(answer.operation,
+                            Server::Reply::Envelope(ClientTest::ResponseEnvelope(answer.element(text))));
+            std::unique_ptr<Command> command(answer.make());
+            command->DoExecute();
+            EXPECT_EQ(3, command->GetState()) << name << " " << text;
+            ASSERT_EQ(1, command->Messages().size()) << name << " " << text;
+            EXPECT_EQ("The server's answer holds an undefined entity reference or a character that XML does "
+                      "not allow.",
+                      command->Messages().front().Text());
+        }
+    }
+
+    // Nothing of a refused answer is kept; an exact one arrives as sent.
+    server.SetReply(Operation::LogListCollections,
+                    Server::Reply::Envelope(ClientTest::ResponseEnvelope(answers[0].element("c&foo;.zip"))));
+    EXPECT_TRUE(Run(new CommandListLogCollections(url))->GetLogCollections().isEmpty());
+    server.SetReply(Operation::LogListCollections, Server::Reply::Envelope(ClientTest::ResponseEnvelope(
+                                                       answers[0].element("a&amp;b&lt;c&#233;.zip"))));
+    EXPECT_EQ(QStringList({"ok.zip", QString::fromUtf8("a&b<c\xC3\xA9.zip")}),
+              Run(new CommandListLogCollections(url))->GetLogCollections());
 }
 
 TEST_F(CommandsTest, ASourceWithoutTypeFailsTheListWithoutAMessage)

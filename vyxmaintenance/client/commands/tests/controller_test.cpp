@@ -314,7 +314,8 @@ TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
     EXPECT_EQ(ct_deletelog, emitted.failures[0]->GetType());
     EXPECT_EQ(url, emitted.failures[0]->GetServerUrl());
     EXPECT_TRUE(log.Contains(3, "Maintenance Client",
-                             "Command Failed. reasons: Error  Delete stored log file  SOAP 1.1"));
+                             "Command Failed. reasons: Error  Delete stored log file  The server reported a "
+                             "fault: No such log collection.\nSOAP 1.1"));
     EXPECT_TRUE(emitted.onGuiThread);
 
     // Answers that arrive after a switch to another server are dropped; failures only logged.

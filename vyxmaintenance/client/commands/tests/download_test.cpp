@@ -96,8 +96,9 @@ TEST_F(DownloadTest, LargeCollectionsArriveWholeInTheChosenFolder)
     EXPECT_EQ(2, gather->GetState()) << gather->Messages().GetAsString().toStdString();
     EXPECT_TRUE(ClientTest::SameContent(collection, other + "/coll.zip"));
     EXPECT_FALSE(Exists(other + "/coll.zip.part"));
-    EXPECT_TRUE(log.Contains(
-        5, "maintenance", "Got logfile " + other + " size=0 type=application/zip through streaming DIME\n"))
+    EXPECT_TRUE(log.Contains(5, "maintenance",
+                             "Got logfile " + other + " size=" + std::to_string(LargeSize) +
+                                 " type=application/zip through streaming DIME\n"))
         << log.Dump();
 }
 

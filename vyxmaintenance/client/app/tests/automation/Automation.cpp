@@ -10,14 +10,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include "clientcommon/AboutDialog.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxgui/StylableTabWidget.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/InfoWidget.h"
+#include "vyxmaintenance/client/app/ListLogStatusWidget.h"
+#include "vyxmaintenance/client/app/ListLogWidget.h"
 #include "vyxmaintenance/client/app/LogEntryWidget.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
@@ -35,6 +40,13 @@ Options& TheOptions()
 {
     static Options options;
     return options;
+}
+
+// Where the folder chooser points for the next request.
+QString& ChosenFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 void Say(const QString& text)
@@ -111,6 +123,19 @@ QString GatheredFile(const QString& folder)
         }
     }
     return found;
+}
+
+// The task page's rows as "kind: state" texts.
+QStringList TaskRows(ListLogStatusWidget* page)
+{
+    const QAbstractItemModel* model = page->findChild<QTableView*>()->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        rows << model->index(row, 0).data().toString() + QStringLiteral(": ") +
+                    model->index(row, 2).data().toString();
+    }
+    return rows;
 }
 
 // Grabs the about box once its modal run has begun and closes it. Showing a splash-screen window
@@ -199,6 +224,60 @@ bool RunScenario(MainWindow* window)
     }
     Say(QStringLiteral("collection %1").arg(GatheredFile(options.gatherFolder)));
 
+    QStringList expectedTasks(QStringLiteral("Gather logs: Finished"));
+    if (!options.downloadFolder.isEmpty())
+    {
+        ListLogWidget* listPage = window->findChild<ListLogWidget*>();
+        QTableWidget* collections = listPage ? listPage->findChild<QTableWidget*>() : nullptr;
+        QPushButton* download =
+            listPage ? ChildWithText<QPushButton>(listPage, QStringLiteral("Download")) : nullptr;
+        if (collections == nullptr || download == nullptr ||
+            !WaitFor([collections] { return collections->rowCount() > 0; }))
+        {
+            Say(QStringLiteral("no collection to download"));
+            return false;
+        }
+        ChosenFolder() = options.downloadFolder;
+        collections->selectRow(0);
+        download->click();
+        if (!WaitFor([&] { return !GatheredFile(options.downloadFolder).isEmpty(); }))
+        {
+            Say(QStringLiteral("no collection arrived in %1").arg(options.downloadFolder));
+            return false;
+        }
+        Say(QStringLiteral("downloaded %1").arg(GatheredFile(options.downloadFolder)));
+        expectedTasks << QStringLiteral("Download log collection: Finished");
+    }
+
+    // The server reports the requests' tasks with its next polls.
+    ListLogStatusWidget* taskPage = window->findChild<ListLogStatusWidget*>();
+    VyxGui::StylableTabWidget* tabs = window->findChild<VyxGui::StylableTabWidget*>();
+    if (taskPage == nullptr || tabs == nullptr)
+    {
+        Say(QStringLiteral("no task page"));
+        return false;
+    }
+    tabs->setCurrentWidget(taskPage);
+    const auto tasksShown = [&]
+    {
+        const QStringList rows = TaskRows(taskPage);
+        return std::all_of(expectedTasks.begin(), expectedTasks.end(),
+                           [&rows](const QString& task) { return rows.contains(task); });
+    };
+    if (!WaitFor(tasksShown))
+    {
+        Say(QStringLiteral("the task page shows %1").arg(TaskRows(taskPage).join(QStringLiteral(", "))));
+        return false;
+    }
+    Say(QStringLiteral("tasks %1").arg(TaskRows(taskPage).join(QStringLiteral(", "))));
+    if (TaskRows(taskPage).join(QLatin1Char('\n')).contains(QStringLiteral(": Failed")))
+    {
+        Say(QStringLiteral("a task failed"));
+        return false;
+    }
+    SaveScreenshot(window, QStringLiteral("task-page.png"));
+    tabs->setCurrentIndex(0);
+
     if (!options.screenshotFolder.isEmpty())
     {
         QPushButton* about = ChildWithText<QPushButton>(info, QStringLiteral("ABOUT"));
@@ -224,6 +303,8 @@ bool TakeOptions(int& argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--gather-into") == 0 && hasValue)
             options.gatherFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--download-into") == 0 && hasValue)
+            options.downloadFolder = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--expect-url") == 0 && hasValue)
             options.expectedUrl = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--screenshots") == 0 && hasValue)
@@ -236,10 +317,12 @@ bool TakeOptions(int& argc, char** argv)
     argc = kept;
     argv[argc] = nullptr;
     if (options.gatherFolder.isEmpty() || !QFileInfo(options.gatherFolder).isDir() ||
+        (!options.downloadFolder.isEmpty() && !QFileInfo(options.downloadFolder).isDir()) ||
         options.timeoutSeconds <= 0)
     {
-        std::fprintf(stderr, "usage: travenor-automation --gather-into EXISTING_DIR [--expect-url URL] "
-                             "[--screenshots DIR] [--timeout SECONDS]\n");
+        std::fprintf(stderr,
+                     "usage: travenor-automation --gather-into EXISTING_DIR [--download-into EXISTING_DIR] "
+                     "[--expect-url URL] [--screenshots DIR] [--timeout SECONDS]\n");
         return false;
     }
     return true;
@@ -247,8 +330,9 @@ bool TakeOptions(int& argc, char** argv)
 
 void Attach(MainWindow* window)
 {
-    const QString folder = TheOptions().gatherFolder;
-    WorkspaceWidget::SetFolderChooser([folder](QWidget*, const QString&, const QString&) { return folder; });
+    ChosenFolder() = TheOptions().gatherFolder;
+    WorkspaceWidget::SetFolderChooser([](QWidget*, const QString&, const QString&)
+                                      { return ChosenFolder(); });
     // A box that would block the run is answered and named instead.
     VyxGui::Messagebox::SetAnswerHook(
         [](VyxGui::Messagebox& box)

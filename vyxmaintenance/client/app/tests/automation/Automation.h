@@ -9,13 +9,15 @@ class MainWindow;
 
 // Test-only driver of the running program (built into travenor-automation, never into
 // travenor): it waits for the expected server in the list, selects it, gathers one log source
-// into a folder, optionally saves screenshots, and closes the window.
+// into a folder, optionally downloads the first listed collection into another, waits until
+// the task page shows them finished, optionally saves screenshots, and closes the window.
 namespace automation
 {
 
 struct Options
 {
     QString gatherFolder;
+    QString downloadFolder; // no download when empty
     QString expectedUrl = QStringLiteral("http://127.0.0.1:8070");
     QString screenshotFolder; // none when empty
     int timeoutSeconds = 30;

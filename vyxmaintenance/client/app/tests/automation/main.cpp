@@ -1,5 +1,6 @@
 // The program with the test driver attached:
-//   travenor-automation --gather-into DIR [--expect-url URL] [--screenshots DIR] [--timeout S]
+//   travenor-automation --gather-into DIR [--download-into DIR] [--expect-url URL] [--screenshots DIR]
+//                       [--timeout S]
 #include "vyxmaintenance/client/app/Program.h"
 #include "vyxmaintenance/client/app/tests/automation/Automation.h"
 

@@ -1,0 +1,264 @@
+#include "vyxcore/codec/CodecConfig.h"
+#include "vyxcore/codec/CodecConfigMPEG2.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+
+using VyxCore::CodecConfig;
+
+namespace
+{
+
+// A codec of its own for the base: its defaults are one option.
+class PlainConfig : public CodecConfig
+{
+public:
+    PlainConfig() { DefaultData(nullptr); }
+
+    void DefaultData(const CodecConfig* pDefault) override
+    {
+        if (const PlainConfig* other = dynamic_cast<const PlainConfig*>(pDefault))
+        {
+            CodecConfig::operator=(*other);
+            return;
+        }
+        Clear();
+        SetOptionValue("own", "1");
+    }
+};
+
+class OtherConfig : public PlainConfig
+{
+};
+
+QStringList ChildNames(const QDomElement& rElement)
+{
+    QStringList names;
+    for (QDomElement child = rElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+    {
+        names << child.tagName();
+    }
+    return names;
+}
+
+// Reverses the back end's escaping: "\ooo" becomes the byte.
+QByteArray DecodeEscapes(const QByteArray& rText)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < rText.size(); ++i)
+    {
+        if (rText[i] == '\\' && i + 3 < rText.size() && rText[i + 1] >= '0' && rText[i + 1] <= '3' &&
+            rText[i + 2] >= '0' && rText[i + 2] <= '7' && rText[i + 3] >= '0' && rText[i + 3] <= '7')
+        {
+            out.append(
+                char(((rText[i + 1] - '0') << 6) | ((rText[i + 2] - '0') << 3) | (rText[i + 3] - '0')));
+            i += 3;
+        }
+        else
+        {
+            out.append(rText[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CodecConfigXml, ClearedSetWritesThreeEmptyGroupsInOrder)
+{
+    PlainConfig config;
+    config.Clear();
+    QDomDocument document;
+    QDomElement root = document.createElement("codec");
+    document.appendChild(root);
+    config.ToXml(root);
+
+    EXPECT_EQ(ChildNames(root), QStringList({"effects", "options", "additionals"}));
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    {
+        EXPECT_FALSE(child.hasChildNodes()) << child.tagName().toStdString();
+    }
+}
+
+TEST(CodecConfigXml, OptionBecomesElementUnderOptions)
+{
+    PlainConfig config;
+    config.Clear();
+    config.SetOptionValue("mpegvc_gopn", "15");
+    QDomDocument document;
+    QDomElement root = document.createElement("codec");
+    document.appendChild(root);
+    config.ToXml(root);
+
+    const QDomElement options = root.firstChildElement("options");
+    EXPECT_EQ(ChildNames(options), QStringList({"mpegvc_gopn"}));
+    EXPECT_EQ(options.firstChildElement("mpegvc_gopn").text(), "15");
+    EXPECT_FALSE(root.firstChildElement("effects").hasChildNodes());
+}
+
+TEST(CodecConfigXml, NullElementOrDocumentIsIgnored)
+{
+    PlainConfig config;
+    QDomElement detached;
+    config.ToXml(detached);
+    EXPECT_TRUE(detached.isNull());
+    EXPECT_FALSE(CodecConfig::SetXmlTextElement(detached, "a", "b"));
+
+    QDomDocument document;
+    QDomElement root = document.createElement("root");
+    EXPECT_TRUE(CodecConfig::SetXmlTextElement(root, "a", "b"));
+    EXPECT_EQ(root.firstChildElement("a").text(), "b");
+}
+
+TEST(CodecConfigXml, RoundTripGivesEqualSet)
+{
+    PlainConfig config;
+    config.SetEffectValue("blur", "radius", "3");
+    config.SetEffectValue("blur", "mode", "gauss");
+    config.SetEffectValue("sharpen", "amount", QString::fromUtf8("0,5 \xc3\xa9"));
+    config.SetOptionValue("b", "x=y");
+    config.SetOptionValue("a", "");
+    config.SetValue("vyx_preset_uuid", "{00000000-0000-0000-0000-000000000000}");
+
+    QDomDocument document;
+    QDomElement root = document.createElement("codec");
+    document.appendChild(root);
+    config.ToXml(root);
+    // through text and back, as a file would hold it
+    QDomDocument reread;
+    ASSERT_TRUE(reread.setContent(document.toString()));
+
+    PlainConfig copy;
+    copy.Clear();
+    copy.FromXml(reread.documentElement(), PlainConfig());
+    EXPECT_TRUE(copy == config);
+    EXPECT_EQ(copy.GetEffectValue("sharpen", "amount"), config.GetEffectValue("sharpen", "amount"));
+}
+
+TEST(CodecConfigXml, FromXmlStartsFromTheDefaults)
+{
+    PlainConfig defaults;
+    defaults.SetOptionValue("kept", "k");
+    defaults.SetOptionValue("replaced", "old");
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral("<codec><options><replaced>new</replaced></options>"
+                                                   "<gopsize>12</gopsize>"
+                                                   "<additionals><v>a<i>b</i>c</v></additionals></codec>")));
+    PlainConfig config;
+    config.SetOptionValue("stale", "x");
+    config.FromXml(document.documentElement(), defaults);
+
+    EXPECT_EQ(config.GetOptionValue("kept"), "k");
+    EXPECT_EQ(config.GetOptionValue("replaced"), "new");
+    EXPECT_EQ(config.GetOptionValue("gopsize"), "12");
+    EXPECT_EQ(config.GetValue("v"), "abc");
+    EXPECT_TRUE(config.GetOptionValue("stale").isNull());
+}
+
+TEST(CodecConfigXml, NullElementLeavesTheDefaults)
+{
+    PlainConfig defaults;
+    defaults.SetOptionValue("extra", "1");
+
+    PlainConfig config;
+    config.FromXml(QDomElement(), defaults);
+    EXPECT_TRUE(config == defaults);
+
+    // defaults of another codec: the set's own defaults
+    VyxCore::CodecConfigMPEG2 foreign;
+    config.SetOptionValue("extra", "2");
+    config.FromXml(QDomElement(), foreign);
+    EXPECT_TRUE(config == PlainConfig());
+}
+
+TEST(CodecConfigOptions, EscapedOptionStrings)
+{
+    struct Case
+    {
+        QList<QPair<QByteArray, QString>> options;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {{{"a", "1,2"}, {"b", "x"}}, "a=1\\0542,b=x"},
+        {{{"k", ","}}, "k=\\054"},
+        {{{"k", "a\\123"}}, "k=a\\134123"},
+        {{{"k", "a\\12"}}, "k=a\\12"},
+        {{{"k", "a\\8123"}}, "k=a\\8123"},
+        {{{"k", "\r\n\"=,]:["}}, "k=\\015\\012\\042\\075\\054\\135\\072\\133"},
+        {{{"k", ""}}, "k="},
+        {{{"k", QString::fromUtf8("\xc3\xa9")}}, "k=\xc3\xa9"},
+        {{{"k", QString::fromLatin1("ab\0cd", 5)}}, "k=ab"},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        PlainConfig config;
+        config.Clear();
+        for (const auto& option : c.options)
+        {
+            config.SetOptionValue(option.first, option.second);
+        }
+        EXPECT_EQ(config.BuildOrloOption(), c.expected) << c.expected.toStdString();
+    }
+}
+
+TEST(CodecConfigOptions, EscapesDecodeToTheValues)
+{
+    const QStringList values = {"1,2",     "a\\123",  "a\\12",
+                                "\\\\377", "x=[y]:z", QString::fromUtf8("\xe2\x82\xac,\\0")};
+    for (const QString& value : values)
+    {
+        PlainConfig config;
+        config.Clear();
+        config.SetEffectValue("fx", "k", value);
+        const QByteArray built = config.BuildOrloEffectOption("fx");
+        ASSERT_TRUE(built.startsWith("k="));
+        EXPECT_EQ(DecodeEscapes(built.mid(2)), value.toUtf8()) << built.toStdString();
+    }
+}
+
+TEST(CodecConfigOptions, LongValuesAreNeverCut)
+{
+    PlainConfig config;
+    config.Clear();
+    config.SetOptionValue("k", QString(1000, ','));
+    EXPECT_EQ(config.BuildOrloOption().size(), 4002);
+    EXPECT_TRUE(config.BuildOrloEffectOption("missing").isEmpty());
+}
+
+TEST(CodecConfigBase, ValidateList)
+{
+    const CodecConfig::ValueList list = {{4, "four"}, {8, "eight"}};
+    EXPECT_EQ(CodecConfig::ValidateList({}, 4), -1);
+    EXPECT_EQ(CodecConfig::ValidateList(list, 8), 8);
+    EXPECT_EQ(CodecConfig::ValidateList(list, 7), 4);
+}
+
+TEST(CodecConfigBase, EqualityComparesMapsNotClasses)
+{
+    PlainConfig a;
+    PlainConfig b;
+    EXPECT_TRUE(a == b);
+    b.SetEffectValue("fx", "k", "1");
+    EXPECT_TRUE(a != b);
+
+    OtherConfig other;
+    EXPECT_TRUE(a == other);
+
+    EXPECT_TRUE(a.GetOptionValue("never").isNull());
+    EXPECT_TRUE(a.GetEffectValue("never", "k").isNull());
+}
+
+TEST(CodecConfigBase, CopiesAreIndependent)
+{
+    PlainConfig a;
+    PlainConfig b(a);
+    b.SetOptionValue("own", "2");
+    EXPECT_EQ(a.GetOptionValue("own"), "1");
+    PlainConfig& alias = a;
+    a = alias;
+    EXPECT_EQ(a.GetOptionValue("own"), "1");
+}

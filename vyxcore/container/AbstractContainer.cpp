@@ -1,0 +1,521 @@
+#include "vyxcore/container/AbstractContainer.h"
+
+#include "platform/vyxlog/VyxLog.h"
+#include "vyxcore/container/AbstractContainerAtomBoolean.h"
+#include "vyxcore/container/AbstractContainerAtomNumeric.h"
+#include "vyxcore/container/AbstractContainerAtomReal.h"
+#include "vyxcore/container/AbstractContainerAtomTextual.h"
+
+#include <QMutexLocker>
+
+#include <new>
+
+namespace VyxCore
+{
+
+namespace
+{
+
+// The records keep the line numbers and the source name they have always carried, so that
+// existing log filters still find them.
+void Record(int level, int line, const char* pFunction, const QString& rMessage)
+{
+    const QByteArray message = rMessage.toUtf8();
+    Log(level, 0, "AbstractContainer", message.constData(), "vorn/vyxcore/AbstractContainer", line, pFunction,
+        nullptr);
+}
+
+QList<QVariant> EmptyState()
+{
+    return QList<QVariant>() << AbstractContainerAtom::EmptyValue();
+}
+
+bool IsSettableParameter(AtomParameter parameter)
+{
+    return parameter >= ParameterMin && parameter <= ParameterAllowedValues;
+}
+
+} // namespace
+
+AbstractContainer::AbstractContainer() : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString()))
+{
+}
+
+AbstractContainer::~AbstractContainer()
+{
+    QMutexLocker locker(&mMutex);
+    ClearCallbacks();
+    AbstractContainerTreeNode::Remove(mpRootNode);
+    mMatchCache.clear();
+}
+
+QString AbstractContainer::StateName(AbstractContainerAtomState state)
+{
+    switch (state)
+    {
+    case CurrentState:
+        return QStringLiteral("CurrentState");
+    case DefaultState:
+        return QStringLiteral("DefaultState");
+    case UndoState:
+        return QStringLiteral("UndoState");
+    case AutoState:
+        return QStringLiteral("AutoState");
+    default:
+        return QStringLiteral("UnknownState");
+    }
+}
+
+QString AbstractContainer::ActionName(AtomAction action)
+{
+    switch (action)
+    {
+    case ActionReset:
+        return QStringLiteral("ActionReset");
+    case ActionUndo:
+        return QStringLiteral("ActionUndo");
+    case ActionAuto:
+        return QStringLiteral("ActionAuto");
+    case ActionSaveCurrentStateAsUndoState:
+        return QStringLiteral("ActionSaveCurrentStateAsUndoState");
+    default:
+        return QStringLiteral("UnknownAction");
+    }
+}
+
+void AbstractContainer::FindNodes(const QString& rPath, bool allWhenEmpty, bool create,
+                                  ResultMap& rMatches) const
+{
+    if (!mpRootNode)
+    {
+        return;
+    }
+    if (allWhenEmpty && rPath.isEmpty())
+    {
+        mpRootNode->FindAllNodes(rMatches);
+        return;
+    }
+    if (create)
+    {
+        // cached match maps stay right while the node set is unchanged
+        bool created = false;
+        mpRootNode->FindAndCreateNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches, created);
+        if (created)
+        {
+            mMatchCache.clear();
+        }
+        return;
+    }
+    const auto cached = mMatchCache.constFind(rPath);
+    if (cached != mMatchCache.constEnd())
+    {
+        rMatches = cached.value();
+        return;
+    }
+    mpRootNode->FindNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches);
+    mMatchCache.insert(rPath, rMatches);
+}
+
+AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath) const
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, false, false, matches);
+    if (matches.isEmpty())
+    {
+        Record(2, 96, "GetAtom",
+               QStringLiteral("GetAtom(\"%1\") could not create standalone atom (atom could not be found).")
+                   .arg(rPath));
+        return AbstractContainerStandaloneAtom();
+    }
+    const AbstractContainerAtom* atom = matches.first()->GetAtom();
+    return atom ? AbstractContainerStandaloneAtom(*atom) : AbstractContainerStandaloneAtom();
+}
+
+void AbstractContainer::GetAtoms(const QString& rPath, QList<AbstractContainerStandaloneAtom>& rAtoms) const
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, true, false, matches);
+    for (const AbstractContainerTreeNode* node : matches)
+    {
+        const AbstractContainerAtom* atom = node->GetAtom();
+        rAtoms.append(atom ? AbstractContainerStandaloneAtom(*atom) : AbstractContainerStandaloneAtom());
+    }
+}
+
+QList<QVariant> AbstractContainer::GetState(const QString& rPath, AbstractContainerAtomState state) const
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, false, false, matches);
+    if (matches.isEmpty())
+    {
+        Record(
+            2, 143, "GetState",
+            QStringLiteral("GetState(\"%1\", %2) could not create standalone atom (atom could not be found).")
+                .arg(rPath, StateName(state)));
+        return EmptyState();
+    }
+    const AbstractContainerAtom* atom = matches.first()->GetAtom();
+    if (!atom)
+    {
+        Record(2, 147, "GetState",
+               QStringLiteral(
+                   "GetState(\"%1\", %2) could not create standalone atom (atom could be found but is not "
+                   "in model (weird)).")
+                   .arg(rPath, StateName(state)));
+        return EmptyState();
+    }
+    return atom->GetState(state);
+}
+
+QStringList AbstractContainer::GetAllMatchingNames(const QString& rPath) const
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, true, false, matches);
+    return matches.keys();
+}
+
+QStringList AbstractContainer::GetAllNames() const
+{
+    return GetAllMatchingNames(QString());
+}
+
+QStringList AbstractContainer::SortNames() const
+{
+    QStringList names = GetAllNames();
+    names.sort();
+    return names;
+}
+
+bool AbstractContainer::HasWildcard(const QString& rPath)
+{
+    return rPath.contains(QLatin1Char('*'));
+}
+
+QString AbstractContainer::GetAtomXPathByPointer(AbstractContainerAtom* pAtom) const
+{
+    QMutexLocker locker(&mMutex);
+    if (!pAtom || !pAtom->GetTreeNode())
+    {
+        return QString();
+    }
+    return pAtom->GetTreeNode()->GetCanonicalPath();
+}
+
+QString AbstractContainer::ToString() const
+{
+    QMutexLocker locker(&mMutex);
+    return AbstractContainerTreeNode::DumpTree(mpRootNode, QString());
+}
+
+QStringList AbstractContainer::GetOrCreateAllMatchingNames(const QString& rPath)
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, false, true, matches);
+    return matches.keys();
+}
+
+bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomState state,
+                                 const QVariant& rValue, int index)
+{
+    // no lock of its own until the internal half: the hooks run before it
+    const QList<QVariant> oldValues = GetState(rPath, state);
+    QList<QVariant> proposed;
+    proposed << rValue;
+    OnAtomPreChange(rPath, proposed, oldValues);
+    return InternalSetState(rPath, state, QList<QVariant>(),
+                            proposed.isEmpty() ? QVariant() : proposed.first(), index, true);
+}
+
+bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomState state,
+                                 const QList<QVariant>& rValues)
+{
+    const QList<QVariant> oldValues = GetState(rPath, state);
+    QList<QVariant> proposed = rValues;
+    OnAtomPreChange(rPath, proposed, oldValues);
+    return InternalSetState(rPath, state, proposed, QVariant(), -1, false);
+}
+
+bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainerAtomState state,
+                                         const QList<QVariant>& rValues, const QVariant& rValue, int index,
+                                         bool singleValue)
+{
+    if (rPath.isEmpty())
+    {
+        return false;
+    }
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, false, true, matches);
+    if (matches.isEmpty())
+    {
+        Record(2, 169, "InternalSetState",
+               QStringLiteral("SetState(\"%1\", \"%2\", %3) could not find atom with that name.")
+                   .arg(rPath, singleValue ? rValue.toString() : QString())
+                   .arg(index));
+        return false;
+    }
+
+    bool result = true;
+    for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
+    {
+        const QString& key = it.key();
+        AbstractContainerTreeNode* node = it.value();
+        AbstractContainerAtom* atom = node->GetAtom();
+        const QList<QVariant> oldValues = atom ? atom->GetState(CurrentState) : QList<QVariant>();
+        const QList<QVariant> proposed = singleValue ? QList<QVariant>() << rValue : rValues;
+
+        if (!OnAtomAboutToChange(rPath, proposed, oldValues))
+        {
+            // observers get the old values back so they can restore what they show
+            CallCallback(QStringLiteral("PostSet"), QVariant(key), oldValues);
+            result = false;
+            continue;
+        }
+        if (!atom)
+        {
+            const int type =
+                singleValue ? rValue.userType()
+                            : (rValues.isEmpty() ? int(QMetaType::UnknownType) : rValues.first().userType());
+            atom = CreateAtomBasedOnQVariant(type);
+            if (!atom)
+            {
+                result = false;
+                continue;
+            }
+            node->SetAtom(atom);
+        }
+        const bool answer =
+            singleValue ? atom->SetState(state, rValue, index) : atom->SetState(state, rValues);
+        OnAtomChanged(key, oldValues, atom->GetState(CurrentState));
+        result = result && answer;
+    }
+    return result;
+}
+
+bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAtom)
+{
+    QMutexLocker locker(&mMutex);
+    if (!mpRootNode)
+    {
+        Record(2, 431, "SetAtom",
+               QStringLiteral("SetAtom(%1) could not set atom (invalid internal data (weird)).")
+                   .arg(quintptr(pAtom)));
+        return false;
+    }
+    if (!pAtom)
+    {
+        Record(2, 445, "SetAtom", QStringLiteral("SetAtom(%1) could not set atom (invalid pointer).").arg(0));
+        return false;
+    }
+    const QList<QVariant> oldValues = pAtom->GetState(CurrentState);
+    QList<QVariant> proposed = oldValues;
+    OnAtomPreChange(rPath, proposed, oldValues);
+    pAtom->SetState(CurrentState, proposed);
+
+    // the path may reach no node (an empty last level, an index beyond the limit); the atom is
+    // then still the caller's and must not be reported as taken
+    const bool placed =
+        mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom) && pAtom->GetTreeNode();
+    const QList<QVariant> current = pAtom->GetState(CurrentState);
+    OnAtomChanged(rPath, current, current);
+    mMatchCache.clear();
+    return placed;
+}
+
+bool AbstractContainer::RemoveAtoms(const QString& rPath)
+{
+    QMutexLocker locker(&mMutex);
+    if (mpRootNode)
+    {
+        mpRootNode->RemoveNodes(AbstractContainerXPath(rPath));
+    }
+    mMatchCache.clear();
+    return true;
+}
+
+void AbstractContainer::RemoveAllAtoms()
+{
+    QMutexLocker locker(&mMutex);
+    AbstractContainerTreeNode::Remove(mpRootNode);
+    mpRootNode = new (std::nothrow) AbstractContainerTreeNode(QString());
+    mMatchCache.clear();
+}
+
+QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QString& rPath,
+                                             const QVariant& rDefault) const
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, false, false, matches);
+    if (matches.isEmpty())
+    {
+        Record(
+            2, 279, "GetAtomParameter",
+            QStringLiteral("GetAtomParameter(<param>, \"%1\") could not find atom with that name (unknown or "
+                           "empty name).")
+                .arg(rPath));
+        return QVariant(QString(""));
+    }
+    if (matches.size() > 1)
+    {
+        Record(
+            5, 283, "GetAtomParameter",
+            QStringLiteral("GetAtomParameter(<param>, \"%1\") more than one atom match (is this intended?).")
+                .arg(rPath));
+    }
+    QVariant result = rDefault;
+    for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
+    {
+        const AbstractContainerAtom* atom = it.value()->GetAtom();
+        if (!atom)
+        {
+            continue;
+        }
+        if (IsSettableParameter(parameter))
+        {
+            result = atom->GetAtomParameter(parameter, rDefault);
+        }
+        else if (parameter == ParameterName)
+        {
+            result = QVariant(it.key());
+        }
+    }
+    return result;
+}
+
+bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString& rPath,
+                                         const QVariant& rValue)
+{
+    QMutexLocker locker(&mMutex);
+    if (parameter == ParameterName)
+    {
+        Record(2, 322, "SetAtomParameter",
+               QStringLiteral("SetAtomParameter(%1, \"%2\") the name of an atom cannot be set.")
+                   .arg(AtomParameterToString(ParameterName), rPath));
+        return false;
+    }
+    ResultMap matches;
+    FindNodes(rPath, true, false, matches);
+    if (matches.isEmpty())
+    {
+        Record(2, 330, "SetAtomParameter",
+               QStringLiteral("SetAtomParameter(%1, \"%2\") could not find atom with that name.")
+                   .arg(AtomParameterToString(parameter), rPath));
+        return false;
+    }
+    bool result = true;
+    for (AbstractContainerTreeNode* node : matches)
+    {
+        AbstractContainerAtom* atom = node->GetAtom();
+        if (!atom || !IsSettableParameter(parameter))
+        {
+            result = false;
+        }
+        else if (result)
+        {
+            if (parameter == ParameterAllowedValues)
+            {
+                result = atom->SetAllowedValues(rValue.toList());
+            }
+            else
+            {
+                atom->SetAtomParameter(parameter, rValue);
+            }
+        }
+    }
+    return result;
+}
+
+bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPath)
+{
+    QMutexLocker locker(&mMutex);
+    ResultMap matches;
+    FindNodes(rPath, true, false, matches);
+    if (matches.isEmpty())
+    {
+        Record(2, 376, "PerformAtomsAction",
+               QStringLiteral("PerformAtomsAction(%1, \"%2\") could not find atom with that name.")
+                   .arg(ActionName(action), rPath));
+        return false;
+    }
+    bool result = true;
+    for (AbstractContainerTreeNode* node : matches)
+    {
+        AbstractContainerAtom* atom = node->GetAtom();
+        if (!atom)
+        {
+            continue;
+        }
+        if (action < ActionReset || action > ActionSaveCurrentStateAsUndoState)
+        {
+            result = false;
+        }
+        else
+        {
+            atom->PerformAtomsAction(action);
+        }
+    }
+    return result;
+}
+
+void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther)
+{
+    QMutexLocker locker(&mMutex);
+    if (!mpRootNode || !rOther.mpRootNode)
+    {
+        return;
+    }
+    ResultMap sources;
+    rOther.mpRootNode->FindAllNodes(sources);
+    for (auto it = sources.constBegin(); it != sources.constEnd(); ++it)
+    {
+        const AbstractContainerAtom* source = it.value()->GetAtom();
+        if (!source)
+        {
+            continue;
+        }
+        const QString kind = source->GetAtomType();
+        const QList<QVariant> defaults = source->GetState(DefaultState);
+        const QVariant first = defaults.first();
+        AbstractContainerAtom* atom = nullptr;
+        if (kind == QLatin1String("AtomBoolean"))
+        {
+            atom = new (std::nothrow) AbstractContainerAtomBoolean(this, first.toBool());
+        }
+        else if (kind == QLatin1String("AtomNumeric"))
+        {
+            atom = new (std::nothrow) AbstractContainerAtomNumeric(
+                this, first.toInt(), source->GetAtomParameter(ParameterMin, QVariant()).toInt(),
+                source->GetAtomParameter(ParameterMax, QVariant()).toInt());
+        }
+        else if (kind == QLatin1String("AtomReal"))
+        {
+            atom = new (std::nothrow) AbstractContainerAtomReal(
+                this, first.toDouble(), source->GetAtomParameter(ParameterMinReal, QVariant()).toDouble(),
+                source->GetAtomParameter(ParameterMaxReal, QVariant()).toDouble());
+        }
+        else if (kind == QLatin1String("AtomTextual"))
+        {
+            atom = new (std::nothrow) AbstractContainerAtomTextual(
+                this, first.toString(), QStringList(),
+                source->GetAtomParameter(ParameterMaxLength, QVariant()).toInt(),
+                source->GetAtomParameter(ParameterRegExp, QVariant()).value<QRegularExpression>());
+        }
+        else
+        {
+            atom = new (std::nothrow) AbstractContainerAtom(this, defaults);
+        }
+        if (atom && !SetAtom(it.key(), atom))
+        {
+            // not taken: still ours
+            delete atom;
+        }
+    }
+}
+
+} // namespace VyxCore

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "vyxcore/container/AbstractContainerTreeNode.h"
+#include "vyxcore/container/ModelInterface.h"
+
+namespace VyxCore
+{
+
+// The atom model kept in a tree of named nodes. A path text resolves to the matching nodes,
+// remembered per text until the node set changes. Every operation holds the model's recursive
+// lock, so hooks, atoms and callbacks may call back on the same thread.
+class AbstractContainer : public ModelInterface
+{
+public:
+    typedef AbstractContainerTreeNode::ResultMap ResultMap;
+
+    AbstractContainer();
+    ~AbstractContainer() override;
+
+    QList<QVariant> GetState(const QString& rPath, AbstractContainerAtomState state) const override;
+    bool SetState(const QString& rPath, AbstractContainerAtomState state, const QVariant& rValue,
+                  int index) override;
+    bool SetState(const QString& rPath, AbstractContainerAtomState state,
+                  const QList<QVariant>& rValues) override;
+    QString ToString() const override;
+    AbstractContainerStandaloneAtom GetAtom(const QString& rPath) const override;
+    void GetAtoms(const QString& rPath, QList<AbstractContainerStandaloneAtom>& rAtoms) const override;
+    QStringList GetAllMatchingNames(const QString& rPath) const override;
+    bool RemoveAtoms(const QString& rPath) override;
+    void RemoveAllAtoms() override;
+    QString GetAtomXPathByPointer(AbstractContainerAtom* pAtom) const override;
+    QVariant GetAtomParameter(AtomParameter parameter, const QString& rPath,
+                              const QVariant& rDefault) const override;
+    bool SetAtomParameter(AtomParameter parameter, const QString& rPath, const QVariant& rValue) override;
+    bool PerformAtomsAction(AtomAction action, const QString& rPath) override;
+    // False, the atom staying the caller's, whenever no node took it.
+    bool SetAtom(const QString& rPath, AbstractContainerAtom* pAtom) override;
+
+    void FindNodes(const QString& rPath, bool allWhenEmpty, bool create, ResultMap& rMatches) const;
+    bool InternalSetState(const QString& rPath, AbstractContainerAtomState state,
+                          const QList<QVariant>& rValues, const QVariant& rValue, int index,
+                          bool singleValue);
+    QStringList GetOrCreateAllMatchingNames(const QString& rPath);
+    QStringList GetAllNames() const;
+    QStringList SortNames() const;
+    static bool HasWildcard(const QString& rPath);
+    // New atoms of the other container's kinds at its paths, from its defaults and ranges.
+    void SyncAtomsInformationFrom(const AbstractContainer& rOther);
+
+    static QString StateName(AbstractContainerAtomState state);
+    static QString ActionName(AtomAction action);
+
+private:
+    AbstractContainerTreeNode* mpRootNode;
+    // match maps by the exact path text a caller passed, misses included
+    mutable QMap<QString, ResultMap> mMatchCache;
+};
+
+} // namespace VyxCore

@@ -1,0 +1,443 @@
+#include "vyxcore/container/AbstractContainerAtom.h"
+
+#include "vyxcore/base/VariantEqual.h"
+#include "vyxcore/container/ModelInterface.h"
+
+#include <limits>
+
+namespace VyxCore
+{
+
+namespace
+{
+
+const AbstractContainerAtomState kAllStatesValidated[] = {CurrentState, DefaultState, AutoState, UndoState};
+
+} // namespace
+
+QVariant AbstractContainerAtom::EmptyValue()
+{
+    return QVariant(QStringLiteral(""));
+}
+
+AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel)
+    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+{
+    ResetParameters();
+    SetInitialStates(QList<QVariant>() << EmptyValue());
+}
+
+AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel, const QVariant& rValue)
+    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+{
+    ResetParameters();
+    SetInitialStates(QList<QVariant>() << rValue);
+}
+
+AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel, const QList<QVariant>& rValues)
+    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+{
+    ResetParameters();
+    SetInitialStates(rValues);
+}
+
+AbstractContainerAtom::AbstractContainerAtom(const AbstractContainerAtom& rOther)
+    : mpModel(nullptr), mpTreeNode(nullptr), mChangeNotification(true)
+{
+    ResetParameters();
+    SyncFrom(rOther);
+}
+
+AbstractContainerAtom& AbstractContainerAtom::operator=(const AbstractContainerAtom& rOther)
+{
+    if (this != &rOther)
+    {
+        SyncFrom(rOther);
+    }
+    return *this;
+}
+
+AbstractContainerAtom::~AbstractContainerAtom() = default;
+
+void AbstractContainerAtom::ResetParameters()
+{
+    mMaxNumberStateValues = 1;
+    mAllowedValues.clear();
+    mMin = std::numeric_limits<int>::min();
+    mMax = std::numeric_limits<int>::max();
+    mMinReal = std::numeric_limits<double>::lowest();
+    mMaxReal = std::numeric_limits<double>::max();
+    mMaxLength = -1;
+    mRegExp = QRegularExpression();
+}
+
+void AbstractContainerAtom::SetInitialStates(const QList<QVariant>& rValues)
+{
+    // Not in a tree yet: nothing is validated or notified. With the maximum of one value a
+    // longer list is stored in no state.
+    mChangeNotification = false;
+    SetState(CurrentState, rValues);
+    SetState(DefaultState, rValues);
+    SetState(UndoState, rValues);
+    SetState(AutoState, rValues);
+    mChangeNotification = true;
+}
+
+bool AbstractContainerAtom::IsWithinSpecifiedParameters(const QVariant&) const
+{
+    return true;
+}
+
+QString AbstractContainerAtom::GetAtomType() const
+{
+    return QStringLiteral("Atom");
+}
+
+bool AbstractContainerAtom::OnAtomAboutToChange(const QString&, const QList<QVariant>&,
+                                                const QList<QVariant>&)
+{
+    return true;
+}
+
+void AbstractContainerAtom::OnAtomChanged(const QString&, const QList<QVariant>&, const QList<QVariant>&) {}
+
+void AbstractContainerAtom::SyncInformationFrom(const AbstractContainerAtom& rOther)
+{
+    if (this != &rOther)
+    {
+        SyncFrom(rOther);
+    }
+}
+
+void AbstractContainerAtom::SyncInformationFrom(const AbstractContainerStandaloneAtom& rOther)
+{
+    SyncInformationFrom(static_cast<const AbstractContainerAtom&>(rOther));
+}
+
+void AbstractContainerAtom::SyncFrom(const AbstractContainerAtom& rOther)
+{
+    mChangeNotification = false;
+    mAllowedValues = rOther.mAllowedValues;
+    mMaxNumberStateValues = rOther.mMaxNumberStateValues;
+    SetState(CurrentState, rOther.GetState(CurrentState));
+    SetState(DefaultState, rOther.GetState(DefaultState));
+    SetState(AutoState, rOther.GetState(AutoState));
+    SetState(UndoState, rOther.GetState(UndoState));
+    mMin = rOther.mMin;
+    mMax = rOther.mMax;
+    mMinReal = rOther.mMinReal;
+    mMaxReal = rOther.mMaxReal;
+    mMaxLength = rOther.mMaxLength;
+    mRegExp = rOther.mRegExp;
+    mChangeNotification = true;
+    AfterStateChange(GetState(CurrentState));
+}
+
+QList<QVariant>* AbstractContainerAtom::StateList(AbstractContainerAtomState state)
+{
+    switch (state)
+    {
+    case CurrentState:
+        return &mCurrentValues;
+    case DefaultState:
+        return &mDefaultValues;
+    case UndoState:
+        return &mUndoValues;
+    case AutoState:
+        return &mAutoValues;
+    default:
+        return nullptr;
+    }
+}
+
+const QList<QVariant>* AbstractContainerAtom::StateList(AbstractContainerAtomState state) const
+{
+    return const_cast<AbstractContainerAtom*>(this)->StateList(state);
+}
+
+QString AbstractContainerAtom::Path() const
+{
+    return mpModel ? mpModel->GetAtomXPathByPointer(const_cast<AbstractContainerAtom*>(this)) : QString();
+}
+
+QList<QVariant> AbstractContainerAtom::GetState(AbstractContainerAtomState state) const
+{
+    const QList<QVariant>* list = StateList(state);
+    if (!list || list->isEmpty())
+    {
+        return QList<QVariant>() << EmptyValue();
+    }
+    return *list;
+}
+
+bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QList<QVariant>& rValues)
+{
+    const QString path = Path();
+    // The atom's own veto only becomes the answer; it does not stop the change.
+    const bool answer = (state == CurrentState && !path.isEmpty())
+                            ? OnAtomAboutToChange(path, rValues, GetState(CurrentState))
+                            : true;
+    const QList<QVariant> oldValues = mCurrentValues;
+
+    QList<QVariant>* list = StateList(state);
+    const QList<QVariant> noList;
+    const QList<QVariant>& stored = list ? *list : noList;
+    if (stored.size() == rValues.size())
+    {
+        bool same = true;
+        for (qsizetype i = 0; i < stored.size() && same; ++i)
+        {
+            same = VariantEqual(stored.at(i), rValues.at(i));
+        }
+        if (same)
+        {
+            return true;
+        }
+    }
+
+    const bool tooLong = rValues.size() > mMaxNumberStateValues && !rValues.isEmpty();
+    if (list && !tooLong)
+    {
+        *list = rValues;
+    }
+    AfterStateChange(oldValues, state);
+    return answer;
+}
+
+bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QVariant& rValue, int index)
+{
+    QList<QVariant> values;
+    if (index != -1)
+    {
+        if (const QList<QVariant>* list = StateList(state))
+        {
+            values = *list;
+        }
+    }
+    const qsizetype position = index == -1 ? 0 : qMax(index, 0);
+    while (values.size() < position + 1)
+    {
+        values.append(EmptyValue());
+    }
+    values[position] = rValue;
+    return SetState(state, values);
+}
+
+bool AbstractContainerAtom::SetAllStatesWithoutChangeNotification(const QList<QVariant>& rValues)
+{
+    mChangeNotification = false;
+    bool result = SetState(CurrentState, rValues);
+    result = SetState(DefaultState, rValues) && result;
+    result = SetState(UndoState, rValues) && result;
+    result = SetState(AutoState, rValues) && result;
+    mChangeNotification = true;
+    return result;
+}
+
+bool AbstractContainerAtom::SetAtomParameter(AtomParameter parameter, const QVariant& rValue)
+{
+    switch (parameter)
+    {
+    case ParameterMin:
+        mMin = rValue.toInt();
+        break;
+    case ParameterMax:
+        mMax = rValue.toInt();
+        break;
+    case ParameterMinReal:
+        mMinReal = rValue.toDouble();
+        break;
+    case ParameterMaxReal:
+        mMaxReal = rValue.toDouble();
+        break;
+    case ParameterMaxLength:
+        mMaxLength = rValue.toInt();
+        break;
+    case ParameterRegExp:
+        // only an expression is taken; a variant of another type clears the pattern
+        mRegExp = rValue.userType() == QMetaType::QRegularExpression ? rValue.value<QRegularExpression>()
+                                                                     : QRegularExpression();
+        break;
+    case ParameterMaxNumberStateValues:
+        mMaxNumberStateValues = rValue.toInt();
+        break;
+    case ParameterAllowedValues:
+        mAllowedValues = rValue.toList();
+        break;
+    default:
+        return false;
+    }
+    AfterStateChange(GetState(CurrentState));
+    return true;
+}
+
+QVariant AbstractContainerAtom::GetAtomParameter(AtomParameter parameter, const QVariant& rDefault) const
+{
+    switch (parameter)
+    {
+    case ParameterMin:
+        return mMin;
+    case ParameterMax:
+        return mMax;
+    case ParameterMinReal:
+        return mMinReal;
+    case ParameterMaxReal:
+        return mMaxReal;
+    case ParameterMaxLength:
+        return mMaxLength;
+    case ParameterRegExp:
+        return QVariant::fromValue(mRegExp);
+    case ParameterMaxNumberStateValues:
+        return mMaxNumberStateValues;
+    case ParameterAllowedValues:
+        return QVariant(mAllowedValues);
+    default:
+        return rDefault;
+    }
+}
+
+bool AbstractContainerAtom::SetAllowedValues(const QList<QVariant>& rValues)
+{
+    mAllowedValues = rValues;
+    AfterStateChange(GetState(CurrentState));
+    return true;
+}
+
+bool AbstractContainerAtom::PerformAtomsAction(AtomAction action)
+{
+    switch (action)
+    {
+    case ActionReset:
+        SetState(CurrentState, GetState(DefaultState));
+        return true;
+    case ActionUndo:
+        SetState(CurrentState, GetState(UndoState));
+        return true;
+    case ActionAuto:
+        SetState(CurrentState, GetState(AutoState));
+        return true;
+    case ActionSaveCurrentStateAsUndoState:
+        SetState(UndoState, GetState(CurrentState));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AbstractContainerAtom::BeginChangeSet()
+{
+    mChangeNotification = false;
+}
+
+void AbstractContainerAtom::EndChangeSet(const QList<QVariant>& rOldValues)
+{
+    mChangeNotification = true;
+    AfterStateChange(rOldValues);
+}
+
+void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues)
+{
+    if (!mChangeNotification)
+    {
+        return;
+    }
+    const QString path = Path();
+    if (path.isEmpty())
+    {
+        return;
+    }
+    for (AbstractContainerAtomState state : kAllStatesValidated)
+    {
+        ValidateState(*StateList(state));
+    }
+    OnAtomChanged(path, rOldValues, GetState(CurrentState));
+    if (mpModel)
+    {
+        mpModel->CallCallback(QStringLiteral("PostSet"), QVariant(path), rOldValues);
+    }
+}
+
+void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues,
+                                             AbstractContainerAtomState state)
+{
+    if (!mChangeNotification)
+    {
+        return;
+    }
+    const QString path = Path();
+    if (path.isEmpty())
+    {
+        return;
+    }
+    if (QList<QVariant>* list = StateList(state))
+    {
+        ValidateState(*list);
+    }
+    OnAtomChanged(path, rOldValues, GetState(CurrentState));
+    if (mpModel)
+    {
+        mpModel->CallCallback(QStringLiteral("PostSet"), QVariant(path), rOldValues);
+    }
+}
+
+bool AbstractContainerAtom::ValuePasses(const QVariant& rValue) const
+{
+    if (mAllowedValues.isEmpty())
+    {
+        return IsWithinSpecifiedParameters(rValue);
+    }
+    for (const QVariant& allowed : mAllowedValues)
+    {
+        if (VariantEqual(allowed, rValue))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AbstractContainerAtom::ValidateState(QList<QVariant>& rValues) const
+{
+    qsizetype position = 0;
+    while (position < rValues.size() && rValues.size() < mMaxNumberStateValues)
+    {
+        if (ValuePasses(rValues.at(position)))
+        {
+            ++position;
+        }
+        else
+        {
+            rValues.removeAt(position);
+        }
+    }
+    if (rValues.isEmpty())
+    {
+        rValues.append(EmptyValue());
+    }
+}
+
+AbstractContainerStandaloneAtom::AbstractContainerStandaloneAtom()
+    : AbstractContainerAtom(nullptr), mValid(false)
+{
+}
+
+AbstractContainerStandaloneAtom::AbstractContainerStandaloneAtom(const AbstractContainerAtom& rAtom)
+    : AbstractContainerAtom(rAtom), mValid(true)
+{
+}
+
+AbstractContainerStandaloneAtom::AbstractContainerStandaloneAtom(
+    const AbstractContainerStandaloneAtom& rOther)
+    : AbstractContainerAtom(rOther), mValid(rOther.mValid)
+{
+}
+
+AbstractContainerStandaloneAtom&
+AbstractContainerStandaloneAtom::operator=(const AbstractContainerStandaloneAtom& rOther)
+{
+    AbstractContainerAtom::operator=(rOther);
+    mValid = rOther.mValid;
+    return *this;
+}
+
+} // namespace VyxCore

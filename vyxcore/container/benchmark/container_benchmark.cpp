@@ -1,0 +1,196 @@
+// Prints, in one run, the container's rates beside a QVariantMap and a std::map keyed by the same
+// path texts: atoms made, repeated reads, single-value writes with 0, 1 and 10 "PostSet"
+// callbacks, and heap bytes per atom.
+#include "vyxcore/container/AbstractContainer.h"
+#include "vyxcore/container/AbstractContainerCallback.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+
+namespace
+{
+
+const int kGroups = 100;
+const int kPerGroup = 100;
+
+class CountingCallback : public VyxCore::AbstractContainerCallback
+{
+public:
+    explicit CountingCallback(const QString& rName) : AbstractContainerCallback(rName) {}
+    void OnAtomChanged(VyxCore::ModelInterface&, const QString&, const QList<QVariant>&,
+                       const QList<QVariant>& rNew) override
+    {
+        mCount += rNew.size();
+    }
+    long long mCount = 0;
+};
+
+QStringList Paths()
+{
+    QStringList paths;
+    for (int g = 0; g < kGroups; ++g)
+    {
+        for (int p = 0; p < kPerGroup; ++p)
+        {
+            paths << QStringLiteral("g%1/p%2").arg(g).arg(p);
+        }
+    }
+    return paths;
+}
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+double PerSecond(long long count, qint64 nanoseconds)
+{
+    return nanoseconds > 0 ? count * 1e9 / double(nanoseconds) : 0.0;
+}
+
+void Row(const char* pWhat, double container, double variantMap, double stdMap)
+{
+    std::printf("%-34s %14.0f %14.0f %14.0f   %8.4f %8.4f\n", pWhat, container, variantMap, stdMap,
+                variantMap > 0 ? container / variantMap : 0.0, stdMap > 0 ? container / stdMap : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList paths = Paths();
+    const int rounds = 20;
+
+    std::printf("%d atoms in %d groups of %d\n\n", int(paths.size()), kGroups, kPerGroup);
+    std::printf("%-34s %14s %14s %14s   %8s %8s\n", "per second", "container", "QVariantMap", "std::map",
+                "/QVMap", "/std::map");
+
+    // making
+    const size_t heapBefore = HeapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    auto* container = new VyxCore::AbstractContainer;
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        container->InitAtom(paths.at(i), i, 0, 1000000);
+    }
+    const qint64 makeContainer = timer.nsecsElapsed();
+
+    // one read of every path fills the match cache
+    long long sink = 0;
+    for (const QString& path : paths)
+    {
+        sink += container->GetState(path, VyxCore::CurrentState).size();
+    }
+    const double bytesPerAtom = double(HeapInUse() - heapBefore) / paths.size();
+
+    timer.restart();
+    QVariantMap variantMap;
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        variantMap.insert(paths.at(i), i);
+    }
+    const qint64 makeVariantMap = timer.nsecsElapsed();
+    timer.restart();
+    std::map<QString, QVariant> stdMap;
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        stdMap[paths.at(i)] = i;
+    }
+    const qint64 makeStdMap = timer.nsecsElapsed();
+    Row("atoms made", PerSecond(paths.size(), makeContainer), PerSecond(paths.size(), makeVariantMap),
+        PerSecond(paths.size(), makeStdMap));
+
+    // reads with the cache warm, interleaved like the writes below
+    qint64 readContainer = 0;
+    qint64 readVariantMap = 0;
+    qint64 readStdMap = 0;
+    for (int r = 0; r < rounds; ++r)
+    {
+        timer.restart();
+        for (const QString& path : paths)
+        {
+            sink += container->GetState(path, VyxCore::CurrentState).first().toInt();
+        }
+        readContainer += timer.nsecsElapsed();
+        timer.restart();
+        for (const QString& path : paths)
+        {
+            sink += variantMap.value(path).toInt();
+        }
+        readVariantMap += timer.nsecsElapsed();
+        timer.restart();
+        for (const QString& path : paths)
+        {
+            sink += stdMap.find(path)->second.toInt();
+        }
+        readStdMap += timer.nsecsElapsed();
+    }
+    const long long reads = rounds * paths.size();
+    Row("GetState reads (cache warm)", PerSecond(reads, readContainer), PerSecond(reads, readVariantMap),
+        PerSecond(reads, readStdMap));
+
+    // writes with 0, 1 and 10 callbacks (nine of them filtered to other paths); each row is the best
+    // of three passes after one untimed pass, the maps measured beside it so load hits both alike
+    QList<CountingCallback*> callbacks;
+    for (int registered : {0, 1, 10})
+    {
+        while (callbacks.size() < registered)
+        {
+            const QString name = callbacks.isEmpty()
+                                     ? QStringLiteral("PostSet")
+                                     : QStringLiteral("PostSet:/other%1/x").arg(callbacks.size());
+            callbacks.append(new CountingCallback(name));
+            container->SetCallback(callbacks.last());
+        }
+        int value = registered * 7;
+        for (const QString& path : paths)
+        {
+            container->SetState(path, VyxCore::CurrentState, ++value, -1);
+        }
+        qint64 bestContainer = 0;
+        qint64 bestVariantMap = 0;
+        qint64 bestStdMap = 0;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            timer.restart();
+            for (const QString& path : paths)
+            {
+                container->SetState(path, VyxCore::CurrentState, ++value, -1);
+            }
+            const qint64 writeContainer = timer.nsecsElapsed();
+            timer.restart();
+            for (const QString& path : paths)
+            {
+                variantMap.insert(path, ++value);
+            }
+            const qint64 writeVariantMap = timer.nsecsElapsed();
+            timer.restart();
+            for (const QString& path : paths)
+            {
+                stdMap[path] = ++value;
+            }
+            const qint64 writeStdMap = timer.nsecsElapsed();
+            bestContainer = pass == 0 ? writeContainer : qMin(bestContainer, writeContainer);
+            bestVariantMap = pass == 0 ? writeVariantMap : qMin(bestVariantMap, writeVariantMap);
+            bestStdMap = pass == 0 ? writeStdMap : qMin(bestStdMap, writeStdMap);
+        }
+        const QByteArray what = QStringLiteral("SetState writes, %1 callbacks").arg(registered).toLatin1();
+        Row(what.constData(), PerSecond(paths.size(), bestContainer), PerSecond(paths.size(), bestVariantMap),
+            PerSecond(paths.size(), bestStdMap));
+    }
+
+    std::printf("\nheap per atom, tree and full match cache: %.0f bytes\n", bytesPerAtom);
+    container->ClearCallbacks();
+    qDeleteAll(callbacks);
+    delete container;
+    return sink == 42 ? 1 : 0;
+}

@@ -1,0 +1,103 @@
+#include "vyxwsdd/vyxwsdd/DatagramPlugin.h"
+
+#include <new>
+
+#include "stdsoap2.h"
+#include "vyxwsdd/vyxwsdd/DatagramDropReport.h"
+#include "vyxwsdd/vyxwsdd/WSDDBaseThread.h"
+
+namespace VyxWsdd
+{
+
+const char* const DATAGRAM_PLUGIN_ID = "DATAGRAM-1.0-VYXWSDD";
+
+namespace
+{
+
+struct DatagramData
+{
+    std::size_t (*mpRecv)(struct soap*, char*, std::size_t);
+    int (*mpPrepareInitRecv)(struct soap*);
+    DatagramDropReport* mpReport;
+    bool mDelivered;    // the current message has had its datagram
+    bool mDropReported; // and asked for more, which was reported
+};
+
+DatagramData* DataOf(struct soap* soap)
+{
+    return static_cast<DatagramData*>(soap_lookup_plugin(soap, DATAGRAM_PLUGIN_ID));
+}
+
+// gSOAP begins every message here, also a message whose first read only times out.
+int datagram_prepareinitrecv(struct soap* soap)
+{
+    DatagramData* data = DataOf(soap);
+    if (!data)
+        return soap->error = SOAP_PLUGIN_ERROR;
+    data->mDelivered = false;
+    data->mDropReported = false;
+    return data->mpPrepareInitRecv ? data->mpPrepareInitRecv(soap) : SOAP_OK;
+}
+
+std::size_t datagram_recv(struct soap* soap, char* buffer, std::size_t length)
+{
+    DatagramData* data = DataOf(soap);
+    if (!data)
+    {
+        soap->error = SOAP_PLUGIN_ERROR;
+        return 0;
+    }
+    if (data->mDelivered)
+    {
+        // The parser wants more than the message's datagram holds: end of input. errnum 0 makes
+        // the listener drop the message quietly instead of answering it with a fault.
+        soap->errnum = 0;
+        if (!data->mDropReported)
+        {
+            data->mDropReported = true;
+            if (data->mpReport)
+                data->mpReport->Dropped(WSDDBaseThread::GetPeerHostNameAndPort(soap));
+        }
+        return 0;
+    }
+    // gSOAP asks for its whole buffer (64 KiB), which holds any UDP datagram: one read is one
+    // whole datagram.
+    const std::size_t received = data->mpRecv(soap, buffer, length);
+    if (received != 0)
+        data->mDelivered = true;
+    return received;
+}
+
+void datagram_delete(struct soap* /*soap*/, struct soap_plugin* plugin)
+{
+    delete static_cast<DatagramData*>(plugin->data);
+}
+
+} // namespace
+
+bool datagram_take_failed_message(struct soap* soap)
+{
+    // A message that is served is followed by the next one, which begins afresh; only a failed
+    // one is the last message begun with its datagram read.
+    DatagramData* data = DataOf(soap);
+    if (!data || !data->mDelivered)
+        return false;
+    data->mDelivered = false;
+    return true;
+}
+
+int datagram_message(struct soap* soap, struct soap_plugin* plugin, void* report)
+{
+    plugin->id = DATAGRAM_PLUGIN_ID;
+    plugin->fdelete = datagram_delete;
+    auto* data = new (std::nothrow) DatagramData{soap->frecv, soap->fprepareinitrecv,
+                                                 static_cast<DatagramDropReport*>(report), false, false};
+    plugin->data = data;
+    if (!data)
+        return SOAP_EOM;
+    soap->frecv = datagram_recv;
+    soap->fprepareinitrecv = datagram_prepareinitrecv;
+    return SOAP_OK;
+}
+
+} // namespace VyxWsdd
