@@ -142,6 +142,7 @@ TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
         EXPECT_EQ(target.Failure(), reason);
     }
     soap->error = SOAP_OK;
+    soap->user = nullptr; // the loop's targets are gone
     EXPECT_EQ(nullptr, CallbackDimeWriteOpen(soap, "id1", "t", nullptr));
     EXPECT_EQ(SOAP_DIME_ERROR, soap->error);
     EXPECT_TRUE(
