@@ -129,6 +129,13 @@ void ProgressBase::DrawProgressBar(QPainter& painter, double fraction, const QCo
                                      first, second);
 }
 
+QString ProgressBase::PercentageText(double fraction)
+{
+    // A fraction that is not a number fails both tests below and counts as no valid progress.
+    return fraction >= 0.0 && fraction <= 1.0 ? QStringLiteral("%1%").arg(int(fraction * 100), 0, 10)
+                                              : tr("n/a");
+}
+
 void ProgressBase::DrawText(QPainter& painter, double fraction, const QString& leftText,
                             const QString& rightText, const QColor& textColor,
                             const QColor& disabledTextColor) const
@@ -137,10 +144,7 @@ void ProgressBase::DrawText(QPainter& painter, double fraction, const QString& l
     const QColor disabledColor =
         disabledTextColor.isValid() ? disabledTextColor : VYXColors::StyleButtonTextDis;
 
-    // A fraction that is not a number fails both tests below and counts as no valid progress.
-    const QString percentage = fraction >= 0.0 && fraction <= 1.0
-                                   ? QStringLiteral("%1%").arg(int(fraction * 100), 0, 10)
-                                   : tr("n/a");
+    const QString percentage = PercentageText(fraction);
 
     const QRect contents = contentsRect();
     painter.save();

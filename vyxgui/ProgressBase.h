@@ -27,6 +27,10 @@ public slots:
     void SetDone(double done, double total);
     void SetTotal(double total);
 
+public:
+    // The middle text for a done fraction: the whole percentage, or "n/a" outside 0 to 1.
+    static QString PercentageText(double fraction);
+
 protected:
     // done / total, or -1 (no valid progress) when total is not above 0 or the quotient is not a
     // number.

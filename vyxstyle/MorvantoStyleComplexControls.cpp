@@ -22,29 +22,6 @@ namespace
 // The scroll bar's groove, which shows between its buttons and its slider.
 const QColor kScrollBarGroove(33, 33, 33);
 
-// Slider handle colours by button state index: top edge, top-right point, right column (top to
-// bottom), bottom edge, bottom-left point, left column (top to bottom), grip.
-struct SliderColors
-{
-    QColor c1, c2, c3, c4, c5, c6, c7, c8, c9;
-};
-const SliderColors kSliderColors[] = {
-    {QColor(101, 111, 129), QColor(89, 98, 113), QColor(79, 85, 98), QColor(63, 67, 76), QColor(61, 65, 75),
-     QColor(71, 77, 88), QColor(101, 110, 128), QColor(83, 90, 104), QColor(167, 175, 190)},
-    {QColor(135, 155, 188), QColor(87, 95, 112), QColor(21, 27, 33), QColor(9, 10, 12), QColor(9, 10, 12),
-     QColor(87, 95, 112), QColor(134, 154, 187), QColor(133, 152, 184), QColor(167, 175, 190)},
-    {QColor(76, 78, 82), QColor(61, 62, 65), QColor(47, 48, 51), QColor(20, 21, 22), QColor(21, 22, 23),
-     QColor(48, 50, 52), QColor(75, 77, 81), QColor(50, 51, 54), QColor(127, 133, 143)},
-    {QColor(72, 77, 87), QColor(81, 87, 99), QColor(92, 99, 113), QColor(108, 117, 134),
-     QColor(108, 118, 136), QColor(97, 106, 121), QColor(74, 79, 88), QColor(88, 95, 108),
-     QColor(255, 255, 255)},
-    {QColor(9, 10, 12), QColor(87, 95, 112), QColor(133, 152, 184), QColor(135, 154, 187),
-     QColor(135, 155, 188), QColor(87, 95, 112), QColor(9, 10, 12), QColor(21, 27, 33),
-     QColor(255, 255, 255)},
-    {QColor(22, 22, 23), QColor(61, 63, 65), QColor(63, 64, 65), QColor(86, 87, 91), QColor(86, 88, 92),
-     QColor(73, 74, 77), QColor(21, 22, 22), QColor(45, 46, 48), QColor(127, 133, 143)},
-};
-
 // The edit field of spin and combo boxes: Highlight while focused, else Base.
 void FillEditField(QPainter* painter, const QStyleOptionComplex& option, const QRect& field)
 {
@@ -275,6 +252,28 @@ void MorvantoStyle::DrawComplexSlider(QPainter* painter, const QWidget* widget,
     painter->drawPixmap(QPoint(0, 0), strip);
 }
 
+const std::array<QColor, 9>& MorvantoStyle::SliderHandleColors(int state)
+{
+    static const std::array<std::array<QColor, 9>, 6> sets{{
+        {QColor(101, 111, 129), QColor(89, 98, 113), QColor(79, 85, 98), QColor(63, 67, 76),
+         QColor(61, 65, 75), QColor(71, 77, 88), QColor(101, 110, 128), QColor(83, 90, 104),
+         QColor(167, 175, 190)},
+        {QColor(135, 155, 188), QColor(87, 95, 112), QColor(21, 27, 33), QColor(9, 10, 12), QColor(9, 10, 12),
+         QColor(87, 95, 112), QColor(134, 154, 187), QColor(133, 152, 184), QColor(167, 175, 190)},
+        {QColor(76, 78, 82), QColor(61, 62, 65), QColor(47, 48, 51), QColor(20, 21, 22), QColor(21, 22, 23),
+         QColor(48, 50, 52), QColor(75, 77, 81), QColor(50, 51, 54), QColor(127, 133, 143)},
+        {QColor(72, 77, 87), QColor(81, 87, 99), QColor(92, 99, 113), QColor(108, 117, 134),
+         QColor(108, 118, 136), QColor(97, 106, 121), QColor(74, 79, 88), QColor(88, 95, 108),
+         QColor(255, 255, 255)},
+        {QColor(9, 10, 12), QColor(87, 95, 112), QColor(133, 152, 184), QColor(135, 154, 187),
+         QColor(135, 155, 188), QColor(87, 95, 112), QColor(9, 10, 12), QColor(21, 27, 33),
+         QColor(255, 255, 255)},
+        {QColor(22, 22, 23), QColor(61, 63, 65), QColor(63, 64, 65), QColor(86, 87, 91), QColor(86, 88, 92),
+         QColor(73, 74, 77), QColor(21, 22, 22), QColor(45, 46, 48), QColor(127, 133, 143)},
+    }};
+    return sets[state >= 0 && state < 6 ? state : 0];
+}
+
 void MorvantoStyle::DrawMorvantoSlider(QPainter* painter, const QWidget* widget, const QRect& handle,
                                        int state) const
 {
@@ -283,23 +282,23 @@ void MorvantoStyle::DrawMorvantoSlider(QPainter* painter, const QWidget* widget,
     {
         return;
     }
-    const SliderColors& c = kSliderColors[ConvertFlags(state)];
+    const auto& c = SliderHandleColors(ConvertFlags(state));
     const int l = handle.left(), t = handle.top(), r = handle.right(), b = handle.bottom();
     const PainterState saved(painter);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(OutlinePen(c.c1));
+    painter->setPen(OutlinePen(c[0]));
     painter->drawLine(l, t, r, t);
-    painter->setPen(OutlinePen(c.c2));
+    painter->setPen(OutlinePen(c[1]));
     painter->drawPoint(r, t);
     // Zero-wide rectangles: each gradient fills the one column at its left edge.
-    DrawColorGradient(painter, Corners(r, t, r - 1, b), c.c3, c.c4);
-    painter->setPen(OutlinePen(c.c5));
+    DrawColorGradient(painter, Corners(r, t, r - 1, b), c[2], c[3]);
+    painter->setPen(OutlinePen(c[4]));
     painter->drawLine(r, b, l + 1, b);
-    painter->setPen(OutlinePen(c.c6));
+    painter->setPen(OutlinePen(c[5]));
     painter->drawPoint(l, b);
-    DrawColorGradient(painter, Corners(l, t, l - 1, b), c.c7, c.c8);
+    DrawColorGradient(painter, Corners(l, t, l - 1, b), c[6], c[7]);
     // The interior stays unfilled; only the grip line crosses it.
-    painter->setPen(OutlinePen(c.c9));
+    painter->setPen(OutlinePen(c[8]));
     if (slider->orientation() == Qt::Horizontal)
     {
         const int x = l + handle.width() / 2;

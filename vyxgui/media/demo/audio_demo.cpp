@@ -7,12 +7,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 #include "vyxcore/audio/AudioRoutingConfig.h"
+#include "vyxgui/media/demo/DemoWindow.h"
 #include "vyxgui/media/AudioRoutingWidget.h"
 #include "vyxgui/media/PeakmeterLabel.h"
 #include "vyxgui/media/PeakmeterWidget.h"
@@ -41,13 +39,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(new OstrelStyle);
 
-    QString output;
-    const QStringList arguments = QApplication::arguments();
-    const int outIndex = arguments.indexOf(QStringLiteral("--out"));
-    if (outIndex > 0 && outIndex + 1 < arguments.size())
-    {
-        output = arguments.at(outIndex + 1);
-    }
+    const QString output = VyxMediaDemo::OutputArgument();
 
     VyxCore::AudioRoutingConfig config(4, 4);
     config.ResetConfig();
@@ -76,24 +68,5 @@ int main(int argc, char* argv[])
     scale->setFixedSize(26, meterHeight);
     layout->addWidget(scale, 0, Qt::AlignTop);
     layout->addWidget(Meter(-30, meterHeight), 0, Qt::AlignTop);
-    window.show();
-
-    if (output.isEmpty())
-    {
-        return app.exec();
-    }
-    int result = 1;
-    // once shown and painted
-    QTimer::singleShot(300, &window,
-                       [&]()
-                       {
-                           result = window.grab().save(output) ? 0 : 1;
-                           if (result != 0)
-                           {
-                               std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
-                           }
-                           app.quit();
-                       });
-    app.exec();
-    return result;
+    return VyxMediaDemo::ShowOrSave(app, window, output);
 }

@@ -1,0 +1,330 @@
+#include "vyxgui/codec/CodecConfigWidgetFFMedia.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+#include "vyxgui/DoubleSpinBox.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
+#include "vyxgui/codec/FillCombo.h"
+
+namespace VyxGui
+{
+
+namespace
+{
+
+using VyxCore::CodecConfigFFMedia;
+
+// The set keeps kbit/s and its ranges in bit/s; sliders move in steps of 10 kbit/s and spin boxes
+// show Mbit/s.
+const int kSliderStep = 10000;
+const double kSpinUnit = 1000000.0;
+const int kBitsPerKbit = 1000;
+
+const int kRowHeight = 15;
+const int kHeaderWidth = 192;
+const int kLabelWidth = 189;
+const int kWideBoxWidth = 189;
+const int kNarrowBoxWidth = 117;
+const int kSpinWidth = 69;
+
+// A stored bit rate may be anything an XML file held: computed in 64 bits, the control clamps.
+int SliderFromKbit(int kbit)
+{
+    return CodecForm::ClampToInt(qint64(kbit) * kBitsPerKbit / kSliderStep);
+}
+
+double SpinFromKbit(int kbit)
+{
+    return double(kbit) * kBitsPerKbit / kSpinUnit;
+}
+
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* widget : widgets)
+    {
+        widget->setEnabled(enabled);
+    }
+}
+
+} // namespace
+
+CodecConfigWidgetFFMedia::CodecConfigWidgetFFMedia(const CodecConfigFFMedia& rConfig, bool video, bool audio,
+                                                   int layoutOptions, QWidget* parent)
+    : QWidget(parent), mConfig(rConfig), mPresetBox(nullptr), mStreamTypeBox(nullptr), mProfileBox(nullptr),
+      mAverageSlider(nullptr), mMaximumSlider(nullptr), mAverageSpin(nullptr), mMaximumSpin(nullptr),
+      mGopSizeBox(nullptr), mBitrateHeader(nullptr), mGopHeader(nullptr), mPresetLabel(nullptr),
+      mStreamTypeLabel(nullptr), mProfileLabel(nullptr), mAverageLabel(nullptr), mMaximumLabel(nullptr),
+      mGopSizeLabel(nullptr), mAudioCodecLabel(nullptr), mAudioCodecBox(nullptr), mAudioHeader(nullptr),
+      mAudioBitrateLabel(nullptr), mAudioBitrateBox(nullptr), mVideo(video), mAudio(audio),
+      mLayoutOptions(layoutOptions)
+{
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    layout->addWidget(BuildGeneralSection());
+    AddSpacer(layout);
+    if (mVideo)
+    {
+        layout->addWidget(BuildBitrateSection());
+        AddSpacer(layout);
+        layout->addWidget(BuildGopSection());
+        if (mAudio)
+        {
+            AddSpacer(layout);
+        }
+    }
+    if (mAudio)
+    {
+        layout->addWidget(BuildAudioSection());
+    }
+
+    if (mLayoutOptions & eHideStreamType)
+    {
+        mStreamTypeLabel->hide();
+        mStreamTypeBox->hide();
+    }
+    Connect();
+    UpdateGui();
+}
+
+void CodecConfigWidgetFFMedia::AddSpacer(QVBoxLayout* pLayout)
+{
+    if (mLayoutOptions & eSectionSpacers)
+    {
+        pLayout->addItem(new QSpacerItem(15, 15, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    }
+}
+
+QFrame* CodecConfigWidgetFFMedia::CreateSection(const char* pHeader, QLabel*& rHeader, QGridLayout*& rGrid)
+{
+    QFrame* section = new QFrame(this);
+    section->setAutoFillBackground(true);
+    section->setFrameShadow(QFrame::Plain);
+    section->setBackgroundRole(QPalette::Base);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setFrameShape(QFrame::NoFrame);
+    rGrid = new QGridLayout(section);
+    rGrid->setContentsMargins(5, 0, 5, 0);
+    rGrid->setSpacing(3);
+    rHeader = new QLabel(tr(pHeader), section);
+    rHeader->setFixedSize(kHeaderWidth, kRowHeight);
+    rHeader->setForegroundRole(QPalette::HighlightedText);
+    rGrid->addWidget(rHeader, 0, 0);
+    return section;
+}
+
+QLabel* CodecConfigWidgetFFMedia::AddRowLabel(QGridLayout* pGrid, int row, const char* pText)
+{
+    QLabel* label = new QLabel(tr(pText), pGrid->parentWidget());
+    label->setFixedSize(kLabelWidth, kRowHeight);
+    pGrid->addWidget(label, row, 0);
+    return label;
+}
+
+QComboBox* CodecConfigWidgetFFMedia::AddComboRow(QGridLayout* pGrid, int row, const char* pText,
+                                                 QLabel*& rLabel, int width)
+{
+    rLabel = AddRowLabel(pGrid, row, pText);
+    QComboBox* box = new QComboBox(pGrid->parentWidget());
+    box->setFixedSize(width, kRowHeight);
+    pGrid->addWidget(box, row, 1);
+    return box;
+}
+
+QWidget* CodecConfigWidgetFFMedia::BuildGeneralSection()
+{
+    QGridLayout* grid = nullptr;
+    QLabel* header = nullptr;
+    QFrame* section = CreateSection("General settings", header, grid);
+    mPresetBox = AddComboRow(grid, 1, "Preset", mPresetLabel, kWideBoxWidth);
+    mStreamTypeBox = AddComboRow(grid, 2, "Stream type", mStreamTypeLabel, kWideBoxWidth);
+    if (mVideo)
+    {
+        mProfileBox = AddComboRow(grid, 3, "Profile", mProfileLabel, kWideBoxWidth);
+    }
+    return section;
+}
+
+QWidget* CodecConfigWidgetFFMedia::BuildBitrateSection()
+{
+    QGridLayout* grid = nullptr;
+    QFrame* section = CreateSection("Bitrate settings", mBitrateHeader, grid);
+    auto addRow = [&](int row, const char* pText, QLabel*& rLabel, QSlider*& rSlider, DoubleSpinBox*& rSpin)
+    {
+        rLabel = AddRowLabel(grid, row, pText);
+        rSlider = new QSlider(Qt::Horizontal, section);
+        rSlider->setFixedHeight(kRowHeight);
+        rSpin = new DoubleSpinBox(section);
+        rSpin->setDecimals(2);
+        // a typed bit rate counts when confirmed, not keystroke by keystroke
+        rSpin->setKeyboardTracking(false);
+        rSpin->setFixedSize(kSpinWidth, kRowHeight);
+        rSpin->setSpecialValueText(tr("Automatic"));
+        grid->addWidget(rSlider, row, 1);
+        grid->addWidget(rSpin, row, 2);
+    };
+    addRow(1, "Average bitrate [Mbit/s]", mAverageLabel, mAverageSlider, mAverageSpin);
+    addRow(2, "Maximum bitrate [Mbit/s]", mMaximumLabel, mMaximumSlider, mMaximumSpin);
+    return section;
+}
+
+QWidget* CodecConfigWidgetFFMedia::BuildGopSection()
+{
+    QGridLayout* grid = nullptr;
+    QFrame* section = CreateSection("Group of picture settings", mGopHeader, grid);
+    mGopSizeLabel = AddRowLabel(grid, 1, "Distance between I-frames");
+    mGopSizeBox = new QSpinBox(section);
+    mGopSizeBox->setFixedSize(kNarrowBoxWidth, kRowHeight);
+    mGopSizeBox->setSuffix(QStringLiteral(" frames"));
+    mGopSizeBox->setSpecialValueText(tr("Automatic"));
+    grid->addWidget(mGopSizeBox, 1, 1);
+    grid->setColumnMinimumWidth(2, 72);
+    return section;
+}
+
+QWidget* CodecConfigWidgetFFMedia::BuildAudioSection()
+{
+    QGridLayout* grid = nullptr;
+    QFrame* section = CreateSection("Audio settings", mAudioHeader, grid);
+    mAudioCodecBox = AddComboRow(grid, 1, "Audio codec", mAudioCodecLabel, kWideBoxWidth);
+    mAudioBitrateBox = AddComboRow(grid, 2, "Audio bitrate [Kbit/s]", mAudioBitrateLabel, kNarrowBoxWidth);
+    return section;
+}
+
+void CodecConfigWidgetFFMedia::Connect()
+{
+    connect(mPresetBox, &QComboBox::currentIndexChanged, this, &CodecConfigWidgetFFMedia::UpdateConfig);
+    connect(mStreamTypeBox, &QComboBox::currentIndexChanged, this, &CodecConfigWidgetFFMedia::UpdateConfig);
+    if (mVideo)
+    {
+        connect(mProfileBox, &QComboBox::currentIndexChanged, this, &CodecConfigWidgetFFMedia::UpdateConfig);
+        connect(mAverageSlider, &QSlider::valueChanged, this, &CodecConfigWidgetFFMedia::UpdateSpins);
+        connect(mMaximumSlider, &QSlider::valueChanged, this, &CodecConfigWidgetFFMedia::UpdateSpins);
+        connect(mAverageSpin, &QDoubleSpinBox::valueChanged, this, &CodecConfigWidgetFFMedia::UpdateSliders);
+        connect(mMaximumSpin, &QDoubleSpinBox::valueChanged, this, &CodecConfigWidgetFFMedia::UpdateSliders);
+        connect(mGopSizeBox, &QSpinBox::valueChanged, this, &CodecConfigWidgetFFMedia::UpdateConfig);
+    }
+    if (mAudio)
+    {
+        connect(mAudioCodecBox, &QComboBox::currentIndexChanged, this,
+                &CodecConfigWidgetFFMedia::UpdateConfig);
+        connect(mAudioBitrateBox, &QComboBox::currentIndexChanged, this,
+                &CodecConfigWidgetFFMedia::UpdateConfig);
+    }
+}
+
+void CodecConfigWidgetFFMedia::SetSliderRange(QSlider* pSlider, int minimum, int maximum)
+{
+    CodecForm::SetRangeBlocked(pSlider, minimum, maximum);
+}
+void CodecConfigWidgetFFMedia::SetDoubleSpinRange(QDoubleSpinBox* pSpinBox, double minimum, double maximum)
+{
+    CodecForm::SetRangeBlocked(pSpinBox, minimum, maximum);
+}
+void CodecConfigWidgetFFMedia::SetSpinRange(QSpinBox* pSpinBox, int minimum, int maximum)
+{
+    CodecForm::SetRangeBlocked(pSpinBox, minimum, maximum);
+}
+void CodecConfigWidgetFFMedia::SetSliderValue(QSlider* pSlider, int value)
+{
+    CodecForm::SetValueBlocked(pSlider, value);
+}
+void CodecConfigWidgetFFMedia::SetDoubleSpinValue(QDoubleSpinBox* pSpinBox, double value)
+{
+    CodecForm::SetValueBlocked(pSpinBox, value);
+}
+void CodecConfigWidgetFFMedia::SetSpinValue(QSpinBox* pSpinBox, int value)
+{
+    CodecForm::SetValueBlocked(pSpinBox, value);
+}
+
+void CodecConfigWidgetFFMedia::UpdateGui()
+{
+    const bool customized = mConfig.GetUserPreset() == CodecConfigFFMedia::eUserPresetCustomized;
+    mPresetBox->setEnabled(true);
+    SetEnabled({mStreamTypeBox, mStreamTypeLabel}, customized);
+    FillCombo(mPresetBox, mConfig.GetUserPresetList(), int(mConfig.GetUserPreset()));
+    FillCombo(mStreamTypeBox, mConfig.GetMediaFormatList(), mConfig.GetMediaFormat());
+
+    if (mVideo)
+    {
+        SetEnabled({mProfileBox, mProfileLabel, mBitrateHeader, mAverageSlider, mMaximumSlider, mAverageSpin,
+                    mMaximumSpin, mAverageLabel, mMaximumLabel, mGopHeader, mGopSizeBox, mGopSizeLabel},
+                   customized);
+        const VyxCore::CodecConfig::Range averageRange = mConfig.GetVideoAverageBitrateRange();
+        const VyxCore::CodecConfig::Range maximumRange = mConfig.GetVideoMaximumBitrateRange();
+        SetSliderRange(mAverageSlider, averageRange.first / kSliderStep, averageRange.second / kSliderStep);
+        SetSliderRange(mMaximumSlider, maximumRange.first / kSliderStep, maximumRange.second / kSliderStep);
+        SetDoubleSpinRange(mAverageSpin, averageRange.first / kSpinUnit, averageRange.second / kSpinUnit);
+        SetDoubleSpinRange(mMaximumSpin, maximumRange.first / kSpinUnit, maximumRange.second / kSpinUnit);
+        const VyxCore::CodecConfig::Range gopRange = mConfig.GetGopSizeRange();
+        SetSpinRange(mGopSizeBox, gopRange.first, gopRange.second);
+        FillCombo(mProfileBox, mConfig.GetVideoProfileList(), mConfig.GetVideoProfile());
+        SetSliderValue(mAverageSlider, SliderFromKbit(mConfig.GetVideoAverageBitrate()));
+        SetSliderValue(mMaximumSlider, SliderFromKbit(mConfig.GetVideoMaximumBitrate()));
+        SetDoubleSpinValue(mAverageSpin, SpinFromKbit(mConfig.GetVideoAverageBitrate()));
+        SetDoubleSpinValue(mMaximumSpin, SpinFromKbit(mConfig.GetVideoMaximumBitrate()));
+        SetSpinValue(mGopSizeBox, mConfig.GetGopSize());
+    }
+    if (mAudio)
+    {
+        SetEnabled({mAudioHeader, mAudioCodecLabel, mAudioBitrateLabel, mAudioCodecBox, mAudioBitrateBox},
+                   customized);
+        FillCombo(mAudioCodecBox, mConfig.GetAudioCodecList(), mConfig.GetAudioCodec());
+        FillCombo(mAudioBitrateBox, mConfig.GetAudioBitrateList(), mConfig.GetAudioBitrate());
+    }
+}
+
+void CodecConfigWidgetFFMedia::UpdateConfig()
+{
+    mConfig.SetUserPreset(static_cast<CodecConfigFFMedia::UserPreset>(ComboBoxValue(mPresetBox)));
+    if (mConfig.GetUserPreset() == CodecConfigFFMedia::eUserPresetCustomized)
+    {
+        mConfig.SetMediaFormat(static_cast<mediacodecs::MediaFormat>(ComboBoxValue(mStreamTypeBox)));
+        if (mVideo)
+        {
+            mConfig.SetVideoProfile(static_cast<mediacodecs::VideoProfile>(ComboBoxValue(mProfileBox)));
+            mConfig.SetVideoBitrates(mAverageSlider->value() * kSliderStep / kBitsPerKbit,
+                                     mMaximumSlider->value() * kSliderStep / kBitsPerKbit);
+            mConfig.SetVideoGopSize(mGopSizeBox->value());
+        }
+        if (mAudio)
+        {
+            mConfig.SetAudioCodec(static_cast<mediacodecs::AudioCodec>(ComboBoxValue(mAudioCodecBox)));
+            mConfig.SetAudioBitrate(ComboBoxValue(mAudioBitrateBox));
+        }
+    }
+    UpdateGui();
+}
+
+void CodecConfigWidgetFFMedia::UpdateSpins()
+{
+    if (mVideo)
+    {
+        SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() * kSliderStep / kSpinUnit);
+        SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() * kSliderStep / kSpinUnit);
+    }
+    UpdateConfig();
+}
+
+void CodecConfigWidgetFFMedia::UpdateSliders()
+{
+    if (mVideo)
+    {
+        SetSliderValue(mAverageSlider, int(mAverageSpin->value() * kSpinUnit / kSliderStep + 0.5));
+        SetSliderValue(mMaximumSlider, int(mMaximumSpin->value() * kSpinUnit / kSliderStep + 0.5));
+    }
+    UpdateConfig();
+}
+
+} // namespace VyxGui

@@ -1,0 +1,197 @@
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLayout>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include "vyxcore/codec/tests/CodecTestSupport.h"
+#include "vyxgui/codec/CodecConfigWidgetFFMedia.h"
+#include "vyxgui/codec/tests/FormTestSupport.h"
+#include "vyxgui/tests/QStringPrinter.h"
+
+using VyxCore::CodecConfigFFMedia;
+using VyxGui::CodecConfigWidgetFFMedia;
+using VyxGuiTest::ChooseValue;
+using VyxGuiTest::RowControl;
+
+namespace
+{
+
+const int kBoth = 0;
+
+CodecConfigFFMedia Customized(bool video = true, bool audio = true)
+{
+    CodecConfigFFMedia config(VyxCore::eFormatTypeMPEG4, video, audio);
+    config.SetUserPreset(CodecConfigFFMedia::eUserPresetCustomized);
+    return config;
+}
+
+QStringList LabelTexts(const QWidget& form)
+{
+    QStringList texts;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+    {
+        texts << label->text();
+    }
+    return texts;
+}
+
+int FixedSpacers(const QWidget& form)
+{
+    int count = 0;
+    for (int i = 0; i < form.layout()->count(); ++i)
+    {
+        if (QSpacerItem* spacer = form.layout()->itemAt(i)->spacerItem())
+        {
+            const bool fixed = spacer->sizeHint() == QSize(15, 15) &&
+                               spacer->sizePolicy().horizontalPolicy() == QSizePolicy::Minimum &&
+                               spacer->sizePolicy().verticalPolicy() == QSizePolicy::Fixed;
+            count += fixed ? 1 : 100;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(CodecConfigWidgetFFMedia, OnlyCustomizedOpensTheSettings)
+{
+    CodecConfigFFMedia config = Customized();
+    config.SetVideoBitrates(8000, 9000);
+    CodecConfigWidgetFFMedia form(config, true, true, kBoth);
+    QComboBox* preset = RowControl<QComboBox>(&form, "Preset");
+    QSlider* average = RowControl<QSlider>(&form, "Average bitrate [Mbit/s]");
+    ASSERT_NE(nullptr, preset);
+    ASSERT_NE(nullptr, average);
+    EXPECT_EQ(800, average->value());
+    for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        EXPECT_TRUE(w->isEnabled());
+    }
+
+    average->setValue(567);
+    EXPECT_EQ(5670, form.GetConfig().GetVideoAverageBitrate());
+    EXPECT_EQ(9000, form.GetConfig().GetVideoMaximumBitrate());
+    const CodecConfigFFMedia edited = form.GetConfig();
+
+    ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetDailiesWeb));
+    CodecConfigFFMedia expected = edited;
+    expected.SetUserPreset(CodecConfigFFMedia::eUserPresetDailiesWeb);
+    EXPECT_EQ(VyxTest::Settings(expected), VyxTest::Settings(form.GetConfig()));
+    // every label and control but the preset row and the general header
+    QList<QWidget*> open = {preset, RowControl<QLabel>(&form, "Preset", 0)};
+    int checked = 0;
+    for (QWidget* w : form.findChildren<QWidget*>())
+    {
+        QLabel* label = qobject_cast<QLabel*>(w);
+        if (label != nullptr && label->text() == "General settings")
+        {
+            open << label;
+        }
+        if (label != nullptr || qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w))
+        {
+            ++checked;
+            EXPECT_EQ(open.contains(w), w->isEnabled()) << w->metaObject()->className();
+        }
+    }
+    EXPECT_EQ(22, checked);
+    EXPECT_FALSE(RowControl<QComboBox>(&form, "Audio bitrate [Kbit/s]")->isEnabled());
+    EXPECT_FALSE(RowControl<QLabel>(&form, "Stream type", 0)->isEnabled());
+
+    ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetCustomized));
+    EXPECT_TRUE(average->isEnabled());
+    EXPECT_TRUE(RowControl<QSpinBox>(&form, "Distance between I-frames")->isEnabled());
+}
+
+TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
+{
+    // the proxy preset leaves maximum bit rate and GOP size to the encoder
+    CodecConfigWidgetFFMedia form(CodecConfigFFMedia(VyxCore::eFormatTypeMPEG4, true, true), true, true,
+                                  kBoth);
+    QDoubleSpinBox* maximum = RowControl<QDoubleSpinBox>(&form, "Maximum bitrate [Mbit/s]", 2);
+    QDoubleSpinBox* average = RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2);
+    QSpinBox* gop = RowControl<QSpinBox>(&form, "Distance between I-frames");
+    ASSERT_NE(nullptr, maximum);
+    ASSERT_NE(nullptr, gop);
+    EXPECT_EQ(QString("Automatic"), maximum->text());
+    EXPECT_EQ(QString("Automatic"), gop->text());
+    EXPECT_EQ(-1, gop->minimum());
+    EXPECT_EQ(QString("1.90"), average->text());
+    EXPECT_EQ(QSize(69, 15), maximum->maximumSize());
+}
+
+TEST(CodecConfigWidgetFFMedia, SectionsFollowTheFlags)
+{
+    CodecConfigFFMedia config = Customized();
+    config.SetOptionValue("ffmedia_vbitrate", "12345");
+    CodecConfigWidgetFFMedia audioOnly(config, false, true, kBoth);
+    const QStringList texts = LabelTexts(audioOnly);
+    for (const char* missing : {"Profile", "Bitrate settings", "Group of picture settings"})
+    {
+        EXPECT_FALSE(texts.contains(missing)) << missing;
+    }
+    EXPECT_TRUE(texts.contains("Audio settings"));
+    ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&audioOnly, "Audio bitrate [Kbit/s]"), 192));
+    EXPECT_EQ(192, audioOnly.GetConfig().GetAudioBitrate());
+    EXPECT_EQ(QString("12345"), audioOnly.GetConfig().GetOptionValue("ffmedia_vbitrate"));
+
+    CodecConfigWidgetFFMedia videoOnly(config, true, false, kBoth);
+    EXPECT_FALSE(LabelTexts(videoOnly).contains("Audio settings"));
+    EXPECT_TRUE(LabelTexts(videoOnly).contains("Group of picture settings"));
+}
+
+TEST(CodecConfigWidgetFFMedia, HiddenStreamTypeIsStillWritten)
+{
+    // without video and audio the preset itself writes no stream type
+    CodecConfigFFMedia config = Customized(false, false);
+    config.SetOptionValue("ffmedia_format", "3");
+    CodecConfigWidgetFFMedia form(config, false, false, CodecConfigWidgetFFMedia::eHideStreamType);
+    QComboBox* streamType = RowControl<QComboBox>(&form, "Stream type");
+    ASSERT_NE(nullptr, streamType);
+    EXPECT_TRUE(streamType->isHidden());
+    EXPECT_TRUE(RowControl<QLabel>(&form, "Stream type", 0)->isHidden());
+
+    QComboBox* preset = RowControl<QComboBox>(&form, "Preset");
+    ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetProxy));
+    EXPECT_EQ(QString("3"), form.GetConfig().GetOptionValue("ffmedia_format"));
+    ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetCustomized));
+    EXPECT_EQ(QString("0"), form.GetConfig().GetOptionValue("ffmedia_format"));
+}
+
+TEST(CodecConfigWidgetFFMedia, SectionSpacers)
+{
+    const struct
+    {
+        bool video, audio;
+        int options, spacers;
+    } cases[] = {
+        {true, true, CodecConfigWidgetFFMedia::eSectionSpacers, 3},
+        {true, false, CodecConfigWidgetFFMedia::eSectionSpacers, 2},
+        {false, true, CodecConfigWidgetFFMedia::eSectionSpacers, 1},
+        {true, true, CodecConfigWidgetFFMedia::eHideStreamType, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CodecConfigWidgetFFMedia form(Customized(), c.video, c.audio, c.options);
+        EXPECT_EQ(c.spacers, FixedSpacers(form)) << c.video << c.audio << c.options;
+    }
+}
+
+TEST(CodecConfigWidgetFFMedia, HugeStoredBitrateShowsClamped)
+{
+    CodecConfigFFMedia config = Customized();
+    config.SetOptionValue("ffmedia_vbitrate", "2147483647");
+    config.SetOptionValue("ffmedia_vmaxrate", "-2147483648");
+    CodecConfigWidgetFFMedia form(config, true, true, kBoth);
+    QSlider* average = RowControl<QSlider>(&form, "Average bitrate [Mbit/s]");
+    QSlider* maximum = RowControl<QSlider>(&form, "Maximum bitrate [Mbit/s]");
+    EXPECT_EQ(average->maximum(), average->value());
+    EXPECT_EQ(maximum->minimum(), maximum->value());
+    EXPECT_EQ(RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->maximum(),
+              RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->value());
+}

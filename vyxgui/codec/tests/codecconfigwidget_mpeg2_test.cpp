@@ -1,0 +1,376 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vyxcore/codec/tests/CodecTestSupport.h"
+#include "vyxgui/codec/CodecConfigWidgetMPEG2.h"
+#include "vyxgui/codec/FillCombo.h"
+#include "vyxgui/codec/tests/FormTestSupport.h"
+#include "vyxgui/tests/QStringPrinter.h"
+
+using VyxCore::CodecConfig;
+using VyxCore::CodecConfigMPEG2;
+using VyxGui::CodecConfigWidgetMPEG2;
+using VyxGuiTest::ChooseValue;
+using VyxGuiTest::CurrentValue;
+using VyxGuiTest::RowControl;
+
+namespace
+{
+
+// The form's controls, found through their row labels.
+struct Mpeg2Controls
+{
+    explicit Mpeg2Controls(const CodecConfigWidgetMPEG2& form)
+        : preset(RowControl<QComboBox>(&form, "Current preset")),
+          profile(RowControl<QComboBox>(&form, "Profile")), level(RowControl<QComboBox>(&form, "Level")),
+          chroma(RowControl<QComboBox>(&form, "Chroma mode")),
+          bitrateMode(RowControl<QComboBox>(&form, "Bitrate mode")),
+          averageSlider(RowControl<QSlider>(&form, "Average bitrate [Mbit/s]")),
+          averageSpin(RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)),
+          maximumSlider(RowControl<QSlider>(&form, "Maximum bitrate [Mbit/s]")),
+          maximumSpin(RowControl<QDoubleSpinBox>(&form, "Maximum bitrate [Mbit/s]", 2)),
+          minimumSlider(RowControl<QSlider>(&form, "Minimum bitrate [Mbit/s]")),
+          minimumSpin(RowControl<QDoubleSpinBox>(&form, "Minimum bitrate [Mbit/s]", 2)),
+          gopLine(RowControl<QLineEdit>(&form, "GOP structure")),
+          pSlider(RowControl<QSlider>(&form, "No. of P-frames between I-frames")),
+          pSpin(RowControl<QSpinBox>(&form, "No. of P-frames between I-frames", 2)),
+          bSlider(RowControl<QSlider>(&form, "No. of B-frames between I/P-frames")),
+          bSpin(RowControl<QSpinBox>(&form, "No. of B-frames between I/P-frames", 2)),
+          iFramesOnly(RowControl<QCheckBox>(&form, "Only I-frames")),
+          gopMode(RowControl<QComboBox>(&form, "GOP mode")),
+          distance(RowControl<QSpinBox>(&form, "Distance between closed GOPs")),
+          dcPrecision(RowControl<QComboBox>(&form, "DC coefficient precision")),
+          msPrecision(RowControl<QComboBox>(&form, "Motion search precision")),
+          audio(RowControl<QComboBox>(&form, "Audio compression"))
+    {
+    }
+
+    bool Complete() const
+    {
+        for (QWidget* w : All())
+        {
+            if (w == nullptr)
+            {
+                return false;
+            }
+        }
+        return gopLine != nullptr;
+    }
+
+    std::vector<QWidget*> All() const
+    {
+        return {preset,      profile,       level,       chroma,        bitrateMode, averageSlider,
+                averageSpin, maximumSlider, maximumSpin, minimumSlider, minimumSpin, pSlider,
+                pSpin,       bSlider,       bSpin,       iFramesOnly,   gopMode,     distance,
+                dcPrecision, msPrecision,   audio};
+    }
+
+    QComboBox* preset;
+    QComboBox* profile;
+    QComboBox* level;
+    QComboBox* chroma;
+    QComboBox* bitrateMode;
+    QSlider* averageSlider;
+    QDoubleSpinBox* averageSpin;
+    QSlider* maximumSlider;
+    QDoubleSpinBox* maximumSpin;
+    QSlider* minimumSlider;
+    QDoubleSpinBox* minimumSpin;
+    QLineEdit* gopLine;
+    QSlider* pSlider;
+    QSpinBox* pSpin;
+    QSlider* bSlider;
+    QSpinBox* bSpin;
+    QCheckBox* iFramesOnly;
+    QComboBox* gopMode;
+    QSpinBox* distance;
+    QComboBox* dcPrecision;
+    QComboBox* msPrecision;
+    QComboBox* audio;
+};
+
+std::vector<QWidget*> Enabled(const Mpeg2Controls& c)
+{
+    std::vector<QWidget*> enabled;
+    for (QWidget* w : c.All())
+    {
+        if (w->isEnabled())
+        {
+            enabled.push_back(w);
+        }
+    }
+    return enabled;
+}
+
+} // namespace
+
+TEST(FillCombo, SelectsTheExactValueElseTheFirstItemWithoutSignals)
+{
+    const CodecConfig::ValueList list = {{4, "High"}, {6, "High 1440"}, {8, "Main"}};
+    const struct
+    {
+        int current;
+        int index;
+    } cases[] = {{6, 1}, {8, 2}, {5, 0}, {-1, 0}};
+    for (const auto& c : cases)
+    {
+        QComboBox box;
+        box.addItems({"stale", "items"});
+        box.setCurrentIndex(1);
+        QSignalSpy changed(&box, &QComboBox::currentIndexChanged);
+        VyxGui::FillCombo(&box, list, c.current);
+        EXPECT_EQ(3, box.count());
+        EXPECT_EQ(QString("High 1440"), box.itemText(1));
+        EXPECT_EQ(c.index, box.currentIndex()) << c.current;
+        EXPECT_EQ(0, changed.count());
+        EXPECT_FALSE(box.signalsBlocked());
+    }
+
+    QComboBox box;
+    VyxGui::FillCombo(&box, CodecConfig::ValueList(), 3);
+    EXPECT_EQ(-1, box.currentIndex());
+    EXPECT_EQ(0, VyxGui::ComboBoxValue(&box));
+    box.addItem("text data", QString("abc"));
+    EXPECT_EQ(0, VyxGui::ComboBoxValue(&box));
+    box.addItem("number", 12);
+    box.setCurrentIndex(1);
+    EXPECT_EQ(12, VyxGui::ComboBoxValue(&box));
+    EXPECT_EQ(0, VyxGui::ComboBoxValue(nullptr));
+}
+
+TEST(CodecConfigWidgetMPEG2, RowsInOrder)
+{
+    CodecConfigWidgetMPEG2 form{CodecConfigMPEG2()};
+    QGridLayout* grid = qobject_cast<QGridLayout*>(form.layout());
+    ASSERT_NE(nullptr, grid);
+    QStringList column0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+    {
+        QLayoutItem* item = grid->itemAtPosition(row, 0);
+        if (QLabel* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr)
+        {
+            column0 << label->text();
+        }
+    }
+    const QStringList expected = {"Presets",
+                                  "Current preset",
+                                  "Video settings",
+                                  "Profile",
+                                  "Level",
+                                  "Chroma mode",
+                                  "Bitrate mode",
+                                  "Average bitrate [Mbit/s]",
+                                  "Maximum bitrate [Mbit/s]",
+                                  "Minimum bitrate [Mbit/s]",
+                                  "GOP structure",
+                                  "No. of P-frames between I-frames",
+                                  "No. of B-frames between I/P-frames",
+                                  "Only I-frames",
+                                  "GOP mode",
+                                  "Distance between closed GOPs",
+                                  "DC coefficient precision",
+                                  "Motion search precision",
+                                  "Audio settings",
+                                  "Audio compression"};
+    EXPECT_EQ(expected, column0);
+    EXPECT_TRUE(Mpeg2Controls(form).Complete());
+    EXPECT_TRUE(Mpeg2Controls(form).gopLine->isReadOnly());
+}
+
+TEST(CodecConfigWidgetMPEG2, PresetInForceLeavesOnlyThePresetBoxAndNoneGivesDefaults)
+{
+    CodecConfigMPEG2 config;
+    config.SetPreset(2);
+    CodecConfigWidgetMPEG2 form(config);
+    Mpeg2Controls c(form);
+    ASSERT_TRUE(c.Complete());
+    EXPECT_EQ(2, CurrentValue(c.preset));
+    EXPECT_EQ(std::vector<QWidget*>{c.preset}, Enabled(c));
+    EXPECT_TRUE(c.gopLine->isEnabled());
+    for (QLabel* label : form.findChildren<QLabel*>())
+    {
+        EXPECT_TRUE(label->isEnabled()) << label->text().toStdString();
+    }
+    EXPECT_EQ(25.0, c.averageSpin->value());
+
+    // another preset is applied whole and refills the controls
+    ASSERT_TRUE(ChooseValue(c.preset, 3));
+    EXPECT_EQ(3, form.GetConfig().GetPreset());
+    EXPECT_TRUE(c.iFramesOnly->isChecked());
+    EXPECT_EQ(5000, c.averageSlider->value());
+    EXPECT_EQ(std::vector<QWidget*>{c.preset}, Enabled(c));
+
+    ASSERT_TRUE(ChooseValue(c.preset, 0));
+    EXPECT_EQ(VyxTest::Settings(CodecConfigMPEG2()), VyxTest::Settings(form.GetConfig()));
+    // variable bit rate, N 15, every GOP open: all but the closed-GOP distance
+    std::vector<QWidget*> expected = c.All();
+    expected.erase(std::find(expected.begin(), expected.end(), c.distance));
+    EXPECT_EQ(expected, Enabled(c));
+}
+
+TEST(CodecConfigWidgetMPEG2, EditingAnUntiedSetKeepsItsSettingsAndPresetUuid)
+{
+    CodecConfigMPEG2 config;
+    config.SetPreset(2);
+    config.SetProfile(4);
+    ASSERT_EQ(0, config.GetPreset());
+    CodecConfigWidgetMPEG2 form(config);
+    Mpeg2Controls c(form);
+    EXPECT_EQ(0, CurrentValue(c.preset));
+    EXPECT_TRUE(c.profile->isEnabled());
+
+    ASSERT_TRUE(ChooseValue(c.level, 6));
+    CodecConfigMPEG2 expected = config;
+    expected.SetLevel(6);
+    EXPECT_EQ(VyxTest::Settings(expected), VyxTest::Settings(form.GetConfig()));
+    EXPECT_EQ(4, form.GetConfig().GetProfile());
+    EXPECT_EQ(config.GetPresetUuid(), form.GetConfig().GetPresetUuid());
+}
+
+TEST(CodecConfigWidgetMPEG2, ConstantBitrateDisablesTheLimitsYetWritesTheirSliders)
+{
+    CodecConfigMPEG2 config;
+    config.SetBitrateMode(1);
+    config.SetBitrates(4004999, 18000000, 15000000);
+    CodecConfigWidgetMPEG2 form(config);
+    Mpeg2Controls c(form);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c.maximumSlider, c.maximumSpin, c.minimumSlider, c.minimumSpin})
+    {
+        EXPECT_FALSE(w->isEnabled());
+    }
+    EXPECT_TRUE(c.averageSlider->isEnabled());
+
+    c.averageSlider->setValue(1600);
+    EXPECT_EQ(16000000, form.GetConfig().GetAverageBitrate());
+    EXPECT_EQ(16.0, c.averageSpin->value());
+    // the minimum went through its slider's 10 kbit/s step
+    EXPECT_EQ(4000000, form.GetConfig().GetMinBitrate());
+    EXPECT_EQ(18000000, form.GetConfig().GetMaxBitrate());
+}
+
+TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
+{
+    CodecConfigMPEG2 config;
+    config.SetBitrates(4000000, 18000000, 15004999);
+    CodecConfigWidgetMPEG2 form(config);
+    Mpeg2Controls c(form);
+    EXPECT_EQ(1500, c.averageSlider->value());
+    EXPECT_EQ(15004999, form.GetConfig().GetAverageBitrate());
+
+    ASSERT_TRUE(ChooseValue(c.dcPrecision, 2));
+    EXPECT_EQ(15000000, form.GetConfig().GetAverageBitrate());
+    EXPECT_EQ(2, form.GetConfig().GetDcPrecision());
+
+    // typed as a user does: select all, type, confirm
+    c.averageSpin->setFocus();
+    QTest::keyClick(c.averageSpin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(c.averageSpin, "12.34");
+    QTest::keyClick(c.averageSpin, Qt::Key_Return);
+    EXPECT_EQ(1234, c.averageSlider->value());
+    EXPECT_EQ(12340000, form.GetConfig().GetAverageBitrate());
+    EXPECT_DOUBLE_EQ(12.34, c.averageSpin->value());
+}
+
+TEST(CodecConfigWidgetMPEG2, IFramesOnlyAndTheGopMapping)
+{
+    CodecConfigMPEG2 config;
+    config.SetGopN(1);
+    config.SetGopM(1);
+    CodecConfigWidgetMPEG2 form(config);
+    Mpeg2Controls c(form);
+    EXPECT_TRUE(c.iFramesOnly->isChecked());
+    EXPECT_FALSE(c.pSlider->isEnabled());
+    EXPECT_FALSE(c.bSpin->isEnabled());
+    EXPECT_EQ(VyxTest::Settings(config), VyxTest::Settings(form.GetConfig()));
+
+    c.iFramesOnly->click();
+    EXPECT_EQ(15, form.GetConfig().GetGopN());
+    EXPECT_EQ(3, form.GetConfig().GetGopM());
+    EXPECT_EQ(4, c.pSpin->value());
+    EXPECT_EQ(4, c.pSlider->value());
+    EXPECT_EQ(2, c.bSpin->value());
+    EXPECT_TRUE(c.pSlider->isEnabled());
+
+    // N = (P + 1) x (B + 1), M = B + 1
+    c.bSpin->setValue(0);
+    EXPECT_EQ(0, c.bSlider->value());
+    EXPECT_EQ(5, form.GetConfig().GetGopN());
+    EXPECT_EQ(1, form.GetConfig().GetGopM());
+    EXPECT_EQ(QString("I P P P P I"), c.gopLine->text());
+}
+
+TEST(CodecConfigWidgetMPEG2, AnchorDistanceZeroShowsNoPFrames)
+{
+    const struct
+    {
+        const char* n;
+        int pFrames;
+    } cases[] = {{"1", 0}, {"15", 1}}; // 1 is the P-frame minimum while N is not 1
+    for (const auto& c : cases)
+    {
+        CodecConfigMPEG2 config;
+        config.SetOptionValue("mpegvc_gopn", c.n);
+        config.SetOptionValue("mpegvc_gopm", "0");
+        CodecConfigWidgetMPEG2 form(config);
+        Mpeg2Controls controls(form);
+        EXPECT_EQ(c.pFrames, controls.pSlider->value()) << c.n;
+        EXPECT_EQ(c.pFrames, controls.pSpin->value()) << c.n;
+        EXPECT_EQ(0, controls.bSpin->value()) << c.n;
+        EXPECT_EQ(VyxTest::Settings(config), VyxTest::Settings(form.GetConfig()));
+    }
+}
+
+TEST(CodecConfigWidgetMPEG2, GopModeSwitchesTheClosedGopDistance)
+{
+    CodecConfigWidgetMPEG2 form{CodecConfigMPEG2()};
+    Mpeg2Controls c(form);
+    EXPECT_EQ(1, CurrentValue(c.gopMode));
+    EXPECT_FALSE(c.distance->isEnabled());
+
+    ASSERT_TRUE(ChooseValue(c.gopMode, 0));
+    EXPECT_EQ(1, form.GetConfig().GetClosedGopInterval());
+    EXPECT_TRUE(c.distance->isEnabled());
+    EXPECT_EQ(1, c.distance->value());
+    EXPECT_EQ(1, c.distance->minimum());
+
+    c.distance->setValue(6);
+    EXPECT_EQ(6, form.GetConfig().GetClosedGopInterval());
+
+    ASSERT_TRUE(ChooseValue(c.gopMode, 1));
+    EXPECT_EQ(0, form.GetConfig().GetClosedGopInterval());
+    EXPECT_FALSE(c.distance->isEnabled());
+    EXPECT_EQ(0, c.distance->value());
+}
+
+TEST(CodecConfigWidgetMPEG2, GopStructureLineElidesToItsWidth)
+{
+    CodecConfigMPEG2 config;
+    config.SetGopN(27);
+    CodecConfigWidgetMPEG2 form(config);
+    Mpeg2Controls c(form);
+    const QString full = config.GetGopStructure();
+    form.resize(1000, 800);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(380, 800);
+    const QString narrow = c.gopLine->text();
+    EXPECT_TRUE(narrow.endsWith(QChar(0x2026))) << narrow.toStdString();
+
+    form.resize(1600, 800);
+    const QString wide = c.gopLine->text();
+    EXPECT_GT(wide.size(), narrow.size());
+    EXPECT_EQ(full, wide);
+}

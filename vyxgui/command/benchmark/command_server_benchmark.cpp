@@ -1,0 +1,239 @@
+// The command server with an echo handler beside a minimal echo server (a QTcpServer writing
+// each read back) on loopback, in one run: N concurrent clients send the same request bytes to
+// each and wait for every answer before the next request. Prints round trips per second and
+// latency percentiles per server and N, and the ratio. Inside a private network namespace only.
+#include "testsupport/TestEnvironment.h"
+#include "vyxgui/command/CommandServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+class EchoCommand : public Command
+{
+public:
+    bool Execute(const QString&, Parameter* pParameter) override
+    {
+        if (pParameter)
+        {
+            pParameter->mOutput = pParameter->mInput;
+        }
+        return true;
+    }
+};
+
+// The reference: every read written straight back.
+class PlainEchoServer : public QTcpServer
+{
+public:
+    PlainEchoServer()
+    {
+        connect(this, &QTcpServer::newConnection, this,
+                [this]
+                {
+                    while (QTcpSocket* socket = nextPendingConnection())
+                    {
+                        connect(socket, &QTcpSocket::readyRead, socket,
+                                [socket] { socket->write(socket->readAll()); });
+                        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    }
+                });
+    }
+};
+
+struct Result
+{
+    long long roundTrips = 0;
+    long long failures = 0;
+    qint64 nanoseconds = 0;
+    std::vector<qint64> latencies;
+};
+
+int Connect(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    return fd;
+}
+
+// Whether the bytes hold the whole answer: the echo server's answer is the request itself, the
+// command server's a response document ending in its root's close and a line feed.
+bool Complete(const QByteArray& rData, const QByteArray& rRequest, bool echo)
+{
+    if (echo)
+    {
+        return rData.size() >= rRequest.size();
+    }
+    return rData.endsWith("</response>\n") || (rData.endsWith("/>\n") && rData.count('<') == 1);
+}
+
+Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray& rRequest)
+{
+    std::atomic<int> done{0};
+    std::vector<Result> results(clients);
+    std::vector<std::thread> threads;
+    QElapsedTimer total;
+    total.start();
+    for (int c = 0; c < clients; ++c)
+    {
+        threads.emplace_back(
+            [&, c]
+            {
+                Result& result = results[c];
+                const int fd = Connect(port);
+                QElapsedTimer timer;
+                for (int i = 0; i < perClient && fd >= 0; ++i)
+                {
+                    timer.start();
+                    if (::send(fd, rRequest.constData(), size_t(rRequest.size()), MSG_NOSIGNAL) !=
+                        rRequest.size())
+                    {
+                        ++result.failures;
+                        break;
+                    }
+                    QByteArray data;
+                    char buffer[8192];
+                    while (!Complete(data, rRequest, echo))
+                    {
+                        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+                        if (n <= 0)
+                        {
+                            break;
+                        }
+                        data.append(buffer, n);
+                    }
+                    const bool good = echo ? data == rRequest : data.contains("status=\"ok\"");
+                    if (good)
+                    {
+                        ++result.roundTrips;
+                        result.latencies.push_back(timer.nsecsElapsed());
+                    }
+                    else
+                    {
+                        ++result.failures;
+                    }
+                }
+                if (fd >= 0)
+                {
+                    ::close(fd);
+                }
+                else
+                {
+                    result.failures += perClient;
+                }
+                ++done;
+            });
+    }
+    while (done < clients)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    Result all;
+    all.nanoseconds = total.nsecsElapsed();
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (const Result& result : results)
+    {
+        all.roundTrips += result.roundTrips;
+        all.failures += result.failures;
+        all.latencies.insert(all.latencies.end(), result.latencies.begin(), result.latencies.end());
+    }
+    std::sort(all.latencies.begin(), all.latencies.end());
+    return all;
+}
+
+double Percentile(const std::vector<qint64>& rSorted, double share)
+{
+    if (rSorted.empty())
+    {
+        return 0.0;
+    }
+    const size_t index = std::min(rSorted.size() - 1, size_t(share * double(rSorted.size())));
+    return rSorted[index] / 1000.0;
+}
+
+void Print(const char* pServer, int clients, const Result& rResult)
+{
+    const double perSecond =
+        rResult.nanoseconds > 0 ? rResult.roundTrips * 1e9 / double(rResult.nanoseconds) : 0.0;
+    std::printf("%-16s %4d %10.0f %9.1f %9.1f %9.1f %9.1f %8lld\n", pServer, clients, perSecond,
+                Percentile(rResult.latencies, 0.50), Percentile(rResult.latencies, 0.90),
+                Percentile(rResult.latencies, 0.99),
+                rResult.latencies.empty() ? 0.0 : rResult.latencies.back() / 1000.0, rResult.failures);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string why;
+    if (!VyxTest::InPrivateNetworkNamespace(&why))
+    {
+        std::fprintf(stderr, "command_server_benchmark: run it inside a private network namespace (%s)\n",
+                     why.c_str());
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    EchoCommand handler;
+    handler.Register(QString());
+    CommandServer commandServer;
+    PlainEchoServer echoServer;
+    if (!commandServer.listen(QHostAddress::LocalHost, 0) || !echoServer.listen(QHostAddress::LocalHost, 0))
+    {
+        std::fprintf(stderr, "cannot listen on loopback\n");
+        return 1;
+    }
+    const QByteArray request =
+        "<command name=\"Echo\" id=\"1\">\n <parameter name=\"position\">00:01:02:03</parameter>\n"
+        " <parameter name=\"speed\">1.0</parameter>\n</command>\n";
+    const int totalRoundTrips = 20000;
+
+    std::printf("request %d bytes, %d round trips per row\n\n", int(request.size()), totalRoundTrips);
+    std::printf("%-16s %4s %10s %9s %9s %9s %9s %8s\n", "server", "N", "trips/s", "p50 us", "p90 us",
+                "p99 us", "max us", "failed");
+    for (int clients : {1, 8, 64})
+    {
+        const int perClient = totalRoundTrips / clients;
+        // a short warm-up of both
+        Run(commandServer.serverPort(), false, clients, 10, request);
+        Run(echoServer.serverPort(), true, clients, 10, request);
+        const Result command = Run(commandServer.serverPort(), false, clients, perClient, request);
+        const Result echo = Run(echoServer.serverPort(), true, clients, perClient, request);
+        Print("command server", clients, command);
+        Print("echo server", clients, echo);
+        const double commandRate = command.roundTrips * 1e9 / double(command.nanoseconds);
+        const double echoRate = echo.roundTrips * 1e9 / double(echo.nanoseconds);
+        std::printf("%-16s %4d %10.3f\n\n", "ratio", clients, echoRate > 0 ? commandRate / echoRate : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace VyxTest
+{
+
+// A blocking loopback client on a plain socket, usable from any thread without an event loop.
+class RawClient
+{
+public:
+    explicit RawClient(quint16 port)
+    {
+        mFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (mFd >= 0 && ::connect(mFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            Close();
+        }
+    }
+    ~RawClient() { Close(); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool IsConnected() const { return mFd >= 0; }
+
+    bool Send(const QByteArray& rData)
+    {
+        qsizetype sent = 0;
+        while (mFd >= 0 && sent < rData.size())
+        {
+            const ssize_t n =
+                ::send(mFd, rData.constData() + sent, size_t(rData.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+            {
+                if (n < 0 && errno == EINTR)
+                {
+                    continue;
+                }
+                return false;
+            }
+            sent += n;
+        }
+        return mFd >= 0;
+    }
+
+    // The next whole answer: reads until one is complete, the peer closes or the time runs out.
+    // Answers follow one another without framing; each ends with its root's close and a line
+    // feed, which is where one is cut from the bytes after it.
+    QByteArray ReadDocument(int timeoutMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (true)
+        {
+            const QByteArray answer = TakeAnswer();
+            if (!answer.isEmpty())
+            {
+                return answer;
+            }
+            if (mFd < 0 || mPeerClosed || timer.elapsed() >= timeoutMs)
+            {
+                break;
+            }
+            ReceiveSome(mPending);
+        }
+        const QByteArray rest = mPending;
+        mPending.clear();
+        return rest;
+    }
+
+    // Every byte until the peer closes the connection or the time runs out.
+    QByteArray ReadUntilClose(int timeoutMs = 10000)
+    {
+        QByteArray data;
+        QElapsedTimer timer;
+        timer.start();
+        while (mFd >= 0 && !mPeerClosed && timer.elapsed() < timeoutMs)
+        {
+            ReceiveSome(data);
+        }
+        return data;
+    }
+
+    bool PeerClosed() const { return mPeerClosed; }
+
+    // True when the peer closes the connection within the time.
+    bool WaitForClose(int timeoutMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (mFd >= 0 && !mPeerClosed && timer.elapsed() < timeoutMs)
+        {
+            QByteArray ignored;
+            ReceiveSome(ignored);
+        }
+        return mPeerClosed;
+    }
+
+    void Close()
+    {
+        if (mFd >= 0)
+        {
+            ::close(mFd);
+            mFd = -1;
+        }
+    }
+
+private:
+    // One receive of at most 100 ms: appends what arrived and notes a closed peer.
+    void ReceiveSome(QByteArray& rInto)
+    {
+        timeval wait{0, 100 * 1000};
+        ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        char buffer[16384];
+        const ssize_t n = ::recv(mFd, buffer, sizeof(buffer), 0);
+        if (n > 0)
+        {
+            rInto.append(buffer, n);
+        }
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        {
+            mPeerClosed = true;
+        }
+    }
+
+    // The first whole answer in the bytes read so far, or nothing yet.
+    QByteArray TakeAnswer()
+    {
+        for (qsizetype end = mPending.indexOf(">\n"); end >= 0; end = mPending.indexOf(">\n", end + 1))
+        {
+            const QByteArray candidate = mPending.left(end + 2);
+            QDomDocument document;
+            if (document.setContent(candidate))
+            {
+                mPending.remove(0, end + 2);
+                return candidate;
+            }
+        }
+        return QByteArray();
+    }
+
+    QByteArray mPending;
+    int mFd = -1;
+    bool mPeerClosed = false;
+};
+
+// The parsed answer: status, id and parameters.
+struct Answer
+{
+    bool parsed = false;
+    QString root;
+    QString status;
+    QString id;
+    bool hasId = false;
+    QHash<QString, QString> parameters;
+};
+
+inline Answer ParseAnswer(const QByteArray& rData)
+{
+    Answer answer;
+    QDomDocument document;
+    if (!document.setContent(rData))
+    {
+        return answer;
+    }
+    answer.parsed = true;
+    const QDomElement root = document.documentElement();
+    answer.root = root.tagName();
+    answer.status = root.attribute("status");
+    answer.hasId = root.hasAttribute("id");
+    answer.id = root.attribute("id");
+    for (QDomElement child = root.firstChildElement("parameter"); !child.isNull();
+         child = child.nextSiblingElement("parameter"))
+    {
+        answer.parameters.insert(child.attribute("name"), child.text());
+    }
+    return answer;
+}
+
+inline QByteArray EchoRequest(const QString& rId, const QString& rValue = QStringLiteral("v"))
+{
+    return QStringLiteral("<command name=\"Echo\" id=\"%1\"><parameter name=\"k\">%2</parameter></command>\n")
+        .arg(rId, rValue)
+        .toUtf8();
+}
+
+} // namespace VyxTest

@@ -1,0 +1,211 @@
+#include "vyxgui/parameters/ParameterWidgetSliderSpin.h"
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <cmath>
+#include <limits>
+
+#include "vyxgui/media/SliderWidget.h"
+#include "vyxgui/parameters/SelectionSnapping_p.h"
+#include "vyxraw/ParameterValueSelection.h"
+
+namespace VyxGui
+{
+
+namespace
+{
+
+// Scaled positions and slider properties are 32-bit; anything beyond is clamped, since
+// converting an out-of-range double to int is undefined.
+double ClampToInt(double value)
+{
+    if (std::isnan(value))
+    {
+        return 0.0;
+    }
+    return qBound<double>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max());
+}
+
+int ToPosition(double value)
+{
+    return static_cast<int>(std::trunc(ClampToInt(value)));
+}
+
+} // namespace
+
+ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
+                                                     QWidget* parent, Qt::WindowFlags flags)
+    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0)
+{
+    ParameterWidgetSliderSpin::Init();
+}
+
+void ParameterWidgetSliderSpin::Init()
+{
+    QHBoxLayout* pRow = NewRow();
+
+    mSlider = new SliderWidget(nullptr);
+    mSlider->setFixedSize(199, 15);
+    mSlider->setProperty("sliderViewType", QVariant(int(0)));
+    mSlider->setProperty("sliderMode", QVariant(int(0)));
+    mSlider->setProperty("sliderBackgroundMoveable", QVariant(false));
+    mSlider->insetColorBar = true;
+
+    mSpinBox = new QDoubleSpinBox;
+    mSpinBox->setFixedSize(48, 15);
+    mSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
+    mSpinBox->setCorrectionMode(mFacade.As<VyxRaw::ParameterValueSelection>()
+                                    ? QAbstractSpinBox::CorrectToPreviousValue
+                                    : QAbstractSpinBox::CorrectToNearestValue);
+
+    pRow->addWidget(mNameLabel, 0);
+    pRow->addWidget(mSlider, 0);
+    pRow->addWidget(mSpinBox, 0);
+    pRow->addWidget(mButtonM, 0);
+    pRow->addWidget(mButtonD, 0);
+    setLayout(pRow);
+    setFixedHeight(15);
+
+    connect(mSlider, qOverload<VORN_QUAD>(&SliderWidget::ValueChanged), this,
+            &ParameterWidgetSliderSpin::ValueChangedBySlider);
+    connect(mSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &ParameterWidgetSliderSpin::ValueChangedBySpin);
+    Reset(mFacade);
+}
+
+int ParameterWidgetSliderSpin::Scale() const
+{
+    // 10^9 is the largest power of ten that an int holds
+    return static_cast<int>(std::pow(10.0, qBound(0, mSpinBox->decimals(), 9)));
+}
+
+int ParameterWidgetSliderSpin::SelectionPosition(double value) const
+{
+    const auto* pSelection = mFacade.As<VyxRaw::ParameterValueSelection>();
+    return pSelection ? static_cast<int>(Detail::SelectionPosition(pSelection->mAllowedValues, value)) : -1;
+}
+
+void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
+{
+    const QSignalBlocker spinBlocker(mSpinBox);
+    const QSignalBlocker sliderBlocker(mSlider);
+    const double value = rValue.toDouble();
+    mSpinBox->setValue(value);
+    if (mFacade.As<VyxRaw::ParameterValueSelection>())
+    {
+        mSlider->SetValue(SelectionPosition(value));
+    }
+    else
+    {
+        mSlider->SetValue(ToPosition(Scale() * value));
+    }
+}
+
+QVariant ParameterWidgetSliderSpin::GetValue() const
+{
+    return QVariant(mSpinBox->value());
+}
+
+void ParameterWidgetSliderSpin::Reset(VyxRaw::ParameterFacade facade)
+{
+    {
+        const QSignalBlocker spinBlocker(mSpinBox);
+        const QSignalBlocker sliderBlocker(mSlider);
+        Detail::SetSpinRange(*mSpinBox, facade);
+        const auto* pRange = facade.As<VyxRaw::ParameterValueRange>();
+        const double step = pRange ? pRange->mStep : 0.0;
+
+        double scale = 1.0;
+        double low = 0.0;
+        double high = 0.0;
+        double defaultPosition = 0.0;
+        if (const auto* pSelection = facade.As<VyxRaw::ParameterValueSelection>())
+        {
+            high = double(pSelection->mAllowedValues.size() - 1);
+            defaultPosition = double(qMax<qsizetype>(
+                0, Detail::SelectionPosition(pSelection->mAllowedValues, pSelection->mValue.toDouble())));
+        }
+        else if (pRange)
+        {
+            scale = Scale();
+            low = pRange->mMinimum;
+            high = pRange->mMaximum;
+            defaultPosition = pRange->mDefaultValue * scale;
+        }
+        mSlider->setProperty("sliderMinValue", QVariant(ClampToInt(low * scale)));
+        mSlider->setProperty("sliderMaxValue", QVariant(ClampToInt(high * scale)));
+        const QVariant steps(ClampToInt(step * scale));
+        mSlider->setProperty("sliderStepSlow", steps);
+        mSlider->setProperty("sliderStepNormal", steps);
+        mSlider->setProperty("sliderStepFast", steps);
+        mSlider->setProperty("sliderDefaultValue", QVariant(ClampToInt(defaultPosition)));
+    }
+    TakeOver(facade);
+    mSelectionValues = Detail::AllowedValues(mFacade);
+    mSelectionLookup = Detail::SelectionLookup(mSelectionValues);
+    SetValue(mFacade.IsEmpty() ? QVariant() : mFacade->mValue);
+    ApplyEditableRule();
+}
+
+void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
+{
+    double value = 0.0;
+    if (const auto* pSelection = mFacade.As<VyxRaw::ParameterValueSelection>())
+    {
+        const qint32 index = static_cast<qint32>(position);
+        if (index < 0 || index >= pSelection->mAllowedValues.size())
+        {
+            return;
+        }
+        value = pSelection->mAllowedValues.at(index).toDouble();
+    }
+    else
+    {
+        value = double(position) / Scale();
+    }
+    {
+        const QSignalBlocker blocker(mSpinBox);
+        mSpinBox->setValue(value);
+        mPreviousValue = value;
+    }
+    emit ValueChanged(mPid, QVariant(value));
+}
+
+void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double value)
+{
+    if (!mFacade.IsEmpty() && selectionPosition < 0)
+    {
+        selectionPosition = 0;
+    }
+    // the slider reports a changed position back through ValueChangedBySlider
+    if (mFacade.As<VyxRaw::ParameterValueSelection>())
+    {
+        mSlider->SetValue(static_cast<int>(selectionPosition));
+    }
+    else
+    {
+        mSlider->SetValue(ToPosition(Scale() * value));
+    }
+}
+
+void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
+{
+    qsizetype k = Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value);
+    if (mPreviousValue > value)
+    {
+        --k;
+    }
+    MoveSlider(k, value);
+}
+
+void ParameterWidgetSliderSpin::SpinEditingFinished()
+{
+    const double value = mSpinBox->value();
+    MoveSlider(Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value), value);
+}
+
+} // namespace VyxGui

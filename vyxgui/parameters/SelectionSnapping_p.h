@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+#include <QList>
+#include <QMap>
+#include <QVariant>
+
+#include "vyxcore/base/VariantEqual.h"
+#include "vyxraw/ParameterFacade.h"
+#include "vyxraw/ParameterValueSelection.h"
+
+namespace VyxGui
+{
+namespace Detail
+{
+
+// Takes minimum, maximum, step and decimals of a value range into the box, in this order; all
+// are 0 for another kind or no parameter.
+inline void SetSpinRange(QDoubleSpinBox& rBox, const VyxRaw::ParameterFacade& rFacade)
+{
+    const auto* pRange = rFacade.As<VyxRaw::ParameterValueRange>();
+    rBox.setMinimum(pRange ? pRange->mMinimum : 0.0);
+    rBox.setMaximum(pRange ? pRange->mMaximum : 0.0);
+    rBox.setSingleStep(pRange ? pRange->mStep : 0.0);
+    rBox.setDecimals(pRange ? pRange->mDecimals : 0);
+}
+
+// The allowed values of a value selection; empty for anything else.
+inline QList<QVariant> AllowedValues(const VyxRaw::ParameterFacade& rFacade)
+{
+    const auto* pSelection = rFacade.As<VyxRaw::ParameterValueSelection>();
+    return pSelection ? pSelection->mAllowedValues : QList<QVariant>();
+}
+
+// The numbers of a list of allowed values, each as key and value.
+inline QMap<double, double> SelectionLookup(const QList<QVariant>& rValues)
+{
+    QMap<double, double> lookup;
+    for (const QVariant& rValue : rValues)
+    {
+        const double number = rValue.toDouble();
+        lookup.insert(number, number);
+    }
+    return lookup;
+}
+
+// Position of the first allowed value equal to the number, -1 when none is.
+inline qsizetype SelectionPosition(const QList<QVariant>& rValues, double number)
+{
+    const QVariant wanted(number);
+    for (qsizetype i = 0; i < rValues.size(); ++i)
+    {
+        if (VyxCore::VariantEqual(rValues.at(i), wanted))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Position of the smallest allowed value at or above x. Above every allowed value the largest
+// one is the bound, since the list has nothing higher to offer; -1 for an empty list.
+inline qsizetype SelectionLowerBound(const QList<QVariant>& rValues, const QMap<double, double>& rLookup,
+                                     double x)
+{
+    if (rLookup.isEmpty())
+    {
+        return -1;
+    }
+    auto it = rLookup.lowerBound(x);
+    if (it == rLookup.cend())
+    {
+        --it;
+    }
+    return SelectionPosition(rValues, it.value());
+}
+
+} // namespace Detail
+} // namespace VyxGui

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QSignalSpy>
+
+#include <functional>
+
+#include "vyxgui/media/SliderWidget.h"
+#include "vyxgui/parameters/ParameterSliderGroupWidget.h"
+#include "vyxgui/parameters/ParameterWidgetCheck.h"
+#include "vyxgui/parameters/ParameterWidgetCombo.h"
+#include "vyxgui/parameters/ParameterWidgetPathSelection.h"
+#include "vyxgui/parameters/ParameterWidgetReadOnly.h"
+#include "vyxgui/parameters/ParameterWidgetSliderSpinMonochrome.h"
+#include "vyxgui/parameters/ParameterWidgetSpin.h"
+#include "vyxraw/ParameterEntrySelection.h"
+#include "vyxraw/ParameterGroup.h"
+#include "vyxraw/ParameterPath.h"
+#include "vyxraw/ParameterValueSelection.h"
+
+namespace VyxEditorTest
+{
+
+using namespace VyxGui;
+using namespace VyxRaw;
+
+// The editors' controls, reachable for the tests.
+template <class Editor> struct Probe : Editor
+{
+    using Editor::Editor;
+    using Editor::mButtonD;
+    using Editor::mButtonM;
+    using Editor::mFacade;
+    using Editor::mNameLabel;
+};
+
+struct ReadOnlyProbe : Probe<ParameterWidgetReadOnly>
+{
+    using ParameterWidgetReadOnly::mValueLabel;
+    using Probe::Probe;
+};
+
+struct CheckProbe : Probe<ParameterWidgetCheck>
+{
+    using ParameterWidgetCheck::mCheckBox;
+    using Probe::Probe;
+};
+
+struct SpinProbe : Probe<ParameterWidgetSpin>
+{
+    using ParameterWidgetSpin::mPreviousValue;
+    using ParameterWidgetSpin::mSpinBox;
+    using Probe::Probe;
+};
+
+struct ComboProbe : Probe<ParameterWidgetCombo>
+{
+    using ParameterWidgetCombo::mComboBox;
+    using Probe::Probe;
+};
+
+struct PathProbe : Probe<ParameterWidgetPathSelection>
+{
+    using ParameterWidgetPathSelection::mBrowseButton;
+    using ParameterWidgetPathSelection::mPathLabel;
+    using Probe::Probe;
+};
+
+struct SliderSpinProbe : Probe<ParameterWidgetSliderSpin>
+{
+    using ParameterWidgetSliderSpin::mSlider;
+    using ParameterWidgetSliderSpin::mSpinBox;
+    using Probe::Probe;
+};
+
+struct MonochromeProbe : Probe<ParameterWidgetSliderSpinMonochrome>
+{
+    using ParameterWidgetSliderSpinMonochrome::mSlider;
+    using Probe::Probe;
+};
+
+struct GroupProbe : Probe<ParameterGroupWidget>
+{
+    using ParameterGroupWidget::mChildWidgets;
+    using ParameterGroupWidget::mEnableCheckBox;
+    using ParameterGroupWidget::mGridLayout;
+    using Probe::Probe;
+};
+
+struct SliderGroupProbe : Probe<ParameterSliderGroupWidget>
+{
+    using ParameterSliderGroupWidget::mChildWidgets;
+    using ParameterSliderGroupWidget::mEnableCheckBox;
+    using ParameterSliderGroupWidget::mGlobalWidget;
+    using ParameterSliderGroupWidget::mGridLayout;
+    using ParameterSliderGroupWidget::mPreviousGlobalValue;
+    using Probe::Probe;
+};
+
+inline ParameterValueRange* Range(Pid pid, double value, double minimum, double maximum, int decimals,
+                                  double step = 1.0)
+{
+    auto* pRange = new ParameterValueRange(pid, QStringLiteral("Range %1").arg(pid), value);
+    pRange->mMinimum = minimum;
+    pRange->mMaximum = maximum;
+    pRange->mDecimals = decimals;
+    pRange->mStep = step;
+    return pRange;
+}
+
+inline ParameterValueSelection* Selection(Pid pid, double value, const QList<QVariant>& rAllowed,
+                                          double step = 1.0)
+{
+    auto* pSelection = new ParameterValueSelection(pid, QStringLiteral("Selection %1").arg(pid), value);
+    pSelection->mAllowedValues = rAllowed;
+    pSelection->mMinimum = rAllowed.isEmpty() ? 0.0 : rAllowed.first().toDouble();
+    pSelection->mMaximum = rAllowed.isEmpty() ? 0.0 : rAllowed.last().toDouble();
+    pSelection->mStep = step;
+    return pSelection;
+}
+
+// The slider's position, read by its property name.
+inline int SliderPosition(const SliderWidget* pSlider)
+{
+    return pSlider->property("sliderValue").toInt();
+}
+
+inline int SliderProperty(const SliderWidget* pSlider, const char* pName)
+{
+    return pSlider->property(pName).toInt();
+}
+
+// Hands out editors by a function; counts calls.
+class FunctionCreator : public ParameterWidgetCreator
+{
+public:
+    using Make = std::function<ParameterWidget*(Pid, const ParameterFacade&)>;
+    explicit FunctionCreator(Make make) : mMake(std::move(make)) {}
+
+    ParameterWidget* CreateParameterWidget(Pid pid, ParameterFacade facade, QWidget* parent,
+                                           Qt::WindowFlags flags) override
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(flags);
+        ++mCalls;
+        return mMake(pid, facade);
+    }
+
+    int mCalls = 0;
+
+private:
+    Make mMake;
+};
+
+// Pid and value of every ValueChanged caught.
+inline QList<QPair<Pid, double>> Values(QSignalSpy& rSpy)
+{
+    QList<QPair<Pid, double>> values;
+    for (const QList<QVariant>& rArguments : rSpy)
+    {
+        values.append({rArguments.at(0).value<Pid>(), rArguments.at(1).value<QVariant>().toDouble()});
+    }
+    rSpy.clear();
+    return values;
+}
+
+} // namespace VyxEditorTest

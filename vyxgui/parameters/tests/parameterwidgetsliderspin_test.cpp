@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+
+#include <limits>
+
+#include "vyxgui/parameters/ParameterWidgetSliderSpinGradient.h"
+#include "vyxgui/parameters/tests/EditorTestSupport.h"
+
+using namespace VyxEditorTest;
+
+namespace
+{
+
+ParameterValueRange* UnitRange(double value)
+{
+    ParameterValueRange* pRange = Range(7, value, 0, 1, 2, 0.01);
+    pRange->mDefaultValue = 0.5;
+    return pRange;
+}
+
+TEST(ParameterWidgetSliderSpin, ScalesARangeByItsDecimals)
+{
+    SliderSpinProbe editor(7, ParameterFacade(UnitRange(0.1)));
+    const SliderWidget* pSlider = editor.mSlider;
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMinValue"), 0);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMaxValue"), 100);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderStepSlow"), 1);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderStepNormal"), 1);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderStepFast"), 1);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderDefaultValue"), 50);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderViewType"), 0);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMode"), 0);
+    EXPECT_FALSE(pSlider->property("sliderBackgroundMoveable").toBool());
+    EXPECT_EQ(pSlider->maximumSize(), QSize(199, 15));
+    EXPECT_EQ(editor.mSpinBox->maximumSize(), QSize(48, 15));
+    EXPECT_EQ(editor.maximumSize(), QSize(350, 15));
+    EXPECT_EQ(editor.layout()->indexOf(const_cast<SliderWidget*>(pSlider)), 1);
+    EXPECT_EQ(SliderPosition(pSlider), 10);
+
+    QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+    editor.SetValue(QVariant(0.37));
+    EXPECT_EQ(SliderPosition(pSlider), 37);
+    EXPECT_EQ(editor.GetValue(), QVariant(0.37));
+    EXPECT_EQ(spy.count(), 0);
+
+    editor.mSlider->SetValue(42);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Pid>(), 7);
+    EXPECT_EQ(spy.at(0).at(1), QVariant(0.42));
+    EXPECT_EQ(editor.mSpinBox->value(), 0.42);
+    spy.clear();
+
+    // a typed value goes through the slider and comes back
+    editor.mSpinBox->setValue(0.8);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(1), QVariant(0.8));
+    EXPECT_EQ(SliderPosition(pSlider), 80);
+
+    // towards zero
+    ParameterValueRange* pSigned = UnitRange(0);
+    pSigned->mMinimum = -1;
+    editor.Reset(ParameterFacade(pSigned));
+    editor.SetValue(QVariant(-0.255));
+    EXPECT_EQ(SliderPosition(pSlider), -25);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMinValue"), -100);
+}
+
+TEST(ParameterWidgetSliderSpin, PositionsOfASelection)
+{
+    SliderSpinProbe editor(8, ParameterFacade(Selection(8, 30, {10, 20, 30}, 5)));
+    const SliderWidget* pSlider = editor.mSlider;
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMinValue"), 0);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMaxValue"), 2);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderStepSlow"), 5);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderStepFast"), 5);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderDefaultValue"), 2);
+    EXPECT_EQ(editor.mSpinBox->correctionMode(), QAbstractSpinBox::CorrectToPreviousValue);
+
+    QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+    // a change that maps to the slider's position (30, with no earlier value): nothing leaves
+    editor.mSpinBox->setValue(25);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(editor.mSpinBox->value(), 25.0);
+    EXPECT_EQ(SliderPosition(pSlider), 2);
+
+    editor.SetValue(QVariant(20));
+    EXPECT_EQ(SliderPosition(pSlider), 1);
+    editor.SetValue(QVariant(15));
+    EXPECT_EQ(SliderPosition(pSlider), -1);
+    EXPECT_EQ(editor.mSpinBox->value(), 15.0);
+    EXPECT_EQ(spy.count(), 0);
+
+    // after the slider reached 30, a change down to 25 lands one value lower
+    editor.mSlider->SetValue(2);
+    EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 30.0}}));
+    editor.mSpinBox->setValue(25);
+    EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 20.0}}));
+    EXPECT_EQ(SliderPosition(pSlider), 1);
+    EXPECT_EQ(editor.mSpinBox->value(), 20.0);
+
+    // editing finished snaps upwards without a direction rule
+    editor.SetValue(QVariant(15));
+    editor.SpinEditingFinished();
+    EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 20.0}}));
+    EXPECT_EQ(editor.mSpinBox->value(), 20.0);
+
+    // above every allowed value the largest one is the bound
+    editor.mSpinBox->setMaximum(100);
+    editor.SetValue(QVariant(10));
+    editor.mSpinBox->setValue(40);
+    EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 30.0}}));
+}
+
+TEST(ParameterWidgetSliderSpin, PositionsOutsideTheListAreIgnored)
+{
+    SliderSpinProbe editor(8, ParameterFacade(Selection(8, 20, {10, 20, 30})));
+    QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+    for (int position : {-1, 3, 1000})
+    {
+        editor.mSlider->SetValue(position);
+        editor.ValueChangedBySlider(VORN_QUAD(position));
+    }
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(editor.mSpinBox->value(), 20.0);
+
+    // an empty list: nothing to move to
+    SliderSpinProbe empty(9, ParameterFacade(Selection(9, 0, {})));
+    QSignalSpy emptySpy(&empty, &ParameterWidget::ValueChanged);
+    empty.mSlider->SetValue(5);
+    empty.SpinEditingFinished();
+    EXPECT_EQ(emptySpy.count(), 0);
+}
+
+TEST(ParameterWidgetSliderSpin, ScaledPositionsStayWithin32Bits)
+{
+    const int most = std::numeric_limits<int>::max();
+    SliderSpinProbe editor(7, ParameterFacade(Range(7, 5e5, -1e6, 1e6, 12, 1.0)));
+    const SliderWidget* pSlider = editor.mSlider;
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMaxValue"), most);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMinValue"), -most - 1);
+    EXPECT_EQ(SliderPosition(pSlider), most);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderStepNormal"), 1000000000);
+    editor.SetValue(QVariant(-5e5));
+    EXPECT_EQ(SliderPosition(pSlider), -most - 1);
+}
+
+TEST(ParameterWidgetSliderSpin, WithoutAParameterEverythingIsZero)
+{
+    SliderSpinProbe editor(7, ParameterFacade());
+    EXPECT_FALSE(editor.isEnabled());
+    EXPECT_EQ(editor.mSpinBox->maximum(), 0.0);
+    EXPECT_EQ(editor.mSpinBox->decimals(), 0);
+    for (const char* pName : {"sliderMinValue", "sliderMaxValue", "sliderStepSlow", "sliderDefaultValue"})
+    {
+        EXPECT_EQ(SliderProperty(editor.mSlider, pName), 0) << pName;
+    }
+    EXPECT_EQ(SliderPosition(editor.mSlider), 0);
+}
+
+TEST(ParameterWidgetSliderSpinVariants, ColoursAndViewsSurviveReset)
+{
+    MonochromeProbe mono(7, ParameterFacade(UnitRange(0.2)), ParameterWidgetSliderSpinMonochrome::Grey);
+    const auto expectMonochrome = [&mono]()
+    {
+        EXPECT_EQ(SliderProperty(mono.mSlider, "sliderViewType"), 1);
+        EXPECT_EQ(SliderProperty(mono.mSlider, "sliderMode"), 1);
+        EXPECT_EQ(SliderProperty(mono.mSlider, "sliderColorTop"), 3);
+        EXPECT_EQ(SliderProperty(mono.mSlider, "sliderColorBottom"), 6);
+    };
+    expectMonochrome();
+    mono.Reset(ParameterFacade(Selection(7, 2, {1, 2, 3})));
+    expectMonochrome();
+    EXPECT_EQ(SliderProperty(mono.mSlider, "sliderMaxValue"), 2);
+
+    ParameterWidgetSliderSpinGradient gradient(7, ParameterFacade(UnitRange(0.2)), 3);
+    const SliderWidget* pSlider = gradient.findChild<SliderWidget*>();
+    ASSERT_NE(pSlider, nullptr);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderViewType"), 3);
+    EXPECT_EQ(SliderProperty(pSlider, "sliderMode"), 1);
+}
+
+} // namespace
