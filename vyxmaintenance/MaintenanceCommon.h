@@ -7,8 +7,9 @@
 namespace vyxmaintenance
 {
 
-// Kind of a maintenance task; the enumerators bear the names of their wire texts.
-enum eCommandType
+// Kind of a maintenance task; the enumerators bear the names of their wire texts. Fixed
+// underlying type: the conversions below define what a value outside the table gives.
+enum eCommandType : int
 {
     ct_unknown = 0,
     ct_loggather = 1,
@@ -23,8 +24,8 @@ enum eCommandType
 };
 
 // State of a task on the server. Not the command state of VyxCore::BasicCommand: here 2 is
-// failed and 4 finished.
-enum eCommandState
+// failed and 4 finished. Fixed underlying type, as for eCommandType.
+enum eCommandState : int
 {
     cs_pending = 0,
     cs_running = 1,

@@ -9,7 +9,8 @@ class BaseStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
-    enum eMetricType
+    // Fixed underlying type: Metric defines what a value outside the table gives.
+    enum eMetricType : int
     {
         MetricIconButtonWidth = 0,
         MetricExtraWidth = 1,

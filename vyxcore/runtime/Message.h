@@ -11,7 +11,8 @@ namespace VyxCore
 class Message
 {
 public:
-    enum MessageType
+    // Fixed underlying type: a value outside the table is well defined (see TypeString).
+    enum MessageType : int
     {
         Info = 0,
         Question = 1,

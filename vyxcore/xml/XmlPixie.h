@@ -20,7 +20,8 @@ namespace VyxCore
 class SONDREL_EXPORT XmlPixie
 {
 public:
-    enum StorageType
+    // Fixed underlying type: any value but StorageElement stores an attribute.
+    enum StorageType : int
     {
         StorageElement = 0,  // a child element named after the value, the value as its text
         StorageAttribute = 1 // an attribute of the current container (any value but 0)

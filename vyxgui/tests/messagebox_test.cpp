@@ -548,7 +548,7 @@ TEST_F(MessageboxTest, IconsFollowTheApplicationStyle)
     QApplication::setStyle(previousStyle);
 
     EXPECT_TRUE(Messagebox::standardIcon(Messagebox::WindowIcon).isNull());
-    EXPECT_TRUE(Messagebox::standardIcon(static_cast<Messagebox::Icon>(9)).isNull());
+    EXPECT_TRUE(Messagebox::standardIcon(Messagebox::NoIcon).isNull());
 }
 
 TEST_F(MessageboxTest, PlainTextDoesNotWrapAndTheWidthStopsAtTheScreen)

@@ -17,7 +17,8 @@ class SONDREL_EXPORT VyxTypesMaster
 public:
     typedef std::list<std::string> TypesList;
 
-    enum eTypeNames
+    // Fixed underlying type: SetTypeValue refuses a value outside the table.
+    enum eTypeNames : int
     {
         eStatusName = 0,
         eStatusBlockedBy = 1,

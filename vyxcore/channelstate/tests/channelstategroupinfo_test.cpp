@@ -72,7 +72,7 @@ TEST(ChannelStateGroupInfo, StartsWithoutAGroupAndKnowsItsTypeTexts)
         EXPECT_EQ(displayTexts[value], display.Text(type));
         EXPECT_EQ(type, orlo.TextToEnum(orloTexts[value], ChannelStateGroupInfo::GroupOstrel));
     }
-    EXPECT_EQ("", orlo.Text(static_cast<ChannelStateGroupInfo::eGroupType>(4)));
+    EXPECT_EQ(4u, orlo.Texts().size());
     EXPECT_EQ(ChannelStateGroupInfo::GroupNone, orlo.TextToEnum("AB", ChannelStateGroupInfo::GroupNone));
 }
 

@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMessageBox>
@@ -28,11 +30,23 @@
 
 namespace
 {
-// Never destroyed: listener threads may still log while the process ends.
-[[maybe_unused]] OrloLogConnection& log_connection =
-    *new OrloLogConnection("maintenance", 4194304, false, false, "not used");
+// Built in static storage and never destroyed: listener threads may still log while the process
+// ends. (A heap object that nothing points to would count as a leak.)
+template <typename T> class NeverDestroyed
+{
+public:
+    template <typename... Args> explicit NeverDestroyed(Args&&... args)
+    {
+        new (mStorage) T(std::forward<Args>(args)...);
+    }
+
+private:
+    alignas(T) unsigned char mStorage[sizeof(T)];
+};
+
+NeverDestroyed<OrloLogConnection> log_connection("maintenance", 4194304, false, false, "not used");
 // Every record of the process goes to the log file once that is open.
-[[maybe_unused]] VyxCore::SetLogHandler& log_handler = *new VyxCore::SetLogHandler(&MaintenanceClientLog);
+NeverDestroyed<VyxCore::SetLogHandler> log_handler(&MaintenanceClientLog);
 
 const quint32 kVersion = 0x1000110;
 const unsigned kLogLevel = 5;

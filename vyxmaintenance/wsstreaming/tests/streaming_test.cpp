@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,7 @@ TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
         EXPECT_EQ(target.Failure(), reason);
     }
     soap->error = SOAP_OK;
+    soap->user = nullptr; // the loop's targets are gone
     EXPECT_EQ(nullptr, CallbackDimeWriteOpen(soap, "id1", "t", nullptr));
     EXPECT_EQ(SOAP_DIME_ERROR, soap->error);
     EXPECT_TRUE(
@@ -170,7 +173,10 @@ TEST_F(StreamingTest, OnlyAPlainFileDirectlyInsideTheChosenFolderIsAccepted)
         EXPECT_EQ(nullptr, Open(target, Options(path))) << path;
         EXPECT_EQ(SOAP_DIME_ERROR, soap->error) << path;
     }
-    EXPECT_EQ("/etc/passwd", std::string(realpath((f + "/link.zip").c_str(), nullptr)));
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath((f + "/link.zip").c_str(), nullptr),
+                                                               &std::free);
+    ASSERT_NE(nullptr, resolved);
+    EXPECT_STREQ("/etc/passwd", resolved.get());
 
     const std::string accepted[] = {f + "/x.zip", f + "//./y.zip", f + "/.hidden"};
     for (const std::string& path : accepted)

@@ -57,8 +57,7 @@ public:
     }
     void OnProbeMatch(const VyxWsdd::IWSDDProbeMatches& matches, const char* messageId) override
     {
-        if (mHook)
-            mHook();
+        RunHook();
         VyxWsdd::IWSDDProbeMatches::ServiceDesc past;
         const bool refused = !matches.GetAt(matches.GetCount(), past);
         for (unsigned long index = 0; index < matches.GetCount(); ++index)
@@ -80,8 +79,12 @@ public:
         }
     }
 
-    // Runs at the start of every message callback.
-    void SetHook(std::function<void()> hook) { mHook = std::move(hook); }
+    // Runs at the start of every message callback, on the engine's thread.
+    void SetHook(std::function<void()> hook)
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mHook = std::move(hook);
+    }
 
     // The events of the given kind (all when empty), once there are at least count of them or
     // the time is up.
@@ -121,8 +124,7 @@ private:
     void Message(const char* kind, const char* endpoint, const std::list<std::string>& types,
                  const char* scopes, unsigned version, const char* xAddrs)
     {
-        if (mHook)
-            mHook();
+        RunHook();
         ObservedEvent event = Event(kind);
         event.endpoint = Text(endpoint);
         event.types = types;
@@ -130,6 +132,18 @@ private:
         event.metadataVersion = version;
         event.xAddrs = Text(xAddrs);
         Add(event);
+    }
+
+    // Called without the lock held: the hook may throw or look at the events.
+    void RunHook()
+    {
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            hook = mHook;
+        }
+        if (hook)
+            hook();
     }
 
     void Add(ObservedEvent event)

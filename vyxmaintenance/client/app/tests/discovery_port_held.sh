@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # discovery_port_held.sh OUTPUT_DIR TOOLS_DIR
 # Another socket holds UDP port 3702 without address reuse: travenor must show the "Critical"
-# box, end with exit code 1 once the box is closed and log why.
+# box, end with exit code 1 once the box is closed and log why. The box and the records are
+# checked as well as the code; in the sanitized build a report ends the program with 23 instead.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/e2e_common.sh"

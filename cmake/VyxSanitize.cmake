@@ -1,0 +1,31 @@
+# The "Sanitize" build type (scripts/test-sanitize, build-asan/): AddressSanitizer with leak
+# detection and UndefinedBehaviorSanitizer over the whole tree.
+#
+# Built for a short build first: -Og compiles nearly as fast as -O0 and runs the suite faster;
+# -g1 line tables are enough for symbolised reports (full -g costs a third more). Assertions stay
+# on. GCC's maybe-uninitialized warnings are mostly false under the sanitizers (std::regex); the
+# normal build keeps them.
+#
+# Every test, and every program a test starts, runs under options that make a report fatal and
+# end the process with exit code 23, never a code a test expects. Reports go to the test's
+# output; scripts/test-sanitize also looks for them in the log of the whole run, so a report
+# from a background helper whose exit status nobody reads still fails the suite.
+
+set(VYX_SANITIZE_FLAGS "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
+foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_SANITIZE "-Og -g1 ${VYX_SANITIZE_FLAGS} -Wno-maybe-uninitialized")
+endforeach()
+foreach(kind EXE SHARED MODULE)
+    set(CMAKE_${kind}_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined")
+endforeach()
+
+if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    # CTest reads this file before it starts any test: the environment it sets reaches every test
+    # and, through them, every child process (netns-run, the end-to-end scripts and programs).
+    # Only LeakSanitizer reads the suppressions: AddressSanitizer refuses a file of leak entries.
+    file(WRITE "${CMAKE_BINARY_DIR}/SanitizerEnvironment.cmake"
+        "set(ENV{ASAN_OPTIONS} \"detect_leaks=1:halt_on_error=1:exitcode=23:check_initialization_order=1\")\n"
+        "set(ENV{UBSAN_OPTIONS} \"halt_on_error=1:exitcode=23:print_stacktrace=1\")\n"
+        "set(ENV{LSAN_OPTIONS} \"exitcode=23:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_BINARY_DIR}/SanitizerEnvironment.cmake")
+endif()
