@@ -125,8 +125,10 @@ public:
     // Button state index from option state bits: 0 normal, 1 hovered, 2 disabled, 3 pressed,
     // 4 pressed and hovered, 5 pressed and disabled.
     static int ConvertFlags(int state);
-    // Slider handle colours of a button state index: top edge, top-right point, right column (top
-    // to bottom), bottom edge, bottom-left point, left column (top to bottom), grip.
+    // Slider handle colours of a button state index (0 normal, 1 hovered, 2 disabled, 3 pressed,
+    // 4 pressed and hovered, 5 disabled and pressed; any other index gives the normal set): top
+    // edge, top-right point, right column (top to bottom), bottom edge, bottom-left point, left
+    // column (top to bottom), grip.
     static const std::array<QColor, 9>& SliderHandleColors(int state);
 
     static QFont StandardFont();

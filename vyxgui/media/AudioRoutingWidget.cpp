@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "vyxgui/media/MediaPainting.h"
 #include "vyxgui/media/PeakmeterWidget.h"
 #include "vyxstyle/BaseStyle.h"
 #include "vyxstyle/VYXColors.h"
@@ -65,12 +66,6 @@ double AdjustedGain(double gain, int direction, bool fine)
     return VyxCore::AudioRoutingConfig::CheckDecibel(adjusted);
 }
 
-// Qt 4's single delta: the dominant axis (X11 moves the vertical delta to x while Alt is held).
-int WheelDelta(const QWheelEvent& event)
-{
-    const QPoint delta = event.angleDelta();
-    return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-}
 } // namespace
 
 AudioRoutingWidget::AudioRoutingWidget(const VyxCore::AudioRoutingConfig& config, QWidget* parent)
@@ -460,7 +455,7 @@ void AudioRoutingWidget::mouseMoveEvent(QMouseEvent* event)
 
 void AudioRoutingWidget::wheelEvent(QWheelEvent* event)
 {
-    const int delta = WheelDelta(*event);
+    const int delta = MediaPainting::WheelDelta(*event);
     event->accept();
     // Qt 4 never sent an event without a delta; scroll phases do.
     if (event->angleDelta().isNull())

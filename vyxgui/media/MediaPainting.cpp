@@ -1,7 +1,5 @@
 #include "vyxgui/media/MediaPainting.h"
 
-#include "vyxstyle/MorvantoStyle.h"
-
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -33,11 +31,6 @@ int ModifierStep(Qt::KeyboardModifiers modifiers, int plain, int shift, int cont
         return shift;
     }
     return plain;
-}
-
-const std::array<QColor, 9>& KnobColors(int state)
-{
-    return MorvantoStyle::SliderHandleColors(state);
 }
 
 QFont ScaleLabelFont(const QFont& base)

@@ -34,12 +34,6 @@ QFont ScaleLabelFont(const QFont& base);
 void FillGradient(QPainter& painter, const QRect& rect, const QColor& first, const QColor& second,
                   Qt::Orientation direction = Qt::Vertical);
 
-// Colours of a bevelled knob by state: 0 normal, 1 hovered, 2 disabled, 3 pressed, 4 pressed and
-// hovered, 5 disabled and pressed. Index 0 top edge, 1 top-right corner, 2 and 3 right edge (top,
-// bottom), 4 bottom edge, 5 bottom-left corner, 6 and 7 left edge (top, bottom), 8 centre line.
-// A state outside 0 to 5 gives the normal set.
-const std::array<QColor, 9>& KnobColors(int state);
-
 // Fills the pixels from (x1, y1) to (x2, y2), both included.
 void FillSpan(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color);
 

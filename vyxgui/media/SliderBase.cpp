@@ -22,7 +22,7 @@ namespace
 {
 QVector<QColor> KnobSet(int state)
 {
-    const auto& colors = MediaPainting::KnobColors(state);
+    const auto& colors = MorvantoStyle::SliderHandleColors(state);
     return QVector<QColor>(colors.begin(), colors.end());
 }
 } // namespace

@@ -1263,7 +1263,7 @@ void SliderWidget::DrawGradientKelvin(QPainter* painter)
 
 void SliderWidget::DrawStyleControl(QPainter* painter)
 {
-    const auto& colors = MediaPainting::KnobColors(mHandleState);
+    const auto& colors = MorvantoStyle::SliderHandleColors(mHandleState);
     const int x1 = mHandle.left();
     const int y1 = mHandle.top();
     const int x2 = mHandle.right() + 1;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "vyxgui/media/MediaPainting.h"
 #include "vyxstyle/VYXColors.h"
 
 namespace VyxGui
@@ -199,9 +200,8 @@ void TimeScale::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     // The dominant axis: horizontal scrolling and Alt (which X11 turns sideways) count too.
-    const QPoint angle = event->angleDelta();
-    const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
-    if (angle.x() == 0 && angle.y() == 0)
+    const int delta = MediaPainting::WheelDelta(*event);
+    if (event->angleDelta().isNull())
     {
         return;
     }
