@@ -1,5 +1,7 @@
 #include "vyxgui/media/SliderWidget.h"
 
+#include "vyxcore/base/SaturatedInt.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -31,16 +33,6 @@ constexpr int kLayoutThickness = 21;
 // The image-tile handle of the VTR modes spans the layout's handle; its icon is the image's size.
 constexpr int kVtrThickness = 21;
 const QSize kVtrIconSize(4, 7);
-
-// Saturating conversion: pixel and value formulas must never convert a value no int holds.
-int ToInt(double value)
-{
-    if (std::isnan(value))
-    {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
-}
 
 int Bound(qint64 low, qint64 value, qint64 high)
 {
@@ -237,7 +229,7 @@ void SliderWidget::UpdateSlider(int value)
 
 void SliderWidget::UpdateSlider(double value)
 {
-    UpdateSlider(ToInt(std::trunc(value)));
+    UpdateSlider(VyxCore::SaturatedInt(std::trunc(value)));
 }
 
 int SliderWidget::CheckCenterPosition(int position, bool wrap) const
@@ -362,7 +354,7 @@ int SliderWidget::Value2PosX(VORN_QUAD value) const
         return 0;
     }
     const double bounded = double(std::max<VORN_QUAD>(mMinimum, std::min<VORN_QUAD>(value, mMaximum)));
-    return ToInt((width() - 1) * (bounded - mMinimum) / span + 0.5);
+    return VyxCore::SaturatedInt((width() - 1) * (bounded - mMinimum) / span + 0.5);
 }
 
 int SliderWidget::Value2PosY(VORN_QUAD value) const
@@ -374,7 +366,7 @@ int SliderWidget::Value2PosY(VORN_QUAD value) const
     }
     const VORN_QUAD inverted = VORN_QUAD(mMaximum) - std::clamp<VORN_QUAD>(value, INT_MIN, INT_MAX);
     const double bounded = double(std::max<VORN_QUAD>(mMinimum, std::min<VORN_QUAD>(inverted, mMaximum)));
-    return ToInt((height() - 1) * (bounded - mMinimum) / span + 0.5);
+    return VyxCore::SaturatedInt((height() - 1) * (bounded - mMinimum) / span + 0.5);
 }
 
 int SliderWidget::Pos2ValueX(int x) const
@@ -408,7 +400,7 @@ int SliderWidget::ValueToPixel(int value, bool clamp) const
     const int v = clamp ? Bound(mMinimum, value, mMaximum) : value;
     const int length =
         orientation() == Qt::Horizontal ? mGroove.width() - 1 - mHandleThickness : mGroove.height() - 1;
-    return ToInt((double(v) - mMinimum) * length / span + 0.5);
+    return VyxCore::SaturatedInt((double(v) - mMinimum) * length / span + 0.5);
 }
 
 int SliderWidget::PixelToValue(int pixel, bool clamp) const
@@ -437,7 +429,7 @@ int SliderWidget::PixelToValue(int pixel, bool clamp) const
     {
         value = std::max(value, double(mMinimum));
     }
-    return ToInt(value);
+    return VyxCore::SaturatedInt(value);
 }
 
 int SliderWidget::ValueToDegree(int value) const
@@ -474,7 +466,7 @@ int SliderWidget::PixelToDegree(int pixel) const
     {
         return 0;
     }
-    return ToInt(pixel * 360.0 / length + 0.5);
+    return VyxCore::SaturatedInt(pixel * 360.0 / length + 0.5);
 }
 
 int SliderWidget::CheckValue(int value, int high, int low, bool clamp)
@@ -507,7 +499,7 @@ bool SliderWidget::IsLineHitX(double x, double y, double x1, double y1, double x
     {
         return false;
     }
-    const int distance = ToInt((x - x1) * ((y2 - y1) / (x2 - x1)) - (y - y1) + 0.5);
+    const int distance = VyxCore::SaturatedInt((x - x1) * ((y2 - y1) / (x2 - x1)) - (y - y1) + 0.5);
     return distance >= -mTolerance && distance <= mTolerance;
 }
 
@@ -585,7 +577,7 @@ bool SliderWidget::NothingGrabbed() const
 int SliderWidget::MarkerRow(int y) const
 {
     const int bounded = Bound(mMinimum, y, mMaximum);
-    return ToInt(double(bounded) / mMaximum * (height() - 7) + mTolerance + 0.5);
+    return VyxCore::SaturatedInt(double(bounded) / mMaximum * (height() - 7) + mTolerance + 0.5);
 }
 
 void SliderWidget::PointOrLineHit(int x, int y, int, int previousY, bool& hit)
@@ -621,7 +613,7 @@ void SliderWidget::PointOrLineHit(int x, int y, int, int previousY, bool& hit)
         hit = true;
         if (m > 0)
         {
-            const qint64 delta = ToInt(double(y - previousY) / m * mMaximum + 0.5);
+            const qint64 delta = VyxCore::SaturatedInt(double(y - previousY) / m * mMaximum + 0.5);
             mPointY[first] = Bound(mMinimum, mPointY[first] + delta, mMaximum);
             mPointY[second] = Bound(mMinimum, mPointY[second] + delta, mMaximum);
         }
@@ -766,8 +758,8 @@ void SliderWidget::MoveSoftness(int y, int previousY)
             orientation() == Qt::Horizontal ? mGroove.width() - mHandle.width() : mGroove.height() - 1;
         if (divisor > 0)
         {
-            const qint64 drag =
-                qint64(mMinimum) + ToInt(Span(mMinimum, mMaximum) * (previousY - y) / divisor);
+            const qint64 drag = qint64(mMinimum) +
+                                VyxCore::SaturatedInt(Span(mMinimum, mMaximum) * (previousY - y) / divisor);
             const qint64 center = Bound(mMinimum, mCenterPosition, mMaximum);
             SetCenterPosition(Bound(INT_MIN, center - drag, INT_MAX));
             moved = true;
@@ -775,7 +767,7 @@ void SliderWidget::MoveSoftness(int y, int previousY)
     }
     if (mMovingAllPoints && height() - 7 > 0)
     {
-        const qint64 delta = ToInt(double(mMaximum) * (y - previousY) / (height() - 7) + 0.5);
+        const qint64 delta = VyxCore::SaturatedInt(double(mMaximum) * (y - previousY) / (height() - 7) + 0.5);
         for (int& point : mPointY)
         {
             point = Bound(mMinimum, point + delta, mMaximum);
@@ -915,10 +907,10 @@ int SliderWidget::ControlPixel(int thickness) const
     if (orientation() == Qt::Horizontal)
     {
         const int length = mGroove.right() - mGroove.left() - thickness;
-        return ToInt((double(GetSliderValue()) - mMinimum) * length / span + 0.5);
+        return VyxCore::SaturatedInt((double(GetSliderValue()) - mMinimum) * length / span + 0.5);
     }
     const int length = mGroove.bottom() - mGroove.top() - thickness;
-    return ToInt((double(mMaximum) - GetSliderValue()) * length / span + 0.5);
+    return VyxCore::SaturatedInt((double(mMaximum) - GetSliderValue()) * length / span + 0.5);
 }
 
 void SliderWidget::ComputeLayout()
@@ -1118,7 +1110,7 @@ void SliderWidget::DrawBiChrome(QPainter* painter, const QRect& groove, int topC
     {
         if (horizontal)
         {
-            const int split = ToInt((width() - 1) * (double(value) - mMinimum) / span + 0.5);
+            const int split = VyxCore::SaturatedInt((width() - 1) * (double(value) - mMinimum) / span + 0.5);
             const int from = std::max(groove.left() + split, bar.left());
             if (from <= barEnd)
             {
@@ -1128,7 +1120,7 @@ void SliderWidget::DrawBiChrome(QPainter* painter, const QRect& groove, int topC
         else
         {
             // the maximum at the top: the bottom colour rises with the value
-            const int split = ToInt((height() - 1) * (double(mMaximum) - value) / span + 0.5);
+            const int split = VyxCore::SaturatedInt((height() - 1) * (double(mMaximum) - value) / span + 0.5);
             const int from = std::max(groove.top() + split, bar.top());
             if (from <= barEnd)
             {
@@ -1358,7 +1350,7 @@ void SliderWidget::DrawPCCControl(QPainter* painter)
     const int w1 = width() - 1;
     const int h1 = height() - 1;
     const qint64 inverted = Bound(mMinimum, qint64(mMaximum) - GetSliderValue(), mMaximum);
-    const int y = ToInt(h1 * (double(inverted) - mMinimum) / span + 0.5) + 2;
+    const int y = VyxCore::SaturatedInt(h1 * (double(inverted) - mMinimum) / span + 0.5) + 2;
     FillSpan(*painter, 1, y, w1 - 1, y, Qt::black);
     mControlLine = QLine(1, y, w1 - 1, y);
 }

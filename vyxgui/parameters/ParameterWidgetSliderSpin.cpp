@@ -1,5 +1,7 @@
 #include "vyxgui/parameters/ParameterWidgetSliderSpin.h"
 
+#include "vyxcore/base/SaturatedInt.h"
+
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +30,6 @@ double ClampToInt(double value)
         return 0.0;
     }
     return qBound<double>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max());
-}
-
-int ToPosition(double value)
-{
-    return static_cast<int>(std::trunc(ClampToInt(value)));
 }
 
 } // namespace
@@ -101,7 +98,7 @@ void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
     }
     else
     {
-        mSlider->SetValue(ToPosition(Scale() * value));
+        mSlider->SetValue(VyxCore::SaturatedInt(Scale() * value));
     }
 }
 
@@ -188,7 +185,7 @@ void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double v
     }
     else
     {
-        mSlider->SetValue(ToPosition(Scale() * value));
+        mSlider->SetValue(VyxCore::SaturatedInt(Scale() * value));
     }
 }
 
