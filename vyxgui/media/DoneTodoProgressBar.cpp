@@ -2,7 +2,6 @@
 
 #include "vyxcore/base/SaturatedInt.h"
 
-
 namespace VyxGui
 {
 
