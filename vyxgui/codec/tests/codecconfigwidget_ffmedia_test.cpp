@@ -108,6 +108,52 @@ TEST(CodecConfigWidgetFFMedia, OnlyCustomizedOpensTheSettings)
     EXPECT_TRUE(RowControl<QSpinBox>(&form, "Distance between I-frames")->isEnabled());
 }
 
+// Customized keeps what the preset before it set; the form writes the same settings back, an
+// automatic maximum bit rate and GOP size as their "Automatic" values.
+TEST(CodecConfigWidgetFFMedia, CustomizedKeepsTheSettingsOfThePresetBefore)
+{
+    struct Case
+    {
+        CodecConfigFFMedia::UserPreset from;
+        int average;
+        int maximum;
+        int gop;
+    } cases[] = {
+        {CodecConfigFFMedia::eUserPresetProxy, 1900, 0, -1},
+        {CodecConfigFFMedia::eUserPresetDailiesWeb, 300, 330, 120},
+        {CodecConfigFFMedia::eUserPresetDailies720p, 3500, 3850, 120},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.from));
+        CodecConfigFFMedia config(VyxCore::eFormatTypeMPEG4, true, true);
+        config.SetUserPreset(c.from);
+        const CodecConfigFFMedia before = config;
+        CodecConfigWidgetFFMedia form(config, true, true, kBoth);
+        QComboBox* preset = RowControl<QComboBox>(&form, "Preset");
+        ASSERT_NE(nullptr, preset);
+        ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetCustomized));
+
+        const CodecConfigFFMedia& chosen = form.GetConfig();
+        EXPECT_EQ(CodecConfigFFMedia::eUserPresetCustomized, chosen.GetUserPreset());
+        EXPECT_EQ(c.average, chosen.GetVideoAverageBitrate());
+        EXPECT_EQ(c.maximum, chosen.GetVideoMaximumBitrate());
+        EXPECT_EQ(c.gop, chosen.GetGopSize());
+        EXPECT_EQ(before.GetVideoProfile(), chosen.GetVideoProfile());
+        EXPECT_EQ(before.GetMediaFormat(), chosen.GetMediaFormat());
+        EXPECT_EQ(before.GetAudioCodec(), chosen.GetAudioCodec());
+        EXPECT_EQ(before.GetAudioBitrate(), chosen.GetAudioBitrate());
+        EXPECT_EQ(QString("%1").arg(c.average / 1000.0, 0, 'f', 2),
+                  RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->text());
+
+        // a later edit keeps the average too
+        QComboBox* profile = RowControl<QComboBox>(&form, "Profile");
+        ASSERT_TRUE(ChooseValue(profile, mediacodecs::eVideoProfileHigh));
+        EXPECT_EQ(c.average, form.GetConfig().GetVideoAverageBitrate());
+        EXPECT_EQ(c.maximum, form.GetConfig().GetVideoMaximumBitrate());
+    }
+}
+
 TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
 {
     // the proxy preset leaves maximum bit rate and GOP size to the encoder
