@@ -8,6 +8,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace VyxGui
 {
 namespace S3DLayout
@@ -35,6 +37,16 @@ void AddRow(QVBoxLayout* pColumn, std::initializer_list<QWidget*> widgets)
     }
     row->addStretch();
     pColumn->addLayout(row);
+}
+
+void SetFixedSizeToFit(QWidget* pWidget, int width, int height)
+{
+    pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()), height);
+}
+
+void SetFixedWidthToFit(QWidget* pWidget, int width)
+{
+    pWidget->setFixedWidth(std::max(width, pWidget->sizeHint().width()));
 }
 
 QLabel* CreateIndent(QWidget* pParent, int width)
@@ -91,7 +103,7 @@ QFrame* CreateButtonPanel(QDialog* pDialog, const QString& rOkText, const QStrin
     rCancel = new QPushButton(rCancelText, panel);
     for (QPushButton* button : {rOk, rCancel})
     {
-        button->setFixedSize(kButtonWidth, kRowHeight);
+        SetFixedSizeToFit(button, kButtonWidth, kRowHeight);
         layout->addWidget(button);
     }
     QObject::connect(rOk, &QPushButton::clicked, pDialog, &QDialog::accept);

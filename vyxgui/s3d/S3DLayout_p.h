@@ -19,6 +19,12 @@ namespace VyxGui
 namespace S3DLayout
 {
 
+// A fixed size of at least the given one, widened to what the widget's font and style need for
+// its text to show whole.
+void SetFixedSizeToFit(QWidget* pWidget, int width, int height);
+// The same for the width alone.
+void SetFixedWidthToFit(QWidget* pWidget, int width);
+
 // Dialog, fixed-size hint, title hint and system menu hint: 0x3103.
 Qt::WindowFlags DialogFlags();
 

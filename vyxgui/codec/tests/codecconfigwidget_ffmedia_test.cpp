@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QSlider>
 #include <QSpacerItem>
@@ -168,7 +170,41 @@ TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
     EXPECT_EQ(QString("Automatic"), gop->text());
     EXPECT_EQ(-1, gop->minimum());
     EXPECT_EQ(QString("1.90"), average->text());
-    EXPECT_EQ(QSize(69, 15), maximum->maximumSize());
+    // fixed at the row height, never narrower than 69 pixels
+    EXPECT_EQ(15, maximum->maximumHeight());
+    EXPECT_EQ(maximum->minimumSize(), maximum->maximumSize());
+    EXPECT_LE(69, maximum->maximumWidth());
+}
+
+// Fixed sizes follow the font: every label, header and spin box text shows whole.
+TEST(CodecConfigWidgetFFMedia, FixedSizeTextsShowWhole)
+{
+    CodecConfigWidgetFFMedia form(CodecConfigFFMedia(VyxCore::eFormatTypeMPEG4, true, true), true, true,
+                                  kBoth);
+    form.show();
+    QApplication::processEvents();
+    int labels = 0;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+    {
+        ++labels;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
+        EXPECT_LE(189, label->width()) << label->text().toStdString();
+    }
+    EXPECT_EQ(12, labels);
+    int spins = 0;
+    for (const QAbstractSpinBox* box : form.findChildren<QAbstractSpinBox*>())
+    {
+        ++spins;
+        const QLineEdit* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(nullptr, edit);
+        // the line edit keeps two pixels on either side of its text
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(box->text()) + 4, edit->width())
+            << box->text().toStdString();
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+        EXPECT_EQ(15, box->height());
+    }
+    EXPECT_EQ(3, spins);
 }
 
 TEST(CodecConfigWidgetFFMedia, SectionsFollowTheFlags)

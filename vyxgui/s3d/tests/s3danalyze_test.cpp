@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -114,6 +117,50 @@ TEST(S3DAnalyzeDialog, SplittingChoiceSignals)
     Choice(*frame, kWithout)->click();
     ASSERT_EQ(3, fromDialog.count());
     EXPECT_FALSE(fromDialog.at(2).at(0).toBool());
+}
+
+// Fixed sizes follow the font: the key frame label, the scene detection box, the count and the
+// buttons show their texts whole, never narrower than their given widths.
+TEST(S3DAnalyzeDialog, FixedSizeTextsShowWhole)
+{
+    S3DAnalyzeDialog dialog(2147483647, true, true, false, 0, 2, 5);
+    dialog.show();
+    QApplication::processEvents();
+    S3DAnalyzeFrame* frame = dialog.GetAnalyzeFrame();
+
+    QLabel* keyframes = nullptr;
+    for (QLabel* label : frame->findChildren<QLabel*>())
+    {
+        if (label->text() == "Number of key frames")
+        {
+            keyframes = label;
+        }
+    }
+    ASSERT_NE(nullptr, keyframes);
+    EXPECT_LE(keyframes->fontMetrics().horizontalAdvance(keyframes->text()),
+              keyframes->contentsRect().width());
+    EXPECT_LE(104, keyframes->width());
+    EXPECT_EQ(15, keyframes->height());
+
+    QCheckBox* sceneDetection = frame->findChild<QCheckBox*>();
+    ASSERT_NE(nullptr, sceneDetection);
+    EXPECT_LE(sceneDetection->sizeHint().width(), sceneDetection->width());
+    EXPECT_LE(138, sceneDetection->width());
+
+    QSpinBox* count = frame->findChild<QSpinBox*>();
+    ASSERT_NE(nullptr, count);
+    const QLineEdit* edit = count->findChild<QLineEdit*>();
+    ASSERT_NE(nullptr, edit);
+    EXPECT_EQ(QString("2147483647"), count->text());
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(count->text()) + 4, edit->width());
+    EXPECT_LE(93, count->width());
+
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    {
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        EXPECT_LE(93, button->width());
+        EXPECT_EQ(15, button->height());
+    }
 }
 
 TEST(S3DAnalyzeDialog, KeyframeCountAndButtons)
