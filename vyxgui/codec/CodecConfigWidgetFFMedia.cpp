@@ -136,7 +136,9 @@ QComboBox* CodecConfigWidgetFFMedia::AddComboRow(QGridLayout* pGrid, int row, co
 {
     rLabel = AddRowLabel(pGrid, row, pText);
     QComboBox* box = new QComboBox(pGrid->parentWidget());
-    box->setFixedSize(width, kRowHeight);
+    // the size hint follows the items, which UpdateGui fills
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CodecForm::SetFixedSizeToFit(box, width, kRowHeight);
     pGrid->addWidget(box, row, 1);
     return box;
 }
@@ -255,6 +257,8 @@ void CodecConfigWidgetFFMedia::UpdateGui()
     SetEnabled({mStreamTypeBox, mStreamTypeLabel}, customized);
     FillCombo(mPresetBox, mConfig.GetUserPresetList(), int(mConfig.GetUserPreset()));
     FillCombo(mStreamTypeBox, mConfig.GetMediaFormatList(), mConfig.GetMediaFormat());
+    CodecForm::SetFixedSizeToFit(mPresetBox, kWideBoxWidth, kRowHeight);
+    CodecForm::SetFixedSizeToFit(mStreamTypeBox, kWideBoxWidth, kRowHeight);
 
     if (mVideo)
     {
@@ -274,6 +278,7 @@ void CodecConfigWidgetFFMedia::UpdateGui()
         CodecForm::SetFixedSizeToFit(mMaximumSpin, kSpinWidth, kRowHeight);
         CodecForm::SetFixedSizeToFit(mGopSizeBox, kNarrowBoxWidth, kRowHeight);
         FillCombo(mProfileBox, mConfig.GetVideoProfileList(), mConfig.GetVideoProfile());
+        CodecForm::SetFixedSizeToFit(mProfileBox, kWideBoxWidth, kRowHeight);
         SetSliderValue(mAverageSlider, SliderFromKbit(mConfig.GetVideoAverageBitrate()));
         SetSliderValue(mMaximumSlider, SliderFromKbit(mConfig.GetVideoMaximumBitrate()));
         SetDoubleSpinValue(mAverageSpin, SpinFromKbit(mConfig.GetVideoAverageBitrate()));
@@ -286,6 +291,8 @@ void CodecConfigWidgetFFMedia::UpdateGui()
                    customized);
         FillCombo(mAudioCodecBox, mConfig.GetAudioCodecList(), mConfig.GetAudioCodec());
         FillCombo(mAudioBitrateBox, mConfig.GetAudioBitrateList(), mConfig.GetAudioBitrate());
+        CodecForm::SetFixedSizeToFit(mAudioCodecBox, kWideBoxWidth, kRowHeight);
+        CodecForm::SetFixedSizeToFit(mAudioBitrateBox, kNarrowBoxWidth, kRowHeight);
     }
 }
 

@@ -44,13 +44,15 @@ inline int ClampToInt(qint64 value)
     return int(value < lowest ? lowest : (value > highest ? highest : value));
 }
 
-// A fixed size of at least the given one, widened to what the widget's font and style need for
-// its text (a label's text, a spin box's widest value, suffix or special text) to show whole.
+// A fixed size of at least the given one, grown to what the widget's font and style need for its
+// text (a label's text, a spin box's widest value, suffix or special text) to show whole: the
+// width of the size hint, the height of a line.
 inline void SetFixedSizeToFit(QWidget* pWidget, int width, int height)
 {
     if (pWidget != nullptr)
     {
-        pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()), height);
+        pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()),
+                              std::max(height, pWidget->fontMetrics().height()));
     }
 }
 

@@ -41,7 +41,8 @@ void AddRow(QVBoxLayout* pColumn, std::initializer_list<QWidget*> widgets)
 
 void SetFixedSizeToFit(QWidget* pWidget, int width, int height)
 {
-    pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()), height);
+    pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()),
+                          std::max(height, pWidget->fontMetrics().height()));
 }
 
 void SetFixedWidthToFit(QWidget* pWidget, int width)
@@ -59,7 +60,7 @@ QLabel* CreateIndent(QWidget* pParent, int width)
 QLabel* CreateTitle(const QString& rText, QWidget* pParent)
 {
     QLabel* title = new QLabel(rText, pParent);
-    title->setFixedHeight(kRowHeight);
+    title->setFixedHeight(std::max(kRowHeight, title->fontMetrics().height()));
     title->setForegroundRole(QPalette::HighlightedText);
     return title;
 }

@@ -176,35 +176,55 @@ TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
     EXPECT_LE(69, maximum->maximumWidth());
 }
 
-// Fixed sizes follow the font: every label, header and spin box text shows whole.
+// Fixed sizes follow the font, at the desktop's size and at a large one: every label, header,
+// spin box and combo box text shows whole, never smaller than the given sizes.
 TEST(CodecConfigWidgetFFMedia, FixedSizeTextsShowWhole)
 {
-    CodecConfigWidgetFFMedia form(CodecConfigFFMedia(VyxCore::eFormatTypeMPEG4, true, true), true, true,
-                                  kBoth);
-    form.show();
-    QApplication::processEvents();
-    int labels = 0;
-    for (const QLabel* label : form.findChildren<QLabel*>())
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSizeF(desktop.pointSizeF() * 2);
+    for (const QFont& font : {desktop, large})
     {
-        ++labels;
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-            << label->text().toStdString();
-        EXPECT_LE(189, label->width()) << label->text().toStdString();
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        CodecConfigWidgetFFMedia form(CodecConfigFFMedia(VyxCore::eFormatTypeH264Stream, true, true), true,
+                                      true, kBoth);
+        form.show();
+        QApplication::processEvents();
+        int labels = 0;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+        {
+            ++labels;
+            const QFontMetrics metrics = label->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+            EXPECT_LE(metrics.height(), label->contentsRect().height()) << label->text().toStdString();
+            EXPECT_LE(189, label->width()) << label->text().toStdString();
+            EXPECT_LE(15, label->height()) << label->text().toStdString();
+        }
+        EXPECT_EQ(12, labels);
+        int spins = 0;
+        for (const QAbstractSpinBox* box : form.findChildren<QAbstractSpinBox*>())
+        {
+            ++spins;
+            const QLineEdit* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(nullptr, edit);
+            // the line edit keeps two pixels on either side of its text
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(box->text()) + 4, edit->width())
+                << box->text().toStdString();
+            EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+            EXPECT_LE(box->fontMetrics().height(), box->height()) << box->text().toStdString();
+            EXPECT_LE(15, box->height());
+        }
+        EXPECT_EQ(3, spins);
+        for (const QComboBox* box : form.findChildren<QComboBox*>())
+        {
+            EXPECT_LE(box->sizeHint().width(), box->width()) << box->currentText().toStdString();
+            EXPECT_LE(box->fontMetrics().height(), box->height()) << box->currentText().toStdString();
+            EXPECT_LE(117, box->width());
+        }
     }
-    EXPECT_EQ(12, labels);
-    int spins = 0;
-    for (const QAbstractSpinBox* box : form.findChildren<QAbstractSpinBox*>())
-    {
-        ++spins;
-        const QLineEdit* edit = box->findChild<QLineEdit*>();
-        ASSERT_NE(nullptr, edit);
-        // the line edit keeps two pixels on either side of its text
-        EXPECT_LE(edit->fontMetrics().horizontalAdvance(box->text()) + 4, edit->width())
-            << box->text().toStdString();
-        EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
-        EXPECT_EQ(15, box->height());
-    }
-    EXPECT_EQ(3, spins);
+    QApplication::setFont(desktop);
 }
 
 TEST(CodecConfigWidgetFFMedia, SectionsFollowTheFlags)

@@ -119,48 +119,61 @@ TEST(S3DAnalyzeDialog, SplittingChoiceSignals)
     EXPECT_FALSE(fromDialog.at(2).at(0).toBool());
 }
 
-// Fixed sizes follow the font: the key frame label, the scene detection box, the count and the
-// buttons show their texts whole, never narrower than their given widths.
+// Fixed sizes follow the font, at the desktop's size and at a large one: the key frame label,
+// the scene detection box, the count and the buttons show their texts whole, never smaller than
+// their given sizes.
 TEST(S3DAnalyzeDialog, FixedSizeTextsShowWhole)
 {
-    S3DAnalyzeDialog dialog(2147483647, true, true, false, 0, 2, 5);
-    dialog.show();
-    QApplication::processEvents();
-    S3DAnalyzeFrame* frame = dialog.GetAnalyzeFrame();
-
-    QLabel* keyframes = nullptr;
-    for (QLabel* label : frame->findChildren<QLabel*>())
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSizeF(desktop.pointSizeF() * 2);
+    for (const QFont& font : {desktop, large})
     {
-        if (label->text() == "Number of key frames")
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        S3DAnalyzeDialog dialog(2147483647, true, true, false, 0, 2, 5);
+        dialog.show();
+        QApplication::processEvents();
+        S3DAnalyzeFrame* frame = dialog.GetAnalyzeFrame();
+
+        for (QLabel* label : dialog.findChildren<QLabel*>())
         {
-            keyframes = label;
+            const QFontMetrics metrics = label->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+            if (!label->text().isEmpty())
+            {
+                EXPECT_LE(metrics.height(), label->contentsRect().height()) << label->text().toStdString();
+            }
+            if (label->text() == "Number of key frames")
+            {
+                EXPECT_LE(104, label->width());
+                EXPECT_LE(15, label->height());
+            }
+        }
+
+        QCheckBox* sceneDetection = frame->findChild<QCheckBox*>();
+        ASSERT_NE(nullptr, sceneDetection);
+        EXPECT_LE(sceneDetection->sizeHint().width(), sceneDetection->width());
+        EXPECT_LE(138, sceneDetection->width());
+
+        QSpinBox* count = frame->findChild<QSpinBox*>();
+        ASSERT_NE(nullptr, count);
+        const QLineEdit* edit = count->findChild<QLineEdit*>();
+        ASSERT_NE(nullptr, edit);
+        EXPECT_EQ(QString("2147483647"), count->text());
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(count->text()) + 4, edit->width());
+        EXPECT_LE(93, count->width());
+
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+            EXPECT_LE(button->fontMetrics().height(), button->height()) << button->text().toStdString();
+            EXPECT_LE(93, button->width());
+            EXPECT_LE(15, button->height());
         }
     }
-    ASSERT_NE(nullptr, keyframes);
-    EXPECT_LE(keyframes->fontMetrics().horizontalAdvance(keyframes->text()),
-              keyframes->contentsRect().width());
-    EXPECT_LE(104, keyframes->width());
-    EXPECT_EQ(15, keyframes->height());
-
-    QCheckBox* sceneDetection = frame->findChild<QCheckBox*>();
-    ASSERT_NE(nullptr, sceneDetection);
-    EXPECT_LE(sceneDetection->sizeHint().width(), sceneDetection->width());
-    EXPECT_LE(138, sceneDetection->width());
-
-    QSpinBox* count = frame->findChild<QSpinBox*>();
-    ASSERT_NE(nullptr, count);
-    const QLineEdit* edit = count->findChild<QLineEdit*>();
-    ASSERT_NE(nullptr, edit);
-    EXPECT_EQ(QString("2147483647"), count->text());
-    EXPECT_LE(edit->fontMetrics().horizontalAdvance(count->text()) + 4, edit->width());
-    EXPECT_LE(93, count->width());
-
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    {
-        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
-        EXPECT_LE(93, button->width());
-        EXPECT_EQ(15, button->height());
-    }
+    QApplication::setFont(desktop);
 }
 
 TEST(S3DAnalyzeDialog, KeyframeCountAndButtons)
