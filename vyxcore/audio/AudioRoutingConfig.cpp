@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <set>
 #include <string>
+#include <utility>
+
+#include <QRegularExpression>
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxcore/xml/XmlPixie.h"
@@ -39,16 +44,71 @@ int ReadSize(const XmlPixie& pixie, const char* name, int lowest, int highest, i
     return defaultValue;
 }
 
-// Non-finite gains (Qt reads "nan" and "inf") would reach int conversions when painting.
-double ReadDecibel(const XmlPixie& pixie)
+// Values of one file that could not be read as written: each replacement is logged once per file
+// with the text it replaced, however often that text occurs.
+class Substitutions
 {
-    const double value = pixie.ReadValue("decibel", 0.0, XmlPixie::StorageElement);
-    if (std::isfinite(value))
+public:
+    void Note(const char* name, const QString& text, const QString& replacement)
+    {
+        if (mSeen.insert({std::string(name), text}).second)
+        {
+            VYX_LOG(2, 0, kComponent,
+                    QStringLiteral("Element \"%1\" value \"%2\" cannot be read as written, using %3")
+                        .arg(QString::fromLatin1(name), text.left(64), replacement));
+        }
+    }
+
+private:
+    std::set<std::pair<std::string, QString>> mSeen;
+};
+
+// A decimal integer beyond int's range holds at the limit of its sign (an id that no channel
+// has); any other unreadable text is 0, as a missing value.
+int ReadId(const XmlPixie& pixie, const char* name, Substitutions& substitutions)
+{
+    const QString text = pixie.ReadValue(name, QString(), XmlPixie::StorageElement);
+    if (text.isNull())
+    {
+        return 0;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok)
     {
         return value;
     }
-    VYX_LOG(2, 0, kComponent, "Decibel value is not a finite number, using 0");
-    return 0.0;
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    int replacement = 0;
+    if (digits.match(text).hasMatch())
+    {
+        replacement = text.trimmed().startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
+                                                                  : std::numeric_limits<int>::max();
+    }
+    substitutions.Note(name, text, QString::number(replacement));
+    return replacement;
+}
+
+// A number too large for a double ("-1e400") clamps toward its sign to the gain range: minus
+// infinity is the quietest gain, never 0 dB. The texts "nan" and "inf", which Qt reads, and any
+// other unreadable text count as missing (0): non-finite gains would reach int conversions when
+// painting.
+double ReadDecibel(const XmlPixie& pixie, Substitutions& substitutions)
+{
+    const QString text = pixie.ReadValue("decibel", QString(), XmlPixie::StorageElement);
+    if (text.isNull())
+    {
+        return 0.0;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok && std::isfinite(value))
+    {
+        return value;
+    }
+    const double replacement = !ok && std::isinf(value) ? AudioRoutingConfig::CheckDecibel(value) : 0.0;
+    substitutions.Note("decibel", text, QString::number(replacement));
+    return replacement;
 }
 
 void WriteChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupRoutingConfig* group)
@@ -78,7 +138,8 @@ void WriteChannels(XmlPixie& pixie, const char* container, const SoundfieldGroup
     pixie.LeaveContainer();
 }
 
-void ReadChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupRoutingConfig* group)
+void ReadChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupRoutingConfig* group,
+                  Substitutions& substitutions)
 {
     if (!pixie.EnterContainer(container))
     {
@@ -86,7 +147,7 @@ void ReadChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupR
     }
     while (pixie.EnterContainer("channel"))
     {
-        const int id = pixie.ReadValue("id", 0, XmlPixie::StorageElement);
+        const int id = ReadId(pixie, "id", substitutions);
         const auto channel = group ? group->GetRoutingChannelById(id) : nullptr;
         if (!channel)
         {
@@ -98,7 +159,7 @@ void ReadChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupR
         else
         {
             channel->SetName(pixie.ReadValue("name", std::string(), XmlPixie::StorageElement));
-            channel->SetDecibel(ReadDecibel(pixie));
+            channel->SetDecibel(ReadDecibel(pixie, substitutions));
             channel->SetMute(pixie.ReadValue("mute", false, XmlPixie::StorageElement));
             channel->SetSolo(pixie.ReadValue("solo", false, XmlPixie::StorageElement));
         }
@@ -547,18 +608,20 @@ void AudioRoutingConfig::FromXml(const QDomElement& element)
     mOutputSize = ReadSize(pixie, "outputsize", 1, mMaxOutputSize, 16);
     DefaultConfig();
 
+    Substitutions substitutions;
     if (pixie.EnterContainer("routings"))
     {
         while (pixie.EnterContainer("routing"))
         {
-            AddRouting(pixie.ReadValue("input", 0, XmlPixie::StorageElement),
-                       pixie.ReadValue("output", 0, XmlPixie::StorageElement), ReadDecibel(pixie));
+            const int input = ReadId(pixie, "input", substitutions);
+            const int output = ReadId(pixie, "output", substitutions);
+            AddRouting(input, output, ReadDecibel(pixie, substitutions));
             pixie.LeaveContainer();
         }
         pixie.LeaveContainer();
     }
-    ReadChannels(pixie, "inputchannels", mInputChannels.get());
-    ReadChannels(pixie, "outputchannels", mOutputChannels.get());
+    ReadChannels(pixie, "inputchannels", mInputChannels.get(), substitutions);
+    ReadChannels(pixie, "outputchannels", mOutputChannels.get(), substitutions);
 }
 
 bool AudioRoutingConfig::operator==(const AudioRoutingConfig& other) const

@@ -30,6 +30,11 @@ double VolumeConverter::ToPosition(double decibel, double scaling) const
 {
     const double low = std::pow(scaling, std::min(mMinDecibel, mMaxDecibel) / 20.0);
     const double high = std::pow(scaling, mMaxDecibel / 20.0);
+    // A maximum at or below the minimum leaves one point: dividing by its zero extent gives NaN.
+    if (!(high > low))
+    {
+        return 0.0;
+    }
     return (std::pow(scaling, Clamp(decibel) / 20.0) - low) / (high - low);
 }
 

@@ -22,7 +22,7 @@ public:
     double VolumeToDecibel(double volume) const;
     static double DecibelToVolume(double decibel);
 
-    // Fader scale.
+    // Fader scale. A scale whose maximum is not above its minimum places every value at 0.
     double DecibelToSliderPosition(double decibel) const;
     double SliderPositionToDecibel(double position) const;
     // Level-meter scale.

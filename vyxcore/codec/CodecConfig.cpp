@@ -88,6 +88,106 @@ QByteArray BuildOption(const CodecConfig::KeyMap& rMap)
     return result;
 }
 
+// A value that a file cannot hold as plain text is written with this attribute, its troublesome
+// UTF-16 units as "\uXXXX" and backslashes as "\\".
+const QString EscapedAttribute = QStringLiteral("escaped");
+
+bool IsXmlSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// XML 1.0 holds no control character other than tab, line feed and carriage return, neither
+// U+FFFE nor U+FFFF, and no surrogate outside a pair.
+bool IsXmlChar(const QString& rText, qsizetype index)
+{
+    const char16_t c = rText.at(index).unicode();
+    if (c < 0x20)
+    {
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    }
+    if (QChar::isHighSurrogate(c))
+    {
+        return index + 1 < rText.size() && rText.at(index + 1).isLowSurrogate();
+    }
+    if (QChar::isLowSurrogate(c))
+    {
+        return index > 0 && rText.at(index - 1).isHighSurrogate();
+    }
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+// Plain text would not come back: a parser drops text of white space only.
+bool NeedsEscapedForm(const QString& rText)
+{
+    bool onlySpace = !rText.isEmpty();
+    for (qsizetype i = 0; i < rText.size(); ++i)
+    {
+        if (!IsXmlChar(rText, i))
+        {
+            return true;
+        }
+        onlySpace = onlySpace && IsXmlSpace(rText.at(i).unicode());
+    }
+    return onlySpace;
+}
+
+QString Escaped(const QString& rText)
+{
+    QString out;
+    for (qsizetype i = 0; i < rText.size(); ++i)
+    {
+        const char16_t c = rText.at(i).unicode();
+        if (c == u'\\')
+        {
+            out += QStringLiteral("\\\\");
+        }
+        else if (c <= 0x20 || !IsXmlChar(rText, i))
+        {
+            out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+        }
+        else
+        {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+// The reverse of Escaped; any other backslash stays as it is.
+QString Unescaped(const QString& rText)
+{
+    QString out;
+    for (qsizetype i = 0; i < rText.size(); ++i)
+    {
+        if (rText.at(i) == u'\\' && i + 1 < rText.size())
+        {
+            if (rText.at(i + 1) == u'\\')
+            {
+                out += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
+            bool ok = false;
+            const uint unit = rText.mid(i + 2, 4).toUInt(&ok, 16);
+            if (rText.at(i + 1) == u'u' && i + 5 < rText.size() && ok)
+            {
+                out += QChar(char16_t(unit));
+                i += 5;
+                continue;
+            }
+        }
+        out += rText.at(i);
+    }
+    return out;
+}
+
+QString TextOf(const QDomElement& rElement)
+{
+    return rElement.attribute(EscapedAttribute) == QLatin1String("1") ? Unescaped(rElement.text())
+                                                                      : rElement.text();
+}
+
 QByteArray KeyOf(const QDomElement& rElement)
 {
     return rElement.tagName().toLatin1();
@@ -186,7 +286,7 @@ int CodecConfig::ValidateList(const ValueList& rList, int value)
 
 bool CodecConfig::SetXmlTextElement(QDomElement& rParent, const QString& rName, const QString& rText)
 {
-    if (rParent.isNull())
+    if (rParent.isNull() || rName.isEmpty())
     {
         return false;
     }
@@ -196,7 +296,15 @@ bool CodecConfig::SetXmlTextElement(QDomElement& rParent, const QString& rName, 
         return false;
     }
     QDomElement element = document.createElement(rName);
-    element.appendChild(document.createTextNode(rText));
+    if (NeedsEscapedForm(rText))
+    {
+        element.setAttribute(EscapedAttribute, QStringLiteral("1"));
+        element.appendChild(document.createTextNode(Escaped(rText)));
+    }
+    else
+    {
+        element.appendChild(document.createTextNode(rText));
+    }
     rParent.appendChild(element);
     return true;
 }
@@ -243,7 +351,7 @@ void CodecConfig::FromXml(const QDomElement& rElement, const CodecConfig& rDefau
                 for (QDomElement key = effect.firstChildElement(); !key.isNull();
                      key = key.nextSiblingElement())
                 {
-                    SetEffectValue(KeyOf(effect), KeyOf(key), key.text());
+                    SetEffectValue(KeyOf(effect), KeyOf(key), TextOf(key));
                 }
             }
         }
@@ -251,20 +359,20 @@ void CodecConfig::FromXml(const QDomElement& rElement, const CodecConfig& rDefau
         {
             for (QDomElement key = child.firstChildElement(); !key.isNull(); key = key.nextSiblingElement())
             {
-                SetOptionValue(KeyOf(key), key.text());
+                SetOptionValue(KeyOf(key), TextOf(key));
             }
         }
         else if (tag == QLatin1String("additionals"))
         {
             for (QDomElement key = child.firstChildElement(); !key.isNull(); key = key.nextSiblingElement())
             {
-                SetValue(KeyOf(key), key.text());
+                SetValue(KeyOf(key), TextOf(key));
             }
         }
         else
         {
             // a setting written straight under the element counts as an option
-            SetOptionValue(KeyOf(child), child.text());
+            SetOptionValue(KeyOf(child), TextOf(child));
         }
     }
 }

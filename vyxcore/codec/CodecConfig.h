@@ -62,7 +62,10 @@ public:
 
     // The value when the list holds it, else the first item's value; -1 for an empty list.
     static int ValidateList(const ValueList& rList, int value);
-    // Appends <name>text</name> to the parent; false when the parent or its document is null.
+    // Appends <name>text</name> to the parent; false (nothing stored) when the parent or its
+    // document is null or the name is empty. A text that XML 1.0 cannot hold, or that a parser
+    // would drop (white space only), is written escaped="1" with its troublesome UTF-16 units as
+    // "\uXXXX" and backslashes doubled; FromXml reads it back as it was.
     static bool SetXmlTextElement(QDomElement& rParent, const QString& rName, const QString& rText);
 
     // "key=value,..." over the options in key order, values escaped for the encoder back end.

@@ -305,15 +305,17 @@ int CodecConfigFFMedia::GetVideoMaximumBitrate() const
 void CodecConfigFFMedia::SetVideoBitrates(int average, int maximum)
 {
     const Range averageRange = GetVideoAverageBitrateRange();
+    const Range maximumRange = GetVideoMaximumBitrateRange();
     if (average < averageRange.first)
     {
         average = averageRange.first;
     }
-    else if (maximum < average)
+    // A maximum at its minimum is "Automatic", no maximum (as Proxy leaves it): it caps nothing.
+    else if (maximum > maximumRange.first && maximum < average)
     {
         average = maximum;
     }
-    SetIntOption(kVideoMaxBitrate, ClampToRange(GetVideoMaximumBitrateRange(), maximum));
+    SetIntOption(kVideoMaxBitrate, ClampToRange(maximumRange, maximum));
     SetIntOption(kVideoBitrate, ClampToRange(averageRange, average));
 }
 

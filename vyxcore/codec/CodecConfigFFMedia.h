@@ -140,7 +140,8 @@ public:
     void SetVideoPreset(mediacodecs::VideoPreset preset);
     int GetVideoAverageBitrate() const;
     int GetVideoMaximumBitrate() const;
-    // The average never above the maximum as passed; both clamped into their ranges.
+    // The average never above the maximum as passed, unless that is "Automatic" (at the range
+    // minimum, no maximum); both clamped into their ranges.
     void SetVideoBitrates(int average, int maximum);
     // -1 stands for automatic.
     int GetGopSize() const;

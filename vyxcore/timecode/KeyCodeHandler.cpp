@@ -44,6 +44,8 @@ struct Fields
     }
 };
 
+const qint64 MaxFootCount = 9999;
+
 // Frames per foot of the frame numbering: 20 on 16 mm film, 16 on every other gauge.
 int FramesPerFoot(int gauge)
 {
@@ -91,6 +93,11 @@ QString KeyCodeHandler::FrameToKeycode(qint64 frame, const QString& manufacturer
                                        const QString& prefix, int gauge)
 {
     const qint64 perFoot = FramesPerFoot(gauge);
+    // The foot count has four digits: a fifth would read back as another frame.
+    if (frame < 0 || frame / perFoot > MaxFootCount)
+    {
+        return QString();
+    }
     return manufacturer.left(2) + QLatin1Char(' ') + filmType.left(2) + QLatin1Char(' ') + prefix.left(4) +
            QString::asprintf("-%04lld+%02lld", static_cast<long long>(frame / perFoot),
                              static_cast<long long>(frame % perFoot));
@@ -141,7 +148,8 @@ bool KeyCodeHandler::Increment(int& frameField, int& footCount, int& perforation
     footCount = static_cast<int>(newFoot);
     frameField = static_cast<int>(inFoot / g->unitsPerStep);
     perforation = static_cast<int>(inFoot % g->unitsPerStep);
-    return newFoot >= 0 && newFoot <= 9999 && frameField >= 0 && frameField <= 99;
+    // A position before the first unit (a negative remainder) is out of range as well.
+    return units >= 0 && newFoot <= MaxFootCount && frameField <= 99;
 }
 
 bool KeyCodeHandler::KeycodeToKeycode(QString& text, int frames, int gauge, bool withPerforation)

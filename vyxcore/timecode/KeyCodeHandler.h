@@ -40,6 +40,7 @@ public:
     // "KW 29 1234-5678+12"
     static QString ValuesToKeycode(const QString& manufacturer, const QString& filmType, int prefix,
                                    int footCount, int frameField);
+    // An empty text for a frame before 0 or beyond foot count 9999.
     static QString FrameToKeycode(qint64 frame, const QString& manufacturer, const QString& filmType,
                                   const QString& prefix, int gauge);
     static qint64 KeycodeToFrame(const QString& text, int gauge);

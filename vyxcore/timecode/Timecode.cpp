@@ -683,7 +683,8 @@ int Timecode::ConvertFramerateToFullFps(int frameRate)
 
 int Timecode::TcDiv(int fullFps)
 {
-    return fullFps <= 30 ? 1 : (fullFps + 29) / 30;
+    // 64-bit: rounding up must not overflow near INT_MAX
+    return fullFps <= 30 ? 1 : static_cast<int>((qint64(fullFps) + 29) / 30);
 }
 
 bool Timecode::IsDropFramePossible(int frameRate)

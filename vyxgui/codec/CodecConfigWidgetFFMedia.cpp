@@ -117,7 +117,7 @@ QFrame* CodecConfigWidgetFFMedia::CreateSection(const char* pHeader, QLabel*& rH
     rGrid->setContentsMargins(5, 0, 5, 0);
     rGrid->setSpacing(3);
     rHeader = new QLabel(tr(pHeader), section);
-    rHeader->setFixedSize(kHeaderWidth, kRowHeight);
+    CodecForm::SetFixedSizeToFit(rHeader, kHeaderWidth, kRowHeight);
     rHeader->setForegroundRole(QPalette::HighlightedText);
     rGrid->addWidget(rHeader, 0, 0);
     return section;
@@ -126,7 +126,7 @@ QFrame* CodecConfigWidgetFFMedia::CreateSection(const char* pHeader, QLabel*& rH
 QLabel* CodecConfigWidgetFFMedia::AddRowLabel(QGridLayout* pGrid, int row, const char* pText)
 {
     QLabel* label = new QLabel(tr(pText), pGrid->parentWidget());
-    label->setFixedSize(kLabelWidth, kRowHeight);
+    CodecForm::SetFixedSizeToFit(label, kLabelWidth, kRowHeight);
     pGrid->addWidget(label, row, 0);
     return label;
 }
@@ -136,7 +136,9 @@ QComboBox* CodecConfigWidgetFFMedia::AddComboRow(QGridLayout* pGrid, int row, co
 {
     rLabel = AddRowLabel(pGrid, row, pText);
     QComboBox* box = new QComboBox(pGrid->parentWidget());
-    box->setFixedSize(width, kRowHeight);
+    // the size hint follows the items, which UpdateGui fills
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CodecForm::SetFixedSizeToFit(box, width, kRowHeight);
     pGrid->addWidget(box, row, 1);
     return box;
 }
@@ -168,8 +170,8 @@ QWidget* CodecConfigWidgetFFMedia::BuildBitrateSection()
         rSpin->setDecimals(2);
         // a typed bit rate counts when confirmed, not keystroke by keystroke
         rSpin->setKeyboardTracking(false);
-        rSpin->setFixedSize(kSpinWidth, kRowHeight);
         rSpin->setSpecialValueText(tr("Automatic"));
+        CodecForm::SetFixedSizeToFit(rSpin, kSpinWidth, kRowHeight);
         grid->addWidget(rSlider, row, 1);
         grid->addWidget(rSpin, row, 2);
     };
@@ -184,9 +186,9 @@ QWidget* CodecConfigWidgetFFMedia::BuildGopSection()
     QFrame* section = CreateSection("Group of picture settings", mGopHeader, grid);
     mGopSizeLabel = AddRowLabel(grid, 1, "Distance between I-frames");
     mGopSizeBox = new QSpinBox(section);
-    mGopSizeBox->setFixedSize(kNarrowBoxWidth, kRowHeight);
     mGopSizeBox->setSuffix(QStringLiteral(" frames"));
     mGopSizeBox->setSpecialValueText(tr("Automatic"));
+    CodecForm::SetFixedSizeToFit(mGopSizeBox, kNarrowBoxWidth, kRowHeight);
     grid->addWidget(mGopSizeBox, 1, 1);
     grid->setColumnMinimumWidth(2, 72);
     return section;
@@ -255,6 +257,8 @@ void CodecConfigWidgetFFMedia::UpdateGui()
     SetEnabled({mStreamTypeBox, mStreamTypeLabel}, customized);
     FillCombo(mPresetBox, mConfig.GetUserPresetList(), int(mConfig.GetUserPreset()));
     FillCombo(mStreamTypeBox, mConfig.GetMediaFormatList(), mConfig.GetMediaFormat());
+    CodecForm::SetFixedSizeToFit(mPresetBox, kWideBoxWidth, kRowHeight);
+    CodecForm::SetFixedSizeToFit(mStreamTypeBox, kWideBoxWidth, kRowHeight);
 
     if (mVideo)
     {
@@ -269,7 +273,12 @@ void CodecConfigWidgetFFMedia::UpdateGui()
         SetDoubleSpinRange(mMaximumSpin, maximumRange.first / kSpinUnit, maximumRange.second / kSpinUnit);
         const VyxCore::CodecConfig::Range gopRange = mConfig.GetGopSizeRange();
         SetSpinRange(mGopSizeBox, gopRange.first, gopRange.second);
+        // the widest value depends on the ranges
+        CodecForm::SetFixedSizeToFit(mAverageSpin, kSpinWidth, kRowHeight);
+        CodecForm::SetFixedSizeToFit(mMaximumSpin, kSpinWidth, kRowHeight);
+        CodecForm::SetFixedSizeToFit(mGopSizeBox, kNarrowBoxWidth, kRowHeight);
         FillCombo(mProfileBox, mConfig.GetVideoProfileList(), mConfig.GetVideoProfile());
+        CodecForm::SetFixedSizeToFit(mProfileBox, kWideBoxWidth, kRowHeight);
         SetSliderValue(mAverageSlider, SliderFromKbit(mConfig.GetVideoAverageBitrate()));
         SetSliderValue(mMaximumSlider, SliderFromKbit(mConfig.GetVideoMaximumBitrate()));
         SetDoubleSpinValue(mAverageSpin, SpinFromKbit(mConfig.GetVideoAverageBitrate()));
@@ -282,6 +291,8 @@ void CodecConfigWidgetFFMedia::UpdateGui()
                    customized);
         FillCombo(mAudioCodecBox, mConfig.GetAudioCodecList(), mConfig.GetAudioCodec());
         FillCombo(mAudioBitrateBox, mConfig.GetAudioBitrateList(), mConfig.GetAudioBitrate());
+        CodecForm::SetFixedSizeToFit(mAudioCodecBox, kWideBoxWidth, kRowHeight);
+        CodecForm::SetFixedSizeToFit(mAudioBitrateBox, kNarrowBoxWidth, kRowHeight);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QWidget>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <limits>
 
 // The forms' setter family: each sets a range or a value with the control's signals blocked and
@@ -40,6 +42,18 @@ inline int ClampToInt(qint64 value)
     const qint64 lowest = std::numeric_limits<int>::min();
     const qint64 highest = std::numeric_limits<int>::max();
     return int(value < lowest ? lowest : (value > highest ? highest : value));
+}
+
+// A fixed size of at least the given one, grown to what the widget's font and style need for its
+// text (a label's text, a spin box's widest value, suffix or special text) to show whole: the
+// width of the size hint, the height of a line.
+inline void SetFixedSizeToFit(QWidget* pWidget, int width, int height)
+{
+    if (pWidget != nullptr)
+    {
+        pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()),
+                              std::max(height, pWidget->fontMetrics().height()));
+    }
 }
 
 } // namespace CodecForm

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "vyxcore/base/SaturatedInt.h"
 #include "vyxgui/media/MediaPainting.h"
 #include "vyxgui/media/VolumeSlider.h"
 
@@ -32,11 +33,11 @@ std::vector<std::pair<int, QString>> VolumeLabel::ComputeLabels() const
     const auto labelTop = [&](double decibel)
     {
         const int k = decibel >= 0 ? 3 : 4;
-        return static_cast<int>(bottom - DecibelToSliderPosition(decibel) * travel - k) - textHeight / 2;
+        return VyxCore::SaturatedInt(bottom - DecibelToSliderPosition(decibel) * travel - k) - textHeight / 2;
     };
     const auto labelText = [](double decibel)
     {
-        const QString number = QString::number(static_cast<int>(decibel));
+        const QString number = QString::number(VyxCore::SaturatedInt(decibel));
         return decibel > 0 ? QStringLiteral("+") + number : number;
     };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "vyxcore/base/SaturatedInt.h"
 #include "vyxgui/media/MediaPainting.h"
 #include "vyxstyle/VYXColors.h"
 
@@ -28,8 +29,8 @@ int VolumeSlider::ScaleTravel(const QRect& contents)
 int VolumeSlider::SliderPixel() const
 {
     const QRect contents = contentsRect();
-    return static_cast<int>(ScaleBottom(contents) -
-                            DecibelToSliderPosition(VolumeToDecibel(mVolume)) * ScaleTravel(contents));
+    return VyxCore::SaturatedInt(ScaleBottom(contents) -
+                                 DecibelToSliderPosition(VolumeToDecibel(mVolume)) * ScaleTravel(contents));
 }
 
 QRect VolumeSlider::SliderRect() const
@@ -115,7 +116,7 @@ void VolumeSlider::DrawBackground(QPainter& painter)
     int lastLine = 0;
     for (const double decibel : GetDecibelMarker(mMinDecibel, mMaxDecibel))
     {
-        const int row = static_cast<int>(bottom - DecibelToSliderPosition(Clamp(decibel)) * travel);
+        const int row = VyxCore::SaturatedInt(bottom - DecibelToSliderPosition(Clamp(decibel)) * travel);
         // lines closer than two pixels to the previous one are left out
         if (row > lastLine + 1)
         {

@@ -41,13 +41,13 @@ S3DAnalyzeFrame::S3DAnalyzeFrame(int keyframes, bool sceneDetection, bool splitA
     S3DLayout::AddRow(layout, {S3DLayout::CreateTitle(tr("Analysis settings"), this)});
 
     QLabel* keyframesLabel = new QLabel(tr("Number of key frames"), this);
-    keyframesLabel->setFixedSize(104, kRowHeight);
+    S3DLayout::SetFixedSizeToFit(keyframesLabel, 104, kRowHeight);
     mKeyframesBox->setRange(0, std::numeric_limits<int>::max());
-    mKeyframesBox->setFixedWidth(93);
+    S3DLayout::SetFixedWidthToFit(mKeyframesBox, 93);
     mKeyframesBox->setValue(keyframes);
     S3DLayout::AddRow(layout, {keyframesLabel, mKeyframesBox});
 
-    mSceneDetectionBox->setFixedWidth(138);
+    S3DLayout::SetFixedWidthToFit(mSceneDetectionBox, 138);
     mSceneDetectionBox->setChecked(sceneDetection);
     S3DLayout::AddRow(layout, {mSceneDetectionBox});
 

@@ -8,6 +8,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace VyxGui
 {
 namespace S3DLayout
@@ -37,6 +39,17 @@ void AddRow(QVBoxLayout* pColumn, std::initializer_list<QWidget*> widgets)
     pColumn->addLayout(row);
 }
 
+void SetFixedSizeToFit(QWidget* pWidget, int width, int height)
+{
+    pWidget->setFixedSize(std::max(width, pWidget->sizeHint().width()),
+                          std::max(height, pWidget->fontMetrics().height()));
+}
+
+void SetFixedWidthToFit(QWidget* pWidget, int width)
+{
+    pWidget->setFixedWidth(std::max(width, pWidget->sizeHint().width()));
+}
+
 QLabel* CreateIndent(QWidget* pParent, int width)
 {
     QLabel* indent = new QLabel(pParent);
@@ -47,7 +60,7 @@ QLabel* CreateIndent(QWidget* pParent, int width)
 QLabel* CreateTitle(const QString& rText, QWidget* pParent)
 {
     QLabel* title = new QLabel(rText, pParent);
-    title->setFixedHeight(kRowHeight);
+    title->setFixedHeight(std::max(kRowHeight, title->fontMetrics().height()));
     title->setForegroundRole(QPalette::HighlightedText);
     return title;
 }
@@ -91,7 +104,7 @@ QFrame* CreateButtonPanel(QDialog* pDialog, const QString& rOkText, const QStrin
     rCancel = new QPushButton(rCancelText, panel);
     for (QPushButton* button : {rOk, rCancel})
     {
-        button->setFixedSize(kButtonWidth, kRowHeight);
+        SetFixedSizeToFit(button, kButtonWidth, kRowHeight);
         layout->addWidget(button);
     }
     QObject::connect(rOk, &QPushButton::clicked, pDialog, &QDialog::accept);

@@ -19,6 +19,12 @@ namespace VyxGui
 namespace S3DLayout
 {
 
+// A fixed size of at least the given one, grown to what the widget's font and style need for its
+// text to show whole: the width of the size hint, the height of a line.
+void SetFixedSizeToFit(QWidget* pWidget, int width, int height);
+// The same for the width alone.
+void SetFixedWidthToFit(QWidget* pWidget, int width);
+
 // Dialog, fixed-size hint, title hint and system menu hint: 0x3103.
 Qt::WindowFlags DialogFlags();
 
@@ -26,7 +32,7 @@ Qt::WindowFlags DialogFlags();
 void AddRow(QVBoxLayout* pColumn, std::initializer_list<QWidget*> widgets);
 // An empty label of the given width and the row height, to indent a row.
 QLabel* CreateIndent(QWidget* pParent, int width);
-// A title label of the row height in the highlighted text colour.
+// A title label of the row height (or a line of its font) in the highlighted text colour.
 QLabel* CreateTitle(const QString& rText, QWidget* pParent);
 // A gap of fixed height.
 QSpacerItem* CreateFixedSpacer(int width, int height);

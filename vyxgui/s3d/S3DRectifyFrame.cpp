@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "vyxgui/s3d/S3DLayout_p.h"
 
 namespace VyxGui
@@ -76,7 +78,7 @@ S3DRectifyFrame::S3DRectifyFrame(bool customKeyframes, int rectifyType, int dyna
     auto label = [this](const char* pText)
     {
         QLabel* label = new QLabel(tr(pText), this);
-        label->setFixedHeight(kRowHeight);
+        label->setFixedHeight(std::max(kRowHeight, label->fontMetrics().height()));
         return label;
     };
 

@@ -8,6 +8,7 @@
 
 #include "testsupport/LogCapture.h"
 #include "vyxcore/audio/AudioRoutingConfig.h"
+#include "vyxcore/audio/tests/RoutingTestSupport.h"
 
 using VyxCore::AudioRoutingConfig;
 
@@ -227,6 +228,104 @@ TEST(AudioRoutingXml, NonFiniteGainsReadAsZeroAndDuplicatesKeepTheFirst)
                                        "<decibel>-300.5</decibel></channel></inputchannels></r>"),
                         document));
     EXPECT_EQ(-300.5, read.GetInputChannel(0)->GetDecibel());
+}
+
+// Values that cannot be read as written: a gain beyond a double's range clamps toward its sign
+// (an infinitely quiet gain is the quietest, never 0 dB), an id beyond int's range names no
+// channel, other texts count as missing. Each replacement is logged once with what it replaced.
+TEST(AudioRoutingXml, UnreadableValuesAreReplacedTowardTheirSignAndLogged)
+{
+    struct Case
+    {
+        const char* body; // inside <r inputsize='2' outputsize='2'>
+        VyxAudioTest::Routes routes;
+        double routingGain;   // of the routing 1 -> 1, when stored
+        double outputGain;    // of output channel 1
+        const char* replaced; // the text the log names
+    } cases[] = {
+        {"<routings><routing><input>1</input><output>1</output><decibel>-1e400</decibel></routing></"
+         "routings>",
+         {{1, 1}},
+         -145,
+         0,
+         "-1e400"},
+        {"<routings><routing><input>1</input><output>1</output><decibel>1e400</decibel></routing></routings>",
+         {{1, 1}},
+         6,
+         0,
+         "1e400"},
+        {"<outputchannels><channel><id>1</id><decibel>-1e400</decibel></channel></outputchannels>",
+         {},
+         0,
+         -145,
+         "-1e400"},
+        {"<outputchannels><channel><id>1</id><decibel>+1E+999</decibel></channel></outputchannels>",
+         {},
+         0,
+         6,
+         "+1E+999"},
+        {"<outputchannels><channel><id>1</id><decibel>loud</decibel></channel></outputchannels>",
+         {},
+         0,
+         0,
+         "loud"},
+        // beyond int: no channel has that id, so nothing is routed and no channel changes
+        {"<routings><routing><input>4294967297</input><output>1</output></routing></routings>",
+         {},
+         0,
+         0,
+         "4294967297"},
+        {"<routings><routing><input>1</input><output>-99999999999</output></routing></routings>",
+         {},
+         0,
+         0,
+         "-99999999999"},
+        {"<outputchannels><channel><id>4294967297</id><decibel>-3</decibel></channel></outputchannels>",
+         {},
+         0,
+         0,
+         "4294967297"},
+        // not a number: channel 0, as a missing id
+        {"<routings><routing><input>one</input><output>1</output></routing></routings>",
+         {{0, 1}},
+         0,
+         0,
+         "one"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        QDomDocument document;
+        AudioRoutingConfig read(1, 1);
+        VyxTest::LogCapture log;
+        read.FromXml(Parsed(
+            QStringLiteral("<r inputsize='2' outputsize='2'>%1</r>").arg(QLatin1String(c.body)), document));
+        EXPECT_EQ(c.routes, VyxAudioTest::Stored(read));
+        if (read.RoutingExists(1, 1))
+        {
+            EXPECT_EQ(c.routingGain, VyxAudioTest::Gain(read, 1, 1));
+        }
+        EXPECT_EQ(c.outputGain, read.GetOutputChannel(1)->GetDecibel());
+        EXPECT_EQ(1u, log.Find(2, "Modify", std::string("\"") + c.replaced + "\"").size()) << log.Dump();
+    }
+
+    // the same replacement, however often it occurs, is logged once per file
+    QDomDocument document;
+    AudioRoutingConfig read(1, 1);
+    VyxTest::LogCapture log;
+    const QString quiet = QStringLiteral("<decibel>-1e400</decibel>");
+    read.FromXml(Parsed(QStringLiteral("<r inputsize='2' outputsize='2'><routings>"
+                                       "<routing><input>0</input><output>0</output>%1</routing>"
+                                       "<routing><input>1</input><output>1</output>%1</routing></routings>"
+                                       "<inputchannels><channel><id>0</id>%1</channel></inputchannels></r>")
+                            .arg(quiet),
+                        document));
+    EXPECT_EQ(-145.0, VyxAudioTest::Gain(read, 0, 0));
+    EXPECT_EQ(-145.0, VyxAudioTest::Gain(read, 1, 1));
+    EXPECT_EQ(-145.0, read.GetInputChannel(0)->GetDecibel());
+    EXPECT_EQ(1u, log.Find(2, "Modify", "\"-1e400\"").size()) << log.Dump();
+    read.FromXml(document.documentElement());
+    EXPECT_EQ(2u, log.Find(2, "Modify", "\"-1e400\"").size()) << "once per file read";
 }
 
 } // namespace

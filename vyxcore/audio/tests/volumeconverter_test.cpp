@@ -55,6 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Conversion{6, -99, false, -6, 0.5736076}, Conversion{6, -99, false, 6, 1.0},
                     Conversion{6, -99, false, -99, 0.0}, Conversion{6, -99, false, -200, 0.0}));
 
+// A maximum at or below the minimum leaves a scale of one point: every value sits at its bottom
+// and every position reads as that point, never as not-a-number.
+TEST(VolumeConverter, ScalesWithoutExtentPlaceEveryValueAtTheBottom)
+{
+    struct Case
+    {
+        double maxDecibel;
+        double minDecibel;
+        double decibel;
+    } cases[] = {
+        {-99, -99, -99},  {-99, -99, 0},  {-99, -99, -200},      {-120, -99, -120},
+        {-120, -99, -99}, {-120, -99, 6}, {-1000, -1000, -1000}, {-2000, -1000, -10},
+    };
+    for (const Case& c : cases)
+    {
+        const VolumeConverter converter(c.maxDecibel, c.minDecibel);
+        EXPECT_EQ(0.0, converter.DecibelToSliderPosition(c.decibel)) << c.maxDecibel << " " << c.decibel;
+        EXPECT_EQ(0.0, converter.DecibelToPeakPosition(c.decibel)) << c.maxDecibel << " " << c.decibel;
+        for (const double position : {0.0, 0.5, 1.0})
+        {
+            EXPECT_EQ(c.maxDecibel, converter.SliderPositionToDecibel(position)) << c.maxDecibel;
+            EXPECT_EQ(c.maxDecibel, converter.PeakPositionToDecibel(position)) << c.maxDecibel;
+        }
+    }
+}
+
 TEST(VolumeConverter, FaderPositionToDecibelAndLinearGain)
 {
     const VolumeConverter fader(6, -99);

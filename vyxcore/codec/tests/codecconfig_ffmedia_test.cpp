@@ -111,6 +111,14 @@ TEST(CodecConfigFFMedia, BitratesAndGopSize)
     EXPECT_EQ(config.GetVideoAverageBitrate(), 0);
     EXPECT_EQ(config.GetVideoMaximumBitrate(), 100);
 
+    // a maximum of 0 is "Automatic", no maximum: it leaves the average as asked
+    for (const int automatic : {0, -1})
+    {
+        config.SetVideoBitrates(1900, automatic);
+        EXPECT_EQ(config.GetVideoAverageBitrate(), 1900);
+        EXPECT_EQ(config.GetVideoMaximumBitrate(), 0);
+    }
+
     config.SetVideoProfile(eVideoProfileHigh10);
     config.SetVideoBitrates(5000, 6000);
     EXPECT_EQ(config.GetVideoAverageBitrate(), 0);

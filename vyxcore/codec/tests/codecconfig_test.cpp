@@ -110,6 +110,10 @@ TEST(CodecConfigXml, NullElementOrDocumentIsIgnored)
     QDomElement root = document.createElement("root");
     EXPECT_TRUE(CodecConfig::SetXmlTextElement(root, "a", "b"));
     EXPECT_EQ(root.firstChildElement("a").text(), "b");
+    // an element without a name stores nothing
+    EXPECT_FALSE(CodecConfig::SetXmlTextElement(root, "", "c"));
+    EXPECT_FALSE(CodecConfig::SetXmlTextElement(root, QString(), "c"));
+    EXPECT_EQ(1, root.childNodes().size());
 }
 
 TEST(CodecConfigXml, RoundTripGivesEqualSet)
@@ -135,6 +139,78 @@ TEST(CodecConfigXml, RoundTripGivesEqualSet)
     copy.FromXml(reread.documentElement(), PlainConfig());
     EXPECT_TRUE(copy == config);
     EXPECT_EQ(copy.GetEffectValue("sharpen", "amount"), config.GetEffectValue("sharpen", "amount"));
+}
+
+// Every value comes back from the saved text, also those that XML 1.0 cannot hold as they are
+// (control characters, NUL, U+FFFE, unpaired surrogates) and those a parser would change (white
+// space only, carriage returns); ordinary values are written as they are.
+TEST(CodecConfigXml, EveryValueSurvivesTheSavedText)
+{
+    const QChar nul(0);
+    const QString values[] = {
+        QStringLiteral("a\x01"
+                       "b"),
+        QString(nul),
+        QStringLiteral("x") + nul + QStringLiteral("y"),
+        QString(QChar(0xFFFE)),
+        QString(QChar(0xFFFF)) + QStringLiteral("z"),
+        QString(QChar(0xD800)) + QStringLiteral("lone"),
+        QStringLiteral("lone") + QChar(0xDC00),
+        QStringLiteral("\x1b[0m"),
+        QStringLiteral(" "),
+        QStringLiteral("  \t \n "),
+        QStringLiteral("\r\n"),
+        QStringLiteral("line\r\nbreak\r"),
+        QStringLiteral(" padded "),
+        QStringLiteral("back\\slash\\u0041\\"),
+        QString::fromUtf8("\xf0\x9f\x8e\xac pair"),
+        QStringLiteral("<&>\"'"),
+        QString(),
+    };
+    for (const QString& value : values)
+    {
+        SCOPED_TRACE(value.toUtf8().toPercentEncoding().toStdString());
+        PlainConfig config;
+        config.Clear();
+        config.SetOptionValue("opt", value);
+        config.SetValue("val", value);
+        config.SetEffectValue("fx", "key", value);
+        config.SetOptionValue("after", "kept");
+
+        QDomDocument document;
+        QDomElement root = document.createElement("codec");
+        document.appendChild(root);
+        config.ToXml(root);
+        QDomDocument reread;
+        QString error;
+        if (!reread.setContent(document.toString(), &error))
+        {
+            ADD_FAILURE() << "saved text does not parse: " << error.toStdString();
+            continue;
+        }
+
+        PlainConfig none;
+        none.Clear();
+        PlainConfig copy;
+        copy.FromXml(reread.documentElement(), none);
+        EXPECT_TRUE(copy == config);
+        EXPECT_EQ(value, copy.GetOptionValue("opt"));
+        EXPECT_EQ(value, copy.GetValue("val"));
+        EXPECT_EQ(value, copy.GetEffectValue("fx", "key"));
+        EXPECT_EQ(QStringLiteral("kept"), copy.GetOptionValue("after"));
+    }
+
+    // an ordinary value is written as its plain text
+    PlainConfig config;
+    config.Clear();
+    config.SetOptionValue("k", QStringLiteral(" a\\u0041 "));
+    QDomDocument document;
+    QDomElement root = document.createElement("codec");
+    document.appendChild(root);
+    config.ToXml(root);
+    const QDomElement k = root.firstChildElement("options").firstChildElement("k");
+    EXPECT_EQ(QStringLiteral(" a\\u0041 "), k.text());
+    EXPECT_FALSE(k.hasAttributes());
 }
 
 TEST(CodecConfigXml, FromXmlStartsFromTheDefaults)

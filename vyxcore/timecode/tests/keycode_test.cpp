@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "vyxcore/timecode/KeyCodeHandler.h"
@@ -90,6 +92,30 @@ TEST(KeyCode, FramesAndGauges)
         EXPECT_EQ(gauge, KeyCodeHandler::GaugeToKeycodeType(KeyCodeHandler::KeycodeTypeToGauge(gauge)));
     }
 
+    // The last frame of foot 9999 is written; a frame beyond it or before 0 is refused, never
+    // written with a fifth foot digit that reads back as another frame.
+    struct Limit
+    {
+        qint64 frame;
+        int gauge;
+        bool written;
+    } limits[] = {
+        {159999, 1, true}, {160000, 1, false},
+        {199999, 3, true}, {200000, 3, false},
+        {159999, 2, true}, {160000, 5, false},
+        {0, 1, true},      {-1, 1, false},
+        {-17, 3, false},   {std::numeric_limits<qint64>::max(), 1, false},
+    };
+    for (const Limit& l : limits)
+    {
+        const QString text = KeyCodeHandler::FrameToKeycode(l.frame, kw, type, prefix, l.gauge);
+        EXPECT_EQ(l.written, !text.isEmpty()) << l.frame << " " << text.toStdString();
+        if (l.written)
+        {
+            EXPECT_EQ(l.frame, KeyCodeHandler::KeycodeToFrame(text, l.gauge)) << l.frame;
+        }
+    }
+
     EXPECT_EQ(160000, KeyCodeHandler::FrameMax(1));
     EXPECT_EQ(200000, KeyCodeHandler::FrameMax(3));
     EXPECT_EQ(160048, KeyCodeHandler::FrameMax(4));
@@ -118,6 +144,8 @@ TEST(KeyCode, IncrementAdvancesWithinTheGaugesUnits)
         {4, 60, 0, 0, 1, true, 0, 1, 0}, // perforations counted, four per frame
         {5, 0, 0, 0, 22, true, 2, 1, 0}, //
         {1, 15, 9999, 0, 1, false, 0, 10000, 0}, {1, 0, 0, 0, -1, false, -1, 0, 0},
+        {2, 0, 0, 2, -1, false, 0, 0, -1}, // one perforation before the first
+        {2, 0, 0, 0, -1, false, -1, 0, 0}, //
     };
     for (const Case& c : cases)
     {

@@ -234,7 +234,15 @@ TEST(Timecode, RatesAndDayLengths)
     }
     EXPECT_EQ(30, Timecode::ConvertFramerateToFullFps(29970));
     EXPECT_EQ(24, Timecode::ConvertFramerateToFullFps(23500));
-    for (auto [fullFps, divisor] : {std::pair{25, 1}, {30, 1}, {31, 2}, {72, 3}, {91, 4}, {120, 4}, {240, 8}})
+    for (auto [fullFps, divisor] : {std::pair{25, 1},
+                                    {30, 1},
+                                    {31, 2},
+                                    {72, 3},
+                                    {91, 4},
+                                    {120, 4},
+                                    {240, 8},
+                                    {std::numeric_limits<int>::max(), 71582789},
+                                    {std::numeric_limits<int>::max() - 7, 71582788}})
     {
         EXPECT_EQ(divisor, Timecode::TcDiv(fullFps)) << fullFps;
     }

@@ -1,6 +1,7 @@
 // Renders the codec editor forms and the two stereo 3D dialogs under the installed style to PNG
 // files, for a person to look at: codec-mpeg2.png, codec-h264.png, codec-ffmedia.png,
-// codec-jpeg2000.png, codec-mov.png, s3d-rectify.png and s3d-analyze.png.
+// codec-ffmedia-proxy.png (every "Automatic" value), codec-jpeg2000.png, codec-mov.png, s3d-rectify.png and
+// s3d-analyze.png.
 //
 //     vyxgui_codecdemo [output folder]
 //
@@ -99,6 +100,10 @@ int main(int argc, char* argv[])
     ok &= SaveForm(new VyxGui::CodecConfigWidgetFFMedia(ffmedia, true, true,
                                                         VyxGui::CodecConfigWidgetFFMedia::eSectionSpacers),
                    folder, "codec-ffmedia.png", 0);
+    ok &= SaveForm(new VyxGui::CodecConfigWidgetFFMedia(
+                       VyxCore::CodecConfigFFMedia(VyxCore::eFormatTypeH264Stream, true, true), true, true,
+                       VyxGui::CodecConfigWidgetFFMedia::eSectionSpacers),
+                   folder, "codec-ffmedia-proxy.png", 0);
 
     ok &= SaveForm(new VyxGui::CodecConfigWidgetJPEG2000(VyxCore::CodecConfigJPEG2000()), folder,
                    "codec-jpeg2000.png", 260);

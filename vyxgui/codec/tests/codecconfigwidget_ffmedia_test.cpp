@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QSlider>
 #include <QSpacerItem>
@@ -108,6 +110,52 @@ TEST(CodecConfigWidgetFFMedia, OnlyCustomizedOpensTheSettings)
     EXPECT_TRUE(RowControl<QSpinBox>(&form, "Distance between I-frames")->isEnabled());
 }
 
+// Customized keeps what the preset before it set; the form writes the same settings back, an
+// automatic maximum bit rate and GOP size as their "Automatic" values.
+TEST(CodecConfigWidgetFFMedia, CustomizedKeepsTheSettingsOfThePresetBefore)
+{
+    struct Case
+    {
+        CodecConfigFFMedia::UserPreset from;
+        int average;
+        int maximum;
+        int gop;
+    } cases[] = {
+        {CodecConfigFFMedia::eUserPresetProxy, 1900, 0, -1},
+        {CodecConfigFFMedia::eUserPresetDailiesWeb, 300, 330, 120},
+        {CodecConfigFFMedia::eUserPresetDailies720p, 3500, 3850, 120},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.from));
+        CodecConfigFFMedia config(VyxCore::eFormatTypeMPEG4, true, true);
+        config.SetUserPreset(c.from);
+        const CodecConfigFFMedia before = config;
+        CodecConfigWidgetFFMedia form(config, true, true, kBoth);
+        QComboBox* preset = RowControl<QComboBox>(&form, "Preset");
+        ASSERT_NE(nullptr, preset);
+        ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetCustomized));
+
+        const CodecConfigFFMedia& chosen = form.GetConfig();
+        EXPECT_EQ(CodecConfigFFMedia::eUserPresetCustomized, chosen.GetUserPreset());
+        EXPECT_EQ(c.average, chosen.GetVideoAverageBitrate());
+        EXPECT_EQ(c.maximum, chosen.GetVideoMaximumBitrate());
+        EXPECT_EQ(c.gop, chosen.GetGopSize());
+        EXPECT_EQ(before.GetVideoProfile(), chosen.GetVideoProfile());
+        EXPECT_EQ(before.GetMediaFormat(), chosen.GetMediaFormat());
+        EXPECT_EQ(before.GetAudioCodec(), chosen.GetAudioCodec());
+        EXPECT_EQ(before.GetAudioBitrate(), chosen.GetAudioBitrate());
+        EXPECT_EQ(QString("%1").arg(c.average / 1000.0, 0, 'f', 2),
+                  RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->text());
+
+        // a later edit keeps the average too
+        QComboBox* profile = RowControl<QComboBox>(&form, "Profile");
+        ASSERT_TRUE(ChooseValue(profile, mediacodecs::eVideoProfileHigh));
+        EXPECT_EQ(c.average, form.GetConfig().GetVideoAverageBitrate());
+        EXPECT_EQ(c.maximum, form.GetConfig().GetVideoMaximumBitrate());
+    }
+}
+
 TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
 {
     // the proxy preset leaves maximum bit rate and GOP size to the encoder
@@ -122,7 +170,61 @@ TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
     EXPECT_EQ(QString("Automatic"), gop->text());
     EXPECT_EQ(-1, gop->minimum());
     EXPECT_EQ(QString("1.90"), average->text());
-    EXPECT_EQ(QSize(69, 15), maximum->maximumSize());
+    // fixed at the row height, never narrower than 69 pixels
+    EXPECT_EQ(15, maximum->maximumHeight());
+    EXPECT_EQ(maximum->minimumSize(), maximum->maximumSize());
+    EXPECT_LE(69, maximum->maximumWidth());
+}
+
+// Fixed sizes follow the font, at the desktop's size and at a large one: every label, header,
+// spin box and combo box text shows whole, never smaller than the given sizes.
+TEST(CodecConfigWidgetFFMedia, FixedSizeTextsShowWhole)
+{
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSizeF(desktop.pointSizeF() * 2);
+    for (const QFont& font : {desktop, large})
+    {
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        CodecConfigWidgetFFMedia form(CodecConfigFFMedia(VyxCore::eFormatTypeH264Stream, true, true), true,
+                                      true, kBoth);
+        form.show();
+        QApplication::processEvents();
+        int labels = 0;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+        {
+            ++labels;
+            const QFontMetrics metrics = label->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+            EXPECT_LE(metrics.height(), label->contentsRect().height()) << label->text().toStdString();
+            EXPECT_LE(189, label->width()) << label->text().toStdString();
+            EXPECT_LE(15, label->height()) << label->text().toStdString();
+        }
+        EXPECT_EQ(12, labels);
+        int spins = 0;
+        for (const QAbstractSpinBox* box : form.findChildren<QAbstractSpinBox*>())
+        {
+            ++spins;
+            const QLineEdit* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(nullptr, edit);
+            // the line edit keeps two pixels on either side of its text
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(box->text()) + 4, edit->width())
+                << box->text().toStdString();
+            EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+            EXPECT_LE(box->fontMetrics().height(), box->height()) << box->text().toStdString();
+            EXPECT_LE(15, box->height());
+        }
+        EXPECT_EQ(3, spins);
+        for (const QComboBox* box : form.findChildren<QComboBox*>())
+        {
+            EXPECT_LE(box->sizeHint().width(), box->width()) << box->currentText().toStdString();
+            EXPECT_LE(box->fontMetrics().height(), box->height()) << box->currentText().toStdString();
+            EXPECT_LE(117, box->width());
+        }
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST(CodecConfigWidgetFFMedia, SectionsFollowTheFlags)

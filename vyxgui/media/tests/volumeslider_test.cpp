@@ -157,7 +157,7 @@ TEST_F(Fader, BackgroundDrawsScaleLinesAtLeastTwoPixelsApart)
 class ReadableLabel : public VyxGui::VolumeLabel
 {
 public:
-    ReadableLabel() : VolumeLabel(6) { resize(30, 200); }
+    explicit ReadableLabel(double maxDecibel = 6) : VolumeLabel(maxDecibel) { resize(30, 200); }
 
     std::vector<std::pair<int, QString>> Labels() const { return ComputeLabels(); }
 };
@@ -194,6 +194,30 @@ TEST(FaderLabel, NumbersFollowTheScaleWithoutTouching)
     const VolumeConverter scale(6, -99);
     EXPECT_EQ(int(186 - scale.DecibelToSliderPosition(0) * 172 - 3) - textHeight / 2, zero->first);
     label.grab();
+}
+
+// A maximum of -99 dB or lower leaves the fader no scale: the knob rests at the bottom of the
+// travel and the label column stays inside the widget.
+TEST(FaderWithoutScale, KnobAndLabelsRestAtTheBottom)
+{
+    for (const double maxDecibel : {-99.0, -120.0})
+    {
+        VolumeSlider fader(maxDecibel);
+        fader.resize(40, 200);
+        EXPECT_EQ(186, fader.SliderPixel()) << maxDecibel;
+        fader.SetDecibel(-99);
+        EXPECT_EQ(186, fader.SliderPixel()) << maxDecibel;
+        fader.grab();
+
+        ReadableLabel label(maxDecibel);
+        for (const auto& entry : label.Labels())
+        {
+            EXPECT_GE(entry.first, 0) << maxDecibel << " " << entry.second.toStdString();
+            EXPECT_LT(entry.first, 200) << maxDecibel << " " << entry.second.toStdString();
+        }
+        EXPECT_EQ(QString::number(int(maxDecibel)), label.Labels().front().second);
+        label.grab();
+    }
 }
 
 } // namespace

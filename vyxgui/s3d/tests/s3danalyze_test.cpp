@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -114,6 +117,63 @@ TEST(S3DAnalyzeDialog, SplittingChoiceSignals)
     Choice(*frame, kWithout)->click();
     ASSERT_EQ(3, fromDialog.count());
     EXPECT_FALSE(fromDialog.at(2).at(0).toBool());
+}
+
+// Fixed sizes follow the font, at the desktop's size and at a large one: the key frame label,
+// the scene detection box, the count and the buttons show their texts whole, never smaller than
+// their given sizes.
+TEST(S3DAnalyzeDialog, FixedSizeTextsShowWhole)
+{
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSizeF(desktop.pointSizeF() * 2);
+    for (const QFont& font : {desktop, large})
+    {
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        S3DAnalyzeDialog dialog(2147483647, true, true, false, 0, 2, 5);
+        dialog.show();
+        QApplication::processEvents();
+        S3DAnalyzeFrame* frame = dialog.GetAnalyzeFrame();
+
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+        {
+            const QFontMetrics metrics = label->fontMetrics();
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+            if (!label->text().isEmpty())
+            {
+                EXPECT_LE(metrics.height(), label->contentsRect().height()) << label->text().toStdString();
+            }
+            if (label->text() == "Number of key frames")
+            {
+                EXPECT_LE(104, label->width());
+                EXPECT_LE(15, label->height());
+            }
+        }
+
+        QCheckBox* sceneDetection = frame->findChild<QCheckBox*>();
+        ASSERT_NE(nullptr, sceneDetection);
+        EXPECT_LE(sceneDetection->sizeHint().width(), sceneDetection->width());
+        EXPECT_LE(138, sceneDetection->width());
+
+        QSpinBox* count = frame->findChild<QSpinBox*>();
+        ASSERT_NE(nullptr, count);
+        const QLineEdit* edit = count->findChild<QLineEdit*>();
+        ASSERT_NE(nullptr, edit);
+        EXPECT_EQ(QString("2147483647"), count->text());
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(count->text()) + 4, edit->width());
+        EXPECT_LE(93, count->width());
+
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+            EXPECT_LE(button->fontMetrics().height(), button->height()) << button->text().toStdString();
+            EXPECT_LE(93, button->width());
+            EXPECT_LE(15, button->height());
+        }
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST(S3DAnalyzeDialog, KeyframeCountAndButtons)
