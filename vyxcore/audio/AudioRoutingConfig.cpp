@@ -89,10 +89,10 @@ int ReadId(const XmlPixie& pixie, const char* name, Substitutions& substitutions
     return replacement;
 }
 
-// A number too large for a double ("-1e400") clamps toward its sign to the gain range: minus
-// infinity is the quietest gain, never 0 dB. The texts "nan" and "inf", which Qt reads, and any
-// other unreadable text count as missing (0): non-finite gains would reach int conversions when
-// painting.
+// A number too large for a double ("-1e400") or an infinity ("-inf", which Qt reads) clamps
+// toward its sign to the gain range: minus infinity is the quietest gain, never 0 dB. "nan" and
+// any other unreadable text count as missing (0): non-finite gains would reach int conversions
+// when painting.
 double ReadDecibel(const XmlPixie& pixie, Substitutions& substitutions)
 {
     const QString text = pixie.ReadValue("decibel", QString(), XmlPixie::StorageElement);
@@ -106,7 +106,7 @@ double ReadDecibel(const XmlPixie& pixie, Substitutions& substitutions)
     {
         return value;
     }
-    const double replacement = !ok && std::isinf(value) ? AudioRoutingConfig::CheckDecibel(value) : 0.0;
+    const double replacement = std::isinf(value) ? AudioRoutingConfig::CheckDecibel(value) : 0.0;
     substitutions.Note("decibel", text, QString::number(replacement));
     return replacement;
 }

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2, 2}),
     [](const testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
 
-TEST(AudioRoutingXml, NonFiniteGainsReadAsZeroAndDuplicatesKeepTheFirst)
+TEST(AudioRoutingXml, NonFiniteGainsClampOrReadAsZeroAndDuplicatesKeepTheFirst)
 {
     QDomDocument document;
     AudioRoutingConfig read(1, 1);
@@ -220,7 +220,9 @@ TEST(AudioRoutingXml, NonFiniteGainsReadAsZeroAndDuplicatesKeepTheFirst)
                               "<mute>false</mute></channel></outputchannels></r>"),
                document));
     ASSERT_EQ(1u, read.GetOutputChannel(0)->GetRoutingInfos().size());
-    EXPECT_EQ(0.0, read.GetOutputChannel(0)->GetRoutingInfos()[0].gainDecibel);
+    // an infinity clamps toward its sign, "nan" has none and counts as missing
+    EXPECT_EQ(AudioRoutingConfig::CheckDecibel(HUGE_VAL),
+              read.GetOutputChannel(0)->GetRoutingInfos()[0].gainDecibel);
     EXPECT_EQ(0.0, read.GetOutputChannel(1)->GetDecibel());
     EXPECT_FALSE(read.GetOutputMute(1));
     // finite channel gains stay as read, outside the routing range too
@@ -264,6 +266,11 @@ TEST(AudioRoutingXml, UnreadableValuesAreReplacedTowardTheirSignAndLogged)
          0,
          6,
          "+1E+999"},
+        {"<outputchannels><channel><id>1</id><decibel>-inf</decibel></channel></outputchannels>",
+         {},
+         0,
+         -145,
+         "-inf"},
         {"<outputchannels><channel><id>1</id><decibel>loud</decibel></channel></outputchannels>",
          {},
          0,
