@@ -6,6 +6,11 @@
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 
@@ -17,15 +22,74 @@ QString Tr(const char* pText)
     return QCoreApplication::translate("CommandServer", pText);
 }
 
+// Whether the text cannot hold more than the allowed levels, told from its bytes alone. Without
+// a document type (no entity can bring markup), a declaration (so UTF-8, where '<' is always
+// that byte) or a NUL byte (UTF-16 or -32), every element starts with one '<' byte.
+bool IsShallowForSure(const QByteArray& rData)
+{
+    return rData.count('<') <= CommandServer::kMaxNestingDepth && !rData.contains('\0') &&
+           !rData.contains("<!") && !rData.contains("<?");
+}
+
 // Parses one message, refusing documents nested deeper than the limit before the DOM exists.
 bool ParseMessage(const QByteArray& rData, QDomDocument& rDocument, QString* pMessage, int* pLine,
                   int* pColumn)
 {
-    if (CommandServer::IsNestedTooDeeply(rData, pMessage, pLine, pColumn))
+    if (!IsShallowForSure(rData) && CommandServer::IsNestedTooDeeply(rData, pMessage, pLine, pColumn))
     {
         return false;
     }
     return rDocument.setContent(rData, false, pMessage, pLine, pColumn);
+}
+
+bool IsXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text with every character that XML 1.0 cannot carry (control characters, U+FFFE, U+FFFF,
+// lone surrogates) replaced by U+FFFD, so that the answer stays a document and shows where.
+QString XmlText(const QString& rText)
+{
+    QString result;
+    const qsizetype length = rText.size();
+    for (qsizetype i = 0; i < length; ++i)
+    {
+        const QChar c = rText.at(i);
+        qsizetype width = 1;
+        bool valid = false;
+        if (c.isHighSurrogate() && i + 1 < length && rText.at(i + 1).isLowSurrogate())
+        {
+            width = 2;
+            valid = true;
+        }
+        else
+        {
+            valid = !c.isSurrogate() && IsXmlCharacter(c.unicode());
+        }
+        if (valid && result.isNull())
+        {
+            i += width - 1;
+            continue;
+        }
+        if (result.isNull())
+        {
+            // the first replacement: copy what came before it
+            result.reserve(length);
+            result.append(QStringView(rText).first(i));
+        }
+        if (valid)
+        {
+            result.append(QStringView(rText).sliced(i, width));
+        }
+        else
+        {
+            result.append(QChar(QChar::ReplacementCharacter));
+        }
+        i += width - 1;
+    }
+    return result.isNull() ? rText : result;
 }
 
 QByteArray Serialise(const QDomDocument& rDocument)
@@ -36,11 +100,10 @@ QByteArray Serialise(const QDomDocument& rDocument)
 } // namespace
 
 CommandServer::CommandServer(QObject* pParent)
-    : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mAcceptPaused(false)
+    : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
-    connect(this, &QTcpServer::acceptError, this,
-            [this](QAbstractSocket::SocketError) { mAcceptPaused = true; });
 }
 
 CommandServer::~CommandServer() = default;
@@ -48,6 +111,11 @@ CommandServer::~CommandServer() = default;
 void CommandServer::SetMaxMessageSize(qint64 bytes)
 {
     mMaxMessageSize = bytes > 0 ? bytes : kDefaultMaxMessageSize;
+}
+
+void CommandServer::SetMaxUnsentTotal(qint64 bytes)
+{
+    mMaxUnsentTotal = bytes > 0 ? bytes : kDefaultMaxUnsentTotal;
 }
 
 bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage, int* pLine, int* pColumn)
@@ -85,6 +153,23 @@ bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage
     return false;
 }
 
+bool CommandServer::HasRoomForAnotherConnection(qintptr lastDescriptor) const
+{
+    // read each time: the owner may change the limit while the server runs
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > rlim_t(std::numeric_limits<int>::max()))
+    {
+        return true;
+    }
+    const qint64 descriptors = qint64(limit.rlim_cur);
+    const qint64 usable = descriptors - std::max<qint64>(kDescriptorReserve, descriptors / 16);
+    // A new descriptor takes the lowest free number: all below the last one are in use, by
+    // connections or anything else in the process.
+    return mConnections.size() < std::max<qint64>(1, usable) &&
+           (lastDescriptor < 0 || lastDescriptor + 1 < usable);
+}
+
 void CommandServer::NewClient()
 {
     while (hasPendingConnections())
@@ -96,18 +181,83 @@ void CommandServer::NewClient()
         }
         // never hold more than one message's worth of unread bytes
         socket->setReadBufferSize(mMaxMessageSize);
+        mConnections.insert(socket, 0);
         connect(socket, &QTcpSocket::readyRead, this, &CommandServer::ClientRead);
         connect(socket, &QTcpSocket::disconnected, this, &CommandServer::ClientDisconnect);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { CountUnsent(socket); });
+        connect(socket, &QObject::destroyed, this, &CommandServer::Forget);
+        if (!mAcceptPaused && !HasRoomForAnotherConnection(socket->socketDescriptor()))
+        {
+            // No pending connection allowed stops Qt's accepting at once, also within the round
+            // that brought this one; a closed connection resumes it.
+            mAcceptPaused = true;
+            mPendingLimit = maxPendingConnections();
+            setMaxPendingConnections(0);
+            pauseAccepting();
+        }
+    }
+}
+
+void CommandServer::CountUnsent(QTcpSocket* pSocket)
+{
+    const auto entry = mConnections.find(pSocket);
+    if (entry != mConnections.end())
+    {
+        const qint64 unsent = pSocket->bytesToWrite();
+        mUnsentTotal += unsent - entry.value();
+        entry.value() = unsent;
+    }
+}
+
+void CommandServer::Forget(QObject* pSocket)
+{
+    const auto entry = mConnections.constFind(pSocket);
+    if (entry == mConnections.constEnd())
+    {
+        return;
+    }
+    mUnsentTotal -= entry.value();
+    mConnections.erase(entry);
+    if (mAcceptPaused && HasRoomForAnotherConnection(-1))
+    {
+        mAcceptPaused = false;
+        setMaxPendingConnections(mPendingLimit);
+        resumeAccepting();
     }
 }
 
 void CommandServer::WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer)
 {
     pSocket->write(rAnswer);
-    // a peer that sends but never reads must not make answers pile up without bound
+    // At once, not from the next round of the event loop: sooner, and a peer that has shut its
+    // sending side still gets the answer before Qt sees the end and closes the connection.
+    pSocket->flush();
+    CountUnsent(pSocket);
+    // A peer that sends but never reads must not make answers pile up without bound: neither on
+    // one connection nor, over many, on all together. The connection holding most goes first.
     if (pSocket->bytesToWrite() > mMaxMessageSize)
     {
         pSocket->abort();
+    }
+    while (mUnsentTotal > mMaxUnsentTotal)
+    {
+        QObject* largest = nullptr;
+        qint64 most = 0;
+        for (auto it = mConnections.constBegin(); it != mConnections.constEnd(); ++it)
+        {
+            if (it.value() > most)
+            {
+                largest = it.key();
+                most = it.value();
+            }
+        }
+        if (!largest)
+        {
+            break;
+        }
+        // aborting reports the disconnection at once, which forgets the connection
+        static_cast<QTcpSocket*>(largest)->abort();
+        Forget(largest);
     }
 }
 
@@ -123,14 +273,12 @@ void CommandServer::ClientRead()
     QByteArray data;
     while (data.size() < mMaxMessageSize)
     {
-        const qint64 wanted =
-            qMin<qint64>(mMaxMessageSize - data.size(), qMax<qint64>(socket->bytesAvailable(), 65536));
-        const QByteArray piece = socket->read(wanted);
-        if (piece.isEmpty())
+        const qint64 available = socket->bytesAvailable();
+        if (available <= 0)
         {
             break;
         }
-        data += piece;
+        data += socket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
     }
     Command::Parameter parameter;
     bool result = false;
@@ -147,7 +295,7 @@ void CommandServer::ClientRead()
         error.setAttribute(QStringLiteral("name"), QStringLiteral("error"));
         error.appendChild(response.createTextNode(parameter.mOutput.value(QStringLiteral("error"))));
         root.appendChild(error);
-        socket->write(Serialise(response));
+        WriteAnswer(socket, Serialise(response));
         socket->disconnectFromHost();
         return;
     }
@@ -158,9 +306,11 @@ void CommandServer::ClientRead()
     int column = 0;
     if (!ParseMessage(data, request, &message, &line, &column))
     {
+        // in one step: a placeholder inside the parser's message stays as it is
         parameter.mOutput.insert(
             QStringLiteral("error"),
-            Tr("error: %1 at %2, %3").arg(Tr(message.toUtf8().constData())).arg(line).arg(column));
+            Tr("error: %1 at %2, %3")
+                .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
     }
     else
     {
@@ -192,14 +342,15 @@ void CommandServer::ClientRead()
     root.setAttribute(QStringLiteral("status"), result ? QStringLiteral("ok") : QStringLiteral("failed"));
     if (!id.isEmpty())
     {
-        root.setAttribute(QStringLiteral("id"), id);
+        root.setAttribute(QStringLiteral("id"), XmlText(id));
     }
     response.appendChild(root);
+    // handlers and the parser's messages may hand over any character
     for (auto it = parameter.mOutput.constBegin(); it != parameter.mOutput.constEnd(); ++it)
     {
         QDomElement element = response.createElement(QStringLiteral("parameter"));
-        element.setAttribute(QStringLiteral("name"), it.key());
-        element.appendChild(response.createTextNode(it.value()));
+        element.setAttribute(QStringLiteral("name"), XmlText(it.key()));
+        element.appendChild(response.createTextNode(XmlText(it.value())));
         root.appendChild(element);
     }
     WriteAnswer(socket, Serialise(response));
@@ -209,12 +360,9 @@ void CommandServer::ClientDisconnect()
 {
     if (QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender()))
     {
+        // its descriptor is closed already
+        Forget(socket);
         socket->deleteLater();
-    }
-    if (mAcceptPaused)
-    {
-        mAcceptPaused = false;
-        resumeAccepting();
     }
 }
 
