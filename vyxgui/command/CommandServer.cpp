@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 
@@ -95,6 +96,217 @@ QString XmlText(const QString& rText)
 QByteArray Serialise(const QDomDocument& rDocument)
 {
     return rDocument.toByteArray(1);
+}
+
+// One request as the DOM reads it.
+struct Request
+{
+    QString tag;
+    QString context;
+    QString name;
+    QString id;
+    QHash<QString, QString> input;
+};
+
+bool HasRepeatedName(const QXmlStreamAttributes& rAttributes)
+{
+    for (qsizetype i = 1; i < rAttributes.size(); ++i)
+    {
+        for (qsizetype j = 0; j < i; ++j)
+        {
+            if (rAttributes.at(i).qualifiedName() == rAttributes.at(j).qualifiedName())
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A request of the plain form (UTF-8 elements, attributes and text; no references, sections,
+// declarations or document type) read in one pass of the stream reader, as the DOM reads it:
+// root tag and attributes, and of each "parameter" child of the root its name and the text of
+// its first child node, whitespace-only text left out. False for any other form and for text
+// that is not well-formed: the DOM reads those and words the failure. Building and freeing a
+// DOM costs more than the rest of a round trip.
+bool ReadPlainRequest(const QByteArray& rData, Request& rRequest)
+{
+    if (!IsShallowForSure(rData) || rData.contains('&') || rData.startsWith("\xef\xbb\xbf"))
+    {
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(rData);
+    Q_UNUSED(decoded);
+    if (decoder.hasError())
+    {
+        return false;
+    }
+    QXmlStreamReader reader(rData);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    // inside a "parameter" child of the root whose first child node has not come yet
+    bool awaitingValue = false;
+    QString key;
+    const auto takeValue = [&](const QString& rValue)
+    {
+        if (!key.isEmpty())
+        {
+            rRequest.input.insert(key, rValue);
+        }
+        awaitingValue = false;
+    };
+    while (!reader.atEnd())
+    {
+        switch (reader.readNext())
+        {
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::EndDocument:
+            break;
+        case QXmlStreamReader::StartElement:
+        {
+            ++depth;
+            if (awaitingValue)
+            {
+                // the first child is an element: its node value is empty
+                takeValue(QString());
+            }
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (HasRepeatedName(attributes))
+            {
+                return false;
+            }
+            if (depth == 1)
+            {
+                rRequest.tag = reader.qualifiedName().toString();
+                rRequest.context = attributes.value(QLatin1String("context")).toString();
+                rRequest.name = attributes.value(QLatin1String("name")).toString();
+                rRequest.id = attributes.value(QLatin1String("id")).toString();
+            }
+            else if (depth == 2 && reader.qualifiedName() == QLatin1String("parameter"))
+            {
+                awaitingValue = true;
+                key = attributes.value(QLatin1String("name")).toString();
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (awaitingValue)
+            {
+                takeValue(QString());
+            }
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (awaitingValue)
+            {
+                const bool blank = reader.text().trimmed().isEmpty();
+                if (blank != reader.isWhitespace())
+                {
+                    // blank only by Unicode's spaces: leave the DOM to decide
+                    return false;
+                }
+                if (!blank)
+                {
+                    takeValue(reader.text().toString());
+                }
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+    return !reader.hasError();
+}
+
+// Appends the text as the DOM writer puts it into an attribute value or a text node.
+void AppendEscaped(QString& rOut, const QString& rText, bool attribute)
+{
+    const QChar* text = rText.constData();
+    const qsizetype length = rText.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i)
+    {
+        QLatin1String replacement;
+        switch (text[i].unicode())
+        {
+        case u'<':
+            replacement = QLatin1String("&lt;");
+            break;
+        case u'&':
+            replacement = QLatin1String("&amp;");
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+            {
+                replacement = QLatin1String("&gt;");
+            }
+            break;
+        case u'"':
+            if (attribute)
+            {
+                replacement = QLatin1String("&quot;");
+            }
+            break;
+        case u'\r':
+            replacement = QLatin1String("&#xd;");
+            break;
+        case u'\n':
+            if (attribute)
+            {
+                replacement = QLatin1String("&#xa;");
+            }
+            break;
+        case u'\t':
+            if (attribute)
+            {
+                replacement = QLatin1String("&#x9;");
+            }
+            break;
+        default:
+            break;
+        }
+        if (!replacement.isEmpty())
+        {
+            rOut.append(QStringView(text + start, i - start));
+            rOut.append(replacement);
+            start = i + 1;
+        }
+    }
+    rOut.append(QStringView(text + start, length - start));
+}
+
+// The response document, byte for byte as the DOM writer puts it with an indentation of one
+// (status before id), every text made fit for XML first.
+QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QString>& rOutput)
+{
+    QString text;
+    text.reserve(64 + rOutput.size() * 64);
+    text += QLatin1String("<response status=\"");
+    text += ok ? QLatin1String("ok") : QLatin1String("failed");
+    text += u'"';
+    if (!rId.isEmpty())
+    {
+        text += QLatin1String(" id=\"");
+        AppendEscaped(text, XmlText(rId), true);
+        text += u'"';
+    }
+    if (rOutput.isEmpty())
+    {
+        text += QLatin1String("/>\n");
+        return text.toUtf8();
+    }
+    text += QLatin1String(">\n");
+    for (auto it = rOutput.constBegin(); it != rOutput.constEnd(); ++it)
+    {
+        text += QLatin1String(" <parameter name=\"");
+        AppendEscaped(text, XmlText(it.key()), true);
+        text += QLatin1String("\">");
+        AppendEscaped(text, XmlText(it.value()), false);
+        text += QLatin1String("</parameter>\n");
+    }
+    text += QLatin1String("</response>\n");
+    return text.toUtf8();
 }
 
 } // namespace
@@ -268,8 +480,7 @@ void CommandServer::ClientRead()
     {
         return;
     }
-    // Everything the socket holds, the system's buffer included, never more than the cap. Read in
-    // pieces: asking for the whole cap at once would allocate it for every small request.
+    // Everything the socket has read, never more than the cap (its read buffer holds no more).
     QByteArray data;
     while (data.size() < mMaxMessageSize)
     {
@@ -281,79 +492,59 @@ void CommandServer::ClientRead()
         data += socket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
     }
     Command::Parameter parameter;
-    bool result = false;
-    QString id;
 
     if (data.size() >= mMaxMessageSize)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("message too long"));
-        QDomDocument response;
-        QDomElement root = response.createElement(QStringLiteral("response"));
-        root.setAttribute(QStringLiteral("status"), QStringLiteral("failed"));
-        response.appendChild(root);
-        QDomElement error = response.createElement(QStringLiteral("parameter"));
-        error.setAttribute(QStringLiteral("name"), QStringLiteral("error"));
-        error.appendChild(response.createTextNode(parameter.mOutput.value(QStringLiteral("error"))));
-        root.appendChild(error);
-        WriteAnswer(socket, Serialise(response));
+        WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
         socket->disconnectFromHost();
         return;
     }
 
-    QDomDocument request;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!ParseMessage(data, request, &message, &line, &column))
+    Request request;
+    if (!ReadPlainRequest(data, request))
     {
-        // in one step: a placeholder inside the parser's message stays as it is
-        parameter.mOutput.insert(
-            QStringLiteral("error"),
-            Tr("error: %1 at %2, %3")
-                .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
-    }
-    else
-    {
-        const QDomElement root = request.documentElement();
-        const QString context = root.attribute(QStringLiteral("context"));
-        const QString name = root.attribute(QStringLiteral("name"));
-        id = root.attribute(QStringLiteral("id"));
-        if (!name.isEmpty() && root.tagName() == QLatin1String("command"))
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        int column = 0;
+        if (!ParseMessage(data, document, &message, &line, &column))
         {
-            for (QDomElement child = root.firstChildElement(QStringLiteral("parameter")); !child.isNull();
-                 child = child.nextSiblingElement(QStringLiteral("parameter")))
-            {
-                const QString key = child.attribute(QStringLiteral("name"));
-                if (!key.isEmpty())
-                {
-                    parameter.mInput.insert(key, child.firstChild().nodeValue());
-                }
-            }
-            result = Command::Call(context, name, &parameter);
+            // in one step: a placeholder inside the parser's message stays as it is
+            parameter.mOutput.insert(
+                QStringLiteral("error"),
+                Tr("error: %1 at %2, %3")
+                    .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
+            WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
+            return;
         }
-        else
+        const QDomElement root = document.documentElement();
+        request.tag = root.tagName();
+        request.context = root.attribute(QStringLiteral("context"));
+        request.name = root.attribute(QStringLiteral("name"));
+        request.id = root.attribute(QStringLiteral("id"));
+        for (QDomElement child = root.firstChildElement(QStringLiteral("parameter")); !child.isNull();
+             child = child.nextSiblingElement(QStringLiteral("parameter")))
         {
-            parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
+            const QString key = child.attribute(QStringLiteral("name"));
+            if (!key.isEmpty())
+            {
+                request.input.insert(key, child.firstChild().nodeValue());
+            }
         }
     }
 
-    QDomDocument response;
-    QDomElement root = response.createElement(QStringLiteral("response"));
-    root.setAttribute(QStringLiteral("status"), result ? QStringLiteral("ok") : QStringLiteral("failed"));
-    if (!id.isEmpty())
+    bool result = false;
+    if (!request.name.isEmpty() && request.tag == QLatin1String("command"))
     {
-        root.setAttribute(QStringLiteral("id"), XmlText(id));
+        parameter.mInput = std::move(request.input);
+        result = Command::Call(request.context, request.name, &parameter);
     }
-    response.appendChild(root);
-    // handlers and the parser's messages may hand over any character
-    for (auto it = parameter.mOutput.constBegin(); it != parameter.mOutput.constEnd(); ++it)
+    else
     {
-        QDomElement element = response.createElement(QStringLiteral("parameter"));
-        element.setAttribute(QStringLiteral("name"), XmlText(it.key()));
-        element.appendChild(response.createTextNode(XmlText(it.value())));
-        root.appendChild(element);
+        parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
-    WriteAnswer(socket, Serialise(response));
+    WriteAnswer(socket, ResponseDocument(result, request.id, parameter.mOutput));
 }
 
 void CommandServer::ClientDisconnect()

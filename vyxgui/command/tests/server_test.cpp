@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -228,6 +230,188 @@ TEST_F(ServerTest, AnswersStayDocuments)
             << error.toStdString();
         EXPECT_TRUE(error.contains(item.inMessage)) << error.toStdString();
         EXPECT_FALSE(error.contains("%3")) << error.toStdString();
+    }
+}
+
+namespace
+{
+// The request's inputs as the DOM reads them: "parameter" children of the root, each named one
+// with the value of its first child node. Empty when the root is not a command with a name.
+QHash<QString, QString> InputsByTheDom(const QByteArray& rRequest, bool* pCommand)
+{
+    QHash<QString, QString> inputs;
+    QDomDocument document;
+    *pCommand = false;
+    if (!document.setContent(rRequest, false))
+    {
+        return inputs;
+    }
+    const QDomElement root = document.documentElement();
+    *pCommand = root.tagName() == "command" && !root.attribute("name").isEmpty();
+    for (QDomElement child = root.firstChildElement("parameter"); !child.isNull();
+         child = child.nextSiblingElement("parameter"))
+    {
+        if (!child.attribute("name").isEmpty())
+        {
+            inputs.insert(child.attribute("name"), child.firstChild().nodeValue());
+        }
+    }
+    return inputs;
+}
+} // namespace
+
+// Requests of every form reach the handler exactly as the DOM reads them.
+TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
+{
+    const QByteArray requests[] = {
+        "<command name=\"Echo\"><parameter name=\"k\">   </parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">  a b  </parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><b>x</b>y</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">a<b/>c</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"/><parameter name=\"e\"></parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xc2\xa0</parameter><parameter "
+        "name=\"n\">\xc2\xa0x</parameter>"
+        "</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xe2\x80\x83 \xe3\x80\x80</parameter></command>",
+        "<command name=\"Echo\"><x><parameter name=\"deep\">d</parameter></x><parameter "
+        "name=\"k\">v</parameter>"
+        "</command>",
+        "<command name=\"Echo\"><Parameter name=\"upper\">u</Parameter><p:parameter "
+        "name=\"pre\">p</p:parameter>"
+        "</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">line\r\nend\rx</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\" p:name=\"other\">v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"a\tb\nc\">v</parameter><parameter name=\" \">s</parameter>"
+        "</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">a&amp;b&#x41;&lt;</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><!--c-->v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><![CDATA[ <x> ]]></parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><?pi x?>v</parameter></command>",
+        "\xef\xbb\xbf<command name=\"Echo\"><parameter name=\"k\">bom</parameter></command>",
+        "<?xml version=\"1.0\"?>\n<command name=\"Echo\"><parameter name=\"k\">v</parameter></command>\n",
+        "<command name=\"Echo\">text<parameter name=\"k\">v</parameter>more</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">h\xc3\xa9 \xf0\x9f\x8e\xac</parameter></command>",
+        "  \n<command name=\"Echo\" context=\"\" id=\"i\"><parameter name=\"k\">v</parameter></command>\n\n",
+        "<p:command xmlns:p=\"urn:x\" name=\"Echo\"><parameter name=\"k\">v</parameter></p:command>",
+        "<command xmlns=\"urn:x\" name=\"Echo\"><parameter name=\"k\">v</parameter></command>",
+        "<command p:name=\"Echo\" id=\"x\"/>",
+        "<command name=\"Echo\" name=\"Again\"/>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xff</parameter></command>",
+    };
+    // keeps what reaches it
+    class Recorder : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            mInputs = pParameter->mInput;
+            return true;
+        }
+        QHash<QString, QString> mInputs;
+    } recorder;
+    recorder.Register("");
+    for (const QByteArray& request : requests)
+    {
+        bool command = false;
+        const QHash<QString, QString> inputs = InputsByTheDom(request, &command);
+        QDomDocument document;
+        const bool parsed = document.setContent(request, false);
+        recorder.mInputs = {{"not", "called"}};
+        const Answer answer = Ask(request);
+        ASSERT_TRUE(answer.parsed) << request.toStdString();
+        if (!parsed)
+        {
+            EXPECT_EQ(answer.status, "failed") << request.toStdString();
+            EXPECT_TRUE(answer.parameters.value("error").startsWith("error: ")) << request.toStdString();
+        }
+        else if (!command)
+        {
+            EXPECT_EQ(answer.parameters.value("error"), "invalid command") << request.toStdString();
+            EXPECT_EQ(answer.id, document.documentElement().attribute("id")) << request.toStdString();
+        }
+        else
+        {
+            EXPECT_EQ(answer.status, "ok") << request.toStdString();
+            EXPECT_EQ(answer.id, document.documentElement().attribute("id")) << request.toStdString();
+            EXPECT_EQ(recorder.mInputs, inputs) << request.toStdString();
+        }
+    }
+}
+
+// Answers are the bytes the DOM writer makes of the response with an indentation of one.
+TEST_F(ServerTest, AnswersAsTheDomWritesThem)
+{
+    struct Output
+    {
+        const char* key;
+        const char* value;
+    };
+    const Output outputs[] = {
+        {nullptr, nullptr},
+        {"k", ""},
+        {"k", " "},
+        {"a\"b<c>&d'\r\n\te", "a\"b<c>&d'\r\n\te"},
+        {"]]>", "x]]>y ]]]> ]> >"},
+        {"k", "line\nnext\r\nlast"},
+        {"h\xc3\xa9", "\xf0\x9f\x8e\xac \xe2\x82\xac &amp;"},
+    };
+    // hands back the output the request's "i" names, or none
+    class Outputs : public Command
+    {
+    public:
+        explicit Outputs(const Output* pOutputs) : mOutputs(pOutputs) {}
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            const Output& output = mOutputs[pParameter->mInput.value("i").toInt()];
+            if (output.key)
+            {
+                pParameter->mOutput.insert(QString::fromUtf8(output.key), QString::fromUtf8(output.value));
+            }
+            return true;
+        }
+        const Output* mOutputs;
+    } handler(outputs);
+    handler.Register("out");
+
+    for (int i = 0; i < int(std::size(outputs)); ++i)
+    {
+        for (const QString& id : {QString(), QString("7\"<")})
+        {
+            const QByteArray request = "<command context=\"out\" name=\"x\"" +
+                                       (id.isEmpty() ? QByteArray() : " id=\"7&quot;&lt;\"") +
+                                       "><parameter name=\"i\">" + QByteArray::number(i) +
+                                       "</parameter></command>";
+            QByteArray answer;
+            RunClients({[&]
+                        {
+                            RawClient client(mPort);
+                            client.Send(request);
+                            answer = client.ReadDocument();
+                        }});
+            QDomDocument expected;
+            QDomElement root = expected.createElement("response");
+            root.setAttribute("status", "ok");
+            if (!id.isEmpty())
+            {
+                root.setAttribute("id", id);
+            }
+            expected.appendChild(root);
+            if (outputs[i].key)
+            {
+                QDomElement parameter = expected.createElement("parameter");
+                parameter.setAttribute("name", QString::fromUtf8(outputs[i].key));
+                parameter.appendChild(expected.createTextNode(QString::fromUtf8(outputs[i].value)));
+                root.appendChild(parameter);
+            }
+            QByteArray bytes = expected.toByteArray(1);
+            // the DOM puts attributes in the order of its hash; the server writes status first
+            const QByteArray idFirst = "<response id=\"7&quot;&lt;\" status=\"ok\"";
+            if (bytes.startsWith(idFirst))
+            {
+                bytes.replace(0, idFirst.size(), "<response status=\"ok\" id=\"7&quot;&lt;\"");
+            }
+            EXPECT_EQ(answer, bytes) << i;
+        }
     }
 }
 
