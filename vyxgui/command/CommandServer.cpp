@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QStringDecoder>
 #include <QTcpSocket>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <sys/resource.h>
@@ -108,115 +109,240 @@ struct Request
     QHash<QString, QString> input;
 };
 
-bool HasRepeatedName(const QXmlStreamAttributes& rAttributes)
+// Reads requests of the plain form: elements with ASCII names, attributes and character data
+// only, and nothing the XML reader would change beyond turning blanks in attribute values into
+// spaces. It gives up on anything else.
+class PlainReader
 {
-    for (qsizetype i = 1; i < rAttributes.size(); ++i)
+public:
+    explicit PlainReader(const QByteArray& rData)
+        : mPosition(rData.constData()), mEnd(mPosition + rData.size())
     {
-        for (qsizetype j = 0; j < i; ++j)
-        {
-            if (rAttributes.at(i).qualifiedName() == rAttributes.at(j).qualifiedName())
-            {
-                return true;
-            }
-        }
     }
-    return false;
-}
 
-// A request of the plain form (UTF-8 elements, attributes and text; no references, sections,
-// declarations or document type) read in one pass of the stream reader, as the DOM reads it:
-// root tag and attributes, and of each "parameter" child of the root its name and the text of
-// its first child node, whitespace-only text left out. False for any other form and for text
-// that is not well-formed: the DOM reads those and words the failure. Building and freeing a
-// DOM costs more than the rest of a round trip.
-bool ReadPlainRequest(const QByteArray& rData, Request& rRequest)
-{
-    if (!IsShallowForSure(rData) || rData.contains('&') || rData.startsWith("\xef\xbb\xbf"))
+    bool Read(Request& rRequest)
     {
-        return false;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(rData);
-    Q_UNUSED(decoded);
-    if (decoder.hasError())
-    {
-        return false;
-    }
-    QXmlStreamReader reader(rData);
-    reader.setNamespaceProcessing(false);
-    int depth = 0;
-    // inside a "parameter" child of the root whose first child node has not come yet
-    bool awaitingValue = false;
-    QString key;
-    const auto takeValue = [&](const QString& rValue)
-    {
-        if (!key.isEmpty())
+        SkipBlanks();
+        if (!Element(1, rRequest))
         {
-            rRequest.input.insert(key, rValue);
+            return false;
         }
-        awaitingValue = false;
-    };
-    while (!reader.atEnd())
+        SkipBlanks();
+        return mPosition == mEnd;
+    }
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool IsNameChar(char c)
     {
-        switch (reader.readNext())
+        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    bool SkipBlanks()
+    {
+        const char* start = mPosition;
+        while (mPosition < mEnd && IsBlank(*mPosition))
         {
-        case QXmlStreamReader::StartDocument:
-        case QXmlStreamReader::EndDocument:
-            break;
-        case QXmlStreamReader::StartElement:
+            ++mPosition;
+        }
+        return mPosition != start;
+    }
+
+    bool Name(QByteArrayView* pName)
+    {
+        const char* start = mPosition;
+        if (mPosition == mEnd || !IsNameStart(*mPosition))
         {
-            ++depth;
-            if (awaitingValue)
+            return false;
+        }
+        while (mPosition < mEnd && IsNameChar(*mPosition))
+        {
+            ++mPosition;
+        }
+        *pName = QByteArrayView(start, mPosition - start);
+        return true;
+    }
+
+    bool Take(char c)
+    {
+        if (mPosition < mEnd && *mPosition == c)
+        {
+            ++mPosition;
+            return true;
+        }
+        return false;
+    }
+
+    // One element and its content; the root is level 1.
+    bool Element(int level, Request& rRequest)
+    {
+        QByteArrayView tag;
+        if (!Take('<') || !Name(&tag))
+        {
+            return false;
+        }
+        QVarLengthArray<QByteArrayView, 4> names;
+        QVarLengthArray<QString, 4> values;
+        while (true)
+        {
+            const bool separated = SkipBlanks();
+            if (mPosition < mEnd && (*mPosition == '/' || *mPosition == '>'))
             {
-                // the first child is an element: its node value is empty
-                takeValue(QString());
+                break;
             }
-            const QXmlStreamAttributes attributes = reader.attributes();
-            if (HasRepeatedName(attributes))
+            QByteArrayView name;
+            if (!separated || !Name(&name))
             {
                 return false;
             }
-            if (depth == 1)
+            SkipBlanks();
+            if (!Take('='))
             {
-                rRequest.tag = reader.qualifiedName().toString();
-                rRequest.context = attributes.value(QLatin1String("context")).toString();
-                rRequest.name = attributes.value(QLatin1String("name")).toString();
-                rRequest.id = attributes.value(QLatin1String("id")).toString();
+                return false;
             }
-            else if (depth == 2 && reader.qualifiedName() == QLatin1String("parameter"))
+            SkipBlanks();
+            if (mPosition == mEnd || (*mPosition != '"' && *mPosition != '\''))
             {
-                awaitingValue = true;
-                key = attributes.value(QLatin1String("name")).toString();
+                return false;
             }
-            break;
+            const char quote = *mPosition++;
+            const char* start = mPosition;
+            while (mPosition < mEnd && *mPosition != quote && *mPosition != '<')
+            {
+                ++mPosition;
+            }
+            if (!Take(quote) || std::find(names.begin(), names.end(), name) != names.end())
+            {
+                return false;
+            }
+            QString value = QString::fromUtf8(start, mPosition - 1 - start);
+            // the reader hands attribute values over with their blanks as spaces
+            value.replace(u'\t', u' ').replace(u'\n', u' ');
+            names.append(name);
+            values.append(value);
         }
-        case QXmlStreamReader::EndElement:
-            if (awaitingValue)
+        const auto attribute = [&](const char* pName)
+        {
+            for (qsizetype i = 0; i < names.size(); ++i)
             {
-                takeValue(QString());
+                if (names[i] == pName)
+                {
+                    return values[i];
+                }
             }
-            --depth;
-            break;
-        case QXmlStreamReader::Characters:
-            if (awaitingValue)
+            return QString();
+        };
+        const bool parameter = level == 2 && tag == "parameter";
+        if (level == 1)
+        {
+            rRequest.tag = QString::fromLatin1(tag);
+            rRequest.context = attribute("context");
+            rRequest.name = attribute("name");
+            rRequest.id = attribute("id");
+        }
+        // a parameter's value is the node value of its first child: text, else empty
+        const QString key = parameter ? attribute("name") : QString();
+        bool awaitingValue = parameter;
+        const auto takeValue = [&](const QString& rValue)
+        {
+            if (awaitingValue && !key.isEmpty())
             {
-                const bool blank = reader.text().trimmed().isEmpty();
-                if (blank != reader.isWhitespace())
+                rRequest.input.insert(key, rValue);
+            }
+            awaitingValue = false;
+        };
+        if (Take('/'))
+        {
+            takeValue(QString());
+            return Take('>');
+        }
+        Take('>');
+        while (true)
+        {
+            const char* start = mPosition;
+            bool blank = true;
+            while (mPosition < mEnd && *mPosition != '<')
+            {
+                blank = blank && IsBlank(*mPosition);
+                ++mPosition;
+            }
+            if (mPosition == mEnd)
+            {
+                return false;
+            }
+            // the DOM leaves out text of blanks only
+            if (!blank && awaitingValue)
+            {
+                const QString text = QString::fromUtf8(start, mPosition - start);
+                if (text.trimmed().isEmpty())
                 {
                     // blank only by Unicode's spaces: leave the DOM to decide
                     return false;
                 }
-                if (!blank)
-                {
-                    takeValue(reader.text().toString());
-                }
+                takeValue(text);
             }
-            break;
-        default:
+            if (mPosition + 1 < mEnd && mPosition[1] == '/')
+            {
+                mPosition += 2;
+                QByteArrayView end;
+                if (!Name(&end) || end != tag)
+                {
+                    return false;
+                }
+                SkipBlanks();
+                takeValue(QString());
+                return Take('>');
+            }
+            takeValue(QString());
+            if (!Element(level + 1, rRequest))
+            {
+                return false;
+            }
+        }
+    }
+
+    const char* mPosition;
+    const char* mEnd;
+};
+
+// Whether the bytes hold only what the plain reader takes: UTF-8 without a byte order mark,
+// control characters other than tab and line feed, carriage returns (line ends the reader
+// would change), references, sections, declarations, the end of a section in text, or the two
+// non-characters XML refuses; and too few '<' to nest deeper than the limit.
+bool IsPlain(const QByteArray& rData)
+{
+    if (!IsShallowForSure(rData) || rData.startsWith("\xef\xbb\xbf") || rData.contains("]]>") ||
+        rData.contains("\xef\xbf\xbe") || rData.contains("\xef\xbf\xbf"))
+    {
+        return false;
+    }
+    for (const char c : rData)
+    {
+        if ((uchar(c) < 0x20 && c != '\t' && c != '\n') || c == '&')
+        {
             return false;
         }
     }
-    return !reader.hasError();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QVarLengthArray<QChar, 1024> scratch(decoder.requiredSpace(rData.size()));
+    decoder.appendToBuffer(scratch.data(), rData);
+    return !decoder.hasError();
+}
+
+// A request of the plain form, read as the DOM reads it: root tag and attributes, and of each
+// "parameter" child of the root its name and the text of its first child node, text of blanks
+// only left out. False for any other form and for text that is not well-formed: the DOM reads
+// those and words the failure. Building and freeing a DOM costs more than the rest of a round
+// trip.
+bool ReadPlainRequest(const QByteArray& rData, Request& rRequest)
+{
+    if (IsPlain(rData) && PlainReader(rData).Read(rRequest))
+    {
+        return true;
+    }
+    rRequest = Request();
+    return false;
 }
 
 // Appends the text as the DOM writer puts it into an attribute value or a text node.

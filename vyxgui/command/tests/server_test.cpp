@@ -297,6 +297,27 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "<command p:name=\"Echo\" id=\"x\"/>",
         "<command name=\"Echo\" name=\"Again\"/>",
         "<command name=\"Echo\"><parameter name=\"k\">\xff</parameter></command>",
+        "<command  name = 'Echo'\t\n><parameter\nname='k' >v</parameter ></command >",
+        "<command name=\"Echo\" id=\"a\tb\nc  d\"><parameter name=\"k\">a>b\"'</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\" other=\"x>y\">v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</param></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter></command><x/>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter></command>trailing",
+        "<command name=\"Echo\"name=\"x\"/>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter>",
+        "<command name=\"Echo\" id=\"a<b\"/>",
+        "<1command name=\"Echo\"/>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter><parameter "
+        "name=\"k\"></parameter></command>",
+        "<command name=\"Echo\">\xc2\xa0<parameter name=\"k\"> \xc2\xa0 v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\x01</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xef\xbf\xbe</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">a]]>b</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"v\">1</parameter><parameter "
+        "name=\"a.b-c_d1\">2</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><a><b><c>deep</c></b></a></parameter><parameter "
+        "name=\"n\">"
+        "x<a>y</a></parameter></command>",
     };
     // keeps what reaches it
     class Recorder : public Command
