@@ -76,6 +76,7 @@ private:
     static QHash<QString, CommandElement> mCommandList;
     static QHash<QString, Command*> mCommandHandler;
     static QMutex mMutex;
+    // Guard only the hand-back of a call's result to the waiting thread, never the call itself.
     static QMutex mCallMutex;
     static QWaitCondition mCallWait;
     static CommandEventHandler mEventHandler;

@@ -8,13 +8,16 @@ CommandEventHandler::CommandEventHandler() = default;
 
 bool CommandEventHandler::event(QEvent* pEvent)
 {
-    QMutexLocker locker(&Command::mCallMutex);
     if (pEvent->type() != CommandEvent::kType)
     {
         return false;
     }
     CommandEvent* call = static_cast<CommandEvent*>(pEvent);
-    *call->mResult = Command::Call(call->mContext, call->mName, call->mParameter);
+    // Run without the lock: a handler may deliver posted events or run a nested loop (a modal
+    // box), and that brings the next waiting call here on this same thread.
+    const bool result = Command::Call(call->mContext, call->mName, call->mParameter);
+    QMutexLocker locker(&Command::mCallMutex);
+    *call->mResult = result;
     *call->mDone = true;
     Command::mCallWait.wakeAll();
     return true;

@@ -3,8 +3,15 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QStringDecoder>
 #include <QTcpSocket>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -17,15 +24,74 @@ QString Tr(const char* pText)
     return QCoreApplication::translate("CommandServer", pText);
 }
 
+// Whether the text cannot hold more than the allowed levels, told from its bytes alone. Without
+// a document type (no entity can bring markup), a declaration (so UTF-8, where '<' is always
+// that byte) or a NUL byte (UTF-16 or -32), every element starts with one '<' byte.
+bool IsShallowForSure(const QByteArray& rData)
+{
+    return rData.count('<') <= CommandServer::kMaxNestingDepth && !rData.contains('\0') &&
+           !rData.contains("<!") && !rData.contains("<?");
+}
+
 // Parses one message, refusing documents nested deeper than the limit before the DOM exists.
 bool ParseMessage(const QByteArray& rData, QDomDocument& rDocument, QString* pMessage, int* pLine,
                   int* pColumn)
 {
-    if (CommandServer::IsNestedTooDeeply(rData, pMessage, pLine, pColumn))
+    if (!IsShallowForSure(rData) && CommandServer::IsNestedTooDeeply(rData, pMessage, pLine, pColumn))
     {
         return false;
     }
     return rDocument.setContent(rData, false, pMessage, pLine, pColumn);
+}
+
+bool IsXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text with every character that XML 1.0 cannot carry (control characters, U+FFFE, U+FFFF,
+// lone surrogates) replaced by U+FFFD, so that the answer stays a document and shows where.
+QString XmlText(const QString& rText)
+{
+    QString result;
+    const qsizetype length = rText.size();
+    for (qsizetype i = 0; i < length; ++i)
+    {
+        const QChar c = rText.at(i);
+        qsizetype width = 1;
+        bool valid = false;
+        if (c.isHighSurrogate() && i + 1 < length && rText.at(i + 1).isLowSurrogate())
+        {
+            width = 2;
+            valid = true;
+        }
+        else
+        {
+            valid = !c.isSurrogate() && IsXmlCharacter(c.unicode());
+        }
+        if (valid && result.isNull())
+        {
+            i += width - 1;
+            continue;
+        }
+        if (result.isNull())
+        {
+            // the first replacement: copy what came before it
+            result.reserve(length);
+            result.append(QStringView(rText).first(i));
+        }
+        if (valid)
+        {
+            result.append(QStringView(rText).sliced(i, width));
+        }
+        else
+        {
+            result.append(QChar(QChar::ReplacementCharacter));
+        }
+        i += width - 1;
+    }
+    return result.isNull() ? rText : result;
 }
 
 QByteArray Serialise(const QDomDocument& rDocument)
@@ -33,14 +99,349 @@ QByteArray Serialise(const QDomDocument& rDocument)
     return rDocument.toByteArray(1);
 }
 
+// One request as the DOM reads it.
+struct Request
+{
+    QString tag;
+    QString context;
+    QString name;
+    QString id;
+    QHash<QString, QString> input;
+};
+
+// Reads requests of the plain form: elements with ASCII names, attributes and character data
+// only, and nothing the XML reader would change beyond turning blanks in attribute values into
+// spaces. It gives up on anything else.
+class PlainReader
+{
+public:
+    explicit PlainReader(const QByteArray& rData)
+        : mPosition(rData.constData()), mEnd(mPosition + rData.size())
+    {
+    }
+
+    bool Read(Request& rRequest)
+    {
+        SkipBlanks();
+        if (!Element(1, rRequest))
+        {
+            return false;
+        }
+        SkipBlanks();
+        return mPosition == mEnd;
+    }
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool IsNameChar(char c)
+    {
+        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    bool SkipBlanks()
+    {
+        const char* start = mPosition;
+        while (mPosition < mEnd && IsBlank(*mPosition))
+        {
+            ++mPosition;
+        }
+        return mPosition != start;
+    }
+
+    bool Name(QByteArrayView* pName)
+    {
+        const char* start = mPosition;
+        if (mPosition == mEnd || !IsNameStart(*mPosition))
+        {
+            return false;
+        }
+        while (mPosition < mEnd && IsNameChar(*mPosition))
+        {
+            ++mPosition;
+        }
+        *pName = QByteArrayView(start, mPosition - start);
+        return true;
+    }
+
+    bool Take(char c)
+    {
+        if (mPosition < mEnd && *mPosition == c)
+        {
+            ++mPosition;
+            return true;
+        }
+        return false;
+    }
+
+    // One element and its content; the root is level 1.
+    bool Element(int level, Request& rRequest)
+    {
+        QByteArrayView tag;
+        if (!Take('<') || !Name(&tag))
+        {
+            return false;
+        }
+        QVarLengthArray<QByteArrayView, 4> names;
+        QVarLengthArray<QString, 4> values;
+        while (true)
+        {
+            const bool separated = SkipBlanks();
+            if (mPosition < mEnd && (*mPosition == '/' || *mPosition == '>'))
+            {
+                break;
+            }
+            QByteArrayView name;
+            if (!separated || !Name(&name))
+            {
+                return false;
+            }
+            SkipBlanks();
+            if (!Take('='))
+            {
+                return false;
+            }
+            SkipBlanks();
+            if (mPosition == mEnd || (*mPosition != '"' && *mPosition != '\''))
+            {
+                return false;
+            }
+            const char quote = *mPosition++;
+            const char* start = mPosition;
+            while (mPosition < mEnd && *mPosition != quote && *mPosition != '<')
+            {
+                ++mPosition;
+            }
+            if (!Take(quote) || std::find(names.begin(), names.end(), name) != names.end())
+            {
+                return false;
+            }
+            QString value = QString::fromUtf8(start, mPosition - 1 - start);
+            // the reader hands attribute values over with their blanks as spaces
+            value.replace(u'\t', u' ').replace(u'\n', u' ');
+            names.append(name);
+            values.append(value);
+        }
+        const auto attribute = [&](const char* pName)
+        {
+            for (qsizetype i = 0; i < names.size(); ++i)
+            {
+                if (names[i] == pName)
+                {
+                    return values[i];
+                }
+            }
+            return QString();
+        };
+        const bool parameter = level == 2 && tag == "parameter";
+        if (level == 1)
+        {
+            rRequest.tag = QString::fromLatin1(tag);
+            rRequest.context = attribute("context");
+            rRequest.name = attribute("name");
+            rRequest.id = attribute("id");
+        }
+        // a parameter's value is the node value of its first child: text, else empty
+        const QString key = parameter ? attribute("name") : QString();
+        bool awaitingValue = parameter;
+        const auto takeValue = [&](const QString& rValue)
+        {
+            if (awaitingValue && !key.isEmpty())
+            {
+                rRequest.input.insert(key, rValue);
+            }
+            awaitingValue = false;
+        };
+        if (Take('/'))
+        {
+            takeValue(QString());
+            return Take('>');
+        }
+        Take('>');
+        while (true)
+        {
+            const char* start = mPosition;
+            bool blank = true;
+            while (mPosition < mEnd && *mPosition != '<')
+            {
+                blank = blank && IsBlank(*mPosition);
+                ++mPosition;
+            }
+            if (mPosition == mEnd)
+            {
+                return false;
+            }
+            // the DOM leaves out text of blanks only
+            if (!blank && awaitingValue)
+            {
+                const QString text = QString::fromUtf8(start, mPosition - start);
+                if (text.trimmed().isEmpty())
+                {
+                    // blank only by Unicode's spaces: leave the DOM to decide
+                    return false;
+                }
+                takeValue(text);
+            }
+            if (mPosition + 1 < mEnd && mPosition[1] == '/')
+            {
+                mPosition += 2;
+                QByteArrayView end;
+                if (!Name(&end) || end != tag)
+                {
+                    return false;
+                }
+                SkipBlanks();
+                takeValue(QString());
+                return Take('>');
+            }
+            takeValue(QString());
+            if (!Element(level + 1, rRequest))
+            {
+                return false;
+            }
+        }
+    }
+
+    const char* mPosition;
+    const char* mEnd;
+};
+
+// Whether the bytes hold only what the plain reader takes: UTF-8 without a byte order mark,
+// control characters other than tab and line feed, carriage returns (line ends the reader
+// would change), references, sections, declarations, the end of a section in text, or the two
+// non-characters XML refuses; and too few '<' to nest deeper than the limit.
+bool IsPlain(const QByteArray& rData)
+{
+    if (!IsShallowForSure(rData) || rData.startsWith("\xef\xbb\xbf") || rData.contains("]]>") ||
+        rData.contains("\xef\xbf\xbe") || rData.contains("\xef\xbf\xbf"))
+    {
+        return false;
+    }
+    for (const char c : rData)
+    {
+        if ((uchar(c) < 0x20 && c != '\t' && c != '\n') || c == '&')
+        {
+            return false;
+        }
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QVarLengthArray<QChar, 1024> scratch(decoder.requiredSpace(rData.size()));
+    decoder.appendToBuffer(scratch.data(), rData);
+    return !decoder.hasError();
+}
+
+// A request of the plain form, read as the DOM reads it: root tag and attributes, and of each
+// "parameter" child of the root its name and the text of its first child node, text of blanks
+// only left out. False for any other form and for text that is not well-formed: the DOM reads
+// those and words the failure. Building and freeing a DOM costs more than the rest of a round
+// trip.
+bool ReadPlainRequest(const QByteArray& rData, Request& rRequest)
+{
+    if (IsPlain(rData) && PlainReader(rData).Read(rRequest))
+    {
+        return true;
+    }
+    rRequest = Request();
+    return false;
+}
+
+// Appends the text as the DOM writer puts it into an attribute value or a text node.
+void AppendEscaped(QString& rOut, const QString& rText, bool attribute)
+{
+    const QChar* text = rText.constData();
+    const qsizetype length = rText.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i)
+    {
+        QLatin1String replacement;
+        switch (text[i].unicode())
+        {
+        case u'<':
+            replacement = QLatin1String("&lt;");
+            break;
+        case u'&':
+            replacement = QLatin1String("&amp;");
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+            {
+                replacement = QLatin1String("&gt;");
+            }
+            break;
+        case u'"':
+            if (attribute)
+            {
+                replacement = QLatin1String("&quot;");
+            }
+            break;
+        case u'\r':
+            replacement = QLatin1String("&#xd;");
+            break;
+        case u'\n':
+            if (attribute)
+            {
+                replacement = QLatin1String("&#xa;");
+            }
+            break;
+        case u'\t':
+            if (attribute)
+            {
+                replacement = QLatin1String("&#x9;");
+            }
+            break;
+        default:
+            break;
+        }
+        if (!replacement.isEmpty())
+        {
+            rOut.append(QStringView(text + start, i - start));
+            rOut.append(replacement);
+            start = i + 1;
+        }
+    }
+    rOut.append(QStringView(text + start, length - start));
+}
+
+// The response document, byte for byte as the DOM writer puts it with an indentation of one
+// (status before id), every text made fit for XML first.
+QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QString>& rOutput)
+{
+    QString text;
+    text.reserve(64 + rOutput.size() * 64);
+    text += QLatin1String("<response status=\"");
+    text += ok ? QLatin1String("ok") : QLatin1String("failed");
+    text += u'"';
+    if (!rId.isEmpty())
+    {
+        text += QLatin1String(" id=\"");
+        AppendEscaped(text, XmlText(rId), true);
+        text += u'"';
+    }
+    if (rOutput.isEmpty())
+    {
+        text += QLatin1String("/>\n");
+        return text.toUtf8();
+    }
+    text += QLatin1String(">\n");
+    for (auto it = rOutput.constBegin(); it != rOutput.constEnd(); ++it)
+    {
+        text += QLatin1String(" <parameter name=\"");
+        AppendEscaped(text, XmlText(it.key()), true);
+        text += QLatin1String("\">");
+        AppendEscaped(text, XmlText(it.value()), false);
+        text += QLatin1String("</parameter>\n");
+    }
+    text += QLatin1String("</response>\n");
+    return text.toUtf8();
+}
+
 } // namespace
 
 CommandServer::CommandServer(QObject* pParent)
-    : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mAcceptPaused(false)
+    : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
-    connect(this, &QTcpServer::acceptError, this,
-            [this](QAbstractSocket::SocketError) { mAcceptPaused = true; });
 }
 
 CommandServer::~CommandServer() = default;
@@ -48,6 +449,11 @@ CommandServer::~CommandServer() = default;
 void CommandServer::SetMaxMessageSize(qint64 bytes)
 {
     mMaxMessageSize = bytes > 0 ? bytes : kDefaultMaxMessageSize;
+}
+
+void CommandServer::SetMaxUnsentTotal(qint64 bytes)
+{
+    mMaxUnsentTotal = bytes > 0 ? bytes : kDefaultMaxUnsentTotal;
 }
 
 bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage, int* pLine, int* pColumn)
@@ -85,6 +491,23 @@ bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage
     return false;
 }
 
+bool CommandServer::HasRoomForAnotherConnection(qintptr lastDescriptor) const
+{
+    // read each time: the owner may change the limit while the server runs
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > rlim_t(std::numeric_limits<int>::max()))
+    {
+        return true;
+    }
+    const qint64 descriptors = qint64(limit.rlim_cur);
+    const qint64 usable = descriptors - std::max<qint64>(kDescriptorReserve, descriptors / 16);
+    // A new descriptor takes the lowest free number: all below the last one are in use, by
+    // connections or anything else in the process.
+    return mConnections.size() < std::max<qint64>(1, usable) &&
+           (lastDescriptor < 0 || lastDescriptor + 1 < usable);
+}
+
 void CommandServer::NewClient()
 {
     while (hasPendingConnections())
@@ -96,18 +519,83 @@ void CommandServer::NewClient()
         }
         // never hold more than one message's worth of unread bytes
         socket->setReadBufferSize(mMaxMessageSize);
+        mConnections.insert(socket, 0);
         connect(socket, &QTcpSocket::readyRead, this, &CommandServer::ClientRead);
         connect(socket, &QTcpSocket::disconnected, this, &CommandServer::ClientDisconnect);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { CountUnsent(socket); });
+        connect(socket, &QObject::destroyed, this, &CommandServer::Forget);
+        if (!mAcceptPaused && !HasRoomForAnotherConnection(socket->socketDescriptor()))
+        {
+            // No pending connection allowed stops Qt's accepting at once, also within the round
+            // that brought this one; a closed connection resumes it.
+            mAcceptPaused = true;
+            mPendingLimit = maxPendingConnections();
+            setMaxPendingConnections(0);
+            pauseAccepting();
+        }
+    }
+}
+
+void CommandServer::CountUnsent(QTcpSocket* pSocket)
+{
+    const auto entry = mConnections.find(pSocket);
+    if (entry != mConnections.end())
+    {
+        const qint64 unsent = pSocket->bytesToWrite();
+        mUnsentTotal += unsent - entry.value();
+        entry.value() = unsent;
+    }
+}
+
+void CommandServer::Forget(QObject* pSocket)
+{
+    const auto entry = mConnections.constFind(pSocket);
+    if (entry == mConnections.constEnd())
+    {
+        return;
+    }
+    mUnsentTotal -= entry.value();
+    mConnections.erase(entry);
+    if (mAcceptPaused && HasRoomForAnotherConnection(-1))
+    {
+        mAcceptPaused = false;
+        setMaxPendingConnections(mPendingLimit);
+        resumeAccepting();
     }
 }
 
 void CommandServer::WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer)
 {
     pSocket->write(rAnswer);
-    // a peer that sends but never reads must not make answers pile up without bound
+    // At once, not from the next round of the event loop: sooner, and a peer that has shut its
+    // sending side still gets the answer before Qt sees the end and closes the connection.
+    pSocket->flush();
+    CountUnsent(pSocket);
+    // A peer that sends but never reads must not make answers pile up without bound: neither on
+    // one connection nor, over many, on all together. The connection holding most goes first.
     if (pSocket->bytesToWrite() > mMaxMessageSize)
     {
         pSocket->abort();
+    }
+    while (mUnsentTotal > mMaxUnsentTotal)
+    {
+        QObject* largest = nullptr;
+        qint64 most = 0;
+        for (auto it = mConnections.constBegin(); it != mConnections.constEnd(); ++it)
+        {
+            if (it.value() > most)
+            {
+                largest = it.key();
+                most = it.value();
+            }
+        }
+        if (!largest)
+        {
+            break;
+        }
+        // aborting reports the disconnection at once, which forgets the connection
+        static_cast<QTcpSocket*>(largest)->abort();
+        Forget(largest);
     }
 }
 
@@ -118,103 +606,80 @@ void CommandServer::ClientRead()
     {
         return;
     }
-    // Everything the socket holds, the system's buffer included, never more than the cap. Read in
-    // pieces: asking for the whole cap at once would allocate it for every small request.
+    // Everything the socket has read, never more than the cap (its read buffer holds no more).
     QByteArray data;
     while (data.size() < mMaxMessageSize)
     {
-        const qint64 wanted =
-            qMin<qint64>(mMaxMessageSize - data.size(), qMax<qint64>(socket->bytesAvailable(), 65536));
-        const QByteArray piece = socket->read(wanted);
-        if (piece.isEmpty())
+        const qint64 available = socket->bytesAvailable();
+        if (available <= 0)
         {
             break;
         }
-        data += piece;
+        data += socket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
     }
     Command::Parameter parameter;
-    bool result = false;
-    QString id;
 
     if (data.size() >= mMaxMessageSize)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("message too long"));
-        QDomDocument response;
-        QDomElement root = response.createElement(QStringLiteral("response"));
-        root.setAttribute(QStringLiteral("status"), QStringLiteral("failed"));
-        response.appendChild(root);
-        QDomElement error = response.createElement(QStringLiteral("parameter"));
-        error.setAttribute(QStringLiteral("name"), QStringLiteral("error"));
-        error.appendChild(response.createTextNode(parameter.mOutput.value(QStringLiteral("error"))));
-        root.appendChild(error);
-        socket->write(Serialise(response));
+        WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
         socket->disconnectFromHost();
         return;
     }
 
-    QDomDocument request;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!ParseMessage(data, request, &message, &line, &column))
+    Request request;
+    if (!ReadPlainRequest(data, request))
     {
-        parameter.mOutput.insert(
-            QStringLiteral("error"),
-            Tr("error: %1 at %2, %3").arg(Tr(message.toUtf8().constData())).arg(line).arg(column));
-    }
-    else
-    {
-        const QDomElement root = request.documentElement();
-        const QString context = root.attribute(QStringLiteral("context"));
-        const QString name = root.attribute(QStringLiteral("name"));
-        id = root.attribute(QStringLiteral("id"));
-        if (!name.isEmpty() && root.tagName() == QLatin1String("command"))
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        int column = 0;
+        if (!ParseMessage(data, document, &message, &line, &column))
         {
-            for (QDomElement child = root.firstChildElement(QStringLiteral("parameter")); !child.isNull();
-                 child = child.nextSiblingElement(QStringLiteral("parameter")))
-            {
-                const QString key = child.attribute(QStringLiteral("name"));
-                if (!key.isEmpty())
-                {
-                    parameter.mInput.insert(key, child.firstChild().nodeValue());
-                }
-            }
-            result = Command::Call(context, name, &parameter);
+            // in one step: a placeholder inside the parser's message stays as it is
+            parameter.mOutput.insert(
+                QStringLiteral("error"),
+                Tr("error: %1 at %2, %3")
+                    .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
+            WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
+            return;
         }
-        else
+        const QDomElement root = document.documentElement();
+        request.tag = root.tagName();
+        request.context = root.attribute(QStringLiteral("context"));
+        request.name = root.attribute(QStringLiteral("name"));
+        request.id = root.attribute(QStringLiteral("id"));
+        for (QDomElement child = root.firstChildElement(QStringLiteral("parameter")); !child.isNull();
+             child = child.nextSiblingElement(QStringLiteral("parameter")))
         {
-            parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
+            const QString key = child.attribute(QStringLiteral("name"));
+            if (!key.isEmpty())
+            {
+                request.input.insert(key, child.firstChild().nodeValue());
+            }
         }
     }
 
-    QDomDocument response;
-    QDomElement root = response.createElement(QStringLiteral("response"));
-    root.setAttribute(QStringLiteral("status"), result ? QStringLiteral("ok") : QStringLiteral("failed"));
-    if (!id.isEmpty())
+    bool result = false;
+    if (!request.name.isEmpty() && request.tag == QLatin1String("command"))
     {
-        root.setAttribute(QStringLiteral("id"), id);
+        parameter.mInput = std::move(request.input);
+        result = Command::Call(request.context, request.name, &parameter);
     }
-    response.appendChild(root);
-    for (auto it = parameter.mOutput.constBegin(); it != parameter.mOutput.constEnd(); ++it)
+    else
     {
-        QDomElement element = response.createElement(QStringLiteral("parameter"));
-        element.setAttribute(QStringLiteral("name"), it.key());
-        element.appendChild(response.createTextNode(it.value()));
-        root.appendChild(element);
+        parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
-    WriteAnswer(socket, Serialise(response));
+    WriteAnswer(socket, ResponseDocument(result, request.id, parameter.mOutput));
 }
 
 void CommandServer::ClientDisconnect()
 {
     if (QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender()))
     {
+        // its descriptor is closed already
+        Forget(socket);
         socket->deleteLater();
-    }
-    if (mAcceptPaused)
-    {
-        mAcceptPaused = false;
-        resumeAccepting();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "vyxgui/command/Command.h"
 
+#include <QHash>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -16,8 +17,13 @@ class CommandServer : public QTcpServer
 public:
     // The most one connection may hold unanswered or unsent, unless set otherwise.
     static const qint64 kDefaultMaxMessageSize = 1024 * 1024;
+    // The most all connections together may hold unsent, unless set otherwise.
+    static const qint64 kDefaultMaxUnsentTotal = 64 * 1024 * 1024;
     // Deeper documents are refused before a DOM is built (freeing a DOM recurses per level).
     static const int kMaxNestingDepth = 64;
+    // Descriptors left to the rest of the process when connections take them (at least this
+    // many, or a sixteenth of the limit): accepting stops before the process runs out.
+    static const int kDescriptorReserve = 32;
 
     explicit CommandServer(QObject* pParent = nullptr);
     ~CommandServer() override;
@@ -25,6 +31,9 @@ public:
     // For tests: the cap on one message and on answers a peer leaves unread.
     void SetMaxMessageSize(qint64 bytes);
     qint64 GetMaxMessageSize() const { return mMaxMessageSize; }
+    // For tests: the cap on answers all peers together leave unread, and what they hold now.
+    void SetMaxUnsentTotal(qint64 bytes);
+    qint64 GetUnsentTotal() const { return mUnsentTotal; }
 
     // Writes one command to the connected socket and waits up to 30 s for the answer.
     static bool SendCommand(QTcpSocket& rSocket, const QString& rContext, const QString& rName,
@@ -40,8 +49,20 @@ private slots:
 
 private:
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
+    // Takes the connection's unsent bytes into the total again.
+    void CountUnsent(QTcpSocket* pSocket);
+    // Drops the connection from the counts; a paused server accepts again when there is room.
+    void Forget(QObject* pSocket);
+    // By the count of connections and, given the descriptor accepted last, by its number.
+    bool HasRoomForAnotherConnection(qintptr lastDescriptor) const;
 
     qint64 mMaxMessageSize;
-    // Qt stops accepting after a failed accept (out of descriptors); a closed connection resumes.
+    qint64 mMaxUnsentTotal;
+    qint64 mUnsentTotal;
+    // Every open connection and the answer bytes it has not sent yet.
+    QHash<QObject*, qint64> mConnections;
+    // Accepting stops by the server's own count: Qt reports no error when accept runs out of
+    // descriptors and retries at once, without end.
     bool mAcceptPaused;
+    int mPendingLimit;
 };

@@ -1,7 +1,9 @@
 // The command server with an echo handler beside a minimal echo server (a QTcpServer writing
 // each read back) on loopback, in one run: N concurrent clients send the same request bytes to
-// each and wait for every answer before the next request. Prints round trips per second and
-// latency percentiles per server and N, and the ratio. Inside a private network namespace only.
+// each and wait for every answer before the next request. Prints round trips per second, latency
+// percentiles and the serving thread's CPU time per round trip per server and N, and the ratio
+// of round trips; rounds alternate between the servers, and the median ratio of the rounds is
+// the figure (a busy machine moves single rounds). Inside a private network namespace only.
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/command/CommandServer.h"
 
@@ -13,6 +15,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,8 +65,18 @@ struct Result
     long long roundTrips = 0;
     long long failures = 0;
     qint64 nanoseconds = 0;
+    // CPU time of the thread that serves (this one), user and system
+    qint64 serverCpuNanoseconds = 0;
     std::vector<qint64> latencies;
 };
+
+qint64 ThreadCpuNanoseconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000 +
+           (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
+}
 
 int Connect(quint16 port)
 {
@@ -100,6 +113,7 @@ Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray
     std::vector<std::thread> threads;
     QElapsedTimer total;
     total.start();
+    const qint64 cpuBefore = ThreadCpuNanoseconds();
     for (int c = 0; c < clients; ++c)
     {
         threads.emplace_back(
@@ -156,6 +170,7 @@ Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray
     }
     Result all;
     all.nanoseconds = total.nsecsElapsed();
+    all.serverCpuNanoseconds = ThreadCpuNanoseconds() - cpuBefore;
     for (std::thread& thread : threads)
     {
         thread.join();
@@ -184,10 +199,18 @@ void Print(const char* pServer, int clients, const Result& rResult)
 {
     const double perSecond =
         rResult.nanoseconds > 0 ? rResult.roundTrips * 1e9 / double(rResult.nanoseconds) : 0.0;
-    std::printf("%-16s %4d %10.0f %9.1f %9.1f %9.1f %9.1f %8lld\n", pServer, clients, perSecond,
+    const double cpuPerTrip =
+        rResult.roundTrips > 0 ? rResult.serverCpuNanoseconds / 1000.0 / double(rResult.roundTrips) : 0.0;
+    std::printf("%-16s %4d %10.0f %9.1f %9.1f %9.1f %9.1f %9.1f %8lld\n", pServer, clients, perSecond,
                 Percentile(rResult.latencies, 0.50), Percentile(rResult.latencies, 0.90),
                 Percentile(rResult.latencies, 0.99),
-                rResult.latencies.empty() ? 0.0 : rResult.latencies.back() / 1000.0, rResult.failures);
+                rResult.latencies.empty() ? 0.0 : rResult.latencies.back() / 1000.0, cpuPerTrip,
+                rResult.failures);
+}
+
+double Rate(const Result& rResult)
+{
+    return rResult.nanoseconds > 0 ? rResult.roundTrips * 1e9 / double(rResult.nanoseconds) : 0.0;
 }
 
 } // namespace
@@ -218,22 +241,32 @@ int main(int argc, char** argv)
         " <parameter name=\"speed\">1.0</parameter>\n</command>\n";
     const int totalRoundTrips = 20000;
 
-    std::printf("request %d bytes, %d round trips per row\n\n", int(request.size()), totalRoundTrips);
-    std::printf("%-16s %4s %10s %9s %9s %9s %9s %8s\n", "server", "N", "trips/s", "p50 us", "p90 us",
-                "p99 us", "max us", "failed");
+    const int rounds = 5;
+    std::printf("request %d bytes, %d round trips per row, %d rounds per N\n\n", int(request.size()),
+                totalRoundTrips, rounds);
+    std::printf("%-16s %4s %10s %9s %9s %9s %9s %9s %8s\n", "server", "N", "trips/s", "p50 us", "p90 us",
+                "p99 us", "max us", "cpu us", "failed");
+    std::vector<double> medians;
     for (int clients : {1, 8, 64})
     {
         const int perClient = totalRoundTrips / clients;
         // a short warm-up of both
         Run(commandServer.serverPort(), false, clients, 10, request);
         Run(echoServer.serverPort(), true, clients, 10, request);
-        const Result command = Run(commandServer.serverPort(), false, clients, perClient, request);
-        const Result echo = Run(echoServer.serverPort(), true, clients, perClient, request);
-        Print("command server", clients, command);
-        Print("echo server", clients, echo);
-        const double commandRate = command.roundTrips * 1e9 / double(command.nanoseconds);
-        const double echoRate = echo.roundTrips * 1e9 / double(echo.nanoseconds);
-        std::printf("%-16s %4d %10.3f\n\n", "ratio", clients, echoRate > 0 ? commandRate / echoRate : 0.0);
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+        {
+            const Result command = Run(commandServer.serverPort(), false, clients, perClient, request);
+            const Result echo = Run(echoServer.serverPort(), true, clients, perClient, request);
+            Print("command server", clients, command);
+            Print("echo server", clients, echo);
+            ratios.push_back(Rate(echo) > 0 ? Rate(command) / Rate(echo) : 0.0);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        medians.push_back(ratios[ratios.size() / 2]);
+        std::printf("%-16s %4d %10.3f   (rounds %.3f to %.3f)\n\n", "ratio", clients, medians.back(),
+                    ratios.front(), ratios.back());
     }
+    std::printf("median ratios at 1, 8, 64 clients: %.3f %.3f %.3f\n", medians[0], medians[1], medians[2]);
     return 0;
 }

@@ -110,6 +110,15 @@ public:
         return mPeerClosed;
     }
 
+    // Ends the sending side only (as nc -N does); answers can still arrive.
+    void ShutdownSending()
+    {
+        if (mFd >= 0)
+        {
+            ::shutdown(mFd, SHUT_WR);
+        }
+    }
+
     void Close()
     {
         if (mFd >= 0)

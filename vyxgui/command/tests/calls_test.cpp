@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -50,6 +59,108 @@ public:
     std::atomic<QThread*> mThread{nullptr};
     std::atomic<int> mBusyDuring{0};
 };
+
+// Ends the process when the guarded steps have not finished in time: a GUI thread blocked on
+// itself would otherwise hold the test until CTest gives up on it.
+class DeadlockGuard
+{
+public:
+    DeadlockGuard(const char* pWhat, int seconds)
+        : mThread(
+              [this, pWhat, seconds]
+              {
+                  std::unique_lock<std::mutex> lock(mMutex);
+                  if (!mCondition.wait_for(lock, std::chrono::seconds(seconds), [this] { return mDone; }))
+                  {
+                      std::fprintf(stderr, "%s: not finished after %d s, the GUI thread is deadlocked\n",
+                                   pWhat, seconds);
+                      std::fflush(stderr);
+                      std::_Exit(1);
+                  }
+              })
+    {
+    }
+    ~DeadlockGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mDone = true;
+        }
+        mCondition.notify_all();
+        mThread.join();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mCondition;
+    bool mDone = false;
+    std::thread mThread;
+};
+
+// "first" runs the given step on the GUI thread (it delivers posted events the way a handler
+// with a modal box does); "second" only notes that it ran.
+class Reentering : public Command
+{
+public:
+    explicit Reentering(std::function<void()> whileFirst) : mWhileFirst(std::move(whileFirst)) {}
+    bool Execute(const QString& rName, Parameter* pParameter) override
+    {
+        if (rName == QLatin1String("first"))
+        {
+            mWhileFirst();
+            mSecondInsideFirst = mSecondDone.load();
+        }
+        else
+        {
+            mSecondDone = true;
+        }
+        if (pParameter)
+        {
+            pParameter->mOutput.insert("ran", rName);
+        }
+        return true;
+    }
+    std::function<void()> mWhileFirst;
+    std::atomic<bool> mSecondDone{false};
+    bool mSecondInsideFirst = false;
+};
+
+// Two workers call across threads, the second queued behind the first before the GUI thread
+// delivers either; then the GUI thread serves them. Both must come back.
+void RunTwoQueuedCalls()
+{
+    DeadlockGuard guard("two queued cross-thread calls", 30);
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+    std::vector<QString> ran(2);
+    std::vector<std::thread> workers;
+    for (const char* name : {"first", "second"})
+    {
+        const int index = int(workers.size());
+        workers.emplace_back(
+            [&, name, index]
+            {
+                Command::Parameter parameter;
+                ++started;
+                EXPECT_TRUE(Command::CallFromThread("", name, &parameter)) << name;
+                ran[index] = parameter.mOutput.value("ran");
+                ++finished;
+            });
+        // nothing on this thread delivers events meanwhile: the calls queue in order
+        while (started == index)
+        {
+            QThread::usleep(100);
+        }
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 20000));
+    for (std::thread& worker : workers)
+    {
+        worker.join();
+    }
+    EXPECT_EQ(ran[0], "first");
+    EXPECT_EQ(ran[1], "second");
+}
 
 } // namespace
 
@@ -185,4 +296,45 @@ TEST_F(Calls, ConcurrentCallsLeaveTheBusyCountBalanced)
     }
     EXPECT_EQ(handler.mCalls, 80000);
     EXPECT_EQ(Status::GetInstance().GetBusyCount(), mBusy);
+}
+
+// A handler that delivers posted events lets the next queued call run inside it.
+TEST_F(Calls, HandlerDeliversPostedEvents)
+{
+    Reentering handler([] { QCoreApplication::sendPostedEvents(); });
+    handler.Register("");
+    RunTwoQueuedCalls();
+    EXPECT_TRUE(handler.mSecondInsideFirst);
+}
+
+// A handler that runs a nested loop (a modal box does) until the next queued call has run.
+TEST_F(Calls, HandlerRunsANestedLoop)
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+    {
+        // the test vyxgui_command_calls_no_glib runs it
+        GTEST_SKIP() << "the glib dispatcher delivers no posted event inside a nested loop started by one";
+    }
+    Reentering* self = nullptr;
+    Reentering handler(
+        [&self]
+        {
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop,
+                             [&]
+                             {
+                                 if (self->mSecondDone)
+                                 {
+                                     loop.quit();
+                                 }
+                             });
+            poll.start(5);
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+    self = &handler;
+    handler.Register("");
+    RunTwoQueuedCalls();
+    EXPECT_TRUE(handler.mSecondInsideFirst);
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -14,9 +16,11 @@
 #include <QTimer>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -172,9 +176,340 @@ TEST_F(ServerTest, MalformedRequestLeavesTheConnectionUsable)
                 }});
 }
 
+// Whatever a request holds or a handler hands back, the answer is a document, and the parser's
+// message reaches the client as it is.
+TEST_F(ServerTest, AnswersStayDocuments)
+{
+    // hands back characters XML 1.0 cannot carry, beside ones it can
+    class Raw : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            pParameter->mOutput.insert(QString("key") + QChar(0x1), QString("a") + QChar(0x1b) + "b");
+            pParameter->mOutput.insert("special", QString("x") + QChar(0xfffe) + QChar(0xffff) +
+                                                      QChar(0xd800) + "y" + QChar(0xdc00));
+            pParameter->mOutput.insert("kept",
+                                       QString::fromUtf8("tab\tline\nh\xc3\xa9 \xf0\x9f\x8e\xac <&> ]]>"));
+            return true;
+        }
+    } raw;
+    raw.Register("raw");
+    const QChar replaced(QChar::ReplacementCharacter);
+
+    Answer answer = Ask("<command context=\"raw\" name=\"Any\" id=\"r\"/>");
+    ASSERT_TRUE(answer.parsed);
+    EXPECT_EQ(answer.status, "ok");
+    EXPECT_EQ(answer.parameters.value(QString("key") + replaced), QString("a") + replaced + "b");
+    EXPECT_EQ(answer.parameters.value("special"),
+              QString("x") + replaced + replaced + replaced + "y" + replaced);
+    EXPECT_EQ(answer.parameters.value("kept"),
+              QString::fromUtf8("tab\tline\nh\xc3\xa9 \xf0\x9f\x8e\xac <&> ]]>"));
+
+    struct Case
+    {
+        QByteArray request;
+        QString inMessage; // a piece of the parser's message that must arrive unchanged
+    };
+    const Case cases[] = {
+        // the parser names the encoding; its placeholders are text, not places to fill
+        {"<?xml version=\"1.0\" encoding=\"x%1y%2\"?><command name=\"Echo\"/>", "x%1y%2"},
+        // the parser's message quotes the control character
+        {"<c>&a\x01;</c>", QString("a") + replaced},
+        // control characters in text and attribute: refused, in an answer that parses
+        {"<command name=\"Echo\">\x02</command>", QString()},
+        {"<command name=\"Echo\" id=\"\x03\"/>", QString()},
+    };
+    for (const Case& item : cases)
+    {
+        answer = Ask(item.request);
+        ASSERT_TRUE(answer.parsed) << item.request.toStdString();
+        EXPECT_EQ(answer.status, "failed");
+        const QString error = answer.parameters.value("error");
+        EXPECT_TRUE(QRegularExpression("^error: .+ at 1, \\d+$").match(error).hasMatch())
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(item.inMessage)) << error.toStdString();
+        EXPECT_FALSE(error.contains("%3")) << error.toStdString();
+    }
+}
+
+namespace
+{
+// The request's inputs as the DOM reads them: "parameter" children of the root, each named one
+// with the value of its first child node. Empty when the root is not a command with a name.
+QHash<QString, QString> InputsByTheDom(const QByteArray& rRequest, bool* pCommand)
+{
+    QHash<QString, QString> inputs;
+    QDomDocument document;
+    *pCommand = false;
+    if (!document.setContent(rRequest, false))
+    {
+        return inputs;
+    }
+    const QDomElement root = document.documentElement();
+    *pCommand = root.tagName() == "command" && !root.attribute("name").isEmpty();
+    for (QDomElement child = root.firstChildElement("parameter"); !child.isNull();
+         child = child.nextSiblingElement("parameter"))
+    {
+        if (!child.attribute("name").isEmpty())
+        {
+            inputs.insert(child.attribute("name"), child.firstChild().nodeValue());
+        }
+    }
+    return inputs;
+}
+} // namespace
+
+// Requests of every form reach the handler exactly as the DOM reads them.
+TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
+{
+    const QByteArray requests[] = {
+        "<command name=\"Echo\"><parameter name=\"k\">   </parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">  a b  </parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><b>x</b>y</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">a<b/>c</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"/><parameter name=\"e\"></parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xc2\xa0</parameter><parameter "
+        "name=\"n\">\xc2\xa0x</parameter>"
+        "</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xe2\x80\x83 \xe3\x80\x80</parameter></command>",
+        "<command name=\"Echo\"><x><parameter name=\"deep\">d</parameter></x><parameter "
+        "name=\"k\">v</parameter>"
+        "</command>",
+        "<command name=\"Echo\"><Parameter name=\"upper\">u</Parameter><p:parameter "
+        "name=\"pre\">p</p:parameter>"
+        "</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">line\r\nend\rx</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\" p:name=\"other\">v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"a\tb\nc\">v</parameter><parameter name=\" \">s</parameter>"
+        "</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">a&amp;b&#x41;&lt;</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><!--c-->v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><![CDATA[ <x> ]]></parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><?pi x?>v</parameter></command>",
+        "\xef\xbb\xbf<command name=\"Echo\"><parameter name=\"k\">bom</parameter></command>",
+        "<?xml version=\"1.0\"?>\n<command name=\"Echo\"><parameter name=\"k\">v</parameter></command>\n",
+        "<command name=\"Echo\">text<parameter name=\"k\">v</parameter>more</command>",
+        "<command name=\"Echo\"><parameter name=\"k\">h\xc3\xa9 \xf0\x9f\x8e\xac</parameter></command>",
+        "  \n<command name=\"Echo\" context=\"\" id=\"i\"><parameter name=\"k\">v</parameter></command>\n\n",
+        "<p:command xmlns:p=\"urn:x\" name=\"Echo\"><parameter name=\"k\">v</parameter></p:command>",
+        "<command xmlns=\"urn:x\" name=\"Echo\"><parameter name=\"k\">v</parameter></command>",
+        "<command p:name=\"Echo\" id=\"x\"/>",
+        "<command name=\"Echo\" name=\"Again\"/>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xff</parameter></command>",
+        "<command  name = 'Echo'\t\n><parameter\nname='k' >v</parameter ></command >",
+        "<command name=\"Echo\" id=\"a\tb\nc  d\"><parameter name=\"k\">a>b\"'</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\" other=\"x>y\">v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</param></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter></command><x/>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter></command>trailing",
+        "<command name=\"Echo\"name=\"x\"/>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter>",
+        "<command name=\"Echo\" id=\"a<b\"/>",
+        "<1command name=\"Echo\"/>",
+        "<command name=\"Echo\"><parameter name=\"k\">v</parameter><parameter "
+        "name=\"k\"></parameter></command>",
+        "<command name=\"Echo\">\xc2\xa0<parameter name=\"k\"> \xc2\xa0 v</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\x01</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">\xef\xbf\xbe</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">a]]>b</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"v\">1</parameter><parameter "
+        "name=\"a.b-c_d1\">2</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\"><a><b><c>deep</c></b></a></parameter><parameter "
+        "name=\"n\">"
+        "x<a>y</a></parameter></command>",
+    };
+    // keeps what reaches it
+    class Recorder : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            mInputs = pParameter->mInput;
+            return true;
+        }
+        QHash<QString, QString> mInputs;
+    } recorder;
+    recorder.Register("");
+    for (const QByteArray& request : requests)
+    {
+        bool command = false;
+        const QHash<QString, QString> inputs = InputsByTheDom(request, &command);
+        QDomDocument document;
+        const bool parsed = document.setContent(request, false);
+        recorder.mInputs = {{"not", "called"}};
+        const Answer answer = Ask(request);
+        ASSERT_TRUE(answer.parsed) << request.toStdString();
+        if (!parsed)
+        {
+            EXPECT_EQ(answer.status, "failed") << request.toStdString();
+            EXPECT_TRUE(answer.parameters.value("error").startsWith("error: ")) << request.toStdString();
+        }
+        else if (!command)
+        {
+            EXPECT_EQ(answer.parameters.value("error"), "invalid command") << request.toStdString();
+            EXPECT_EQ(answer.id, document.documentElement().attribute("id")) << request.toStdString();
+        }
+        else
+        {
+            EXPECT_EQ(answer.status, "ok") << request.toStdString();
+            EXPECT_EQ(answer.id, document.documentElement().attribute("id")) << request.toStdString();
+            EXPECT_EQ(recorder.mInputs, inputs) << request.toStdString();
+        }
+    }
+}
+
+// Answers are the bytes the DOM writer makes of the response with an indentation of one.
+TEST_F(ServerTest, AnswersAsTheDomWritesThem)
+{
+    struct Output
+    {
+        const char* key;
+        const char* value;
+    };
+    const Output outputs[] = {
+        {nullptr, nullptr},
+        {"k", ""},
+        {"k", " "},
+        {"a\"b<c>&d'\r\n\te", "a\"b<c>&d'\r\n\te"},
+        {"]]>", "x]]>y ]]]> ]> >"},
+        {"k", "line\nnext\r\nlast"},
+        {"h\xc3\xa9", "\xf0\x9f\x8e\xac \xe2\x82\xac &amp;"},
+    };
+    // hands back the output the request's "i" names, or none
+    class Outputs : public Command
+    {
+    public:
+        explicit Outputs(const Output* pOutputs) : mOutputs(pOutputs) {}
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            const Output& output = mOutputs[pParameter->mInput.value("i").toInt()];
+            if (output.key)
+            {
+                pParameter->mOutput.insert(QString::fromUtf8(output.key), QString::fromUtf8(output.value));
+            }
+            return true;
+        }
+        const Output* mOutputs;
+    } handler(outputs);
+    handler.Register("out");
+
+    for (int i = 0; i < int(std::size(outputs)); ++i)
+    {
+        for (const QString& id : {QString(), QString("7\"<")})
+        {
+            const QByteArray request = "<command context=\"out\" name=\"x\"" +
+                                       (id.isEmpty() ? QByteArray() : " id=\"7&quot;&lt;\"") +
+                                       "><parameter name=\"i\">" + QByteArray::number(i) +
+                                       "</parameter></command>";
+            QByteArray answer;
+            RunClients({[&]
+                        {
+                            RawClient client(mPort);
+                            client.Send(request);
+                            answer = client.ReadDocument();
+                        }});
+            QDomDocument expected;
+            QDomElement root = expected.createElement("response");
+            root.setAttribute("status", "ok");
+            if (!id.isEmpty())
+            {
+                root.setAttribute("id", id);
+            }
+            expected.appendChild(root);
+            if (outputs[i].key)
+            {
+                QDomElement parameter = expected.createElement("parameter");
+                parameter.setAttribute("name", QString::fromUtf8(outputs[i].key));
+                parameter.appendChild(expected.createTextNode(QString::fromUtf8(outputs[i].value)));
+                root.appendChild(parameter);
+            }
+            QByteArray bytes = expected.toByteArray(1);
+            // the DOM puts attributes in the order of its hash; the server writes status first
+            const QByteArray idFirst = "<response id=\"7&quot;&lt;\" status=\"ok\"";
+            if (bytes.startsWith(idFirst))
+            {
+                bytes.replace(0, idFirst.size(), "<response status=\"ok\" id=\"7&quot;&lt;\"");
+            }
+            EXPECT_EQ(answer, bytes) << i;
+        }
+    }
+}
+
+// A client that shuts its sending side after the request (nc -N) still gets the answer.
+TEST_F(ServerTest, AnswerBeforeAHalfClose)
+{
+    std::atomic<int> answered{0};
+    std::vector<std::function<void()>> clients;
+    for (int c = 0; c < 4; ++c)
+    {
+        clients.push_back(
+            [&, c]
+            {
+                for (int i = 0; i < 25; ++i)
+                {
+                    RawClient client(mPort);
+                    const QString id = QStringLiteral("%1-%2").arg(c).arg(i);
+                    client.Send(EchoRequest(id));
+                    client.ShutdownSending();
+                    const Answer answer = ParseAnswer(client.ReadUntilClose(5000));
+                    if (answer.status == "ok" && answer.id == id)
+                    {
+                        ++answered;
+                    }
+                }
+            });
+    }
+    RunClients(clients);
+    EXPECT_EQ(answered, 100);
+}
+
+// Peers that never read: the unsent answers of all connections together stay under the bound,
+// and passing it closes the connection holding most, as one connection's own cap does.
+TEST_F(ServerTest, UnsentAnswersOfAllConnectionsBounded)
+{
+    const qint64 bound = 1024 * 1024;
+    mServer.SetMaxUnsentTotal(bound);
+    RawClient first(mPort);
+    RawClient second(mPort);
+    ASSERT_TRUE(first.IsConnected() && second.IsConnected());
+    // One request at a time, each read at once (this thread serves between them) and answered
+    // with 32 KiB; once the system's buffers of the connection are full, answers wait in the
+    // server.
+    int sent = 0;
+    const auto push = [&](RawClient& rClient)
+    {
+        const int before = mHandler.mCalls;
+        return rClient.Send(EchoRequest(QString::number(++sent), QString(32 * 1024, 'x'))) &&
+               QTest::qWaitFor([&] { return mHandler.mCalls != before; }, 5000);
+    };
+    while (mServer.GetUnsentTotal() < 600 * 1024 && sent < 5000)
+    {
+        ASSERT_TRUE(push(first));
+    }
+    ASSERT_GE(mServer.GetUnsentTotal(), 600 * 1024);
+    ASSERT_LE(mServer.GetUnsentTotal(), bound);
+
+    bool firstClosed = false;
+    while (!firstClosed && sent < 10000)
+    {
+        const qint64 before = mServer.GetUnsentTotal();
+        ASSERT_TRUE(push(second));
+        ASSERT_LE(mServer.GetUnsentTotal(), bound);
+        // the first held most: closing it gave back more than the last answer added
+        firstClosed = mServer.GetUnsentTotal() < before;
+    }
+    EXPECT_TRUE(firstClosed);
+    EXPECT_TRUE(first.WaitForClose(10000));
+    // the second still connected and served
+    EXPECT_TRUE(push(second));
+    EXPECT_FALSE(second.PeerClosed());
+}
+
 TEST_F(ServerTest, OverTheCap)
 {
-    mServer.SetMaxMessageSize(64 * 1024);
+    // under one loopback segment (64 KiB less headers): a read that takes one whole reaches it
+    mServer.SetMaxMessageSize(16 * 1024);
     RunClients({[&]
                 {
                     RawClient client(mPort);
@@ -452,16 +787,33 @@ TEST(CommandServerTimeout, SilentPeer)
     ::close(listener);
 }
 
-// The fixture with too few descriptors for all connections serves again once they close.
-TEST(CommandServerFixture, ServesAgainAfterRunningOutOfDescriptors)
+namespace
+{
+// User and system CPU time of a process so far, in seconds, or a negative value.
+double CpuSeconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return -1.0;
+    }
+    // the fields after the command name's closing parenthesis; utime and stime are 14 and 15
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+    {
+        return -1.0;
+    }
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+} // namespace
+
+// The fixture with few descriptors stops accepting before it runs out, idles while connections
+// wait, and takes the next one as soon as a connection closes.
+TEST(CommandServerFixture, PausesBeforeDescriptorsRunOut)
 {
     std::string why;
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizers' runtime needs descriptors of its own (its type check probes memory through
-    // a pipe) and reports false errors once they are all taken; the plain build runs this.
-    GTEST_SKIP() << "not under the sanitizers: their runtime needs free descriptors";
-#endif
     const QString fixture = QCoreApplication::applicationDirPath() + "/command-server";
     QProcess process;
     process.start("prlimit", {"--nofile=64", fixture, "0"});
@@ -470,22 +822,44 @@ TEST(CommandServerFixture, ServesAgainAfterRunningOutOfDescriptors)
     const quint16 port = process.readLine().trimmed().toUShort();
     ASSERT_NE(port, 0);
 
-    std::vector<std::unique_ptr<RawClient>> clients;
-    for (int i = 0; i < 100; ++i)
+    // Connections until one is not taken: it waits in the listen queue with its request.
+    std::vector<std::unique_ptr<RawClient>> served;
+    std::unique_ptr<RawClient> waiting;
+    for (int i = 0; i < 64 && !waiting; ++i)
     {
-        clients.push_back(std::make_unique<RawClient>(port));
+        auto client = std::make_unique<RawClient>(port);
+        ASSERT_TRUE(client->IsConnected());
+        client->Send(EchoRequest(QString::number(i)));
+        if (ParseAnswer(client->ReadDocument(1000)).status == "ok")
+        {
+            served.push_back(std::move(client));
+        }
+        else
+        {
+            waiting = std::move(client);
+        }
     }
-    QThread::msleep(500);
-    clients.clear();
+    ASSERT_TRUE(waiting) << "every connection was taken";
+    EXPECT_GE(served.size(), 8u);
 
-    bool answered = false;
-    for (int attempt = 0; attempt < 50 && !answered; ++attempt)
+    // at the limit the server waits for a connection to close, without trying again and again
+    const double before = CpuSeconds(process.processId());
+    QThread::msleep(1000);
+    const double spent = CpuSeconds(process.processId()) - before;
+    ASSERT_GE(before, 0.0);
+    EXPECT_LT(spent, 0.2) << "CPU seconds in one second at the limit";
+
+    // one closes: the waiting connection is taken and its request answered
+    served.front().reset();
+    const Answer answer = ParseAnswer(waiting->ReadDocument(5000));
+    EXPECT_EQ(answer.status, "ok");
+    EXPECT_EQ(answer.id, QString::number(served.size()));
+    // and the served connections stay open until their peers close them
+    for (size_t i = 1; i < served.size(); ++i)
     {
-        RawClient client(port);
-        client.Send(EchoRequest("back"));
-        answered = ParseAnswer(client.ReadDocument(1000)).status == "ok";
+        ASSERT_TRUE(served[i]->Send(EchoRequest("again")));
+        EXPECT_EQ(ParseAnswer(served[i]->ReadDocument(5000)).status, "ok") << i;
     }
-    EXPECT_TRUE(answered);
     process.kill();
     process.waitForFinished(5000);
 }
