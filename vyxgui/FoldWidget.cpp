@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "vyxgui/CreateAction.h"
 #include "vyxgui/ToolButton.h"
 #include "vyxgui/WidgetHelpers.h"
@@ -118,8 +120,12 @@ void FoldWidget::AddHeaderWidget(QWidget* widget)
 
 void FoldWidget::DeleteHeaderWidgets()
 {
-    qDeleteAll(mHeaderWidgets);
-    mHeaderWidgets.clear();
+    // Cleared first, so that a widget's destruction never finds the list half walked.
+    const QList<QPointer<QWidget>> widgets = std::exchange(mHeaderWidgets, {});
+    for (const QPointer<QWidget>& widget : widgets)
+    {
+        delete widget.data();
+    }
 }
 
 void FoldWidget::SetFoldButtonVisible(bool visible)

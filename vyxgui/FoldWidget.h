@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 
 class QHBoxLayout;
 class QLabel;
@@ -71,7 +72,8 @@ private:
     QIcon mFoldDownIcon;
     QIcon mFoldUpIcon;
     QString mFoldedText;
-    QList<QWidget*> mHeaderWidgets;
+    // Guarded: the owner may delete a header widget itself before DeleteHeaderWidgets.
+    QList<QPointer<QWidget>> mHeaderWidgets;
 };
 
 } // namespace VyxGui

@@ -132,8 +132,25 @@ void ProgressBase::DrawProgressBar(QPainter& painter, double fraction, const QCo
 QString ProgressBase::PercentageText(double fraction)
 {
     // A fraction that is not a number fails both tests below and counts as no valid progress.
-    return fraction >= 0.0 && fraction <= 1.0 ? QStringLiteral("%1%").arg(int(fraction * 100), 0, 10)
-                                              : tr("n/a");
+    if (!(fraction >= 0.0 && fraction <= 1.0))
+    {
+        return tr("n/a");
+    }
+    // The largest whole percentage k whose fraction k / 100 (as a double) the given fraction
+    // reaches. Truncating fraction x 100 instead loses whole values to rounding: 29 of 100 is
+    // 0.28999999999999998 as a double and 28.999999999999996 times 100. done / total and k / 100
+    // round to the same double whenever they are equal, so whole fractions show exactly, while
+    // anything short of one still truncates (0.999 shows 99%).
+    int percent = int(fraction * 100);
+    if (percent < 100 && fraction >= (percent + 1) / 100.0)
+    {
+        ++percent;
+    }
+    else if (percent > 0 && fraction < percent / 100.0)
+    {
+        --percent;
+    }
+    return QStringLiteral("%1%").arg(percent, 0, 10);
 }
 
 void ProgressBase::DrawText(QPainter& painter, double fraction, const QString& leftText,

@@ -167,8 +167,10 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
+    bool endsDrag = false;
     if (event->button() == Qt::LeftButton)
     {
+        endsDrag = mMovingStarted;
         if (mMovingStarted)
         {
             emit ItemMovingFinished();
@@ -177,7 +179,18 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         mPressedOnSelection = false;
         mLastRow = -1;
     }
+    if (!endsDrag)
+    {
+        QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    // The dragged rows end under the pointer (moved along by the owner, or back where they
+    // started), so the ordinary handling would take the release for a click on a selected item
+    // and open an editor on it.
+    const EditTriggers triggers = editTriggers();
+    setEditTriggers(triggers & ~QAbstractItemView::SelectedClicked);
     QTableView::mouseReleaseEvent(event);
+    setEditTriggers(triggers);
 }
 
 void TableView::contextMenuEvent(QContextMenuEvent* event)

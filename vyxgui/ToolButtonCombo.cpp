@@ -86,8 +86,10 @@ void ToolButtonCombo::ItemAdded(QAction* action)
         return;
     }
     SetCurrentIndex(mItems.indexOf(action));
-    connect(action, &QAction::triggered, this, &ToolButtonCombo::SlotMenuActionTriggered);
-    connect(Menu(), &QMenu::hovered, this, &ToolButtonCombo::SlotActionHovered);
+    // Unique: a removed action stays connected, and one added again must still signal once a pick.
+    connect(action, &QAction::triggered, this, &ToolButtonCombo::SlotMenuActionTriggered,
+            Qt::UniqueConnection);
+    connect(Menu(), &QMenu::hovered, this, &ToolButtonCombo::SlotActionHovered, Qt::UniqueConnection);
 }
 
 void ToolButtonCombo::RebuildMenu()

@@ -410,6 +410,12 @@ void MorvantoStyle::DrawComplexTitleBar(QPainter* painter, const QWidget* widget
     auto button = [&](SubControl part, StandardPixmap picture)
     {
         const QRect place = proxy()->subControlRect(CC_TitleBar, bar, part, widget);
+        // No place for it (the flags or the window's state leave it out): an empty rectangle
+        // would centre the picture on the painter's origin, outside the bar.
+        if (place.isEmpty())
+        {
+            return;
+        }
         const bool down = (bar->activeSubControls & part) && (bar->state & State_Sunken);
         const PainterState buttonState(painter);
         if (down)
@@ -456,6 +462,10 @@ void MorvantoStyle::DrawComplexTitleBar(QPainter* painter, const QWidget* widget
     if ((bar->subControls & SC_TitleBarSysMenu) && (flags & Qt::WindowSystemMenuHint))
     {
         const QRect place = proxy()->subControlRect(CC_TitleBar, bar, SC_TitleBarSysMenu, widget);
+        if (place.isEmpty())
+        {
+            return;
+        }
         if (bar->icon.isNull())
         {
             proxy()->drawItemPixmap(painter, place, Qt::AlignCenter,

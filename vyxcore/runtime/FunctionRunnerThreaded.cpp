@@ -51,7 +51,18 @@ bool FunctionRunnerThreaded::RunFunction(Function function)
 
 void FunctionRunnerThreaded::RunThread()
 {
-    const bool result = mFunction(*this);
+    bool result = false;
+    try
+    {
+        result = mFunction(*this);
+    }
+    catch (const boost::thread_interrupted&)
+    {
+        // Closed mid-job: no result and no finish, but no longer running either. A worker that
+        // closed itself is joined by nobody who would clear the flag afterwards.
+        SetIsRunning(false);
+        throw;
+    }
     SetResult(result);
     SetFinished();
 }

@@ -38,7 +38,8 @@ public:
 
     // Interrupts the worker at its next interruption point and waits for it to end. Called on
     // the worker itself (a slot connected directly to a signal of the job) it only asks for the
-    // interruption, since a thread cannot wait for itself.
+    // interruption, since a thread cannot wait for itself; the unwinding job then clears the
+    // running flag on its way out.
     void CloseThread();
 
 private:

@@ -32,6 +32,23 @@ double ClampToInt(double value)
     return qBound<double>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max());
 }
 
+// The slider position of a value from the model: truncated towards zero, since such a value need
+// not lie on the spin box's steps. A product within rounding error of a whole position counts as
+// that position; 0.29 x 100 is 28.999999999999996 in binary floating point.
+int ModelPosition(double scaled)
+{
+    const double nearest = std::round(scaled);
+    const double slack = qMax(1e-6, 8 * std::numeric_limits<double>::epsilon() * std::fabs(nearest));
+    return VyxCore::SaturatedInt(std::fabs(scaled - nearest) <= slack ? nearest : scaled);
+}
+
+// The slider position of the spin box's value: that value is a whole number of steps, so the
+// nearest position is its own, where truncating would lose a step to rounding error.
+int SpinPosition(double scaled)
+{
+    return VyxCore::SaturatedInt(std::round(scaled));
+}
+
 } // namespace
 
 ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
@@ -98,7 +115,7 @@ void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
     }
     else
     {
-        mSlider->SetValue(VyxCore::SaturatedInt(Scale() * value));
+        mSlider->SetValue(ModelPosition(Scale() * value));
     }
 }
 
@@ -185,7 +202,7 @@ void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double v
     }
     else
     {
-        mSlider->SetValue(VyxCore::SaturatedInt(Scale() * value));
+        mSlider->SetValue(SpinPosition(Scale() * value));
     }
 }
 

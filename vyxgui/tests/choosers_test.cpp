@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
@@ -160,6 +162,41 @@ TEST(ToolButtonCombo, RemovingAndInserting)
     EXPECT_EQ(MenuTexts(combo), QStringList({"a", "outside", "d"}));
     combo.RemoveItem(1);
     EXPECT_NE(outside.text(), QString()); // not deleted
+}
+
+TEST(ToolButtonCombo, AnEntryRemovedAndAddedAgainSignalsOncePerPick)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ToolButtonCombo&, QAction*)> addAgain;
+    } cases[] = {
+        {"AddItem", [](ToolButtonCombo& combo, QAction* action) { combo.AddItem(action); }},
+        {"InsertItem", [](ToolButtonCombo& combo, QAction* action) { combo.InsertItem(0, action); }},
+        {"twice",
+         [](ToolButtonCombo& combo, QAction* action)
+         {
+             combo.AddItem(action);
+             combo.RemoveItem(combo.GetCount() - 1);
+             combo.InsertItem(1, action);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ToolButtonCombo combo;
+        combo.AddItem(QStringLiteral("alpha"));
+        QAction* beta = combo.AddItem(QStringLiteral("beta"));
+        combo.AddItem(QStringLiteral("gamma"));
+        combo.RemoveItem(1);
+        c.addAgain(combo, beta);
+        combo.SetCurrentIndex(-1);
+
+        QSignalSpy changed(&combo, &ToolButtonCombo::SigCurrentIndexChanged);
+        beta->trigger();
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(ButtonOf(combo)->text(), QStringLiteral("beta"));
+    }
 }
 
 TEST(ToolButtonCombo, Lookups)

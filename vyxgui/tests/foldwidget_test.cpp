@@ -197,3 +197,16 @@ TEST_F(FoldWidgetTest, HeaderWidgetsAreOwnedUntilDeleted)
     Show();
     EXPECT_FALSE(Button()->isVisible());
 }
+
+TEST_F(FoldWidgetTest, HeaderWidgetsTheOwnerDeletedAreSkipped)
+{
+    const qsizetype ownLabels = mFold->findChildren<QLabel*>().size();
+    QPointer<QLabel> kept = new QLabel(QStringLiteral("kept"));
+    QLabel* gone = new QLabel(QStringLiteral("gone"));
+    mFold->AddHeaderWidget(gone);
+    mFold->AddHeaderWidget(kept);
+    delete gone;
+    mFold->DeleteHeaderWidgets();
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(ownLabels, mFold->findChildren<QLabel*>().size());
+}

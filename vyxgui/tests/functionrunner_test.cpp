@@ -231,6 +231,57 @@ TEST(FunctionRunner, ClosingFromTheWorkerOnlyRequestsTheInterruption)
     EXPECT_EQ(1, spies.finished.count());
 }
 
+TEST(FunctionRunner, JobUnwoundByItsOwnCloseNoLongerRuns)
+{
+    // Nobody joins a worker that closed itself, so the worker itself must clear the running flag
+    // when the interruption unwinds the job; an owner polling IsRunning would wait for ever.
+    const struct
+    {
+        const char* name;
+        bool closeFromProgressSlot;
+    } cases[] = {{"slot connected directly to ProgressChanged", true}, {"job calls CloseThread", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FunctionRunnerQt runner;
+        Spies spies(runner);
+        if (c.closeFromProgressSlot)
+        {
+            QObject::connect(&runner, &FunctionRunnerQt::ProgressChanged, &runner,
+                             &FunctionRunnerQt::CloseThread, Qt::DirectConnection);
+        }
+        std::atomic<bool> woke{false};
+        const bool closeInJob = !c.closeFromProgressSlot;
+        ASSERT_TRUE(runner.RunFunction(
+            [&runner, &woke, closeInJob](FunctionRunner& r)
+            {
+                r.SetProgress(3);
+                if (closeInJob)
+                {
+                    runner.CloseThread();
+                }
+                r.Sleep(10000);
+                woke = true;
+                return true;
+            }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !runner.IsRunning(); }, kPromptMs));
+        EXPECT_FALSE(woke);
+        // Unwound, not finished: no result and no end signal.
+        EXPECT_FALSE(runner.GetResult());
+        EXPECT_EQ(3, runner.GetProgress());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(0, spies.finished.count());
+
+        // The runner stays usable.
+        QObject::disconnect(&runner, &FunctionRunnerQt::ProgressChanged, &runner,
+                            &FunctionRunnerQt::CloseThread);
+        ASSERT_TRUE(runner.RunFunction([](FunctionRunner&) { return true; }));
+        ASSERT_TRUE(spies.finished.wait());
+        EXPECT_FALSE(runner.IsRunning());
+        EXPECT_TRUE(runner.GetResult());
+    }
+}
+
 TEST(FunctionRunner, ThreadThatCannotStartLeavesTheRunnerIdle)
 {
     // New threads ask for a stack larger than any address space, so none can be made.

@@ -142,6 +142,41 @@ INSTANTIATE_TEST_SUITE_P(
                     FractionCase{"EndlessBoth", {HUGE_VAL, HUGE_VAL}, QStringLiteral("n/a"), 0}),
     [](const testing::TestParamInfo<FractionCase>& info) { return std::string(info.param.name); });
 
+// The percentage is the whole part of done / total x 100 as exact arithmetic gives it: whole
+// percentages (29 of 100, 57 of 100) show as such, everything short of the next one truncates.
+TEST(ProgressPercentage, WholePartOfExactQuotient)
+{
+    for (int total = 1; total <= 400; ++total)
+    {
+        for (int done = 0; done <= total; ++done)
+        {
+            const QString expected = QStringLiteral("%1%").arg(done * 100 / total);
+            ASSERT_EQ(ProgressBase::PercentageText(double(done) / total), expected)
+                << done << " of " << total;
+        }
+    }
+    const struct
+    {
+        double fraction;
+        const char* text;
+    } cases[] = {
+        {0.29, "29%"},
+        {0.57, "57%"},
+        {0.58, "58%"},
+        {0.999, "99%"},
+        {0.9999999, "99%"},
+        {0.0099999, "0%"},
+        {1e-300, "0%"},
+        {std::nextafter(0.29, 0.0), "28%"},
+        {std::nextafter(1.0, 0.0), "99%"},
+        {1.0, "100%"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ProgressBase::PercentageText(c.fraction), QString::fromLatin1(c.text)) << c.fraction;
+    }
+}
+
 TEST_F(ProgressTest, BackgroundIsFramedAndShaded)
 {
     ProgressBase bar;

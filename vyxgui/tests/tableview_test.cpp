@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,69 @@ TEST(TableView, DraggingSelectedRowsWithoutRowMovingSelectsAsUsual)
     QTest::mouseRelease(table.view.viewport(), Qt::LeftButton, Qt::NoModifier, table.RowCentre(3));
     EXPECT_EQ(spies.moving.count(), 0);
     EXPECT_EQ(table.SelectedRows(), QList<int>({1, 2, 3}));
+}
+
+// The release that ends a drag of selected rows is no click on a selected item: no editor opens
+// after it, whether the rows came back under the pointer by themselves or because the owner moved
+// them along. A click on a selected row without dragging still edits.
+TEST(TableView, TheReleaseEndingADragStartsNoEditing)
+{
+    const struct
+    {
+        const char* name;
+        bool ownerMovesRows;
+        QList<int> path; // rows the pointer passes after the press on row 1, releasing on the last
+        bool edits;
+    } cases[] = {
+        {"owner moves the rows along", true, {2, 3}, false},
+        {"away and back by itself", false, {2, 1}, false},
+        {"plain click on the selected row", false, {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QStringListModel model(QStringList({"a", "b", "c", "d", "e"}));
+        TableView view(false);
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.SetRowMovingEnabled(true);
+        view.selectionModel()->select(model.index(1, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::NoUpdate);
+        if (c.ownerMovesRows)
+        {
+            QObject::connect(&view, &TableView::ItemMoving, &model,
+                             [&](int delta)
+                             {
+                                 const int row = view.selectionModel()->selectedRows().at(0).row();
+                                 model.moveRows(QModelIndex(), row, 1, QModelIndex(),
+                                                delta > 0 ? row + delta + 1 : row + delta);
+                             });
+        }
+        const auto centre = [&view](int row)
+        { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
+
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
+        int last = 1;
+        for (int row : c.path)
+        {
+            const QPoint pos = centre(row);
+            QMouseEvent move(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &move);
+            last = row;
+        }
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(last));
+        if (c.ownerMovesRows)
+        {
+            ASSERT_EQ(model.stringList(), QStringList({"a", "c", "d", "b", "e"}));
+        }
+        // Editing after a click waits for a possible double click first.
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        EXPECT_EQ(view.findChild<QLineEdit*>() != nullptr, c.edits);
+    }
 }
 
 // Rows of the viewport's middle column that show the indicator's blue.

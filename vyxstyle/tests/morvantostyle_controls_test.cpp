@@ -1070,6 +1070,46 @@ TEST_F(MorvantoStyleControls, TitleBar)
     EXPECT_NE(up, Complex(QStyle::CC_TitleBar, bar, 200, 20));
 }
 
+// The base style answers an empty rectangle for a button that the flags or the window's state
+// leave out; its picture must not land at the painter's origin, outside the bar.
+TEST_F(MorvantoStyleControls, TitleBarSkipsButtonsWithoutAPlace)
+{
+    const Qt::WindowFlags plain = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    const struct
+    {
+        const char* name;
+        QStyle::SubControl part;
+        Qt::WindowFlags flags;
+        int windowState;
+        int height;
+    } cases[] = {
+        {"shade", QStyle::SC_TitleBarShadeButton, plain, Qt::WindowNoState, 20},
+        {"unshade", QStyle::SC_TitleBarUnshadeButton, plain, Qt::WindowNoState, 20},
+        {"normal", QStyle::SC_TitleBarNormalButton, plain | Qt::WindowMinimizeButtonHint, Qt::WindowNoState,
+         20},
+        {"minimise", QStyle::SC_TitleBarMinButton, plain | Qt::WindowMinimizeButtonHint, Qt::WindowMinimized,
+         20},
+        {"maximise", QStyle::SC_TitleBarMaxButton, plain | Qt::WindowMaximizeButtonHint, Qt::WindowMaximized,
+         20},
+        {"close", QStyle::SC_TitleBarCloseButton, Qt::Window | Qt::WindowTitleHint, Qt::WindowNoState, 20},
+        // Too low for any button: the system menu's place is empty as well.
+        {"system menu", QStyle::SC_TitleBarSysMenu, plain, Qt::WindowNoState, 4},
+    };
+    for (const auto& c : cases)
+    {
+        QStyleOptionTitleBar bar;
+        bar.rect = QRect(30, 30, 200, c.height);
+        bar.state = QStyle::State_Enabled;
+        bar.subControls = c.part;
+        bar.titleBarFlags = c.flags;
+        bar.titleBarState = c.windowState;
+        ASSERT_TRUE(mStyle.subControlRect(QStyle::CC_TitleBar, &bar, c.part).isEmpty()) << c.name;
+        const QImage image =
+            Paint(260, 80, [&](QPainter* p) { mStyle.DrawComplexTitleBar(p, nullptr, &bar); });
+        EXPECT_TRUE(Untouched(image)) << c.name;
+    }
+}
+
 TEST_F(MorvantoStyleControls, Headers)
 {
     QStyleOptionHeader header;

@@ -30,6 +30,7 @@ TEST(DoneTodoProgressBar, TextsForDoneAndRemainingWork)
         {"nothing to do", &pal, 0, 0, "00:00:00:00", "00:00:00:00", "n/a"},
         {"rate 0", &noRate, 100, 500, "--:--:--:--", "-", "20%"},
         {"beyond 32 bits", nullptr, 5e9, 6e9, "2147483647", "-1000000000", "83%"},
+        {"whole percentage", nullptr, 57, 100, "57", "-43", "57%"},
     };
     for (const auto& c : cases)
     {

@@ -67,6 +67,54 @@ TEST(ParameterWidgetSliderSpin, ScalesARangeByItsDecimals)
     EXPECT_EQ(SliderProperty(pSlider, "sliderMinValue"), -100);
 }
 
+// Every value on the spin box's steps is stored as typed: scaling by the decimals lands a hair
+// below some positions (0.29 x 100 is 28.999999999999996), which must not cost a step.
+TEST(ParameterWidgetSliderSpin, EveryStepOfTheSpinBoxCanBeEntered)
+{
+    const struct
+    {
+        int decimals;
+        double step;
+        int scale;
+    } cases[] = {{1, 0.1, 10}, {2, 0.01, 100}, {3, 0.001, 1000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.decimals);
+        const int scale = c.scale;
+        SliderSpinProbe editor(7, ParameterFacade(Range(7, -1, -1, 1, c.decimals, c.step)));
+        QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+        for (int position = -scale + 1; position <= scale; ++position)
+        {
+            const double typed = double(position) / scale;
+            spy.clear();
+            editor.mSpinBox->setValue(typed);
+            ASSERT_EQ(Values(spy), (QList<QPair<Pid, double>>{{7, typed}})) << typed;
+            ASSERT_EQ(SliderPosition(editor.mSlider), position) << typed;
+            ASSERT_EQ(editor.GetValue(), QVariant(typed)) << typed;
+        }
+    }
+
+    // the same through editing finished, and from the model
+    SliderSpinProbe editor(7, ParameterFacade(UnitRange(0)));
+    QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+    const struct
+    {
+        double typed;
+        int position;
+    } whole[] = {{0.29, 29}, {0.57, 57}, {0.58, 58}};
+    for (const auto& [typed, position] : whole)
+    {
+        editor.SetValue(QVariant(typed));
+        EXPECT_EQ(SliderPosition(editor.mSlider), position) << typed;
+        editor.mSlider->SetValue(0);
+        spy.clear();
+        const QSignalBlocker blocker(editor.mSpinBox);
+        editor.mSpinBox->setValue(typed);
+        editor.SpinEditingFinished();
+        EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{7, typed}})) << typed;
+    }
+}
+
 TEST(ParameterWidgetSliderSpin, PositionsOfASelection)
 {
     SliderSpinProbe editor(8, ParameterFacade(Selection(8, 30, {10, 20, 30}, 5)));
