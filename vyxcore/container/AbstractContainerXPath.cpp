@@ -108,7 +108,7 @@ QString AbstractContainerXPath::GetLevelName(unsigned int level) const
     {
         return mLevelNames.at(level);
     }
-    return mLevelNames.at(level) + QStringLiteral("[%1]").arg(index);
+    return mLevelNames.at(level) + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
 }
 
 int AbstractContainerXPath::GetLevelNameIndex(unsigned int level) const
