@@ -37,7 +37,8 @@ bool IsSettableParameter(AtomParameter parameter)
 
 } // namespace
 
-AbstractContainer::AbstractContainer() : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString()))
+AbstractContainer::AbstractContainer()
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mGeneration(0)
 {
 }
 
@@ -46,7 +47,49 @@ AbstractContainer::~AbstractContainer()
     QMutexLocker locker(&mMutex);
     ClearCallbacks();
     AbstractContainerTreeNode::Remove(mpRootNode);
+    ClearMatchCache();
+}
+
+void AbstractContainer::ClearMatchCache() const
+{
     mMatchCache.clear();
+}
+
+AbstractContainer::VisitList AbstractContainer::ToVisits(const ResultMap& rMatches)
+{
+    VisitList visits;
+    visits.reserve(size_t(rMatches.size()));
+    for (auto it = rMatches.constBegin(); it != rMatches.constEnd(); ++it)
+    {
+        visits.push_back({it.key(), it.value(), it.value()->GetSerial()});
+    }
+    return visits;
+}
+
+void AbstractContainer::Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits,
+                                size_t position) const
+{
+    ResultMap present;
+    FindNodes(rPath, allWhenEmpty, false, present);
+    QHash<quint64, ResultMap::const_iterator> bySerial;
+    for (auto it = present.constBegin(); it != present.constEnd(); ++it)
+    {
+        bySerial.insert(it.value()->GetSerial(), it);
+    }
+    for (size_t i = position; i < rVisits.size(); ++i)
+    {
+        Visit& visit = rVisits[i];
+        const auto found = bySerial.constFind(visit.serial);
+        if (found == bySerial.constEnd())
+        {
+            visit.node = nullptr;
+        }
+        else
+        {
+            visit.key = found.value().key();
+            visit.node = found.value().value();
+        }
+    }
 }
 
 QString AbstractContainer::StateName(AbstractContainerAtomState state)
@@ -95,25 +138,35 @@ void AbstractContainer::FindNodes(const QString& rPath, bool allWhenEmpty, bool 
         mpRootNode->FindAllNodes(rMatches);
         return;
     }
+    const auto cached = mMatchCache.constFind(rPath);
     if (create)
     {
-        // cached match maps stay right while the node set is unchanged
+        // Cached match maps stay right while the node set is unchanged; a text whose creating
+        // resolution made nothing makes nothing again until then.
+        if (cached != mMatchCache.constEnd() && cached->complete)
+        {
+            rMatches = cached->matches;
+            return;
+        }
         bool created = false;
         mpRootNode->FindAndCreateNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches, created);
         if (created)
         {
-            mMatchCache.clear();
+            ClearMatchCache();
+        }
+        else if (!rMatches.isEmpty())
+        {
+            mMatchCache.insert(rPath, {rMatches, true});
         }
         return;
     }
-    const auto cached = mMatchCache.constFind(rPath);
     if (cached != mMatchCache.constEnd())
     {
-        rMatches = cached.value();
+        rMatches = cached->matches;
         return;
     }
     mpRootNode->FindNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches);
-    mMatchCache.insert(rPath, rMatches);
+    mMatchCache.insert(rPath, {rMatches, false});
 }
 
 AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath) const
@@ -255,16 +308,34 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
     {
         Record(2, 169, "InternalSetState",
                QStringLiteral("SetState(\"%1\", \"%2\", %3) could not find atom with that name.")
-                   .arg(rPath, singleValue ? rValue.toString() : QString())
-                   .arg(index));
+                   .arg(rPath, singleValue ? rValue.toString() : QString(), QString::number(index)));
         return false;
     }
 
-    bool result = true;
-    for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
+    // Hooks, atoms and callbacks may change the tree on this thread while the walk runs; the
+    // walk then finds its remaining matches again and passes over those that are gone, so it
+    // never reaches a destroyed node or atom.
+    VisitList visits = ToVisits(matches);
+    matches.clear();
+    quint64 generation = mGeneration;
+    auto stillThere = [&](size_t position) -> AbstractContainerTreeNode*
     {
-        const QString& key = it.key();
-        AbstractContainerTreeNode* node = it.value();
+        if (TreeChangedSince(generation))
+        {
+            Revisit(rPath, false, visits, position);
+            generation = mGeneration;
+        }
+        return visits[position].node;
+    };
+
+    bool result = true;
+    for (size_t position = 0; position < visits.size(); ++position)
+    {
+        AbstractContainerTreeNode* node = stillThere(position);
+        if (!node)
+        {
+            continue;
+        }
         AbstractContainerAtom* atom = node->GetAtom();
         const QList<QVariant> oldValues = atom ? atom->GetState(CurrentState) : QList<QVariant>();
         const QList<QVariant> proposed = singleValue ? QList<QVariant>() << rValue : rValues;
@@ -272,10 +343,17 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
         if (!OnAtomAboutToChange(rPath, proposed, oldValues))
         {
             // observers get the old values back so they can restore what they show
-            CallCallback(QStringLiteral("PostSet"), QVariant(key), oldValues);
+            CallCallback(QStringLiteral("PostSet"), QVariant(visits[position].key), oldValues);
             result = false;
             continue;
         }
+        node = stillThere(position);
+        if (!node)
+        {
+            // the hook took the match away: nothing left to set
+            continue;
+        }
+        atom = node->GetAtom();
         if (!atom)
         {
             const int type =
@@ -291,8 +369,16 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
         }
         const bool answer =
             singleValue ? atom->SetState(state, rValue, index) : atom->SetState(state, rValues);
-        OnAtomChanged(key, oldValues, atom->GetState(CurrentState));
         result = result && answer;
+        // the atom's callbacks may have replaced or removed it: the values are read from what
+        // the node holds now, and a match that is gone is not reported
+        node = stillThere(position);
+        if (!node)
+        {
+            continue;
+        }
+        atom = node->GetAtom();
+        OnAtomChanged(visits[position].key, oldValues, atom ? atom->GetState(CurrentState) : EmptyState());
     }
     return result;
 }
@@ -318,32 +404,36 @@ bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAt
     pAtom->SetState(CurrentState, proposed);
 
     // the path may reach no node (an empty last level, an index beyond the limit); the atom is
-    // then still the caller's and must not be reported as taken
+    // then still the caller's and must not be reported as taken. The atom a node held before is
+    // destroyed.
+    ++mGeneration;
     const bool placed =
         mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom) && pAtom->GetTreeNode();
     const QList<QVariant> current = pAtom->GetState(CurrentState);
+    ClearMatchCache();
     OnAtomChanged(rPath, current, current);
-    mMatchCache.clear();
     return placed;
 }
 
 bool AbstractContainer::RemoveAtoms(const QString& rPath)
 {
     QMutexLocker locker(&mMutex);
+    ++mGeneration;
     if (mpRootNode)
     {
         mpRootNode->RemoveNodes(AbstractContainerXPath(rPath));
     }
-    mMatchCache.clear();
+    ClearMatchCache();
     return true;
 }
 
 void AbstractContainer::RemoveAllAtoms()
 {
     QMutexLocker locker(&mMutex);
+    ++mGeneration;
     AbstractContainerTreeNode::Remove(mpRootNode);
     mpRootNode = new (std::nothrow) AbstractContainerTreeNode(QString());
-    mMatchCache.clear();
+    ClearMatchCache();
 }
 
 QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QString& rPath,
@@ -408,9 +498,24 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
                    .arg(AtomParameterToString(parameter), rPath));
         return false;
     }
+    // each atom notifies its callbacks, which may change the tree: matches they removed are
+    // passed over and do not count
+    VisitList visits = ToVisits(matches);
+    matches.clear();
+    quint64 generation = mGeneration;
     bool result = true;
-    for (AbstractContainerTreeNode* node : matches)
+    for (size_t position = 0; position < visits.size(); ++position)
     {
+        if (TreeChangedSince(generation))
+        {
+            Revisit(rPath, true, visits, position);
+            generation = mGeneration;
+        }
+        AbstractContainerTreeNode* node = visits[position].node;
+        if (!node)
+        {
+            continue;
+        }
         AbstractContainerAtom* atom = node->GetAtom();
         if (!atom || !IsSettableParameter(parameter))
         {
@@ -443,10 +548,20 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
                    .arg(ActionName(action), rPath));
         return false;
     }
+    // as in SetAtomParameter, matches that callbacks removed are passed over
+    VisitList visits = ToVisits(matches);
+    matches.clear();
+    quint64 generation = mGeneration;
     bool result = true;
-    for (AbstractContainerTreeNode* node : matches)
+    for (size_t position = 0; position < visits.size(); ++position)
     {
-        AbstractContainerAtom* atom = node->GetAtom();
+        if (TreeChangedSince(generation))
+        {
+            Revisit(rPath, true, visits, position);
+            generation = mGeneration;
+        }
+        AbstractContainerTreeNode* node = visits[position].node;
+        AbstractContainerAtom* atom = node ? node->GetAtom() : nullptr;
         if (!atom)
         {
             continue;

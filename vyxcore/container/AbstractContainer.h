@@ -3,6 +3,10 @@
 #include "vyxcore/container/AbstractContainerTreeNode.h"
 #include "vyxcore/container/ModelInterface.h"
 
+#include <QHash>
+
+#include <vector>
+
 namespace VyxCore
 {
 
@@ -51,9 +55,36 @@ public:
     static QString ActionName(AtomAction action);
 
 private:
+    // One match of a walk that runs callbacks. The serial tells whether the node is still in the
+    // tree once callbacks changed it; the pointer is used only while the tree is unchanged.
+    struct Visit
+    {
+        QString key;
+        AbstractContainerTreeNode* node;
+        quint64 serial;
+    };
+    typedef std::vector<Visit> VisitList;
+
+    struct CachedMatches
+    {
+        ResultMap matches;
+        // a creating resolution of the same text would make nothing and find these
+        bool complete;
+    };
+
+    static VisitList ToVisits(const ResultMap& rMatches);
+    // True when the tree may have lost nodes or atoms since the generation was read.
+    bool TreeChangedSince(quint64 generation) const { return mGeneration != generation; }
+    // After callbacks changed the tree: the visits from position on are found again by the path;
+    // those no longer in the tree get a null node, the others their present key.
+    void Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits, size_t position) const;
+    void ClearMatchCache() const;
+
     AbstractContainerTreeNode* mpRootNode;
     // match maps by the exact path text a caller passed, misses included
-    mutable QMap<QString, ResultMap> mMatchCache;
+    mutable QHash<QString, CachedMatches> mMatchCache;
+    // raised whenever nodes or atoms of the tree may have been destroyed
+    quint64 mGeneration;
 };
 
 } // namespace VyxCore

@@ -213,6 +213,14 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QVa
         {
             values = *list;
         }
+        if (index >= mMaxNumberStateValues && index >= values.size())
+        {
+            // The padded list could never be stored, so it is not built (an index near INT_MAX
+            // would not fit in memory); the change is announced as for any list too long to store.
+            const QList<QVariant> oldValues = mCurrentValues;
+            AfterStateChange(oldValues, state);
+            return true;
+        }
     }
     const qsizetype position = index == -1 ? 0 : qMax(index, 0);
     while (values.size() < position + 1)
