@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <new>
+#include <utility>
 
 namespace VyxCore
 {
@@ -38,7 +39,8 @@ bool IsSettableParameter(AtomParameter parameter)
 } // namespace
 
 AbstractContainer::AbstractContainer()
-    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mGeneration(0)
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mLastLookupValid(false),
+      mGeneration(0)
 {
 }
 
@@ -53,21 +55,24 @@ AbstractContainer::~AbstractContainer()
 void AbstractContainer::ClearMatchCache() const
 {
     mMatchCache.clear();
+    mLastLookupValid = false;
+    mLastLookupPath.clear();
+    mLastLookup = CachedMatches();
 }
 
 AbstractContainer::VisitList AbstractContainer::ToVisits(const ResultMap& rMatches)
 {
     VisitList visits;
-    visits.reserve(size_t(rMatches.size()));
+    visits.reserve(rMatches.size());
     for (auto it = rMatches.constBegin(); it != rMatches.constEnd(); ++it)
     {
-        visits.push_back({it.key(), it.value(), it.value()->GetSerial()});
+        visits.append({it.key(), it.value(), it.value()->GetSerial()});
     }
     return visits;
 }
 
 void AbstractContainer::Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits,
-                                size_t position) const
+                                qsizetype position) const
 {
     ResultMap present;
     FindNodes(rPath, allWhenEmpty, false, present);
@@ -76,7 +81,7 @@ void AbstractContainer::Revisit(const QString& rPath, bool allWhenEmpty, VisitLi
     {
         bySerial.insert(it.value()->GetSerial(), it);
     }
-    for (size_t i = position; i < rVisits.size(); ++i)
+    for (qsizetype i = position; i < rVisits.size(); ++i)
     {
         Visit& visit = rVisits[i];
         const auto found = bySerial.constFind(visit.serial);
@@ -138,12 +143,27 @@ void AbstractContainer::FindNodes(const QString& rPath, bool allWhenEmpty, bool 
         mpRootNode->FindAllNodes(rMatches);
         return;
     }
-    const auto cached = mMatchCache.constFind(rPath);
+    // the entry of the last text looked up is kept aside: a write reads and then sets one path,
+    // and callers mostly pass the same string object again
+    const CachedMatches* cached = nullptr;
+    if (mLastLookupValid && (rPath.isSharedWith(mLastLookupPath) || rPath == mLastLookupPath))
+    {
+        cached = &mLastLookup;
+    }
+    else
+    {
+        const auto found = mMatchCache.constFind(rPath);
+        if (found != mMatchCache.constEnd())
+        {
+            Remember(rPath, *found);
+            cached = &mLastLookup;
+        }
+    }
     if (create)
     {
         // Cached match maps stay right while the node set is unchanged; a text whose creating
         // resolution made nothing makes nothing again until then.
-        if (cached != mMatchCache.constEnd() && cached->complete)
+        if (cached && cached->complete)
         {
             rMatches = cached->matches;
             return;
@@ -156,17 +176,28 @@ void AbstractContainer::FindNodes(const QString& rPath, bool allWhenEmpty, bool 
         }
         else if (!rMatches.isEmpty())
         {
-            mMatchCache.insert(rPath, {rMatches, true});
+            const CachedMatches entry = {rMatches, true};
+            mMatchCache.insert(rPath, entry);
+            Remember(rPath, entry);
         }
         return;
     }
-    if (cached != mMatchCache.constEnd())
+    if (cached)
     {
         rMatches = cached->matches;
         return;
     }
     mpRootNode->FindNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches);
-    mMatchCache.insert(rPath, {rMatches, false});
+    const CachedMatches entry = {rMatches, false};
+    mMatchCache.insert(rPath, entry);
+    Remember(rPath, entry);
+}
+
+void AbstractContainer::Remember(const QString& rPath, const CachedMatches& rEntry) const
+{
+    mLastLookupPath = rPath;
+    mLastLookup = rEntry;
+    mLastLookupValid = true;
 }
 
 AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath) const
@@ -181,7 +212,7 @@ AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath)
                    .arg(rPath));
         return AbstractContainerStandaloneAtom();
     }
-    const AbstractContainerAtom* atom = matches.first()->GetAtom();
+    const AbstractContainerAtom* atom = std::as_const(matches).first()->GetAtom();
     return atom ? AbstractContainerStandaloneAtom(*atom) : AbstractContainerStandaloneAtom();
 }
 
@@ -210,7 +241,7 @@ QList<QVariant> AbstractContainer::GetState(const QString& rPath, AbstractContai
                 .arg(rPath, StateName(state)));
         return EmptyState();
     }
-    const AbstractContainerAtom* atom = matches.first()->GetAtom();
+    const AbstractContainerAtom* atom = std::as_const(matches).first()->GetAtom();
     if (!atom)
     {
         Record(2, 147, "GetState",
@@ -280,8 +311,13 @@ bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomStat
     QList<QVariant> proposed;
     proposed << rValue;
     OnAtomPreChange(rPath, proposed, oldValues);
-    return InternalSetState(rPath, state, QList<QVariant>(),
-                            proposed.isEmpty() ? QVariant() : proposed.first(), index, true);
+    const QVariant value = proposed.isEmpty() ? QVariant() : proposed.constFirst();
+    if (proposed.size() != 1)
+    {
+        proposed = QList<QVariant>() << value;
+    }
+    // InternalSetState with the one-value list made once
+    return SetMatches(rPath, state, proposed, value, index, true);
 }
 
 bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomState state,
@@ -296,6 +332,14 @@ bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomStat
 bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainerAtomState state,
                                          const QList<QVariant>& rValues, const QVariant& rValue, int index,
                                          bool singleValue)
+{
+    return SetMatches(rPath, state, singleValue ? QList<QVariant>() << rValue : rValues, rValue, index,
+                      singleValue);
+}
+
+bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomState state,
+                                   const QList<QVariant>& rProposed, const QVariant& rValue, int index,
+                                   bool singleValue)
 {
     if (rPath.isEmpty())
     {
@@ -317,8 +361,9 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
     // never reaches a destroyed node or atom.
     VisitList visits = ToVisits(matches);
     matches.clear();
+    const QList<QVariant>& proposed = rProposed;
     quint64 generation = mGeneration;
-    auto stillThere = [&](size_t position) -> AbstractContainerTreeNode*
+    auto stillThere = [&](qsizetype position) -> AbstractContainerTreeNode*
     {
         if (TreeChangedSince(generation))
         {
@@ -329,7 +374,7 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
     };
 
     bool result = true;
-    for (size_t position = 0; position < visits.size(); ++position)
+    for (qsizetype position = 0; position < visits.size(); ++position)
     {
         AbstractContainerTreeNode* node = stillThere(position);
         if (!node)
@@ -338,7 +383,6 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
         }
         AbstractContainerAtom* atom = node->GetAtom();
         const QList<QVariant> oldValues = atom ? atom->GetState(CurrentState) : QList<QVariant>();
-        const QList<QVariant> proposed = singleValue ? QList<QVariant>() << rValue : rValues;
 
         if (!OnAtomAboutToChange(rPath, proposed, oldValues))
         {
@@ -356,9 +400,9 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
         atom = node->GetAtom();
         if (!atom)
         {
-            const int type =
-                singleValue ? rValue.userType()
-                            : (rValues.isEmpty() ? int(QMetaType::UnknownType) : rValues.first().userType());
+            const int type = singleValue ? rValue.userType()
+                                         : (rProposed.isEmpty() ? int(QMetaType::UnknownType)
+                                                                : rProposed.first().userType());
             atom = CreateAtomBasedOnQVariant(type);
             if (!atom)
             {
@@ -367,8 +411,9 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
             }
             node->SetAtom(atom);
         }
-        const bool answer =
-            singleValue ? atom->SetState(state, rValue, index) : atom->SetState(state, rValues);
+        // index -1 makes the state the one value: the list already made is that state
+        const bool answer = (singleValue && index != -1) ? atom->SetState(state, rValue, index)
+                                                         : atom->SetState(state, rProposed);
         result = result && answer;
         // the atom's callbacks may have replaced or removed it: the values are read from what
         // the node holds now, and a match that is gone is not reported
@@ -504,7 +549,7 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
     matches.clear();
     quint64 generation = mGeneration;
     bool result = true;
-    for (size_t position = 0; position < visits.size(); ++position)
+    for (qsizetype position = 0; position < visits.size(); ++position)
     {
         if (TreeChangedSince(generation))
         {
@@ -553,7 +598,7 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
     matches.clear();
     quint64 generation = mGeneration;
     bool result = true;
-    for (size_t position = 0; position < visits.size(); ++position)
+    for (qsizetype position = 0; position < visits.size(); ++position)
     {
         if (TreeChangedSince(generation))
         {

@@ -4,8 +4,7 @@
 #include "vyxcore/container/ModelInterface.h"
 
 #include <QHash>
-
-#include <vector>
+#include <QVarLengthArray>
 
 namespace VyxCore
 {
@@ -63,26 +62,35 @@ private:
         AbstractContainerTreeNode* node;
         quint64 serial;
     };
-    typedef std::vector<Visit> VisitList;
+    typedef QVarLengthArray<Visit, 4> VisitList;
 
     struct CachedMatches
     {
         ResultMap matches;
         // a creating resolution of the same text would make nothing and find these
-        bool complete;
+        bool complete = false;
     };
 
+    // InternalSetState with the values the hooks see made by the caller: the one value's list
+    // in the single-value form.
+    bool SetMatches(const QString& rPath, AbstractContainerAtomState state, const QList<QVariant>& rProposed,
+                    const QVariant& rValue, int index, bool singleValue);
     static VisitList ToVisits(const ResultMap& rMatches);
     // True when the tree may have lost nodes or atoms since the generation was read.
     bool TreeChangedSince(quint64 generation) const { return mGeneration != generation; }
     // After callbacks changed the tree: the visits from position on are found again by the path;
     // those no longer in the tree get a null node, the others their present key.
-    void Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits, size_t position) const;
+    void Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits, qsizetype position) const;
+    void Remember(const QString& rPath, const CachedMatches& rEntry) const;
     void ClearMatchCache() const;
 
     AbstractContainerTreeNode* mpRootNode;
     // match maps by the exact path text a caller passed, misses included
     mutable QHash<QString, CachedMatches> mMatchCache;
+    // the entry last looked up, valid while the cache is unchanged
+    mutable QString mLastLookupPath;
+    mutable CachedMatches mLastLookup;
+    mutable bool mLastLookupValid;
     // raised whenever nodes or atoms of the tree may have been destroyed
     quint64 mGeneration;
 };

@@ -200,7 +200,8 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QLi
     {
         *list = rValues;
     }
-    AfterStateChange(oldValues, state);
+    // the path found above is still the atom's: nothing ran since that could move it
+    Notify(path, oldValues, state);
     return answer;
 }
 
@@ -223,11 +224,19 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QVa
         }
     }
     const qsizetype position = index == -1 ? 0 : qMax(index, 0);
-    while (values.size() < position + 1)
+    if (values.size() < position + 1)
     {
-        values.append(EmptyValue());
+        values.reserve(position + 1);
+        while (values.size() < position)
+        {
+            values.append(EmptyValue());
+        }
+        values.append(rValue);
     }
-    values[position] = rValue;
+    else
+    {
+        values[position] = rValue;
+    }
     return SetState(state, values);
 }
 
@@ -372,7 +381,17 @@ void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues,
     {
         return;
     }
-    const QString path = Path();
+    Notify(Path(), rOldValues, state);
+}
+
+void AbstractContainerAtom::Notify(const QString& rPath, const QList<QVariant>& rOldValues,
+                                   AbstractContainerAtomState state)
+{
+    if (!mChangeNotification)
+    {
+        return;
+    }
+    const QString& path = rPath;
     if (path.isEmpty())
     {
         return;

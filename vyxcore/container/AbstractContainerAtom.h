@@ -96,6 +96,8 @@ protected:
     bool mChangeNotification;
 
 private:
+    // AfterStateChange (old values, state) with the atom's path already known.
+    void Notify(const QString& rPath, const QList<QVariant>& rOldValues, AbstractContainerAtomState state);
     void ResetParameters();
     void SetInitialStates(const QList<QVariant>& rValues);
     void SyncFrom(const AbstractContainerAtom& rOther);

@@ -4,6 +4,7 @@
 #include "vyxcore/container/AbstractContainerAtom.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -62,7 +63,8 @@ QString FirstValueText(const AbstractContainerAtom* pAtom)
 } // namespace
 
 AbstractContainerTreeNode::AbstractContainerTreeNode(const QString& rName)
-    : mName(rName), mpAtom(nullptr), mpParent(nullptr), mIndexInName(0), mSerial(gNextSerial++)
+    : mName(rName), mpAtom(nullptr), mpParent(nullptr), mIndexInName(0), mSerial(gNextSerial++),
+      mPlainName(!rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/')))
 {
 }
 
@@ -749,21 +751,38 @@ bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
 
 QString AbstractContainerTreeNode::GetCanonicalPath() const
 {
-    // the same text as GetXPath().ToString(), without building and parsing levels
-    QList<const AbstractContainerTreeNode*> chain;
+    // The same text as GetXPath().ToString(), without building and parsing levels: atoms ask for
+    // it on every change, so it is written straight into a string of the right length.
+    QVarLengthArray<const AbstractContainerTreeNode*, 16> chain;
+    qsizetype length = 0;
     for (const AbstractContainerTreeNode* node = this; node->mpParent; node = node->mpParent)
     {
-        if (node->mName.contains(QLatin1Char('[')) || node->mName.contains(QLatin1Char('/')))
+        if (!node->mPlainName)
         {
             return GetXPath().ToString();
         }
-        chain.prepend(node);
+        chain.append(node);
+        // "/", the name, "[", ten digits and "]"
+        length += node->mName.size() + 13;
     }
-    QString text;
-    for (const AbstractContainerTreeNode* node : chain)
+    QString text(length, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = chain.size(); i-- > 0;)
     {
-        text += QLatin1Char('/');
-        AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, node->mIndexInName);
+        const AbstractContainerTreeNode* node = chain[i];
+        *out++ = QLatin1Char('/');
+        std::copy(node->mName.cbegin(), node->mName.cend(), out);
+        out += node->mName.size();
+        *out++ = QLatin1Char('[');
+        // an index among namesakes is never negative and has at most ten digits
+        quint32 index = quint32(node->mIndexInName);
+        for (int digit = 9; digit >= 0; --digit)
+        {
+            out[digit] = QLatin1Char(char('0' + index % 10));
+            index /= 10;
+        }
+        out += 10;
+        *out++ = QLatin1Char(']');
     }
     return text;
 }

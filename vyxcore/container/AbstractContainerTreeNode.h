@@ -133,6 +133,8 @@ private:
     QMap<QString, NodeList> mChildrenCache;
     int mIndexInName;
     quint64 mSerial;
+    // the name holds neither "[" nor "/", so its path text can be written without parsing
+    bool mPlainName;
 };
 
 } // namespace VyxCore
