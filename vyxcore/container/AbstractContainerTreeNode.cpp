@@ -597,9 +597,9 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
         qsizetype keyLength;
     };
     // the key of the node being visited, grown and cut back with the depth; levels above the
-    // start as the path gives them
+    // start as the path gives them; only kept when there is a result map to fill
     QString key;
-    for (unsigned int level = 0; level < startLevel; ++level)
+    for (unsigned int level = 0; pResult && level < startLevel; ++level)
     {
         key += QLatin1Char('/');
         AbstractContainerXPath::AppendCanonicalLevel(key, rPath.LevelName(level), rPath.LevelIndex(level));
@@ -632,9 +632,12 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
             continue;
         }
         const Match match = frame.matches[frame.next++];
-        key.truncate(frame.keyLength);
-        key += QLatin1Char('/');
-        AbstractContainerXPath::AppendCanonicalLevel(key, match.node->mName, match.index);
+        if (pResult)
+        {
+            key.truncate(frame.keyLength);
+            key += QLatin1Char('/');
+            AbstractContainerXPath::AppendCanonicalLevel(key, match.node->mName, match.index);
+        }
         if (last)
         {
             if (pResult)
