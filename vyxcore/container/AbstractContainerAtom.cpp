@@ -13,6 +13,14 @@ namespace
 
 const AbstractContainerAtomState kAllStatesValidated[] = {CurrentState, DefaultState, AutoState, UndoState};
 
+// One empty expression shared by every atom without a pattern: a default-made expression has
+// data of its own, which would cost every atom an allocation.
+const QRegularExpression& NoExpression()
+{
+    static const QRegularExpression none;
+    return none;
+}
+
 } // namespace
 
 QVariant AbstractContainerAtom::EmptyValue()
@@ -21,28 +29,28 @@ QVariant AbstractContainerAtom::EmptyValue()
 }
 
 AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel)
-    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(pModel), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SetInitialStates(QList<QVariant>() << EmptyValue());
 }
 
 AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel, const QVariant& rValue)
-    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(pModel), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SetInitialStates(QList<QVariant>() << rValue);
 }
 
 AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel, const QList<QVariant>& rValues)
-    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(pModel), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SetInitialStates(rValues);
 }
 
 AbstractContainerAtom::AbstractContainerAtom(const AbstractContainerAtom& rOther)
-    : mpModel(nullptr), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(nullptr), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SyncFrom(rOther);
@@ -68,7 +76,7 @@ void AbstractContainerAtom::ResetParameters()
     mMinReal = std::numeric_limits<double>::lowest();
     mMaxReal = std::numeric_limits<double>::max();
     mMaxLength = -1;
-    mRegExp = QRegularExpression();
+    mRegExp = NoExpression();
 }
 
 void AbstractContainerAtom::SetInitialStates(const QList<QVariant>& rValues)
