@@ -66,7 +66,8 @@ public:
     static QString DumpTree(const AbstractContainerTreeNode* pNode, const QString& rIndent);
     QString ToString(const QString& rIndent) const;
 
-    // Resolution of paths below this node; level 0 addresses its children.
+    // Resolution of paths below this node; level 0 addresses its children. A creating walk that
+    // would go beyond the limits below makes nothing and reports nothing.
     void Traverse(const AbstractContainerXPath& rPath, unsigned int level, ResultMap* pResult, bool create,
                   AbstractContainerAtom*& rpAtom);
     void FindAndCreateNodesMatchingXPath(const AbstractContainerXPath& rPath, ResultMap& rResult);
