@@ -25,6 +25,14 @@ QString MatchKey(const QString& rName, qsizetype index)
 }
 
 std::atomic<quint64> gNextSerial{1};
+// Raised by every change of children anywhere: a path text kept by a node is valid only while
+// this is unchanged.
+std::atomic<quint64> gLayout{1};
+
+void LayoutChanged()
+{
+    gLayout.fetch_add(1, std::memory_order_relaxed);
+}
 
 enum LevelKind
 {
@@ -64,7 +72,7 @@ QString FirstValueText(const AbstractContainerAtom* pAtom)
 
 AbstractContainerTreeNode::AbstractContainerTreeNode(const QString& rName)
     : mName(rName), mpAtom(nullptr), mpParent(nullptr), mIndexInName(0), mSerial(gNextSerial++),
-      mPlainName(!rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/')))
+      mPlainName(!rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/'))), mPathLayout(0)
 {
 }
 
@@ -200,6 +208,7 @@ void AbstractContainerTreeNode::CacheAdded(AbstractContainerTreeNode* pNode, int
     }
     named.insert(at, pNode);
     Renumber(named, at);
+    LayoutChanged();
 }
 
 void AbstractContainerTreeNode::CacheRemoved(AbstractContainerTreeNode* pNode)
@@ -214,6 +223,7 @@ void AbstractContainerTreeNode::CacheRemoved(AbstractContainerTreeNode* pNode)
     {
         it->removeAt(at);
         Renumber(*it, at);
+        LayoutChanged();
     }
     if (it->isEmpty())
     {
@@ -249,6 +259,7 @@ bool AbstractContainerTreeNode::InsertChildren(const NodeList& rNodes, int posit
 
 void AbstractContainerTreeNode::InitChildrenCache()
 {
+    LayoutChanged();
     mChildrenCache.clear();
     for (AbstractContainerTreeNode* child : mChildren)
     {
@@ -377,6 +388,7 @@ QString AbstractContainerTreeNode::ToString(const QString& rIndent) const
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::AppendUpToIndex(const QString& rName, int index)
 {
+    LayoutChanged();
     NodeList& named = mChildrenCache[rName];
     AbstractContainerTreeNode* last = nullptr;
     for (qsizetype i = named.size(); i <= index; ++i)
@@ -755,7 +767,20 @@ bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
 QString AbstractContainerTreeNode::GetCanonicalPath() const
 {
     // The same text as GetXPath().ToString(), without building and parsing levels: atoms ask for
-    // it on every change, so it is written straight into a string of the right length.
+    // it on every change, so it is kept until children change anywhere and otherwise written
+    // straight into a string of the right length.
+    const quint64 layout = gLayout.load(std::memory_order_relaxed);
+    if (mPathLayout == layout)
+    {
+        return mPathText;
+    }
+    mPathText = BuildCanonicalPath();
+    mPathLayout = layout;
+    return mPathText;
+}
+
+QString AbstractContainerTreeNode::BuildCanonicalPath() const
+{
     QVarLengthArray<const AbstractContainerTreeNode*, 16> chain;
     qsizetype length = 0;
     for (const AbstractContainerTreeNode* node = this; node->mpParent; node = node->mpParent)

@@ -126,6 +126,7 @@ private:
     void CacheAdded(AbstractContainerTreeNode* pNode, int position);
     void CacheRemoved(AbstractContainerTreeNode* pNode);
     static void Renumber(NodeList& rNamed, qsizetype from);
+    QString BuildCanonicalPath() const;
 
     QString mName;
     AbstractContainerAtom* mpAtom;
@@ -136,6 +137,9 @@ private:
     quint64 mSerial;
     // the name holds neither "[" nor "/", so its path text can be written without parsing
     bool mPlainName;
+    // GetCanonicalPath's last answer and the layout of the trees it was made in
+    mutable QString mPathText;
+    mutable quint64 mPathLayout;
 };
 
 } // namespace VyxCore
