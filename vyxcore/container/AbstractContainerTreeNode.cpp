@@ -520,7 +520,7 @@ qint64 AbstractContainerTreeNode::CountNodesToCreate(const AbstractContainerXPat
 }
 
 void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPath, unsigned int level,
-                                               bool create, std::vector<Match>& rMatches)
+                                               bool create, MatchList& rMatches)
 {
     rMatches.clear();
     switch (KindOfLevel(rPath, level))
@@ -529,7 +529,7 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
         // an empty level, a level beyond the path or the empty path: nothing
         break;
     case AnyChild:
-        rMatches.reserve(size_t(mChildren.size()));
+        rMatches.reserve(mChildren.size());
         for (AbstractContainerTreeNode* child : mChildren)
         {
             rMatches.push_back({child, child->mIndexInName});
@@ -541,7 +541,7 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
         const auto it = mChildrenCache.constFind(name);
         if (it != mChildrenCache.constEnd() && !it->isEmpty())
         {
-            rMatches.reserve(size_t(it->size()));
+            rMatches.reserve(it->size());
             for (AbstractContainerTreeNode* child : *it)
             {
                 rMatches.push_back({child, child->mIndexInName});
@@ -604,8 +604,8 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
     {
         AbstractContainerTreeNode* node;
         unsigned int level;
-        std::vector<Match> matches;
-        size_t next;
+        MatchList matches;
+        qsizetype next;
         qsizetype keyLength;
     };
     // the key of the node being visited, grown and cut back with the depth; levels above the

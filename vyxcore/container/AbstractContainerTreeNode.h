@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -109,6 +110,8 @@ private:
         AbstractContainerTreeNode* node;
         int index;
     };
+    // most levels match one node: kept in place, so a deep path costs no allocation per level
+    typedef QVarLengthArray<Match, 1> MatchList;
 
     // The walks of paths: iterative and depth first, so their cost is linear in the path's
     // length, whatever its depth. The creating walk first counts what it would make and makes
@@ -118,7 +121,7 @@ private:
     // The number of nodes a creating walk would make, or -1 beyond the limits.
     qint64 CountNodesToCreate(const AbstractContainerXPath& rPath, unsigned int startLevel) const;
     void CollectMatches(const AbstractContainerXPath& rPath, unsigned int level, bool create,
-                        std::vector<Match>& rMatches);
+                        MatchList& rMatches);
     // Appends nodes bearing the name until index exists. The last node made, or null when none
     // could be (no memory).
     AbstractContainerTreeNode* AppendUpToIndex(const QString& rName, int index);
