@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <new>
+#include <utility>
 
 namespace VyxCore
 {
@@ -37,7 +38,9 @@ bool IsSettableParameter(AtomParameter parameter)
 
 } // namespace
 
-AbstractContainer::AbstractContainer() : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString()))
+AbstractContainer::AbstractContainer()
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mLastLookupValid(false),
+      mGeneration(0)
 {
 }
 
@@ -46,7 +49,52 @@ AbstractContainer::~AbstractContainer()
     QMutexLocker locker(&mMutex);
     ClearCallbacks();
     AbstractContainerTreeNode::Remove(mpRootNode);
+    ClearMatchCache();
+}
+
+void AbstractContainer::ClearMatchCache() const
+{
     mMatchCache.clear();
+    mLastLookupValid = false;
+    mLastLookupPath.clear();
+    mLastLookup = CachedMatches();
+}
+
+AbstractContainer::VisitList AbstractContainer::ToVisits(const ResultMap& rMatches)
+{
+    VisitList visits;
+    visits.reserve(rMatches.size());
+    for (auto it = rMatches.constBegin(); it != rMatches.constEnd(); ++it)
+    {
+        visits.append({it.key(), it.value(), it.value()->GetSerial()});
+    }
+    return visits;
+}
+
+void AbstractContainer::Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits,
+                                qsizetype position) const
+{
+    ResultMap present;
+    FindNodes(rPath, allWhenEmpty, false, present);
+    QHash<quint64, ResultMap::const_iterator> bySerial;
+    for (auto it = present.constBegin(); it != present.constEnd(); ++it)
+    {
+        bySerial.insert(it.value()->GetSerial(), it);
+    }
+    for (qsizetype i = position; i < rVisits.size(); ++i)
+    {
+        Visit& visit = rVisits[i];
+        const auto found = bySerial.constFind(visit.serial);
+        if (found == bySerial.constEnd())
+        {
+            visit.node = nullptr;
+        }
+        else
+        {
+            visit.key = found.value().key();
+            visit.node = found.value().value();
+        }
+    }
 }
 
 QString AbstractContainer::StateName(AbstractContainerAtomState state)
@@ -95,25 +143,61 @@ void AbstractContainer::FindNodes(const QString& rPath, bool allWhenEmpty, bool 
         mpRootNode->FindAllNodes(rMatches);
         return;
     }
+    // the entry of the last text looked up is kept aside: a write reads and then sets one path,
+    // and callers mostly pass the same string object again
+    const CachedMatches* cached = nullptr;
+    if (mLastLookupValid && (rPath.isSharedWith(mLastLookupPath) || rPath == mLastLookupPath))
+    {
+        cached = &mLastLookup;
+    }
+    else
+    {
+        const auto found = mMatchCache.constFind(rPath);
+        if (found != mMatchCache.constEnd())
+        {
+            Remember(rPath, *found);
+            cached = &mLastLookup;
+        }
+    }
     if (create)
     {
-        // cached match maps stay right while the node set is unchanged
+        // Cached match maps stay right while the node set is unchanged; a text whose creating
+        // resolution made nothing makes nothing again until then.
+        if (cached && cached->complete)
+        {
+            rMatches = cached->matches;
+            return;
+        }
         bool created = false;
         mpRootNode->FindAndCreateNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches, created);
         if (created)
         {
-            mMatchCache.clear();
+            ClearMatchCache();
+        }
+        else if (!rMatches.isEmpty())
+        {
+            const CachedMatches entry = {rMatches, true};
+            mMatchCache.insert(rPath, entry);
+            Remember(rPath, entry);
         }
         return;
     }
-    const auto cached = mMatchCache.constFind(rPath);
-    if (cached != mMatchCache.constEnd())
+    if (cached)
     {
-        rMatches = cached.value();
+        rMatches = cached->matches;
         return;
     }
     mpRootNode->FindNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches);
-    mMatchCache.insert(rPath, rMatches);
+    const CachedMatches entry = {rMatches, false};
+    mMatchCache.insert(rPath, entry);
+    Remember(rPath, entry);
+}
+
+void AbstractContainer::Remember(const QString& rPath, const CachedMatches& rEntry) const
+{
+    mLastLookupPath = rPath;
+    mLastLookup = rEntry;
+    mLastLookupValid = true;
 }
 
 AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath) const
@@ -128,7 +212,7 @@ AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath)
                    .arg(rPath));
         return AbstractContainerStandaloneAtom();
     }
-    const AbstractContainerAtom* atom = matches.first()->GetAtom();
+    const AbstractContainerAtom* atom = std::as_const(matches).first()->GetAtom();
     return atom ? AbstractContainerStandaloneAtom(*atom) : AbstractContainerStandaloneAtom();
 }
 
@@ -157,7 +241,7 @@ QList<QVariant> AbstractContainer::GetState(const QString& rPath, AbstractContai
                 .arg(rPath, StateName(state)));
         return EmptyState();
     }
-    const AbstractContainerAtom* atom = matches.first()->GetAtom();
+    const AbstractContainerAtom* atom = std::as_const(matches).first()->GetAtom();
     if (!atom)
     {
         Record(2, 147, "GetState",
@@ -227,8 +311,13 @@ bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomStat
     QList<QVariant> proposed;
     proposed << rValue;
     OnAtomPreChange(rPath, proposed, oldValues);
-    return InternalSetState(rPath, state, QList<QVariant>(),
-                            proposed.isEmpty() ? QVariant() : proposed.first(), index, true);
+    const QVariant value = proposed.isEmpty() ? QVariant() : proposed.constFirst();
+    if (proposed.size() != 1)
+    {
+        proposed = QList<QVariant>() << value;
+    }
+    // InternalSetState with the one-value list made once
+    return SetMatches(rPath, state, proposed, value, index, true);
 }
 
 bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomState state,
@@ -244,6 +333,14 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
                                          const QList<QVariant>& rValues, const QVariant& rValue, int index,
                                          bool singleValue)
 {
+    return SetMatches(rPath, state, singleValue ? QList<QVariant>() << rValue : rValues, rValue, index,
+                      singleValue);
+}
+
+bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomState state,
+                                   const QList<QVariant>& rProposed, const QVariant& rValue, int index,
+                                   bool singleValue)
+{
     if (rPath.isEmpty())
     {
         return false;
@@ -255,32 +352,57 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
     {
         Record(2, 169, "InternalSetState",
                QStringLiteral("SetState(\"%1\", \"%2\", %3) could not find atom with that name.")
-                   .arg(rPath, singleValue ? rValue.toString() : QString())
-                   .arg(index));
+                   .arg(rPath, singleValue ? rValue.toString() : QString(), QString::number(index)));
         return false;
     }
 
-    bool result = true;
-    for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
+    // Hooks, atoms and callbacks may change the tree on this thread while the walk runs; the
+    // walk then finds its remaining matches again and passes over those that are gone, so it
+    // never reaches a destroyed node or atom.
+    VisitList visits = ToVisits(matches);
+    matches.clear();
+    const QList<QVariant>& proposed = rProposed;
+    quint64 generation = mGeneration;
+    auto stillThere = [&](qsizetype position) -> AbstractContainerTreeNode*
     {
-        const QString& key = it.key();
-        AbstractContainerTreeNode* node = it.value();
+        if (TreeChangedSince(generation))
+        {
+            Revisit(rPath, false, visits, position);
+            generation = mGeneration;
+        }
+        return visits[position].node;
+    };
+
+    bool result = true;
+    for (qsizetype position = 0; position < visits.size(); ++position)
+    {
+        AbstractContainerTreeNode* node = stillThere(position);
+        if (!node)
+        {
+            continue;
+        }
         AbstractContainerAtom* atom = node->GetAtom();
         const QList<QVariant> oldValues = atom ? atom->GetState(CurrentState) : QList<QVariant>();
-        const QList<QVariant> proposed = singleValue ? QList<QVariant>() << rValue : rValues;
 
         if (!OnAtomAboutToChange(rPath, proposed, oldValues))
         {
             // observers get the old values back so they can restore what they show
-            CallCallback(QStringLiteral("PostSet"), QVariant(key), oldValues);
+            CallCallback(QStringLiteral("PostSet"), QVariant(visits[position].key), oldValues);
             result = false;
             continue;
         }
+        node = stillThere(position);
+        if (!node)
+        {
+            // the hook took the match away: nothing left to set
+            continue;
+        }
+        atom = node->GetAtom();
         if (!atom)
         {
-            const int type =
-                singleValue ? rValue.userType()
-                            : (rValues.isEmpty() ? int(QMetaType::UnknownType) : rValues.first().userType());
+            const int type = singleValue ? rValue.userType()
+                                         : (rProposed.isEmpty() ? int(QMetaType::UnknownType)
+                                                                : rProposed.first().userType());
             atom = CreateAtomBasedOnQVariant(type);
             if (!atom)
             {
@@ -289,10 +411,19 @@ bool AbstractContainer::InternalSetState(const QString& rPath, AbstractContainer
             }
             node->SetAtom(atom);
         }
-        const bool answer =
-            singleValue ? atom->SetState(state, rValue, index) : atom->SetState(state, rValues);
-        OnAtomChanged(key, oldValues, atom->GetState(CurrentState));
+        // index -1 makes the state the one value: the list already made is that state
+        const bool answer = (singleValue && index != -1) ? atom->SetState(state, rValue, index)
+                                                         : atom->SetState(state, rProposed);
         result = result && answer;
+        // the atom's callbacks may have replaced or removed it: the values are read from what
+        // the node holds now, and a match that is gone is not reported
+        node = stillThere(position);
+        if (!node)
+        {
+            continue;
+        }
+        atom = node->GetAtom();
+        OnAtomChanged(visits[position].key, oldValues, atom ? atom->GetState(CurrentState) : EmptyState());
     }
     return result;
 }
@@ -318,32 +449,36 @@ bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAt
     pAtom->SetState(CurrentState, proposed);
 
     // the path may reach no node (an empty last level, an index beyond the limit); the atom is
-    // then still the caller's and must not be reported as taken
+    // then still the caller's and must not be reported as taken. The atom a node held before is
+    // destroyed.
+    ++mGeneration;
     const bool placed =
         mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom) && pAtom->GetTreeNode();
     const QList<QVariant> current = pAtom->GetState(CurrentState);
+    ClearMatchCache();
     OnAtomChanged(rPath, current, current);
-    mMatchCache.clear();
     return placed;
 }
 
 bool AbstractContainer::RemoveAtoms(const QString& rPath)
 {
     QMutexLocker locker(&mMutex);
+    ++mGeneration;
     if (mpRootNode)
     {
         mpRootNode->RemoveNodes(AbstractContainerXPath(rPath));
     }
-    mMatchCache.clear();
+    ClearMatchCache();
     return true;
 }
 
 void AbstractContainer::RemoveAllAtoms()
 {
     QMutexLocker locker(&mMutex);
+    ++mGeneration;
     AbstractContainerTreeNode::Remove(mpRootNode);
     mpRootNode = new (std::nothrow) AbstractContainerTreeNode(QString());
-    mMatchCache.clear();
+    ClearMatchCache();
 }
 
 QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QString& rPath,
@@ -408,9 +543,24 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
                    .arg(AtomParameterToString(parameter), rPath));
         return false;
     }
+    // each atom notifies its callbacks, which may change the tree: matches they removed are
+    // passed over and do not count
+    VisitList visits = ToVisits(matches);
+    matches.clear();
+    quint64 generation = mGeneration;
     bool result = true;
-    for (AbstractContainerTreeNode* node : matches)
+    for (qsizetype position = 0; position < visits.size(); ++position)
     {
+        if (TreeChangedSince(generation))
+        {
+            Revisit(rPath, true, visits, position);
+            generation = mGeneration;
+        }
+        AbstractContainerTreeNode* node = visits[position].node;
+        if (!node)
+        {
+            continue;
+        }
         AbstractContainerAtom* atom = node->GetAtom();
         if (!atom || !IsSettableParameter(parameter))
         {
@@ -443,10 +593,20 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
                    .arg(ActionName(action), rPath));
         return false;
     }
+    // as in SetAtomParameter, matches that callbacks removed are passed over
+    VisitList visits = ToVisits(matches);
+    matches.clear();
+    quint64 generation = mGeneration;
     bool result = true;
-    for (AbstractContainerTreeNode* node : matches)
+    for (qsizetype position = 0; position < visits.size(); ++position)
     {
-        AbstractContainerAtom* atom = node->GetAtom();
+        if (TreeChangedSince(generation))
+        {
+            Revisit(rPath, true, visits, position);
+            generation = mGeneration;
+        }
+        AbstractContainerTreeNode* node = visits[position].node;
+        AbstractContainerAtom* atom = node ? node->GetAtom() : nullptr;
         if (!atom)
         {
             continue;

@@ -3,6 +3,9 @@
 #include "vyxcore/container/AbstractContainerTreeNode.h"
 #include "vyxcore/container/ModelInterface.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 namespace VyxCore
 {
 
@@ -51,9 +54,45 @@ public:
     static QString ActionName(AtomAction action);
 
 private:
+    // One match of a walk that runs callbacks. The serial tells whether the node is still in the
+    // tree once callbacks changed it; the pointer is used only while the tree is unchanged.
+    struct Visit
+    {
+        QString key;
+        AbstractContainerTreeNode* node;
+        quint64 serial;
+    };
+    typedef QVarLengthArray<Visit, 4> VisitList;
+
+    struct CachedMatches
+    {
+        ResultMap matches;
+        // a creating resolution of the same text would make nothing and find these
+        bool complete = false;
+    };
+
+    // InternalSetState with the values the hooks see made by the caller: the one value's list
+    // in the single-value form.
+    bool SetMatches(const QString& rPath, AbstractContainerAtomState state, const QList<QVariant>& rProposed,
+                    const QVariant& rValue, int index, bool singleValue);
+    static VisitList ToVisits(const ResultMap& rMatches);
+    // True when the tree may have lost nodes or atoms since the generation was read.
+    bool TreeChangedSince(quint64 generation) const { return mGeneration != generation; }
+    // After callbacks changed the tree: the visits from position on are found again by the path;
+    // those no longer in the tree get a null node, the others their present key.
+    void Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits, qsizetype position) const;
+    void Remember(const QString& rPath, const CachedMatches& rEntry) const;
+    void ClearMatchCache() const;
+
     AbstractContainerTreeNode* mpRootNode;
     // match maps by the exact path text a caller passed, misses included
-    mutable QMap<QString, ResultMap> mMatchCache;
+    mutable QHash<QString, CachedMatches> mMatchCache;
+    // the entry last looked up, valid while the cache is unchanged
+    mutable QString mLastLookupPath;
+    mutable CachedMatches mLastLookup;
+    mutable bool mLastLookupValid;
+    // raised whenever nodes or atoms of the tree may have been destroyed
+    quint64 mGeneration;
 };
 
 } // namespace VyxCore

@@ -13,6 +13,14 @@ namespace
 
 const AbstractContainerAtomState kAllStatesValidated[] = {CurrentState, DefaultState, AutoState, UndoState};
 
+// One empty expression shared by every atom without a pattern: a default-made expression has
+// data of its own, which would cost every atom an allocation.
+const QRegularExpression& NoExpression()
+{
+    static const QRegularExpression none;
+    return none;
+}
+
 } // namespace
 
 QVariant AbstractContainerAtom::EmptyValue()
@@ -21,28 +29,28 @@ QVariant AbstractContainerAtom::EmptyValue()
 }
 
 AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel)
-    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(pModel), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SetInitialStates(QList<QVariant>() << EmptyValue());
 }
 
 AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel, const QVariant& rValue)
-    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(pModel), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SetInitialStates(QList<QVariant>() << rValue);
 }
 
 AbstractContainerAtom::AbstractContainerAtom(ModelInterface* pModel, const QList<QVariant>& rValues)
-    : mpModel(pModel), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(pModel), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SetInitialStates(rValues);
 }
 
 AbstractContainerAtom::AbstractContainerAtom(const AbstractContainerAtom& rOther)
-    : mpModel(nullptr), mpTreeNode(nullptr), mChangeNotification(true)
+    : mpModel(nullptr), mpTreeNode(nullptr), mRegExp(NoExpression()), mChangeNotification(true)
 {
     ResetParameters();
     SyncFrom(rOther);
@@ -68,7 +76,7 @@ void AbstractContainerAtom::ResetParameters()
     mMinReal = std::numeric_limits<double>::lowest();
     mMaxReal = std::numeric_limits<double>::max();
     mMaxLength = -1;
-    mRegExp = QRegularExpression();
+    mRegExp = NoExpression();
 }
 
 void AbstractContainerAtom::SetInitialStates(const QList<QVariant>& rValues)
@@ -200,7 +208,8 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QLi
     {
         *list = rValues;
     }
-    AfterStateChange(oldValues, state);
+    // the path found above is still the atom's: nothing ran since that could move it
+    Notify(path, oldValues, state);
     return answer;
 }
 
@@ -213,13 +222,29 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QVa
         {
             values = *list;
         }
+        if (index >= mMaxNumberStateValues && index >= values.size())
+        {
+            // The padded list could never be stored, so it is not built (an index near INT_MAX
+            // would not fit in memory); the change is announced as for any list too long to store.
+            const QList<QVariant> oldValues = mCurrentValues;
+            AfterStateChange(oldValues, state);
+            return true;
+        }
     }
     const qsizetype position = index == -1 ? 0 : qMax(index, 0);
-    while (values.size() < position + 1)
+    if (values.size() < position + 1)
     {
-        values.append(EmptyValue());
+        values.reserve(position + 1);
+        while (values.size() < position)
+        {
+            values.append(EmptyValue());
+        }
+        values.append(rValue);
     }
-    values[position] = rValue;
+    else
+    {
+        values[position] = rValue;
+    }
     return SetState(state, values);
 }
 
@@ -364,7 +389,17 @@ void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues,
     {
         return;
     }
-    const QString path = Path();
+    Notify(Path(), rOldValues, state);
+}
+
+void AbstractContainerAtom::Notify(const QString& rPath, const QList<QVariant>& rOldValues,
+                                   AbstractContainerAtomState state)
+{
+    if (!mChangeNotification)
+    {
+        return;
+    }
+    const QString& path = rPath;
     if (path.isEmpty())
     {
         return;

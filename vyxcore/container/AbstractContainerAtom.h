@@ -46,7 +46,8 @@ public:
     // The answer of OnAtomAboutToChange (or true); it does not say whether the list was stored.
     bool SetState(AbstractContainerAtomState state, const QList<QVariant>& rValues);
     // Index -1 makes the state the one value; 0 or more replaces that position, padding with
-    // empty texts before it.
+    // empty texts before it. An index at or beyond the maximum number of values (and the list's
+    // length) is not padded to: nothing is stored, the change is announced and the answer is true.
     bool SetState(AbstractContainerAtomState state, const QVariant& rValue, int index);
     bool SetAllStatesWithoutChangeNotification(const QList<QVariant>& rValues);
 
@@ -95,6 +96,8 @@ protected:
     bool mChangeNotification;
 
 private:
+    // AfterStateChange (old values, state) with the atom's path already known.
+    void Notify(const QString& rPath, const QList<QVariant>& rOldValues, AbstractContainerAtomState state);
     void ResetParameters();
     void SetInitialStates(const QList<QVariant>& rValues);
     void SyncFrom(const AbstractContainerAtom& rOther);

@@ -3,9 +3,11 @@
 #include "platform/vyxlog/VyxLog.h"
 #include "vyxcore/container/AbstractContainerAtom.h"
 
-#include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace VyxCore
@@ -16,9 +18,49 @@ namespace
 
 const QString kWildcard = QStringLiteral("*");
 
+// Built in one step, so a name holding "%1" keeps its own text.
 QString MatchKey(const QString& rName, qsizetype index)
 {
-    return QStringLiteral("%1[%2]").arg(rName).arg(index);
+    return rName + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+}
+
+std::atomic<quint64> gNextSerial{1};
+// Raised by every change of children anywhere: a path text kept by a node is valid only while
+// this is unchanged.
+std::atomic<quint64> gLayout{1};
+
+void LayoutChanged()
+{
+    gLayout.fetch_add(1, std::memory_order_relaxed);
+}
+
+enum LevelKind
+{
+    NoLevel,
+    AnyChild,
+    NamedChildren,
+    IndexedChild
+};
+
+// What one level of a parsed path addresses; a level beyond the path addresses nothing.
+LevelKind KindOfLevel(const AbstractContainerXPath& rPath, unsigned int level)
+{
+    if (level >= rPath.GetNumLevels())
+    {
+        return NoLevel;
+    }
+    const QString& name = rPath.LevelName(level);
+    const int index = rPath.LevelIndex(level);
+    if (index == -1)
+    {
+        if (name.isEmpty())
+        {
+            return NoLevel;
+        }
+        return name == kWildcard ? AnyChild : NamedChildren;
+    }
+    // a negative index addresses nothing
+    return index < 0 ? NoLevel : IndexedChild;
 }
 
 QString FirstValueText(const AbstractContainerAtom* pAtom)
@@ -29,7 +71,8 @@ QString FirstValueText(const AbstractContainerAtom* pAtom)
 } // namespace
 
 AbstractContainerTreeNode::AbstractContainerTreeNode(const QString& rName)
-    : mName(rName), mpAtom(nullptr), mpParent(nullptr)
+    : mName(rName), mpAtom(nullptr), mpParent(nullptr), mIndexInName(0), mSerial(gNextSerial++),
+      mPlainName(!rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/'))), mPathLayout(0)
 {
 }
 
@@ -37,12 +80,19 @@ AbstractContainerTreeNode::~AbstractContainerTreeNode()
 {
     delete mpAtom;
     mpAtom = nullptr;
-    // one pass instead of removing child by child: the result is the same, without rebuilding
-    // the by-name index once per child
-    const NodeList children = mChildren;
-    mChildren.clear();
+    // The subtree goes without recursion, so a tree of any depth can be destroyed: every node is
+    // emptied of its children before it is deleted.
+    NodeList pending;
+    pending.swap(mChildren);
     mChildrenCache.clear();
-    qDeleteAll(children);
+    while (!pending.isEmpty())
+    {
+        AbstractContainerTreeNode* node = pending.takeLast();
+        pending.append(node->mChildren);
+        node->mChildren.clear();
+        node->mChildrenCache.clear();
+        delete node;
+    }
 }
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::Make(const QString& rName, AbstractContainerAtom* pAtom,
@@ -93,12 +143,6 @@ void AbstractContainerTreeNode::GetChildren(const QString& rName, NodeList& rChi
     rChildren = mChildrenCache.value(rName);
 }
 
-int AbstractContainerTreeNode::CountChildren(const QString& rName) const
-{
-    const auto it = mChildrenCache.constFind(rName);
-    return it == mChildrenCache.constEnd() ? 0 : int(it->size());
-}
-
 QStringList AbstractContainerTreeNode::GetUniqueChildrenNames() const
 {
     QStringList names;
@@ -131,20 +175,60 @@ bool AbstractContainerTreeNode::InsertChild(AbstractContainerTreeNode* pNode, in
         return false;
     }
     pNode->mpParent = this;
-    if (position <= 0)
-    {
-        mChildren.prepend(pNode);
-    }
-    else if (position >= mChildren.size())
-    {
-        mChildren.append(pNode);
-    }
-    else
-    {
-        mChildren.insert(position, pNode);
-    }
-    InitChildrenCache();
+    const int at = int(qBound<qsizetype>(0, qsizetype(position), mChildren.size()));
+    mChildren.insert(at, pNode);
+    CacheAdded(pNode, at);
     return true;
+}
+
+void AbstractContainerTreeNode::Renumber(NodeList& rNamed, qsizetype from)
+{
+    for (qsizetype k = from; k < rNamed.size(); ++k)
+    {
+        rNamed[k]->mIndexInName = int(k);
+    }
+}
+
+void AbstractContainerTreeNode::CacheAdded(AbstractContainerTreeNode* pNode, int position)
+{
+    // kept current instead of rebuilt, so adding the n-th child is one look-up by name
+    NodeList& named = mChildrenCache[pNode->mName];
+    qsizetype at = named.size();
+    if (position + 1 < mChildren.size())
+    {
+        // not at the end: its namesakes in front of it decide its index
+        at = 0;
+        for (int i = 0; i < position; ++i)
+        {
+            if (mChildren.at(i)->mName == pNode->mName)
+            {
+                ++at;
+            }
+        }
+    }
+    named.insert(at, pNode);
+    Renumber(named, at);
+    LayoutChanged();
+}
+
+void AbstractContainerTreeNode::CacheRemoved(AbstractContainerTreeNode* pNode)
+{
+    const auto it = mChildrenCache.find(pNode->mName);
+    if (it == mChildrenCache.end())
+    {
+        return;
+    }
+    const qsizetype at = pNode->mIndexInName;
+    if (at < it->size() && it->at(at) == pNode)
+    {
+        it->removeAt(at);
+        Renumber(*it, at);
+        LayoutChanged();
+    }
+    if (it->isEmpty())
+    {
+        mChildrenCache.erase(it);
+    }
 }
 
 bool AbstractContainerTreeNode::AppendChildren(const NodeList& rNodes)
@@ -175,10 +259,13 @@ bool AbstractContainerTreeNode::InsertChildren(const NodeList& rNodes, int posit
 
 void AbstractContainerTreeNode::InitChildrenCache()
 {
+    LayoutChanged();
     mChildrenCache.clear();
     for (AbstractContainerTreeNode* child : mChildren)
     {
-        mChildrenCache[child->mName].append(child);
+        NodeList& named = mChildrenCache[child->mName];
+        child->mIndexInName = int(named.size());
+        named.append(child);
     }
 }
 
@@ -218,9 +305,9 @@ bool AbstractContainerTreeNode::RemoveChildAndAtoms(int position)
     if (position >= 0 && position < mChildren.size())
     {
         AbstractContainerTreeNode* child = mChildren.takeAt(position);
+        CacheRemoved(child);
         delete child;
     }
-    InitChildrenCache();
     return true;
 }
 
@@ -270,7 +357,7 @@ QString AbstractContainerTreeNode::DumpTree(const AbstractContainerTreeNode* pNo
     for (const AbstractContainerTreeNode* child : pNode->mChildren)
     {
         int& counter = counters[child->mName];
-        text += QStringLiteral("%1%2[%3]").arg(rIndent, child->mName).arg(counter);
+        text += rIndent + child->mName + QLatin1Char('[') + QString::number(counter) + QLatin1Char(']');
         ++counter;
         if (child->mpAtom)
         {
@@ -301,13 +388,10 @@ QString AbstractContainerTreeNode::ToString(const QString& rIndent) const
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::AppendUpToIndex(const QString& rName, int index)
 {
-    const int count = CountChildren(rName);
-    if (index < count || index > kMaxCreatedIndex)
-    {
-        return nullptr;
-    }
+    LayoutChanged();
+    NodeList& named = mChildrenCache[rName];
     AbstractContainerTreeNode* last = nullptr;
-    for (int i = count; i <= index; ++i)
+    for (qsizetype i = named.size(); i <= index; ++i)
     {
         AbstractContainerTreeNode* node = new (std::nothrow) AbstractContainerTreeNode(rName);
         if (!node)
@@ -316,120 +400,283 @@ AbstractContainerTreeNode* AbstractContainerTreeNode::AppendUpToIndex(const QStr
             break;
         }
         node->mpParent = this;
+        node->mIndexInName = int(named.size());
         mChildren.append(node);
+        named.append(node);
         last = node;
     }
-    InitChildrenCache();
+    if (named.isEmpty())
+    {
+        mChildrenCache.remove(rName);
+    }
     return last;
+}
+
+qint64 AbstractContainerTreeNode::CountNodesToCreate(const AbstractContainerXPath& rPath,
+                                                     unsigned int startLevel) const
+{
+    const unsigned int levels = rPath.GetNumLevels();
+    if (startLevel >= levels)
+    {
+        return 0;
+    }
+    // Below a node still to be made everything is made anew: what a level adds there does not
+    // depend on the tree, and the sums from each level to the end are known in advance.
+    std::vector<qint64> fresh(levels - startLevel + 1, 0);
+    for (unsigned int level = levels; level-- > startLevel;)
+    {
+        qint64 here = 0;
+        switch (KindOfLevel(rPath, level))
+        {
+        case NamedChildren:
+            here = 1;
+            break;
+        case IndexedChild:
+            here = qint64(rPath.LevelIndex(level)) + 1;
+            if (here > kMaxCreatedRun)
+            {
+                // refused wherever the walk reaches it new
+                here = kMaxCreatedNodes + 1;
+            }
+            break;
+        default:
+            // nothing is made at this level, so nothing below it either
+            fresh[level - startLevel] = 0;
+            continue;
+        }
+        fresh[level - startLevel] = qMin<qint64>(here + fresh[level + 1 - startLevel], kMaxCreatedNodes + 1);
+    }
+
+    qint64 total = 0;
+    struct Pending
+    {
+        const AbstractContainerTreeNode* node;
+        unsigned int level;
+    };
+    std::vector<Pending> pending;
+    pending.push_back({this, startLevel});
+    while (!pending.empty() && total <= kMaxCreatedNodes)
+    {
+        const Pending current = pending.back();
+        pending.pop_back();
+        const AbstractContainerTreeNode* node = current.node;
+        const unsigned int level = current.level;
+        const bool last = level + 1 >= levels;
+        switch (KindOfLevel(rPath, level))
+        {
+        case NoLevel:
+            break;
+        case AnyChild:
+            if (!last)
+            {
+                for (const AbstractContainerTreeNode* child : node->mChildren)
+                {
+                    pending.push_back({child, level + 1});
+                }
+            }
+            break;
+        case NamedChildren:
+        {
+            const auto it = node->mChildrenCache.constFind(rPath.LevelName(level));
+            if (it == node->mChildrenCache.constEnd() || it->isEmpty())
+            {
+                total += fresh[level - startLevel];
+            }
+            else if (!last)
+            {
+                for (const AbstractContainerTreeNode* child : *it)
+                {
+                    pending.push_back({child, level + 1});
+                }
+            }
+            break;
+        }
+        case IndexedChild:
+        {
+            const int index = rPath.LevelIndex(level);
+            const auto it = node->mChildrenCache.constFind(rPath.LevelName(level));
+            const qsizetype count = it == node->mChildrenCache.constEnd() ? 0 : it->size();
+            if (index < count)
+            {
+                if (!last)
+                {
+                    pending.push_back({it->at(index), level + 1});
+                }
+            }
+            else
+            {
+                const qint64 run = qint64(index) - count + 1;
+                if (run > kMaxCreatedRun)
+                {
+                    return -1;
+                }
+                total += run + fresh[level + 1 - startLevel];
+            }
+            break;
+        }
+        }
+    }
+    return total > kMaxCreatedNodes ? -1 : total;
+}
+
+void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPath, unsigned int level,
+                                               bool create, MatchList& rMatches)
+{
+    rMatches.clear();
+    switch (KindOfLevel(rPath, level))
+    {
+    case NoLevel:
+        // an empty level, a level beyond the path or the empty path: nothing
+        break;
+    case AnyChild:
+        rMatches.reserve(mChildren.size());
+        for (AbstractContainerTreeNode* child : mChildren)
+        {
+            rMatches.push_back({child, child->mIndexInName});
+        }
+        break;
+    case NamedChildren:
+    {
+        const QString& name = rPath.LevelName(level);
+        const auto it = mChildrenCache.constFind(name);
+        if (it != mChildrenCache.constEnd() && !it->isEmpty())
+        {
+            rMatches.reserve(it->size());
+            for (AbstractContainerTreeNode* child : *it)
+            {
+                rMatches.push_back({child, child->mIndexInName});
+            }
+        }
+        else if (create)
+        {
+            if (AbstractContainerTreeNode* node = AppendUpToIndex(name, 0))
+            {
+                rMatches.push_back({node, 0});
+            }
+        }
+        break;
+    }
+    case IndexedChild:
+    {
+        const QString& name = rPath.LevelName(level);
+        const int index = rPath.LevelIndex(level);
+        const auto it = mChildrenCache.constFind(name);
+        const qsizetype count = it == mChildrenCache.constEnd() ? 0 : it->size();
+        if (index < count)
+        {
+            rMatches.push_back({it->at(index), index});
+        }
+        else if (create)
+        {
+            if (AbstractContainerTreeNode* node = AppendUpToIndex(name, index))
+            {
+                rMatches.push_back({node, index});
+            }
+        }
+        break;
+    }
+    }
+}
+
+bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel,
+                                        bool create, ResultMap* pResult, AbstractContainerAtom*& rpAtom,
+                                        bool* pCreated)
+{
+    const unsigned int levels = rPath.GetNumLevels();
+    if (startLevel >= levels)
+    {
+        return true;
+    }
+    if (create)
+    {
+        const qint64 toCreate = CountNodesToCreate(rPath, startLevel);
+        if (toCreate < 0)
+        {
+            return false;
+        }
+        if (toCreate > 0 && pCreated)
+        {
+            *pCreated = true;
+        }
+    }
+
+    struct Frame
+    {
+        AbstractContainerTreeNode* node;
+        unsigned int level;
+        MatchList matches;
+        qsizetype next;
+        qsizetype keyLength;
+    };
+    // the key of the node being visited, grown and cut back with the depth; levels above the
+    // start as the path gives them; only kept when there is a result map to fill
+    QString key;
+    for (unsigned int level = 0; pResult && level < startLevel; ++level)
+    {
+        key += QLatin1Char('/');
+        AbstractContainerXPath::AppendCanonicalLevel(key, rPath.LevelName(level), rPath.LevelIndex(level));
+    }
+    std::vector<Frame> frames;
+    frames.push_back({this, startLevel, {}, 0, key.size()});
+    frames.back().node->CollectMatches(rPath, startLevel, create, frames.back().matches);
+    while (!frames.empty())
+    {
+        Frame& frame = frames.back();
+        const bool last = frame.level + 1 >= levels;
+        if (frame.next == 0 && rpAtom && frame.matches.size() > 1)
+        {
+            // while the atom is not handed over, matches are visited in the plain text order of
+            // their match keys ("a[10]" before "a[2]"), which decides the node that takes it
+            std::stable_sort(frame.matches.begin(), frame.matches.end(),
+                             [](const Match& rLeft, const Match& rRight) {
+                                 return MatchKey(rLeft.node->mName, rLeft.index) <
+                                        MatchKey(rRight.node->mName, rRight.index);
+                             });
+        }
+        if (frame.next == 0 && last && rpAtom && !frame.matches.empty())
+        {
+            frame.matches.front().node->SetAtom(rpAtom);
+            rpAtom = nullptr;
+        }
+        if (frame.next >= frame.matches.size())
+        {
+            frames.pop_back();
+            continue;
+        }
+        const Match match = frame.matches[frame.next++];
+        if (pResult)
+        {
+            key.truncate(frame.keyLength);
+            key += QLatin1Char('/');
+            AbstractContainerXPath::AppendCanonicalLevel(key, match.node->mName, match.index);
+        }
+        if (last)
+        {
+            if (pResult)
+            {
+                pResult->insert(key, match.node);
+            }
+            continue;
+        }
+        const unsigned int next = frame.level + 1;
+        // frame is not used past this point: the push may move it
+        frames.push_back({match.node, next, {}, 0, key.size()});
+        frames.back().node->CollectMatches(rPath, next, create, frames.back().matches);
+    }
+    return true;
 }
 
 void AbstractContainerTreeNode::Traverse(const AbstractContainerXPath& rPath, unsigned int level,
                                          ResultMap* pResult, bool create, AbstractContainerAtom*& rpAtom)
 {
-    Walk(rPath, level, pResult, create, rpAtom, nullptr);
-}
-
-void AbstractContainerTreeNode::Walk(const AbstractContainerXPath& rPath, unsigned int level,
-                                     ResultMap* pResult, bool create, AbstractContainerAtom*& rpAtom,
-                                     bool* pCreated)
-{
-    const QString levelText = rPath.GetLevelName(level);
-    const bool last = rPath.IsLastLevel(level);
-
-    // match key to child and its index, in plain text order of the keys
-    QMap<QString, QPair<AbstractContainerTreeNode*, int>> matches;
-    if (levelText.isEmpty())
-    {
-        // an empty level, a level beyond the path or the empty path: nothing
-    }
-    else if (levelText == kWildcard)
-    {
-        QMap<QString, int> counters;
-        for (AbstractContainerTreeNode* child : mChildren)
-        {
-            const int index = counters[child->mName]++;
-            matches.insert(MatchKey(child->mName, index), qMakePair(child, index));
-        }
-    }
-    else if (!levelText.contains(QLatin1Char('[')))
-    {
-        const NodeList named = mChildrenCache.value(levelText);
-        if (named.isEmpty())
-        {
-            if (create)
-            {
-                if (AbstractContainerTreeNode* node = new (std::nothrow) AbstractContainerTreeNode(levelText))
-                {
-                    AppendChild(node);
-                    if (pCreated)
-                    {
-                        *pCreated = true;
-                    }
-                    matches.insert(MatchKey(levelText, 0), qMakePair(node, 0));
-                }
-            }
-        }
-        else
-        {
-            for (qsizetype k = 0; k < named.size(); ++k)
-            {
-                matches.insert(MatchKey(levelText, k), qMakePair(named.at(k), int(k)));
-            }
-        }
-    }
-    else
-    {
-        const AbstractContainerXPath::LevelNameAndIndex nameAndIndex = rPath.GetLevelNameAndIndex(level);
-        const QString& name = nameAndIndex.first;
-        const int index = nameAndIndex.second;
-        const int count = CountChildren(name);
-        if (create && count <= index)
-        {
-            if (AbstractContainerTreeNode* node = AppendUpToIndex(name, index))
-            {
-                if (pCreated)
-                {
-                    *pCreated = true;
-                }
-                matches.insert(MatchKey(name, index), qMakePair(node, index));
-            }
-        }
-        else if (index >= 0 && index < count)
-        {
-            matches.insert(MatchKey(name, index), qMakePair(mChildrenCache.value(name).at(index), index));
-        }
-    }
-
-    if (last && rpAtom && !matches.isEmpty())
-    {
-        matches.first().first->SetAtom(rpAtom);
-        rpAtom = nullptr;
-    }
-
-    for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
-    {
-        AbstractContainerTreeNode* child = it.value().first;
-        AbstractContainerXPath path(rPath);
-        path.SetLevel(level, child->mName, it.value().second);
-        if (last)
-        {
-            if (pResult)
-            {
-                pResult->insert(path.ToString(), child);
-            }
-        }
-        else
-        {
-            child->Walk(path, level + 1, pResult, create, rpAtom, pCreated);
-        }
-    }
+    Resolve(rPath, level, create, pResult, rpAtom, nullptr);
 }
 
 void AbstractContainerTreeNode::FindAndCreateNodesMatchingXPath(const AbstractContainerXPath& rPath,
                                                                 ResultMap& rResult)
 {
     AbstractContainerAtom* noAtom = nullptr;
-    Traverse(rPath, 0, &rResult, true, noAtom);
+    Resolve(rPath, 0, true, &rResult, noAtom, nullptr);
 }
 
 bool AbstractContainerTreeNode::FindAndCreateNodesMatchingXPath(const AbstractContainerXPath& rPath,
@@ -437,84 +684,22 @@ bool AbstractContainerTreeNode::FindAndCreateNodesMatchingXPath(const AbstractCo
 {
     AbstractContainerAtom* noAtom = nullptr;
     rCreated = false;
-    Walk(rPath, 0, &rResult, true, noAtom, &rCreated);
+    Resolve(rPath, 0, true, &rResult, noAtom, &rCreated);
     return rCreated;
 }
 
 void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPath& rPath)
 {
     AbstractContainerAtom* noAtom = nullptr;
-    Traverse(rPath, 0, nullptr, true, noAtom);
+    Resolve(rPath, 0, true, nullptr, noAtom, nullptr);
 }
 
 void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPath& rPath, unsigned int level)
 {
-    const QString levelText = rPath.GetLevelName(level);
-    if (levelText.isEmpty())
-    {
-        return;
-    }
-    const bool last = rPath.IsLastLevel(level);
-    if (levelText == kWildcard)
-    {
-        if (!last)
-        {
-            for (AbstractContainerTreeNode* child : mChildren)
-            {
-                AbstractContainerXPath path(rPath);
-                path.SetLevelName(level, child->mName);
-                child->CreateEmptyTreeNodes(path, level + 1);
-            }
-        }
-        return;
-    }
-
-    NodeList targets;
-    static const QRegularExpression indexed(QStringLiteral("^(.*)\\[(\\d+)\\]$"));
-    const QRegularExpressionMatch match = indexed.match(levelText);
-    if (match.hasMatch())
-    {
-        const QString name = match.captured(1);
-        bool ok = false;
-        const int index = match.captured(2).toInt(&ok);
-        const int count = CountChildren(name);
-        if (ok && index < count)
-        {
-            targets.append(mChildrenCache.value(name).at(index));
-        }
-        else if (ok)
-        {
-            if (AbstractContainerTreeNode* node = AppendUpToIndex(name, index))
-            {
-                targets.append(node);
-            }
-        }
-    }
-    else if (levelText.contains(QLatin1Char('[')))
-    {
-        // a negative index addresses nothing, as in the other walks
-        return;
-    }
-    else
-    {
-        targets = mChildrenCache.value(levelText);
-        if (targets.isEmpty())
-        {
-            if (AbstractContainerTreeNode* node = new (std::nothrow) AbstractContainerTreeNode(levelText))
-            {
-                AppendChild(node);
-                targets.append(node);
-            }
-        }
-    }
-
-    if (!last)
-    {
-        for (AbstractContainerTreeNode* target : targets)
-        {
-            target->CreateEmptyTreeNodes(rPath, level + 1);
-        }
-    }
+    // The same walk from the given level: a name makes one node when none bears it, an index
+    // makes its namesakes up to it, "*" makes nothing and a negative index addresses nothing.
+    AbstractContainerAtom* noAtom = nullptr;
+    Resolve(rPath, level, true, nullptr, noAtom, nullptr);
 }
 
 bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& rPath,
@@ -524,7 +709,7 @@ bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& 
     {
         return false;
     }
-    Traverse(rPath, 0, nullptr, true, pAtom);
+    Resolve(rPath, 0, true, nullptr, pAtom, nullptr);
     return true;
 }
 
@@ -537,53 +722,9 @@ void AbstractContainerTreeNode::FindNodesMatchingXPath(const AbstractContainerXP
 void AbstractContainerTreeNode::FindNodesMatchingXPath(const AbstractContainerXPath& rPath,
                                                        unsigned int level, ResultMap& rResult) const
 {
-    if (mChildren.isEmpty() || level >= rPath.GetNumLevels())
-    {
-        return;
-    }
-    const QString levelText = rPath.GetLevelName(level);
-    if (levelText.isEmpty())
-    {
-        return;
-    }
-    const bool last = rPath.IsLastLevel(level);
-
-    NodeList candidates;
-    int fixedIndex = -1;
-    if (levelText == kWildcard)
-    {
-        candidates = mChildren;
-    }
-    else if (!levelText.contains(QLatin1Char('[')))
-    {
-        candidates = mChildrenCache.value(levelText);
-    }
-    else
-    {
-        const AbstractContainerXPath::LevelNameAndIndex nameAndIndex = rPath.GetLevelNameAndIndex(level);
-        const NodeList named = mChildrenCache.value(nameAndIndex.first);
-        if (nameAndIndex.second >= 0 && nameAndIndex.second < named.size())
-        {
-            fixedIndex = nameAndIndex.second;
-            candidates.append(named.at(fixedIndex));
-        }
-    }
-
-    QMap<QString, int> counters;
-    for (const AbstractContainerTreeNode* candidate : candidates)
-    {
-        const int index = fixedIndex >= 0 ? fixedIndex : counters[candidate->mName]++;
-        AbstractContainerXPath path(rPath);
-        path.SetLevel(level, candidate->mName, index);
-        if (last)
-        {
-            rResult.insert(path.ToString(), const_cast<AbstractContainerTreeNode*>(candidate));
-        }
-        else
-        {
-            candidate->FindNodesMatchingXPath(path, level + 1, rResult);
-        }
-    }
+    // the finding walk changes nothing
+    AbstractContainerAtom* noAtom = nullptr;
+    const_cast<AbstractContainerTreeNode*>(this)->Resolve(rPath, level, false, &rResult, noAtom, nullptr);
 }
 
 void AbstractContainerTreeNode::FindAllNodes(ResultMap& rResult) const
@@ -625,23 +766,51 @@ bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
 
 QString AbstractContainerTreeNode::GetCanonicalPath() const
 {
-    // the same text as GetXPath().ToString(), without building and parsing levels
-    QList<const AbstractContainerTreeNode*> chain;
+    // The same text as GetXPath().ToString(), without building and parsing levels: atoms ask for
+    // it on every change, so it is kept until children change anywhere and otherwise written
+    // straight into a string of the right length.
+    const quint64 layout = gLayout.load(std::memory_order_relaxed);
+    if (mPathLayout == layout)
+    {
+        return mPathText;
+    }
+    mPathText = BuildCanonicalPath();
+    mPathLayout = layout;
+    return mPathText;
+}
+
+QString AbstractContainerTreeNode::BuildCanonicalPath() const
+{
+    QVarLengthArray<const AbstractContainerTreeNode*, 16> chain;
+    qsizetype length = 0;
     for (const AbstractContainerTreeNode* node = this; node->mpParent; node = node->mpParent)
     {
-        if (node->mName.contains(QLatin1Char('[')) || node->mName.contains(QLatin1Char('/')))
+        if (!node->mPlainName)
         {
             return GetXPath().ToString();
         }
-        chain.prepend(node);
+        chain.append(node);
+        // "/", the name, "[", ten digits and "]"
+        length += node->mName.size() + 13;
     }
-    QString text;
-    for (const AbstractContainerTreeNode* node : chain)
+    QString text(length, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = chain.size(); i-- > 0;)
     {
-        const NodeList named = node->mpParent->mChildrenCache.value(node->mName);
-        text += QLatin1Char('/');
-        AbstractContainerXPath::AppendCanonicalLevel(
-            text, node->mName, int(named.indexOf(const_cast<AbstractContainerTreeNode*>(node))));
+        const AbstractContainerTreeNode* node = chain[i];
+        *out++ = QLatin1Char('/');
+        std::copy(node->mName.cbegin(), node->mName.cend(), out);
+        out += node->mName.size();
+        *out++ = QLatin1Char('[');
+        // an index among namesakes is never negative and has at most ten digits
+        quint32 index = quint32(node->mIndexInName);
+        for (int digit = 9; digit >= 0; --digit)
+        {
+            out[digit] = QLatin1Char(char('0' + index % 10));
+            index /= 10;
+        }
+        out += 10;
+        *out++ = QLatin1Char(']');
     }
     return text;
 }
@@ -652,9 +821,7 @@ AbstractContainerXPath AbstractContainerTreeNode::GetXPath() const
     const AbstractContainerTreeNode* node = this;
     while (node->mpParent)
     {
-        const NodeList named = node->mpParent->mChildrenCache.value(node->mName);
-        path.PrependLevelName(
-            MatchKey(node->mName, named.indexOf(const_cast<AbstractContainerTreeNode*>(node))));
+        path.PrependLevelName(MatchKey(node->mName, node->mIndexInName));
         node = node->mpParent;
     }
     return path;

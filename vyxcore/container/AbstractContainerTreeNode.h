@@ -6,6 +6,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <vector>
 
 namespace VyxCore
 {
@@ -64,7 +67,8 @@ public:
     static QString DumpTree(const AbstractContainerTreeNode* pNode, const QString& rIndent);
     QString ToString(const QString& rIndent) const;
 
-    // Resolution of paths below this node; level 0 addresses its children.
+    // Resolution of paths below this node; level 0 addresses its children. A creating walk that
+    // would go beyond the limits below makes nothing and reports nothing.
     void Traverse(const AbstractContainerXPath& rPath, unsigned int level, ResultMap* pResult, bool create,
                   AbstractContainerAtom*& rpAtom);
     void FindAndCreateNodesMatchingXPath(const AbstractContainerXPath& rPath, ResultMap& rResult);
@@ -85,26 +89,60 @@ public:
     // The canonical text of GetXPath(); empty for a root.
     QString GetCanonicalPath() const;
 
-    // Creating walks make no sibling with an index above this, so one path text cannot make
-    // billions of nodes; finding is not limited.
-    static const int kMaxCreatedIndex = 65535;
+    // Limits of one creating walk, checked before anything is made: no call makes more than
+    // kMaxCreatedNodes nodes in all (every level and every match counted), nor appends more than
+    // kMaxCreatedRun siblings of one name at once, so one path text cannot make billions of nodes.
+    // A list still grows past kMaxCreatedRun one index at a time; finding is not limited.
+    static const qint64 kMaxCreatedNodes = 1000000;
+    static const int kMaxCreatedRun = 65536;
+
+    // The node's position among its parent's children bearing its name; 0 for a root.
+    int GetIndexAmongNamesakes() const { return mIndexInName; }
+    // Unique for the life of the process: tells a node apart from a later one at the same address.
+    quint64 GetSerial() const { return mSerial; }
 
 private:
     AbstractContainerTreeNode(const AbstractContainerTreeNode&) = delete;
     AbstractContainerTreeNode& operator=(const AbstractContainerTreeNode&) = delete;
 
-    void Walk(const AbstractContainerXPath& rPath, unsigned int level, ResultMap* pResult, bool create,
-              AbstractContainerAtom*& rpAtom, bool* pCreated);
-    int CountChildren(const QString& rName) const;
-    // Appends nodes bearing the name until index exists; the cache is rebuilt once. The last node
-    // made, or null when none could be (index beyond the limit, no memory).
+    struct Match
+    {
+        AbstractContainerTreeNode* node;
+        int index;
+    };
+    // most levels match one node: kept in place, so a deep path costs no allocation per level
+    typedef QVarLengthArray<Match, 1> MatchList;
+
+    // The walks of paths: iterative and depth first, so their cost is linear in the path's
+    // length, whatever its depth. The creating walk first counts what it would make and makes
+    // nothing when that is beyond the limits.
+    bool Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel, bool create,
+                 ResultMap* pResult, AbstractContainerAtom*& rpAtom, bool* pCreated);
+    // The number of nodes a creating walk would make, or -1 beyond the limits.
+    qint64 CountNodesToCreate(const AbstractContainerXPath& rPath, unsigned int startLevel) const;
+    void CollectMatches(const AbstractContainerXPath& rPath, unsigned int level, bool create,
+                        MatchList& rMatches);
+    // Appends nodes bearing the name until index exists. The last node made, or null when none
+    // could be (no memory).
     AbstractContainerTreeNode* AppendUpToIndex(const QString& rName, int index);
+    // Children-cache upkeep for one child added at or taken from a position.
+    void CacheAdded(AbstractContainerTreeNode* pNode, int position);
+    void CacheRemoved(AbstractContainerTreeNode* pNode);
+    static void Renumber(NodeList& rNamed, qsizetype from);
+    QString BuildCanonicalPath() const;
 
     QString mName;
     AbstractContainerAtom* mpAtom;
     AbstractContainerTreeNode* mpParent;
     NodeList mChildren;
     QMap<QString, NodeList> mChildrenCache;
+    int mIndexInName;
+    quint64 mSerial;
+    // the name holds neither "[" nor "/", so its path text can be written without parsing
+    bool mPlainName;
+    // GetCanonicalPath's last answer and the layout of the trees it was made in
+    mutable QString mPathText;
+    mutable quint64 mPathLayout;
 };
 
 } // namespace VyxCore

@@ -108,7 +108,7 @@ QString AbstractContainerXPath::GetLevelName(unsigned int level) const
     {
         return mLevelNames.at(level);
     }
-    return mLevelNames.at(level) + QStringLiteral("[%1]").arg(index);
+    return mLevelNames.at(level) + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
 }
 
 int AbstractContainerXPath::GetLevelNameIndex(unsigned int level) const
@@ -160,30 +160,33 @@ void AbstractContainerXPath::AppendCanonicalLevel(QString& rText, const QString&
     {
         return;
     }
-    // ten characters, a minus sign in front of the zeros
-    char digits[24];
+    // ten characters, a minus sign in front of the zeros; written into a buffer and appended once
+    char16_t digits[24];
+    int length = 0;
     const bool negative = index < 0;
     quint64 magnitude = negative ? quint64(-qint64(index)) : quint64(index);
-    int length = 0;
+    char16_t reversed[24];
+    int count = 0;
     do
     {
-        digits[length++] = char('0' + magnitude % 10);
+        reversed[count++] = char16_t(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude > 0);
-    rText += QLatin1Char('[');
+    digits[length++] = u'[';
     if (negative)
     {
-        rText += QLatin1Char('-');
+        digits[length++] = u'-';
     }
-    for (int pad = length + (negative ? 1 : 0); pad < 10; ++pad)
+    for (int pad = count + (negative ? 1 : 0); pad < 10; ++pad)
     {
-        rText += QLatin1Char('0');
+        digits[length++] = u'0';
     }
-    while (length > 0)
+    while (count > 0)
     {
-        rText += QLatin1Char(digits[--length]);
+        digits[length++] = reversed[--count];
     }
-    rText += QLatin1Char(']');
+    digits[length++] = u']';
+    rText.append(reinterpret_cast<const QChar*>(digits), length);
 }
 
 void AbstractContainerXPath::AddLevelName(const QString& rLevel)

@@ -30,6 +30,10 @@ public:
     // 0 for a level without index or outside the path.
     int GetLevelNameIndex(unsigned int level) const;
     LevelNameAndIndex GetLevelNameAndIndex(unsigned int level) const;
+    // The parsed parts of a level inside the path, without building texts: the name, and the
+    // index or -1 for a level without one.
+    const QString& LevelName(unsigned int level) const { return mLevelNames.at(level); }
+    int LevelIndex(unsigned int level) const { return mLevelIndices.at(level); }
 
     QString ToString() const;
     // The canonical text of levels 0 to lastLevel, both inclusive.

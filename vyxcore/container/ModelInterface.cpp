@@ -243,8 +243,15 @@ void ModelInterface::CallCallback(const QString& rName, const QVariant& rPath,
                                   const QList<QVariant>& rOldValues)
 {
     QMutexLocker locker(&mMutex);
+    if (mCallbacks.isEmpty())
+    {
+        // nothing to notify; a run further out deletes what was removed during it
+        return;
+    }
     const QString pathText = rPath.toString();
-    const AbstractContainerXPath changed(pathText);
+    // parsed once, and only when a callback narrows its notifications to a path
+    AbstractContainerXPath changed;
+    bool parsed = false;
     const QList<AbstractContainerCallback*> callbacks = mCallbacks;
 
     ++mDispatchDepth;
@@ -262,9 +269,21 @@ void ModelInterface::CallCallback(const QString& rName, const QVariant& rPath,
             filter.FromString(name.mid(kPostSetPrefix.size()));
             name = kPostSet;
         }
-        if (name != rName || (filter.GetNumLevels() != 0 && !filter.MatchesExactly(changed)))
+        if (name != rName)
         {
             continue;
+        }
+        if (filter.GetNumLevels() != 0)
+        {
+            if (!parsed)
+            {
+                changed.FromString(pathText);
+                parsed = true;
+            }
+            if (!filter.MatchesExactly(changed))
+            {
+                continue;
+            }
         }
         callback->OnAtomChanged(*this, pathText, rOldValues, GetState(pathText, CurrentState));
     }

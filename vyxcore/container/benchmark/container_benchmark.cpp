@@ -1,6 +1,7 @@
 // Prints, in one run, the container's rates beside a QVariantMap and a std::map keyed by the same
 // path texts: atoms made, repeated reads, single-value writes with 0, 1 and 10 "PostSet"
-// callbacks, and heap bytes per atom.
+// callbacks, and heap bytes per atom; then atoms made and written for 100,000 atoms flat under one
+// node and in groups of 100, which shows how the rates hold as the tree grows.
 #include "vyxcore/container/AbstractContainer.h"
 #include "vyxcore/container/AbstractContainerCallback.h"
 
@@ -39,7 +40,7 @@ QStringList Paths()
     {
         for (int p = 0; p < kPerGroup; ++p)
         {
-            paths << QStringLiteral("g%1/p%2").arg(g).arg(p);
+            paths << QStringLiteral("g%1/p%2").arg(QString::number(g), QString::number(p));
         }
     }
     return paths;
@@ -59,6 +60,76 @@ void Row(const char* pWhat, double container, double variantMap, double stdMap)
 {
     std::printf("%-34s %14.0f %14.0f %14.0f   %8.4f %8.4f\n", pWhat, container, variantMap, stdMap,
                 variantMap > 0 ? container / variantMap : 0.0, stdMap > 0 ? container / stdMap : 0.0);
+}
+
+// Atoms made and written at these paths, beside the two maps; the container's build time is
+// printed as well.
+void LargeRows(const char* pLayout, const QStringList& rPaths)
+{
+    QElapsedTimer timer;
+    timer.start();
+    VyxCore::AbstractContainer container;
+    for (int i = 0; i < rPaths.size(); ++i)
+    {
+        container.InitAtom(rPaths.at(i), i, 0, 1000000);
+    }
+    const qint64 makeContainer = timer.nsecsElapsed();
+    timer.restart();
+    QVariantMap variantMap;
+    for (int i = 0; i < rPaths.size(); ++i)
+    {
+        variantMap.insert(rPaths.at(i), i);
+    }
+    const qint64 makeVariantMap = timer.nsecsElapsed();
+    timer.restart();
+    std::map<QString, QVariant> stdMap;
+    for (int i = 0; i < rPaths.size(); ++i)
+    {
+        stdMap[rPaths.at(i)] = i;
+    }
+    const qint64 makeStdMap = timer.nsecsElapsed();
+    const QByteArray made = QStringLiteral("atoms made, %1").arg(QString::fromLatin1(pLayout)).toLatin1();
+    Row(made.constData(), PerSecond(rPaths.size(), makeContainer), PerSecond(rPaths.size(), makeVariantMap),
+        PerSecond(rPaths.size(), makeStdMap));
+
+    // one untimed pass fills the match cache, then the best of three
+    int value = 0;
+    for (const QString& path : rPaths)
+    {
+        container.SetState(path, VyxCore::CurrentState, ++value, -1);
+    }
+    qint64 bestContainer = 0;
+    qint64 bestVariantMap = 0;
+    qint64 bestStdMap = 0;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        timer.restart();
+        for (const QString& path : rPaths)
+        {
+            container.SetState(path, VyxCore::CurrentState, ++value, -1);
+        }
+        const qint64 writeContainer = timer.nsecsElapsed();
+        timer.restart();
+        for (const QString& path : rPaths)
+        {
+            variantMap.insert(path, ++value);
+        }
+        const qint64 writeVariantMap = timer.nsecsElapsed();
+        timer.restart();
+        for (const QString& path : rPaths)
+        {
+            stdMap[path] = ++value;
+        }
+        const qint64 writeStdMap = timer.nsecsElapsed();
+        bestContainer = pass == 0 ? writeContainer : qMin(bestContainer, writeContainer);
+        bestVariantMap = pass == 0 ? writeVariantMap : qMin(bestVariantMap, writeVariantMap);
+        bestStdMap = pass == 0 ? writeStdMap : qMin(bestStdMap, writeStdMap);
+    }
+    const QByteArray written =
+        QStringLiteral("SetState writes, %1").arg(QString::fromLatin1(pLayout)).toLatin1();
+    Row(written.constData(), PerSecond(rPaths.size(), bestContainer),
+        PerSecond(rPaths.size(), bestVariantMap), PerSecond(rPaths.size(), bestStdMap));
+    std::printf("  container built in %.3f s\n", makeContainer / 1e9);
 }
 
 } // namespace
@@ -192,5 +263,17 @@ int main(int argc, char** argv)
     container->ClearCallbacks();
     qDeleteAll(callbacks);
     delete container;
+
+    const int large = 100000;
+    QStringList flat;
+    QStringList grouped;
+    for (int i = 0; i < large; ++i)
+    {
+        flat << QStringLiteral("flat/a") + QString::number(i);
+        grouped << QStringLiteral("g%1/p%2").arg(QString::number(i / 100), QString::number(i % 100));
+    }
+    std::printf("\n%d atoms, 0 callbacks\n", large);
+    LargeRows("flat under one node", flat);
+    LargeRows("groups of 100", grouped);
     return sink == 42 ? 1 : 0;
 }

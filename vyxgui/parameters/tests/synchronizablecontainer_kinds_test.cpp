@@ -307,4 +307,34 @@ TEST_F(SyncTest, FileChooserShowsTheAtomAndWritesItsEditsText)
     EXPECT_EQ(mModel.Current(QStringLiteral("path")), QVariant(QStringLiteral("/srv/b")));
 }
 
+// A dialog that rebuilds the atom of a key whenever the key changes (here with a wider range)
+// while the user's edit is still being written: the write must not go on with the atom it
+// replaced.
+TEST_F(SyncTest, ASlotThatRebuildsTheEditedAtomWhileItIsWritten)
+{
+    mModel.InitAtom(QStringLiteral("gain"), 3, 0, 10);
+    QSpinBox* spin = Add<QSpinBox>();
+    mpSync->SetMapping(QStringLiteral("gain"), spin);
+    int rebuilt = 0;
+    QObject::connect(mpSync.get(), qOverload<const QString&>(&VyxGui::SynchronizableContainer::Changed),
+                     [this, &rebuilt](const QString& rKey)
+                     {
+                         if (rKey == QStringLiteral("gain") && rebuilt == 0)
+                         {
+                             ++rebuilt;
+                             mModel.InitAtom(rKey, mModel.Current(rKey).toInt(), 0, 20);
+                         }
+                     });
+
+    // the user steps the box up by four
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    spin->stepBy(3);
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(mModel.Current(QStringLiteral("gain")), QVariant(7));
+    EXPECT_EQ(mModel.GetAtomParameter(VyxCore::ParameterMax, QStringLiteral("gain"), QVariant()),
+              QVariant(20));
+    EXPECT_EQ(spin->value(), 7);
+}
+
 } // namespace
