@@ -29,7 +29,9 @@ namespace VyxWsdd
 class SONDREL_EXPORT WebServiceInfo : public IWebServiceSpecification, public VyxTypesMaster
 {
 public:
-    enum ServiceType
+    // Fixed underlying type: ConvertServiceTypeToQString defines what a value outside the table
+    // gives.
+    enum ServiceType : int
     {
         MOS = 0,
         FIMS_CAPTURE = 1,
