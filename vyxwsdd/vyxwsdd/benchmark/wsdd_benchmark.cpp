@@ -263,7 +263,7 @@ std::vector<Announcement> DistinctServices(const char* prefix, int count)
 }
 
 // 4. The repository: stored services handed over directly, then a burst on the wire.
-bool RepositoryListing(VyxWsdd::WSDDClient& client)
+bool RepositoryListing(VyxWsdd::WSDDClient& client, CountingObserver& observer)
 {
     std::printf("services handed to the repository   seconds   microseconds per service\n");
     for (int count : {2000, 5000, 10000})
@@ -286,6 +286,7 @@ bool RepositoryListing(VyxWsdd::WSDDClient& client)
     auto repository = boost::shared_ptr<ListingRepository>(new ListingRepository(&client));
     repository->SetRequestedServices({"MAINTENANCE"});
     client.AddObserver(repository);
+    const std::size_t heardBefore = observer.Distinct();
     VyxTest::WsddTestPeer peer("127.0.0.1");
     std::vector<std::string> hellos;
     for (const Announcement& a : DistinctServices("listed", burst))
@@ -311,9 +312,9 @@ bool RepositoryListing(VyxWsdd::WSDDClient& client)
     client.RemoveObserver(repository);
     std::printf(
         "burst of %zu distinct Hellos sent in %.1f ms (%d send failures): %lu listed by the repository "
-        "in %.1f ms, %lu missing\n\n",
+        "in %.1f ms, %lu missing (%zu reached the listener's observers)\n\n",
         hellos.size(), sendSeconds * 1000, sendFailures, listed, listSeconds * 1000,
-        static_cast<unsigned long>(hellos.size()) - listed);
+        static_cast<unsigned long>(hellos.size()) - listed, observer.Distinct() - heardBefore);
     return listed == hellos.size();
 }
 
@@ -346,6 +347,6 @@ int main(int argc, char** argv)
     if (Wanted(argc, argv, "stream"))
         passed = ContinuationStream(*observer) && passed;
     if (Wanted(argc, argv, "repository"))
-        passed = RepositoryListing(client) && passed;
+        passed = RepositoryListing(client, *observer) && passed;
     return passed ? 0 : 1;
 }
