@@ -1,5 +1,6 @@
 # The "Sanitize" build type (scripts/test-sanitize, build-asan/): AddressSanitizer with leak
-# detection and UndefinedBehaviorSanitizer over the whole tree.
+# detection and UndefinedBehaviorSanitizer over the whole tree. GCC's "undefined" leaves out
+# float-cast-overflow (a double out of an integer's range converted to it), so it is named too.
 #
 # Built for a short build first: -Og compiles nearly as fast as -O0 and runs the suite faster;
 # -g1 line tables are enough for symbolised reports (full -g costs a third more). Assertions stay
@@ -11,12 +12,13 @@
 # output; scripts/test-sanitize also looks for them in the log of the whole run, so a report
 # from a background helper whose exit status nobody reads still fails the suite.
 
-set(VYX_SANITIZE_FLAGS "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
+set(VYX_SANITIZE_FLAGS
+    "-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer")
 foreach(lang C CXX)
     set(CMAKE_${lang}_FLAGS_SANITIZE "-Og -g1 ${VYX_SANITIZE_FLAGS} -Wno-maybe-uninitialized")
 endforeach()
 foreach(kind EXE SHARED MODULE)
-    set(CMAKE_${kind}_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined")
+    set(CMAKE_${kind}_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined,float-cast-overflow")
 endforeach()
 
 if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")

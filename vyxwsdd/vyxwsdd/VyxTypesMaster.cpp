@@ -150,9 +150,10 @@ std::string VyxTypesMaster::GetTypeValue(const TypesList& types, const std::stri
 
 bool VyxTypesMaster::SetTypeValue(TypesList& types, const std::string& key, const std::string& value)
 {
-    // Blanks separate the entries on the wire, and the first "__" ends the key.
+    // Blanks separate the entries on the wire, and the first "__" ends the key: a key ending in
+    // "_" would read back as a shorter key whose value begins with "_".
     if (key.find(' ') != std::string::npos || key.find(mpKeyValueSeparator) != std::string::npos ||
-        value.find(' ') != std::string::npos)
+        (!key.empty() && key.back() == '_') || value.find(' ') != std::string::npos)
     {
         VYX_LOG(2, 0, "VyxTypesMaster : SetTypeValue", "Key or value contains invalid characters.");
         return false;

@@ -35,7 +35,8 @@ public:
     };
     static constexpr int TypeNamesCount = 12;
 
-    enum eStatus
+    // Fixed underlying type: StatusToString defines what a value outside the table gives.
+    enum eStatus : int
     {
         eStatusFree = 0,
         eStatusActive = 1,
@@ -99,7 +100,8 @@ public:
     static eStatus StatusFromString(const char* text);
 
     static std::string GetTypeValue(const TypesList& types, const std::string& key);
-    // Refuses (false, with a warning) a key holding a blank or "__" and a value holding a blank.
+    // Refuses (false, with a warning) a key holding a blank or "__" or ending in "_", and a value
+    // holding a blank.
     static bool SetTypeValue(TypesList& types, const std::string& key, const std::string& value);
 
     static std::string GetStatusName(const TypesList& types);

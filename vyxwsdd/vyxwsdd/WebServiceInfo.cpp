@@ -444,6 +444,36 @@ bool WebServiceInfo::IsIdentical(const IWebServiceSpecification& other) const
     return info != nullptr && IsSameServer(*info) && mTypes == info->mTypes && mUrls == info->mUrls;
 }
 
+namespace
+{
+// "u": first URL, any endpoint; "n": first URL, no endpoint; "e": endpoint. The service type
+// goes into every key, since Equals needs it too.
+std::string IdentityKey(char kind, int serviceType, const std::string& identity)
+{
+    return kind + std::to_string(serviceType) + '|' + identity;
+}
+} // namespace
+
+std::vector<std::string> WebServiceInfo::IndexKeys() const
+{
+    const std::string url = GetUrl().toStdString();
+    const std::string server =
+        mEndpoint.empty() ? IdentityKey('n', mServiceType, url) : IdentityKey('e', mServiceType, mEndpoint);
+    return {IdentityKey('u', mServiceType, url), server};
+}
+
+// With an endpoint: a stored entry with the same one, or one without an endpoint and the same
+// first URL. Without: any stored entry with the same first URL.
+std::vector<std::string> WebServiceInfo::LookupKeys() const
+{
+    const std::string url = GetUrl().toStdString();
+    if (mEndpoint.empty())
+    {
+        return {IdentityKey('u', mServiceType, url)};
+    }
+    return {IdentityKey('e', mServiceType, mEndpoint), IdentityKey('n', mServiceType, url)};
+}
+
 boost::shared_ptr<IWebServiceSpecification> WebServiceInfo::Clone() const
 {
     return boost::shared_ptr<IWebServiceSpecification>(new WebServiceInfo(*this));

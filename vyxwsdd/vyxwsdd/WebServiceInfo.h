@@ -2,6 +2,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -29,7 +30,9 @@ namespace VyxWsdd
 class SONDREL_EXPORT WebServiceInfo : public IWebServiceSpecification, public VyxTypesMaster
 {
 public:
-    enum ServiceType
+    // Fixed underlying type: ConvertServiceTypeToQString defines what a value outside the table
+    // gives.
+    enum ServiceType : int
     {
         MOS = 0,
         FIMS_CAPTURE = 1,
@@ -99,6 +102,10 @@ public:
     bool IsIdentical(const IWebServiceSpecification& other) const override;
     boost::shared_ptr<IWebServiceSpecification> Clone() const override;
     void Update(const IWebServiceSpecification& other) override;
+    // Filed by service type with the endpoint, or with the first URL when there is no endpoint,
+    // and with the first URL in any case; looked up by what IsSameServer compares.
+    std::vector<std::string> IndexKeys() const override;
+    std::vector<std::string> LookupKeys() const override;
 
     const TypesList& GetTypesList() const override { return mTypes; }
     void SetTypesList(const TypesList& types) override { mTypes = types; }

@@ -29,10 +29,11 @@ void WebServiceRepository::OnBye(const char* endpointAddress, const std::list<st
         return;
     }
     RepositoryLock lock(mLock);
-    const ServiceEntryPtr stored = FindEqual(departed);
-    if (stored)
+    const StoredEntries::const_iterator found = Find(*departed);
+    if (found != mServices.end())
     {
-        mServices.remove(stored);
+        const ServiceEntryPtr stored = found->second.service;
+        Erase(found);
         OnServiceRemoved(departed, stored);
     }
 }
@@ -76,8 +77,8 @@ void WebServiceRepository::Clear()
     RepositoryLock lock(mLock);
     while (!mServices.empty())
     {
-        const ServiceEntryPtr service = mServices.front();
-        mServices.pop_front();
+        const ServiceEntryPtr service = mServices.begin()->second.service;
+        Erase(mServices.begin());
         OnServiceRemoved(service, service);
     }
 }
@@ -91,7 +92,12 @@ unsigned long WebServiceRepository::GetServiceCount() const
 WebServiceRepository::ServiceEntryList WebServiceRepository::GetAllServices() const
 {
     RepositoryLock lock(mLock);
-    return mServices;
+    ServiceEntryList services;
+    for (const auto& entry : mServices)
+    {
+        services.push_back(entry.second.service);
+    }
+    return services;
 }
 
 WebServiceRepository::ServiceEntryPtr WebServiceRepository::FindEqual(const ServiceEntryPtr& service) const
@@ -101,14 +107,8 @@ WebServiceRepository::ServiceEntryPtr WebServiceRepository::FindEqual(const Serv
         return ServiceEntryPtr();
     }
     RepositoryLock lock(mLock);
-    for (const ServiceEntryPtr& stored : mServices)
-    {
-        if (service->Equals(*stored))
-        {
-            return stored;
-        }
-    }
-    return ServiceEntryPtr();
+    const StoredEntries::const_iterator found = Find(*service);
+    return found == mServices.end() ? ServiceEntryPtr() : found->second.service;
 }
 
 void WebServiceRepository::HandleNewService(ServiceEntryPtr service)
@@ -118,19 +118,20 @@ void WebServiceRepository::HandleNewService(ServiceEntryPtr service)
         return;
     }
     RepositoryLock lock(mLock);
-    const ServiceEntryPtr stored = FindEqual(service);
-    if (!stored)
+    const StoredEntries::const_iterator found = Find(*service);
+    if (found == mServices.end())
     {
-        mServices.push_back(service);
+        Append(service);
         OnServiceAdded(service);
         return;
     }
+    const ServiceEntryPtr stored = found->second.service;
     if (service->IsIdentical(*stored))
     {
         return;
     }
-    mServices.remove(stored);
-    mServices.push_back(service);
+    Erase(found);
+    Append(service);
     OnServiceChanged(stored, service);
 }
 
@@ -140,6 +141,91 @@ void WebServiceRepository::HandleMessage(const char* endpointAddress, const std:
     // Adopted at once, so that nothing leaks when the repository's own steps throw.
     HandleNewService(
         ServiceEntryPtr(CreateWsddService(endpointAddress, types, scopes, metadataVersion, xAddrs)));
+}
+
+WebServiceRepository::StoredEntries::const_iterator
+WebServiceRepository::Find(const IWebServiceSpecification& service) const
+{
+    const std::vector<std::string> keys = service.LookupKeys();
+    if (keys.empty())
+    {
+        for (StoredEntries::const_iterator entry = mServices.begin(); entry != mServices.end(); ++entry)
+        {
+            if (service.Equals(*entry->second.service))
+            {
+                return entry;
+            }
+        }
+        return mServices.end();
+    }
+
+    // The earliest equal entry among those filed under the keys and those without keys; each
+    // set is walked in list order, so it stops at its first equal entry.
+    StoredEntries::const_iterator best = mServices.end();
+    const auto search = [this, &service, &best](const std::set<std::uint64_t>& positions)
+    {
+        for (const std::uint64_t position : positions)
+        {
+            if (best != mServices.end() && position >= best->first)
+            {
+                return;
+            }
+            const StoredEntries::const_iterator entry = mServices.find(position);
+            if (service.Equals(*entry->second.service))
+            {
+                best = entry;
+                return;
+            }
+        }
+    };
+    for (const std::string& key : keys)
+    {
+        const auto filed = mIndex.find(key);
+        if (filed != mIndex.end())
+        {
+            search(filed->second);
+        }
+    }
+    search(mUnindexed);
+    return best;
+}
+
+void WebServiceRepository::Append(const ServiceEntryPtr& service)
+{
+    std::vector<std::string> keys = service->IndexKeys();
+    const std::uint64_t position = mNextPosition++;
+    const StoredEntries::const_iterator entry =
+        mServices.emplace(position, StoredEntry{service, std::move(keys)}).first;
+    if (entry->second.keys.empty())
+    {
+        mUnindexed.insert(position);
+    }
+    for (const std::string& key : entry->second.keys)
+    {
+        mIndex[key].insert(position);
+    }
+}
+
+void WebServiceRepository::Erase(StoredEntries::const_iterator entry)
+{
+    const std::uint64_t position = entry->first;
+    if (entry->second.keys.empty())
+    {
+        mUnindexed.erase(position);
+    }
+    for (const std::string& key : entry->second.keys)
+    {
+        const auto filed = mIndex.find(key);
+        if (filed != mIndex.end())
+        {
+            filed->second.erase(position);
+            if (filed->second.empty())
+            {
+                mIndex.erase(filed);
+            }
+        }
+    }
+    mServices.erase(entry);
 }
 
 } // namespace VyxWsdd

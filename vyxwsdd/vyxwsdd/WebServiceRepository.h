@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/lock_guard.hpp>
@@ -22,6 +26,9 @@ namespace VyxWsdd
 // Messages arrive on every listener thread at once; the list is guarded by one recursive lock,
 // held during every notification (a directly connected receiver may use the repository again).
 // A notification must therefore not wait for a thread that needs the repository.
+//
+// Stored entries are filed under their index keys, so that a message is compared only with the
+// entries that may describe the same service: a burst of new services costs n log n, not n².
 class SONDREL_EXPORT WebServiceRepository : public IWSDDClientObserver
 {
 public:
@@ -77,10 +84,29 @@ protected:
     mutable boost::recursive_mutex mLock;
 
 private:
+    // A stored entry and the keys it is filed under.
+    struct StoredEntry
+    {
+        ServiceEntryPtr service;
+        std::vector<std::string> keys;
+    };
+    // By position: ascending positions are the list order, a new or replacing entry takes the
+    // next one, so it lands at the end.
+    typedef std::map<std::uint64_t, StoredEntry> StoredEntries;
+
     void HandleMessage(const char* endpointAddress, const std::list<std::string>& types, const char* scopes,
                        unsigned int metadataVersion, const char* xAddrs);
+    // Under the lock: the first stored entry in list order that the given one Equals.
+    StoredEntries::const_iterator Find(const IWebServiceSpecification& service) const;
+    // Under the lock.
+    void Append(const ServiceEntryPtr& service);
+    void Erase(StoredEntries::const_iterator entry);
 
-    ServiceEntryList mServices;
+    StoredEntries mServices;
+    std::uint64_t mNextPosition = 0;
+    // Positions of the stored entries by index key, and of those that have no key.
+    std::map<std::string, std::set<std::uint64_t>> mIndex;
+    std::set<std::uint64_t> mUnindexed;
 };
 
 } // namespace VyxWsdd

@@ -47,7 +47,7 @@ ConfigWsddClientEntry::ConfigWsddClientEntry(const QString& address, const QStri
 void ConfigWsddClientEntry::ToQSettings(QSettings& settings) const
 {
     settings.setValue(KeyIP, mIP);
-    if (mType == QLatin1String(TYPE_CHANNEL))
+    if (HasPortToWrite())
     {
         settings.setValue(KeyPort, mPort);
     }
@@ -70,7 +70,7 @@ void ConfigWsddClientEntry::ToXml(QDomElement& parent) const
 {
     QDomElement element = parent.ownerDocument().createElement(TagEntry);
     element.setAttribute(KeyIP, mIP);
-    if (mType == QLatin1String(TYPE_CHANNEL))
+    if (HasPortToWrite())
     {
         element.setAttribute(KeyPort, QString::number(mPort));
     }
@@ -85,6 +85,14 @@ void ConfigWsddClientEntry::FromXml(const QDomElement& element)
     mPort = element.hasAttribute(KeyPort) ? element.attribute(KeyPort).toInt() : -1;
     mType = element.attribute(KeyType, QLatin1String(TYPE_ALL));
     mDornikIP = element.attribute(KeyDornikIP);
+}
+
+// A channel always has its port written. Any other entry that holds one (from an address text
+// or a file) has it written too, or a save would turn its URL text's port into -1; a machine's
+// URL text names any port, so its port is not kept.
+bool ConfigWsddClientEntry::HasPortToWrite() const
+{
+    return mType == QLatin1String(TYPE_CHANNEL) || (mPort != -1 && mType != QLatin1String(TYPE_MACHINE));
 }
 
 QString ConfigWsddClientEntry::GetUrl() const

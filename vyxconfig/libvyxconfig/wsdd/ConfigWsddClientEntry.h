@@ -43,6 +43,8 @@ public:
     const QString& GetDornikIP() const { return mDornikIP; }
 
 private:
+    bool HasPortToWrite() const;
+
     QString mIP;
     int mPort;
     QString mType;

@@ -1,6 +1,10 @@
 // The server list panel over the controller's model, with the program's repository on a
 // discovery client without listeners: nothing is sent, and refreshes come from the settings file.
+#include <fstream>
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -290,6 +294,40 @@ TEST_F(Panel, ConfigurationMutesTheUncheckedListenAddresses)
     EXPECT_EQ(file.at("1.0").at("WsddClient_MaintenanceClient\\mutedlocalips\\size"), "1");
     EXPECT_EQ(file.at("1.0").at("WsddClient_MaintenanceClient\\mutedlocalips\\1\\IP"), "10.0.0.12");
     EXPECT_EQ(resets.count(), 1);
+}
+
+// The interface dialog saves the whole settings object: the lists it does not edit come back as
+// they were read, ports of entries of any type but MACHINE included.
+TEST_F(Panel, ConfigurationKeepsThePortsOfTheOtherLists)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(SettingsPath())).absolutePath()));
+    std::ofstream(SettingsPath()) << "[1.0]\n"
+                                     "WsddClient_MaintenanceClient\\whitelist\\size=2\n"
+                                     "WsddClient_MaintenanceClient\\whitelist\\1\\IP=10.0.0.5\n"
+                                     "WsddClient_MaintenanceClient\\whitelist\\1\\Port=8011\n"
+                                     "WsddClient_MaintenanceClient\\whitelist\\1\\Type=ALL\n"
+                                     "WsddClient_MaintenanceClient\\whitelist\\2\\IP=10.0.0.6\n"
+                                     "WsddClient_MaintenanceClient\\whitelist\\2\\Port=8012\n"
+                                     "WsddClient_MaintenanceClient\\blacklist\\size=1\n"
+                                     "WsddClient_MaintenanceClient\\blacklist\\1\\IP=10.0.0.7\n"
+                                     "WsddClient_MaintenanceClient\\blacklist\\1\\Port=8013\n"
+                                     "WsddClient_MaintenanceClient\\blacklist\\1\\Type=CHANNEL\n";
+    QObject context;
+    VyxViewTest::WhenModal(context, [&](QDialog& dialog) { VyxViewTest::Button(dialog, "Save")->click(); });
+    list.Button("Configuration")->click();
+
+    const IniText::Sections file = IniText::Read(SettingsPath());
+    ASSERT_EQ(file.count("1.0"), 1u);
+    const auto& group = file.at("1.0");
+    const auto value = [&group](const std::string& key)
+    {
+        const auto found = group.find("WsddClient_MaintenanceClient\\" + key);
+        return found == group.end() ? std::string("(none)") : found->second;
+    };
+    EXPECT_EQ(value("whitelist\\1\\Port"), "8011");
+    EXPECT_EQ(value("whitelist\\2\\Port"), "8012");
+    EXPECT_EQ(value("whitelist\\2\\Type"), "ALL");
+    EXPECT_EQ(value("blacklist\\1\\Port"), "8013");
 }
 
 TEST_F(Panel, RepositoryErrorShowsItsTextAndDisablesThePanel)

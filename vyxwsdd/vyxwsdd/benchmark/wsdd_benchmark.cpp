@@ -1,13 +1,16 @@
 // Discovery engine figures, run by hand inside the private network namespace:
-//   scripts/netns-run build/benchmarks/wsdd_benchmark [probes] [burst] [stream]
-// (all three when none is named)
+//   scripts/netns-run build/benchmarks/wsdd_benchmark [probes] [burst] [stream] [repository]
+// (all four when none is named)
 // 1. heap and descriptors in use while one interface sends 20,000 Probes (the sender context
 //    must not grow with the number of messages);
 // 2. how many of a burst of 1,000 Hellos, sent by a raw-UDP peer as fast as it can, reach the
 //    observer;
 // 3. heap and resident memory while a peer opens a Hello that never ends and follows it with
 //    60 KB datagrams every 10 ms for 30 s, and how many of the Hellos sent meanwhile, one a
-//    second, reach the observer.
+//    second, reach the observer;
+// 4. (repository) how long the repository takes to store 2,000, 5,000 and 10,000 distinct
+//    services handed to it directly, and how many of an unpaced burst of 10,000 distinct Hellos
+//    it lists.
 #include <dirent.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -26,7 +29,9 @@
 
 #include "testsupport/TestEnvironment.h"
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
+#include "vyxwsdd/vyxwsdd/QNameList.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
+#include "vyxwsdd/vyxwsdd/WebServiceRepositoryWithFilter.h"
 
 using namespace std::chrono_literals;
 
@@ -228,6 +233,91 @@ bool ContinuationStream(CountingObserver& observer)
     return reached == static_cast<std::size_t>(hellosSent) && heapGrowth < 1024 * 1024;
 }
 
+// The program's kind of repository, as small as it gets.
+class ListingRepository : public VyxWsdd::WebServiceRepositoryWithFilter
+{
+public:
+    using WebServiceRepositoryWithFilter::WebServiceRepositoryWithFilter;
+    void OnStart() override {}
+    void OnStop() override {}
+    void OnAutoProbe() override {}
+};
+
+struct Announcement
+{
+    std::string endpoint;
+    std::string types;
+    std::string xAddrs;
+};
+
+// Distinct services; every 250th shares an address, as services of one machine do.
+std::vector<Announcement> DistinctServices(const char* prefix, int count)
+{
+    std::vector<Announcement> services;
+    for (int i = 0; i < count; ++i)
+        services.push_back(
+            {std::string("urn:uuid:") + prefix + "-" + std::to_string(i),
+             "service_name__MAINTENANCE host_name__" + std::string(prefix) + std::to_string(i),
+             "http://10.0." + std::to_string(i % 250) + ".1:" + std::to_string(8011 + i / 250)});
+    return services;
+}
+
+// 4. The repository: stored services handed over directly, then a burst on the wire.
+bool RepositoryListing(VyxWsdd::WSDDClient& client, CountingObserver& observer)
+{
+    std::printf("services handed to the repository   seconds   microseconds per service\n");
+    for (int count : {2000, 5000, 10000})
+    {
+        ListingRepository repository(&client);
+        repository.SetRequestedServices({"MAINTENANCE"});
+        const std::vector<Announcement> services = DistinctServices("direct", count);
+        const auto start = std::chrono::steady_clock::now();
+        for (const Announcement& a : services)
+            repository.OnHello(a.endpoint.c_str(), VyxWsdd::SplitQNames(a.types.c_str()), nullptr, 1,
+                               a.xAddrs.c_str());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%33d   %7.3f   %24.1f%s\n", count, seconds, seconds * 1e6 / count,
+                    repository.GetServiceCount() == static_cast<unsigned long>(count) ? ""
+                                                                                      : "  (not all stored)");
+    }
+
+    const int burst = 10000;
+    auto repository = boost::shared_ptr<ListingRepository>(new ListingRepository(&client));
+    repository->SetRequestedServices({"MAINTENANCE"});
+    client.AddObserver(repository);
+    const std::size_t heardBefore = observer.Distinct();
+    VyxTest::WsddTestPeer peer("127.0.0.1");
+    std::vector<std::string> hellos;
+    for (const Announcement& a : DistinctServices("listed", burst))
+        hellos.push_back(VyxTest::HelloEnvelope({a.endpoint, a.types, {}, {}, a.xAddrs, 1u}));
+    const auto burstStart = std::chrono::steady_clock::now();
+    int sendFailures = 0;
+    for (const std::string& hello : hellos)
+        if (!peer.SendToGroup(hello))
+            ++sendFailures;
+    const double sendSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
+    unsigned long listed = 0;
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (listed < hellos.size() && std::chrono::steady_clock::now() - lastProgress < 2s)
+    {
+        std::this_thread::sleep_for(10ms);
+        const unsigned long now = repository->GetServiceCount();
+        if (now != listed)
+            lastProgress = std::chrono::steady_clock::now();
+        listed = now;
+    }
+    const double listSeconds = std::chrono::duration<double>(lastProgress - burstStart).count();
+    client.RemoveObserver(repository);
+    std::printf(
+        "burst of %zu distinct Hellos sent in %.1f ms (%d send failures): %lu listed by the repository "
+        "in %.1f ms, %lu missing (%zu reached the listener's observers)\n\n",
+        hellos.size(), sendSeconds * 1000, sendFailures, listed, listSeconds * 1000,
+        static_cast<unsigned long>(hellos.size()) - listed, observer.Distinct() - heardBefore);
+    return listed == hellos.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,5 +346,7 @@ int main(int argc, char** argv)
         passed = Burst(*observer) && passed;
     if (Wanted(argc, argv, "stream"))
         passed = ContinuationStream(*observer) && passed;
+    if (Wanted(argc, argv, "repository"))
+        passed = RepositoryListing(client, *observer) && passed;
     return passed ? 0 : 1;
 }

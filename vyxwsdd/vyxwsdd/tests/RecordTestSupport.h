@@ -1,11 +1,23 @@
 #pragma once
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
 namespace VyxTest
 {
+
+// Whether an enumeration has a fixed underlying type (only then may it be list-initialised from
+// an integer): only then is every value of that type one of the enumeration's, so casting a value
+// outside the table is defined.
+template <typename Enum, typename = void> struct HasFixedUnderlyingType : std::false_type
+{
+};
+template <typename Enum> struct HasFixedUnderlyingType<Enum, std::void_t<decltype(Enum{0})>> : std::true_type
+{
+};
 
 // Whether a record read back from its XML form (drag data among others) is the written one: the
 // same server, status, names, addresses, named Types values and group.

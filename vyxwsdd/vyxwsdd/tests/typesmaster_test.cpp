@@ -5,6 +5,7 @@
 
 #include "testsupport/LogCapture.h"
 #include "vyxwsdd/vyxwsdd/VyxTypesMaster.h"
+#include "vyxwsdd/vyxwsdd/tests/RecordTestSupport.h"
 
 using VyxWsdd::VyxTypesMaster;
 using Types = std::list<std::string>;
@@ -164,7 +165,14 @@ TEST(VyxTypesMaster, RefusesBlanksInKeyOrValueAndSeparatorsInKeys)
     {
         const char* key;
         const char* value;
-    } cases[] = {{"service_name", "a b"}, {"ser vice", "x"}, {"a__b", "x"}, {"a__b", ""}, {" ", ""}};
+    } cases[] = {{"service_name", "a b"},
+                 {"ser vice", "x"},
+                 {"a__b", "x"},
+                 {"a__b", ""},
+                 {" ", ""},
+                 {"a_", "x"},
+                 {"_", "x"},
+                 {"a_", ""}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -183,6 +191,31 @@ TEST(VyxTypesMaster, RefusesBlanksInKeyOrValueAndSeparatorsInKeys)
         ASSERT_EQ(2u, records.size()) << capture.Dump();
         EXPECT_EQ(0, records[0].subLevel);
         EXPECT_EQ("SetTypeValue", records[0].function);
+    }
+}
+
+// Whatever the key, a store that is accepted reads back under that key, and storing it again
+// replaces the entry instead of adding one.
+TEST(VyxTypesMaster, AnAcceptedStoreReadsBackAsWritten)
+{
+    for (const char* key : {"a", "a_", "_", "", "_a", "a_b", "x_", "a__"})
+    {
+        for (const char* value : {"x", "_x", "__x", "x_"})
+        {
+            SCOPED_TRACE(std::string(key) + "=" + value);
+            VyxTest::LogCapture capture;
+            Types types = {"other__v"};
+            if (!VyxTypesMaster::SetTypeValue(types, key, value))
+            {
+                EXPECT_EQ(Types({"other__v"}), types);
+                continue;
+            }
+            EXPECT_EQ(value, VyxTypesMaster::GetTypeValue(types, key));
+            ASSERT_TRUE(VyxTypesMaster::SetTypeValue(types, key, value));
+            EXPECT_EQ(2u, types.size());
+            ASSERT_TRUE(VyxTypesMaster::SetTypeValue(types, key, ""));
+            EXPECT_EQ(Types({"other__v"}), types);
+        }
     }
 }
 
@@ -206,6 +239,10 @@ TEST(VyxTypesMaster, NullKeysAndUnknownNamesChangeNothing)
 
 TEST(VyxTypesMaster, StatusTextsMapBothWays)
 {
+    // Callers pass statuses outside the table (-1 below): defined only with a fixed type.
+    EXPECT_TRUE(VyxTest::HasFixedUnderlyingType<VyxTypesMaster::eStatus>::value);
+    EXPECT_TRUE(VyxTest::HasFixedUnderlyingType<VyxTypesMaster::eTypeNames>::value);
+
     struct Case
     {
         int status;

@@ -11,6 +11,7 @@
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxwsdd/vyxwsdd/QNameList.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
+#include "vyxwsdd/vyxwsdd/tests/RecordTestSupport.h"
 
 using VyxCore::ChannelStateGroupInfo;
 using VyxWsdd::WebServiceInfo;
@@ -360,6 +361,8 @@ TEST(WebServiceInfo, ServiceTypeTextsMapBothWays)
     {
         EXPECT_EQ(WebServiceInfo::OTHER, WebServiceInfo::ServiceTypeFromString(other)) << other;
     }
+    // Defined for values outside the table only with a fixed underlying type.
+    EXPECT_TRUE(VyxTest::HasFixedUnderlyingType<WebServiceInfo::ServiceType>::value);
     for (int value : {8, 11, -1})
     {
         EXPECT_TRUE(

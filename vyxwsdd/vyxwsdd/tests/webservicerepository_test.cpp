@@ -26,6 +26,21 @@ namespace
 
 const char* const ADDED = "WebServiceRepositoryWithFilter::OnServiceAdded";
 
+// A record that counts how often it is compared with a stored one.
+class CountingRecord : public WebServiceInfo
+{
+public:
+    using WebServiceInfo::WebServiceInfo;
+
+    bool Equals(const IWebServiceSpecification& other) const override
+    {
+        ++comparisons;
+        return WebServiceInfo::Equals(other);
+    }
+
+    static inline long comparisons = 0;
+};
+
 // A ProbeMatches message as the engine hands it over.
 class ProbeMatches : public VyxWsdd::IWSDDProbeMatches
 {
@@ -62,6 +77,18 @@ protected:
     void Bye(const char* endpoint, const char* types, const char* xAddrs = nullptr)
     {
         mRepository->OnBye(endpoint, VyxWsdd::SplitQNames(types), nullptr, 1, xAddrs);
+    }
+
+    // Endpoint, a blank and first URL of every stored record, in list order.
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> listed;
+        for (const auto& entry : mRepository->GetAllServices())
+        {
+            const auto& record = dynamic_cast<const WebServiceInfo&>(*entry);
+            listed.push_back(record.GetEndpoint() + " " + record.GetUrl().toStdString());
+        }
+        return listed;
     }
 
     std::vector<std::string> StoredUrls() const
@@ -120,6 +147,88 @@ TEST_F(Repository, NewServicesAreAppendedAndChangedOnesReplacedAtTheEnd)
     Hello("urn:a", "service_name__MOS", "http://127.0.0.1:8012");
     EXPECT_EQ(3, mAdded.count());
     EXPECT_TRUE(mRelay.allOnMainThread);
+}
+
+// A record is the stored one of the same service type with the same endpoint, or, when either
+// has none, with the same first URL; the first such record in list order is the one replaced.
+TEST_F(Repository, StoredRecordsAreFoundByEndpointOrFirstAddressInListOrder)
+{
+    const auto oldEndpoint = [this](int change) { return RecordAt(mChanged, change, 0)->GetEndpoint(); };
+
+    Hello("", "service_name__MOS", "http://127.0.0.1:8011");
+    Hello("urn:b", "service_name__MOS", "http://127.0.0.2:8011");
+    Hello("urn:c", "service_name__MOS", "http://127.0.0.2:8011"); // another endpoint: another service
+    EXPECT_EQ(3, mAdded.count());
+
+    Hello("urn:a", "service_name__MOS host_name__a", "http://127.0.0.1:8011"); // the first by address
+    ASSERT_EQ(1, mChanged.count());
+    EXPECT_EQ("", oldEndpoint(0));
+    EXPECT_EQ((std::vector<std::string>{"urn:b http://127.0.0.2:8011", "urn:c http://127.0.0.2:8011",
+                                        "urn:a http://127.0.0.1:8011"}),
+              Listed());
+
+    // Without an endpoint any record behind the address is the same server: the first in list
+    // order, and after it moved to the end, the next one.
+    Hello("", "service_name__MOS host_name__x", "http://127.0.0.2:8011");
+    Hello("", "service_name__MOS host_name__y", "http://127.0.0.2:8011");
+    ASSERT_EQ(3, mChanged.count());
+    EXPECT_EQ("urn:b", oldEndpoint(1));
+    EXPECT_EQ("urn:c", oldEndpoint(2));
+    EXPECT_EQ((std::vector<std::string>{"urn:a http://127.0.0.1:8011", " http://127.0.0.2:8011",
+                                        " http://127.0.0.2:8011"}),
+              Listed());
+
+    // A record without an endpoint is found by a message that has one, and the same record again
+    // (identical) changes nothing.
+    Hello("urn:d", "service_name__MOS host_name__y", "http://127.0.0.2:8011");
+    Hello("urn:d", "service_name__MOS host_name__y", "http://127.0.0.2:8011");
+    EXPECT_EQ(4, mChanged.count());
+    EXPECT_EQ("", oldEndpoint(3));
+    Hello("urn:a", "service_name__MAINTENANCE", "http://127.0.0.1:8011"); // another service type
+    EXPECT_EQ(4, mAdded.count());
+
+    Bye("urn:a", "service_name__MOS");
+    Bye("", "service_name__MOS", "http://127.0.0.2:8011");
+    ASSERT_EQ(2, mRemoved.count());
+    EXPECT_EQ((std::vector<std::string>{"urn:d http://127.0.0.2:8011", "urn:a http://127.0.0.1:8011"}),
+              Listed());
+    Bye("urn:d", "service_name__MOS");
+    Bye("urn:a", "service_name__MAINTENANCE");
+    EXPECT_TRUE(Listed().empty());
+}
+
+// A message is compared only with the stored records that may be the same service, not with
+// every one: a burst of distinct services costs the same per message however many are stored.
+TEST_F(Repository, EachRecordIsComparedOnlyWithRecordsOfTheSameService)
+{
+    const auto record = [](int i, const char* version)
+    {
+        const std::string endpoint = "urn:uuid:" + std::to_string(i);
+        const std::string url = "http://10.0." + std::to_string(i % 250) + ".1:8011"; // shared addresses
+        return boost::shared_ptr<CountingRecord>(new CountingRecord(
+            endpoint.c_str(), {"service_name__MAINTENANCE", std::string("software_version__") + version},
+            url.c_str()));
+    };
+    const int count = 2000;
+    CountingRecord::comparisons = 0;
+    for (int i = 0; i < count; ++i)
+        mRepository->AddService(record(i, "1"));
+    EXPECT_EQ(static_cast<unsigned long>(count), mRepository->GetServiceCount());
+    EXPECT_EQ(0, CountingRecord::comparisons) << "distinct services meet no candidate";
+
+    CountingRecord::comparisons = 0;
+    for (int i = 0; i < count; i += 2)
+        mRepository->AddService(record(i, "2")); // a change each
+    for (int i = 1; i < count; i += 2)
+        mRepository->AddService(record(i, "1")); // identical
+    EXPECT_EQ(count, CountingRecord::comparisons);
+    EXPECT_EQ(count / 2, mChanged.count());
+
+    for (int i = 0; i < count; ++i)
+        mRepository->OnBye(("urn:uuid:" + std::to_string(i)).c_str(), {"service_name__MAINTENANCE"}, nullptr,
+                           1, nullptr);
+    EXPECT_EQ(0u, mRepository->GetServiceCount());
+    EXPECT_EQ(count, mRemoved.count());
 }
 
 TEST_F(Repository, OnlyRequestedNamesAreTakenFromHelloAndProbeMatches)

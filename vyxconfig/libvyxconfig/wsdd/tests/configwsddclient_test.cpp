@@ -1,7 +1,9 @@
 #include <fstream>
 #include <memory>
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,69 @@ TEST(ConfigWsddClient, SavedKeysAreThoseOfTheFileFormat)
     EXPECT_EQ(0, next->GetMutedLocalIpList().GetEntries()[0]->GetPort());
     EXPECT_EQ("192.168.1.2|-1|MACHINE|;", Texts(loaded->GetMutedLocalIpList()));
     EXPECT_EQ("MaintenanceClient", loaded->GetSettingsName());
+}
+
+// Whatever an entry's type, a save and a load give back the entry that was read, as far as its
+// URL text shows it: a port read with a type other than CHANNEL survives the save.
+TEST(ConfigWsddClient, SavingKeepsWhatWasRead)
+{
+    VyxTest::ScopedDataHome dataHome;
+    const QString path = ConfigPath::GetPath(ConfigPath::WsddClientConf, ConfigPath::ProductBase);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    std::ofstream(path.toStdString()) << "[1.0]\n"
+                                         "WsddClient_M\\whitelist\\size=4\n"
+                                         "WsddClient_M\\whitelist\\1\\IP=10.0.0.5\n"
+                                         "WsddClient_M\\whitelist\\1\\Port=8011\n"
+                                         "WsddClient_M\\whitelist\\1\\Type=ALL\n"
+                                         "WsddClient_M\\whitelist\\2\\IP=10.0.0.6\n"
+                                         "WsddClient_M\\whitelist\\2\\Port=8012\n"
+                                         "WsddClient_M\\whitelist\\2\\Type=CHANNEL\n"
+                                         "WsddClient_M\\whitelist\\3\\IP=10.0.0.7\n"
+                                         "WsddClient_M\\whitelist\\3\\Port=8013\n"
+                                         "WsddClient_M\\whitelist\\4\\IP=10.0.0.8\n"
+                                         "WsddClient_M\\whitelist\\4\\Port=0\n"
+                                         "WsddClient_M\\whitelist\\4\\Type=SERVER\n"
+                                         "WsddClient_M\\blacklist\\size=1\n"
+                                         "WsddClient_M\\blacklist\\1\\IP=10.0.0.9\n"
+                                         "WsddClient_M\\blacklist\\1\\Port=8015\n"
+                                         "WsddClient_M\\blacklist\\1\\Type=ALL\n"
+                                         "WsddClient_M\\static\\size=2\n"
+                                         "WsddClient_M\\static\\1\\IP=10.0.0.10\n"
+                                         "WsddClient_M\\static\\1\\Port=8016\n"
+                                         "WsddClient_M\\static\\1\\Type=ALL\n"
+                                         "WsddClient_M\\static\\2\\IP=10.0.0.11\n"
+                                         "WsddClient_M\\static\\2\\Type=MACHINE\n"
+                                         "WsddClient_M\\mutedlocalips\\size=0\n";
+    ConfigHandlerWsddConfig handler(path, 1.0, ConfigPath::ProductBase);
+    const ConfigWsddClientPtr read = handler.GetConfig<ConfigWsddClient>("M");
+    ASSERT_EQ("10.0.0.5:8011", read->GetWhiteListUrls().value(0).toStdString());
+    read->AddBlackListEntry(std::make_shared<ConfigWsddClientEntry>("10.0.0.12:8017", "ALL", ""));
+
+    const auto urls = [](const ConfigWsddClient& config)
+    {
+        QStringList all = config.GetWhiteListUrls() + config.GetBlackListUrls();
+        for (const VyxConfig::StaticListEntries& entry : config.GetStaticListUrls())
+        {
+            all << entry.mUrl + " " + entry.mServiceType;
+        }
+        return all.join(", ").toStdString();
+    };
+    const std::string expected = "10.0.0.5:8011, 10.0.0.6:8012, 10.0.0.7:8013, 10.0.0.8:0, 10.0.0.9:8015, "
+                                 "10.0.0.12:8017, 10.0.0.10:8016 ALL, 10.0.0.11:* MACHINE";
+    ASSERT_EQ(expected, urls(*read));
+
+    handler.SetConfig(read);
+    const ConfigWsddClientPtr saved = handler.GetConfig<ConfigWsddClient>("M");
+    EXPECT_EQ(expected, urls(*saved));
+    EXPECT_TRUE(saved->IsValidCopy(*read));
+    handler.SetConfig(saved);
+    EXPECT_EQ(expected, urls(*handler.GetConfig<ConfigWsddClient>("M"))) << "a second save changes nothing";
+
+    QDomDocument document;
+    read->toXml(document);
+    const ConfigWsddClient fromXml(Parsed(document.toString()), "M");
+    EXPECT_EQ(expected, urls(fromXml));
+    EXPECT_TRUE(fromXml.IsValidCopy(*read));
 }
 
 TEST(ConfigWsddClient, ReadingTakesDefaultsForMissingOrDamagedKeys)
