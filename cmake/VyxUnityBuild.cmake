@@ -14,6 +14,11 @@
 option(VYX_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(CMAKE_UNITY_BUILD ${VYX_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+if(VYX_UNITY_BUILD)
+    # A .cpp included into a batch is no main file to GCC, which then takes a test fixture in an
+    # anonymous namespace for a header's type escaping into other units.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Sources that keep a translation unit of their own (paths from the top of the tree).
 set(VYX_UNITY_SEPARATE
