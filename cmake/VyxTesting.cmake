@@ -30,6 +30,10 @@ function(vyx_add_test name)
     add_executable(${exe} ${T_SOURCES})
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VYX_TEST_OUTPUT_DIR}")
     target_link_libraries(${exe} PRIVATE vyx_test_main_${T_MAIN} vyx_testsupport ${T_LIBS})
+    # A test program's own sources build unoptimised: optimising them costs more than half of
+    # their compile time in the normal build (a tenth in the sanitized one) and saves next to
+    # nothing when the suite runs; the libraries under test keep their optimisation.
+    target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo,Sanitize>:-O0>)
 
     set(env
         "QT_QPA_PLATFORM=offscreen"
