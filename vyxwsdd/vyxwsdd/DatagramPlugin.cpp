@@ -125,8 +125,8 @@ int datagram_message(struct soap* soap, struct soap_plugin* plugin, void* report
 {
     plugin->id = DATAGRAM_PLUGIN_ID;
     plugin->fdelete = datagram_delete;
-    auto* data = new (std::nothrow) DatagramData{soap->frecv, soap->fprepareinitrecv,
-                                                 static_cast<DatagramDropReport*>(report), nullptr, false, false};
+    auto* data = new (std::nothrow) DatagramData{
+        soap->frecv, soap->fprepareinitrecv, static_cast<DatagramDropReport*>(report), nullptr, false, false};
     plugin->data = data;
     if (!data)
         return SOAP_EOM;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "zanderlin/source/SondrelExport.h"
+
 namespace VyxWsdd
 {
 
@@ -17,7 +19,7 @@ namespace VyxWsdd
 // buffer is capped by the system (net.core.rmem_max): without a reader that keeps up, a burst of
 // announcements overflows it and the kernel drops the rest. The queue is bounded by the bytes it
 // holds; datagrams past the bound are dropped and counted, as the kernel would.
-class DatagramReader
+class SONDREL_EXPORT DatagramReader
 {
 public:
     // Ample for a site's burst of announcements (10,000 Hellos of about 1 KB each).

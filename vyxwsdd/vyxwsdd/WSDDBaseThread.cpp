@@ -36,13 +36,15 @@ std::string DottedAddress(std::uint32_t networkOrder)
 }
 
 // Room for a burst of announcements (a site powering up, or every server answering one Probe)
-// until the socket's reader takes them; the system caps it at net.core.rmem_max unless the
-// process may exceed that (CAP_NET_ADMIN).
+// until the socket's reader takes them. The system caps it at net.core.rmem_max; a process that
+// may exceed the cap (CAP_NET_ADMIN) takes more, for readers that the system holds up longer.
 constexpr int LISTEN_RECEIVE_BUFFER = 4 * 1024 * 1024;
+constexpr int LISTEN_RECEIVE_BUFFER_FORCED = 16 * 1024 * 1024;
 
 void EnlargeReceiveBuffer(SOAP_SOCKET socket)
 {
-    if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &LISTEN_RECEIVE_BUFFER, sizeof LISTEN_RECEIVE_BUFFER) != 0)
+    if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &LISTEN_RECEIVE_BUFFER_FORCED,
+                   sizeof LISTEN_RECEIVE_BUFFER_FORCED) != 0)
         setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &LISTEN_RECEIVE_BUFFER, sizeof LISTEN_RECEIVE_BUFFER);
 }
 
