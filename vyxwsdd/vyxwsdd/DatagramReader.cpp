@@ -5,12 +5,36 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace VyxWsdd
 {
+
+namespace
+{
+
+// Any UDP datagram fits.
+constexpr std::size_t MAX_DATAGRAM = 65536;
+constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
+
+struct Record
+{
+    std::size_t size; // of the datagram that follows
+    socklen_t peerLength;
+    sockaddr_storage peer;
+};
+
+constexpr std::size_t Aligned(std::size_t size)
+{
+    return (size + alignof(Record) - 1) / alignof(Record) * alignof(Record);
+}
+
+static_assert(BLOCK_SIZE >= sizeof(Record) + MAX_DATAGRAM, "a block holds the largest datagram");
+
+} // namespace
 
 DatagramReader::DatagramReader(int socket, std::size_t byteLimit) : mSocket(socket), mByteLimit(byteLimit) {}
 
@@ -52,10 +76,47 @@ void DatagramReader::Stop()
     mWake = -1;
 }
 
+char* DatagramReader::ReserveRecord()
+{
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (!mBlocks.empty() && BLOCK_SIZE - mBlocks.back().written >= sizeof(Record) + MAX_DATAGRAM)
+            return mBlocks.back().bytes.get() + mBlocks.back().written;
+        if (mSpare.bytes)
+        {
+            mBlocks.push_back(std::move(mSpare));
+            mSpare = Block();
+            return mBlocks.back().bytes.get();
+        }
+    }
+    Block block;
+    block.bytes.reset(new (std::nothrow) char[BLOCK_SIZE]);
+    if (!block.bytes)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(mLock);
+    mBlocks.push_back(std::move(block));
+    return mBlocks.back().bytes.get();
+}
+
+void DatagramReader::Publish(std::size_t recordSize)
+{
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        Block& last = mBlocks.back();
+        if (recordSize > mByteLimit - std::min(mQueuedBytes, mByteLimit))
+        {
+            ++mDropped;
+            return;
+        }
+        last.written += recordSize;
+        mQueuedBytes += recordSize;
+        ++mQueuedCount;
+    }
+    mQueued.notify_one();
+}
+
 void DatagramReader::Run()
 {
-    // Any UDP datagram fits.
-    std::vector<char> buffer(65536);
     for (;;)
     {
         pollfd waits[2] = {{mSocket, POLLIN, 0}, {mWake, POLLIN, 0}};
@@ -72,10 +133,14 @@ void DatagramReader::Run()
         // Take everything that is waiting before sleeping again.
         for (;;)
         {
-            sockaddr_storage peer{};
-            socklen_t peerLength = sizeof peer;
-            const ssize_t received = recvfrom(mSocket, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                              reinterpret_cast<sockaddr*>(&peer), &peerLength);
+            char* place = ReserveRecord();
+            if (!place)
+                return; // out of memory: the socket fills and the kernel drops
+            auto* record = new (place) Record{};
+            record->peerLength = sizeof record->peer;
+            const ssize_t received =
+                recvfrom(mSocket, place + sizeof(Record), MAX_DATAGRAM, MSG_DONTWAIT,
+                         reinterpret_cast<sockaddr*>(&record->peer), &record->peerLength);
             if (received < 0)
             {
                 if (errno == EINTR)
@@ -83,33 +148,19 @@ void DatagramReader::Run()
                 break; // nothing more waiting, or an error that the read has cleared
             }
             // An empty datagram holds no message.
-            if (received > 0)
-                Queue(buffer.data(), static_cast<std::size_t>(received), peer, peerLength);
+            if (received == 0)
+                continue;
+            record->size = static_cast<std::size_t>(received);
+            Publish(Aligned(sizeof(Record) + record->size));
         }
     }
-}
-
-void DatagramReader::Queue(const char* bytes, std::size_t size, const sockaddr_storage& peer,
-                           socklen_t peerLength)
-{
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        if (size > mByteLimit - std::min(mQueuedBytes, mByteLimit))
-        {
-            ++mDropped;
-            return;
-        }
-        mQueue.push_back(Datagram{std::vector<char>(bytes, bytes + size), peer, peerLength});
-        mQueuedBytes += size;
-    }
-    mQueued.notify_one();
 }
 
 std::size_t DatagramReader::Take(char* buffer, std::size_t length, sockaddr_storage& peer,
                                  socklen_t& peerLength, int timeout)
 {
     std::unique_lock<std::mutex> lock(mLock);
-    const auto ready = [this] { return !mQueue.empty(); };
+    const auto ready = [this] { return mQueuedCount != 0; };
     if (timeout == 0)
         mQueued.wait(lock, ready);
     else
@@ -119,14 +170,23 @@ std::size_t DatagramReader::Take(char* buffer, std::size_t length, sockaddr_stor
         if (!mQueued.wait_for(lock, wait, ready))
             return 0;
     }
-    Datagram datagram = std::move(mQueue.front());
-    mQueue.pop_front();
-    mQueuedBytes -= datagram.bytes.size();
-    lock.unlock();
-    const std::size_t size = std::min(length, datagram.bytes.size());
-    std::memcpy(buffer, datagram.bytes.data(), size);
-    peer = datagram.peer;
-    peerLength = datagram.peerLength;
+    // Blocks before the last one that are read to their end were left by the reader for good.
+    while (mBlocks.front().read == mBlocks.front().written)
+    {
+        mSpare = std::move(mBlocks.front());
+        mSpare.read = mSpare.written = 0;
+        mBlocks.pop_front();
+    }
+    Block& first = mBlocks.front();
+    const auto& record = *reinterpret_cast<const Record*>(first.bytes.get() + first.read);
+    const std::size_t size = std::min(length, record.size);
+    std::memcpy(buffer, first.bytes.get() + first.read + sizeof(Record), size);
+    peer = record.peer;
+    peerLength = record.peerLength;
+    const std::size_t recordSize = Aligned(sizeof(Record) + record.size);
+    first.read += recordSize;
+    mQueuedBytes -= recordSize;
+    --mQueuedCount;
     return size;
 }
 
@@ -136,10 +196,10 @@ unsigned long DatagramReader::GetDropped() const
     return mDropped;
 }
 
-std::size_t DatagramReader::GetQueuedBytes() const
+std::size_t DatagramReader::GetQueued() const
 {
     std::lock_guard<std::mutex> lock(mLock);
-    return mQueuedBytes;
+    return mQueuedCount;
 }
 
 } // namespace VyxWsdd

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/socket.h>
@@ -17,8 +18,10 @@ namespace VyxWsdd
 // Drains a UDP socket on a thread of its own into a queue that the parser takes from. Parsing a
 // message takes several times longer than a peer needs to send one, and the socket's receive
 // buffer is capped by the system (net.core.rmem_max): without a reader that keeps up, a burst of
-// announcements overflows it and the kernel drops the rest. The queue is bounded by the bytes it
-// holds; datagrams past the bound are dropped and counted, as the kernel would.
+// announcements overflows it and the kernel drops the rest. Datagrams are read straight into
+// large blocks, so that the reader neither allocates nor copies per datagram. The queue is
+// bounded by the bytes it holds (each datagram with a small record of its sender); datagrams
+// past the bound are dropped and counted, as the kernel would.
 class SONDREL_EXPORT DatagramReader
 {
 public:
@@ -43,18 +46,20 @@ public:
                      int timeout);
 
     unsigned long GetDropped() const;
-    std::size_t GetQueuedBytes() const;
+    std::size_t GetQueued() const;
 
 private:
-    struct Datagram
+    struct Block
     {
-        std::vector<char> bytes;
-        sockaddr_storage peer;
-        socklen_t peerLength;
+        std::unique_ptr<char[]> bytes;
+        std::size_t written = 0; // published by the reader under the lock
+        std::size_t read = 0;
     };
 
     void Run();
-    void Queue(const char* bytes, std::size_t size, const sockaddr_storage& peer, socklen_t peerLength);
+    // Room for a record and the largest datagram at the end of the last block.
+    char* ReserveRecord();
+    void Publish(std::size_t recordSize);
 
     const int mSocket;
     const std::size_t mByteLimit;
@@ -63,8 +68,11 @@ private:
 
     mutable std::mutex mLock;
     std::condition_variable mQueued;
-    std::deque<Datagram> mQueue;
+    // The reader writes only behind the last block's written end; the parser reads only before it.
+    std::deque<Block> mBlocks;
+    Block mSpare; // a drained block kept for the reader
     std::size_t mQueuedBytes = 0;
+    std::size_t mQueuedCount = 0;
     unsigned long mDropped = 0;
 };
 

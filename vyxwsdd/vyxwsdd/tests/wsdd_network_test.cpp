@@ -331,12 +331,13 @@ TEST(WsddNetworkReader, QueueHoldsDatagramsInOrderUpToItsBoundAndDropsThePast)
     ASSERT_TRUE(reader.Start());
     for (char fill : {'a', 'b', 'c', 'd'})
         ASSERT_TRUE(sender.SendTo(listener, std::string(1000, fill)));
-    // Nobody takes meanwhile: two fit, the other two are past the bound.
+    // Nobody takes meanwhile: two fit (with their senders' records), the other two are past the
+    // bound.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (reader.GetDropped() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(2ul, reader.GetDropped());
-    EXPECT_EQ(2000u, reader.GetQueuedBytes());
+    EXPECT_EQ(2u, reader.GetQueued());
 
     std::string buffer(65536, '\0');
     sockaddr_storage peer{};
@@ -351,12 +352,44 @@ TEST(WsddNetworkReader, QueueHoldsDatagramsInOrderUpToItsBoundAndDropsThePast)
     EXPECT_EQ(0u, reader.Take(&buffer[0], buffer.size(), peer, peerLength, -1000)) << "nothing waits";
 
     // Taking makes room again; a datagram longer than the buffer is cut as recvfrom cuts it.
-    ASSERT_TRUE(sender.SendTo(listener, std::string(2500, 'e')));
+    ASSERT_TRUE(sender.SendTo(listener, std::string(1200, 'e')));
     ASSERT_EQ(10u, reader.Take(&buffer[0], 10, peer, peerLength, 5));
     EXPECT_EQ(std::string(10, 'e'), buffer.substr(0, 10));
-    EXPECT_EQ(0u, reader.GetQueuedBytes());
+    EXPECT_EQ(0u, reader.GetQueued());
     EXPECT_EQ(2ul, reader.GetDropped());
     reader.Stop();
+}
+
+TEST(WsddNetworkReader, LargeDatagramsAcrossManyBlocksComeOutWholeAndInOrder)
+{
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+    LoopbackSocket listener;
+    LoopbackSocket sender;
+    VyxWsdd::DatagramReader reader(listener.fd);
+    ASSERT_TRUE(reader.Start());
+    // Several megabytes, queued one by one so that the socket's own buffer never overflows.
+    const int count = 60;
+    const auto datagram = [](int i) { return std::to_string(i) + std::string(60000, char('A' + i % 26)); };
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_TRUE(sender.SendTo(listener, datagram(i)));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (reader.GetQueued() < static_cast<std::size_t>(i + 1) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(static_cast<std::size_t>(i + 1), reader.GetQueued());
+    }
+    reader.Stop(); // what is queued stays
+    std::string buffer(65536, '\0');
+    sockaddr_storage peer{};
+    socklen_t peerLength = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string expected = datagram(i);
+        ASSERT_EQ(expected.size(), reader.Take(&buffer[0], buffer.size(), peer, peerLength, 5)) << i;
+        EXPECT_EQ(expected, buffer.substr(0, expected.size())) << i;
+    }
+    EXPECT_EQ(0u, reader.Take(&buffer[0], buffer.size(), peer, peerLength, -1000));
+    EXPECT_EQ(0ul, reader.GetDropped());
 }
 
 TEST(WsddNetworkBind, PortHeldWithoutReuseFailsTheStartAtOnce)
