@@ -19,6 +19,7 @@ namespace
 // Any UDP datagram fits.
 constexpr std::size_t MAX_DATAGRAM = 65536;
 constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
+constexpr auto BURST_GAP = std::chrono::microseconds(50);
 
 struct Record
 {
@@ -130,7 +131,10 @@ void DatagramReader::Run()
             return;
         if ((waits[0].revents & POLLNVAL) != 0)
             return;
-        // Take everything that is waiting before sleeping again.
+        // Take everything that is waiting before sleeping again. In a burst the next datagram
+        // follows within microseconds: look again for a short while rather than give the
+        // processor away and wait to be woken.
+        auto idleSince = std::chrono::steady_clock::now();
         for (;;)
         {
             char* place = ReserveRecord();
@@ -143,13 +147,15 @@ void DatagramReader::Run()
                          reinterpret_cast<sockaddr*>(&record->peer), &record->peerLength);
             if (received < 0)
             {
-                if (errno == EINTR)
+                if (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+                                       std::chrono::steady_clock::now() - idleSince < BURST_GAP))
                     continue;
                 break; // nothing more waiting, or an error that the read has cleared
             }
             // An empty datagram holds no message.
             if (received == 0)
                 continue;
+            idleSince = std::chrono::steady_clock::now();
             record->size = static_cast<std::size_t>(received);
             Publish(Aligned(sizeof(Record) + record->size));
         }
