@@ -19,7 +19,7 @@ namespace
 // Any UDP datagram fits.
 constexpr std::size_t MAX_DATAGRAM = 65536;
 constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
-constexpr auto BURST_GAP = std::chrono::microseconds(50);
+constexpr auto BURST_GAP = std::chrono::microseconds(200);
 
 struct Record
 {
