@@ -8,6 +8,7 @@
 #include <new>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace VyxWsdd
@@ -18,7 +19,7 @@ namespace
 
 // Any UDP datagram fits.
 constexpr std::size_t MAX_DATAGRAM = 65536;
-constexpr std::size_t BLOCK_SIZE = 1024 * 1024;
+constexpr std::size_t BLOCK_SIZE = 256 * 1024;
 constexpr auto BURST_GAP = std::chrono::microseconds(200);
 
 struct Record
@@ -33,9 +34,14 @@ constexpr std::size_t Aligned(std::size_t size)
     return (size + alignof(Record) - 1) / alignof(Record) * alignof(Record);
 }
 
-static_assert(BLOCK_SIZE >= sizeof(Record) + MAX_DATAGRAM, "a block holds the largest datagram");
+static_assert(BLOCK_SIZE >= Aligned(sizeof(Record) + MAX_DATAGRAM), "a block holds the largest datagram");
 
 } // namespace
+
+void DatagramReader::Unmap::operator()(char* bytes) const
+{
+    munmap(bytes, BLOCK_SIZE);
+}
 
 DatagramReader::DatagramReader(int socket, std::size_t byteLimit) : mSocket(socket), mByteLimit(byteLimit) {}
 
@@ -77,47 +83,71 @@ void DatagramReader::Stop()
     mWake = -1;
 }
 
-char* DatagramReader::ReserveRecord()
+DatagramReader::Block DatagramReader::NewBlock()
 {
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        if (!mBlocks.empty() && BLOCK_SIZE - mBlocks.back().written >= sizeof(Record) + MAX_DATAGRAM)
-            return mBlocks.back().bytes.get() + mBlocks.back().written;
-        if (mSpare.bytes)
-        {
-            mBlocks.push_back(std::move(mSpare));
-            mSpare = Block();
-            return mBlocks.back().bytes.get();
-        }
-    }
     Block block;
-    block.bytes.reset(new (std::nothrow) char[BLOCK_SIZE]);
-    if (!block.bytes)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(mLock);
-    mBlocks.push_back(std::move(block));
-    return mBlocks.back().bytes.get();
+    void* bytes =
+        mmap(nullptr, BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (bytes != MAP_FAILED)
+        block.bytes.reset(static_cast<char*>(bytes));
+    return block;
 }
 
-void DatagramReader::Publish(std::size_t recordSize)
+bool DatagramReader::Store(const mmsghdr* messages, unsigned count)
 {
+    std::size_t stored = 0;
     {
         std::lock_guard<std::mutex> lock(mLock);
-        Block& last = mBlocks.back();
-        if (recordSize > mByteLimit - std::min(mQueuedBytes, mByteLimit))
+        for (unsigned i = 0; i < count; ++i)
         {
-            ++mDropped;
-            return;
+            const std::size_t size = messages[i].msg_len;
+            // An empty datagram holds no message.
+            if (size == 0)
+                continue;
+            const std::size_t recordSize = Aligned(sizeof(Record) + size);
+            if (recordSize > mByteLimit - std::min(mQueuedBytes, mByteLimit))
+            {
+                ++mDropped;
+                continue;
+            }
+            if (mBlocks.empty() || BLOCK_SIZE - mBlocks.back().written < recordSize)
+            {
+                Block block = mSpare.bytes ? std::move(mSpare) : NewBlock();
+                mSpare = Block();
+                if (!block.bytes)
+                    return false;
+                mBlocks.push_back(std::move(block));
+            }
+            Block& last = mBlocks.back();
+            char* place = last.bytes.get() + last.written;
+            const msghdr& header = messages[i].msg_hdr;
+            auto* record = new (place) Record;
+            record->size = size;
+            record->peerLength = header.msg_namelen;
+            std::memcpy(&record->peer, header.msg_name,
+                        std::min<std::size_t>(header.msg_namelen, sizeof record->peer));
+            std::memcpy(place + sizeof(Record), header.msg_iov[0].iov_base, size);
+            last.written += recordSize;
+            mQueuedBytes += recordSize;
+            ++mQueuedCount;
+            ++stored;
         }
-        last.written += recordSize;
-        mQueuedBytes += recordSize;
-        ++mQueuedCount;
     }
-    mQueued.notify_one();
+    if (stored != 0)
+        mQueued.notify_one();
+    return true;
 }
 
 void DatagramReader::Run()
 {
+    // One read takes up to a batch of datagrams; any UDP datagram fits its place.
+    constexpr unsigned BATCH = 16;
+    const std::unique_ptr<char[]> scratch(new (std::nothrow) char[BATCH * MAX_DATAGRAM]);
+    if (!scratch)
+        return; // the socket fills and the kernel drops
+    iovec places[BATCH];
+    sockaddr_storage peers[BATCH];
+    mmsghdr messages[BATCH];
     for (;;)
     {
         pollfd waits[2] = {{mSocket, POLLIN, 0}, {mWake, POLLIN, 0}};
@@ -137,14 +167,16 @@ void DatagramReader::Run()
         auto idleSince = std::chrono::steady_clock::now();
         for (;;)
         {
-            char* place = ReserveRecord();
-            if (!place)
-                return; // out of memory: the socket fills and the kernel drops
-            auto* record = new (place) Record{};
-            record->peerLength = sizeof record->peer;
-            const ssize_t received =
-                recvfrom(mSocket, place + sizeof(Record), MAX_DATAGRAM, MSG_DONTWAIT,
-                         reinterpret_cast<sockaddr*>(&record->peer), &record->peerLength);
+            for (unsigned i = 0; i < BATCH; ++i)
+            {
+                places[i] = iovec{scratch.get() + i * MAX_DATAGRAM, MAX_DATAGRAM};
+                messages[i] = mmsghdr{};
+                messages[i].msg_hdr.msg_name = &peers[i];
+                messages[i].msg_hdr.msg_namelen = sizeof peers[i];
+                messages[i].msg_hdr.msg_iov = &places[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int received = recvmmsg(mSocket, messages, BATCH, MSG_DONTWAIT, nullptr);
             if (received < 0)
             {
                 if (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) &&
@@ -152,12 +184,9 @@ void DatagramReader::Run()
                     continue;
                 break; // nothing more waiting, or an error that the read has cleared
             }
-            // An empty datagram holds no message.
-            if (received == 0)
-                continue;
             idleSince = std::chrono::steady_clock::now();
-            record->size = static_cast<std::size_t>(received);
-            Publish(Aligned(sizeof(Record) + record->size));
+            if (!Store(messages, static_cast<unsigned>(received)))
+                return; // out of memory: the socket fills and the kernel drops
         }
     }
 }

@@ -18,8 +18,8 @@ namespace VyxWsdd
 // Drains a UDP socket on a thread of its own into a queue that the parser takes from. Parsing a
 // message takes several times longer than a peer needs to send one, and the socket's receive
 // buffer is capped by the system (net.core.rmem_max): without a reader that keeps up, a burst of
-// announcements overflows it and the kernel drops the rest. Datagrams are read straight into
-// large blocks, so that the reader neither allocates nor copies per datagram. The queue is
+// announcements overflows it and the kernel drops the rest. Datagrams are read in batches and
+// kept in large blocks, so that the reader does not allocate per datagram. The queue is
 // bounded by the bytes it holds (each datagram with a small record of its sender); datagrams
 // past the bound are dropped and counted, as the kernel would.
 class SONDREL_EXPORT DatagramReader
@@ -49,17 +49,23 @@ public:
     std::size_t GetQueued() const;
 
 private:
+    struct Unmap
+    {
+        void operator()(char* bytes) const;
+    };
     struct Block
     {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char, Unmap> bytes;
         std::size_t written = 0; // published by the reader under the lock
         std::size_t read = 0;
     };
 
     void Run();
-    // Room for a record and the largest datagram at the end of the last block.
-    char* ReserveRecord();
-    void Publish(std::size_t recordSize);
+    // Adds the datagrams of one read to the queue under one lock; false when out of memory.
+    bool Store(const mmsghdr* messages, unsigned count);
+    // Mapped with its pages in place: touching fresh pages one at a time costs the reader more
+    // than reading the datagrams.
+    static Block NewBlock();
 
     const int mSocket;
     const std::size_t mByteLimit;
@@ -68,7 +74,6 @@ private:
 
     mutable std::mutex mLock;
     std::condition_variable mQueued;
-    // The reader writes only behind the last block's written end; the parser reads only before it.
     std::deque<Block> mBlocks;
     Block mSpare; // a drained block kept for the reader
     std::size_t mQueuedBytes = 0;
