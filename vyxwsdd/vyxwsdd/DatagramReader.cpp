@@ -20,6 +20,8 @@ namespace
 // Any UDP datagram fits.
 constexpr std::size_t MAX_DATAGRAM = 65536;
 constexpr std::size_t BLOCK_SIZE = 256 * 1024;
+// One read takes up to a batch of datagrams, each in a place of its own.
+constexpr unsigned BATCH = 16;
 constexpr auto BURST_GAP = std::chrono::microseconds(200);
 
 struct Record
@@ -53,6 +55,10 @@ DatagramReader::~DatagramReader()
 bool DatagramReader::Start()
 {
     if (mThread.joinable() || mSocket < 0)
+        return false;
+    if (!mScratch)
+        mScratch.reset(new (std::nothrow) char[BATCH * MAX_DATAGRAM]);
+    if (!mScratch)
         return false;
     mWake = eventfd(0, EFD_CLOEXEC);
     if (mWake < 0)
@@ -93,7 +99,7 @@ DatagramReader::Block DatagramReader::NewBlock()
     return block;
 }
 
-bool DatagramReader::Store(const mmsghdr* messages, unsigned count)
+void DatagramReader::Store(const mmsghdr* messages, unsigned count)
 {
     std::size_t stored = 0;
     {
@@ -115,7 +121,10 @@ bool DatagramReader::Store(const mmsghdr* messages, unsigned count)
                 Block block = mSpare.bytes ? std::move(mSpare) : NewBlock();
                 mSpare = Block();
                 if (!block.bytes)
-                    return false;
+                {
+                    ++mDropped; // out of memory
+                    continue;
+                }
                 mBlocks.push_back(std::move(block));
             }
             Block& last = mBlocks.back();
@@ -135,16 +144,11 @@ bool DatagramReader::Store(const mmsghdr* messages, unsigned count)
     }
     if (stored != 0)
         mQueued.notify_one();
-    return true;
 }
 
 void DatagramReader::Run()
 {
-    // One read takes up to a batch of datagrams; any UDP datagram fits its place.
-    constexpr unsigned BATCH = 16;
-    const std::unique_ptr<char[]> scratch(new (std::nothrow) char[BATCH * MAX_DATAGRAM]);
-    if (!scratch)
-        return; // the socket fills and the kernel drops
+    char* const scratch = mScratch.get();
     iovec places[BATCH];
     sockaddr_storage peers[BATCH];
     mmsghdr messages[BATCH];
@@ -169,7 +173,7 @@ void DatagramReader::Run()
         {
             for (unsigned i = 0; i < BATCH; ++i)
             {
-                places[i] = iovec{scratch.get() + i * MAX_DATAGRAM, MAX_DATAGRAM};
+                places[i] = iovec{scratch + i * MAX_DATAGRAM, MAX_DATAGRAM};
                 messages[i] = mmsghdr{};
                 messages[i].msg_hdr.msg_name = &peers[i];
                 messages[i].msg_hdr.msg_namelen = sizeof peers[i];
@@ -185,8 +189,7 @@ void DatagramReader::Run()
                 break; // nothing more waiting, or an error that the read has cleared
             }
             idleSince = std::chrono::steady_clock::now();
-            if (!Store(messages, static_cast<unsigned>(received)))
-                return; // out of memory: the socket fills and the kernel drops
+            Store(messages, static_cast<unsigned>(received));
         }
     }
 }

@@ -61,15 +61,16 @@ private:
     };
 
     void Run();
-    // Adds the datagrams of one read to the queue under one lock; false when out of memory.
-    bool Store(const mmsghdr* messages, unsigned count);
+    // Adds the datagrams of one read to the queue under one lock.
+    void Store(const mmsghdr* messages, unsigned count);
     // Mapped with its pages in place: touching fresh pages one at a time costs the reader more
     // than reading the datagrams.
     static Block NewBlock();
 
     const int mSocket;
     const std::size_t mByteLimit;
-    int mWake = -1; // eventfd that ends the thread
+    int mWake = -1;                   // eventfd that ends the thread
+    std::unique_ptr<char[]> mScratch; // where the reader's reads land
     std::thread mThread;
 
     mutable std::mutex mLock;
