@@ -1,9 +1,13 @@
 #include "vyxwsdd/vyxwsdd/DatagramPlugin.h"
 
+#include <algorithm>
+#include <cstring>
+#include <netinet/in.h>
 #include <new>
 
 #include "stdsoap2.h"
 #include "vyxwsdd/vyxwsdd/DatagramDropReport.h"
+#include "vyxwsdd/vyxwsdd/DatagramReader.h"
 #include "vyxwsdd/vyxwsdd/WSDDBaseThread.h"
 
 namespace VyxWsdd
@@ -19,6 +23,7 @@ struct DatagramData
     std::size_t (*mpRecv)(struct soap*, char*, std::size_t);
     int (*mpPrepareInitRecv)(struct soap*);
     DatagramDropReport* mpReport;
+    DatagramReader* mpReader;
     bool mDelivered;    // the current message has had its datagram
     bool mDropReported; // and asked for more, which was reported
 };
@@ -37,6 +42,29 @@ int datagram_prepareinitrecv(struct soap* soap)
     data->mDelivered = false;
     data->mDropReported = false;
     return data->mpPrepareInitRecv ? data->mpPrepareInitRecv(soap) : SOAP_OK;
+}
+
+// What gSOAP's own receive does for a UDP context, with the datagram from the reader.
+std::size_t TakeFromReader(struct soap* soap, DatagramReader& reader, char* buffer, std::size_t length)
+{
+    sockaddr_storage peer{};
+    socklen_t peerLength = sizeof peer;
+    const std::size_t received = reader.Take(buffer, length, peer, peerLength, soap->recv_timeout);
+    if (received == 0)
+    {
+        soap->errnum = 0; // time up
+        return 0;
+    }
+    std::memset(&soap->peer, 0, sizeof soap->peer);
+    const std::size_t peerSize = std::min<std::size_t>(peerLength, sizeof soap->peer);
+    std::memcpy(&soap->peer, &peer, peerSize);
+    soap->peerlen = peerSize;
+    if (peer.ss_family == AF_INET)
+    {
+        soap->ip = ntohl(soap->peer.in.sin_addr.s_addr);
+        soap->port = static_cast<int>(ntohs(soap->peer.in.sin_port));
+    }
+    return received;
 }
 
 std::size_t datagram_recv(struct soap* soap, char* buffer, std::size_t length)
@@ -62,7 +90,8 @@ std::size_t datagram_recv(struct soap* soap, char* buffer, std::size_t length)
     }
     // gSOAP asks for its whole buffer (64 KiB), which holds any UDP datagram: one read is one
     // whole datagram.
-    const std::size_t received = data->mpRecv(soap, buffer, length);
+    const std::size_t received = data->mpReader ? TakeFromReader(soap, *data->mpReader, buffer, length)
+                                                : data->mpRecv(soap, buffer, length);
     if (received != 0)
         data->mDelivered = true;
     return received;
@@ -86,12 +115,18 @@ bool datagram_take_failed_message(struct soap* soap)
     return true;
 }
 
+void datagram_read_from(struct soap* soap, DatagramReader* reader)
+{
+    if (DatagramData* data = DataOf(soap))
+        data->mpReader = reader;
+}
+
 int datagram_message(struct soap* soap, struct soap_plugin* plugin, void* report)
 {
     plugin->id = DATAGRAM_PLUGIN_ID;
     plugin->fdelete = datagram_delete;
-    auto* data = new (std::nothrow) DatagramData{soap->frecv, soap->fprepareinitrecv,
-                                                 static_cast<DatagramDropReport*>(report), false, false};
+    auto* data = new (std::nothrow) DatagramData{
+        soap->frecv, soap->fprepareinitrecv, static_cast<DatagramDropReport*>(report), nullptr, false, false};
     plugin->data = data;
     if (!data)
         return SOAP_EOM;

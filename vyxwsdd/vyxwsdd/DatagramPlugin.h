@@ -7,6 +7,7 @@ namespace VyxWsdd
 {
 
 class DatagramDropReport;
+class DatagramReader;
 
 // gSOAP plug-in for a listening UDP context: every message is read from exactly one datagram,
 // as SOAP-over-UDP defines it. Without it gSOAP reads the following datagrams as the rest of a
@@ -25,5 +26,9 @@ int datagram_message(struct soap* soap, struct soap_plugin* plugin, void* report
 // parse or did not end): gSOAP's WS-Discovery listener then returns as if its time were up.
 // Answers each such message once.
 bool datagram_take_failed_message(struct soap* soap);
+
+// Takes the context's datagrams from the reader (which drains the context's socket) instead of
+// the socket itself; null reads the socket again. The reader must outlive its use.
+void datagram_read_from(struct soap* soap, DatagramReader* reader);
 
 } // namespace VyxWsdd

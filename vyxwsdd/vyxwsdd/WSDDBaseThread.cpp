@@ -16,6 +16,7 @@
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxwsdd/vyxwsdd/DatagramPlugin.h"
+#include "vyxwsdd/vyxwsdd/DatagramReader.h"
 #include "vyxwsdd/vyxwsdd/SoapLoggingPlugin.h"
 #include "vyxwsdd/vyxwsdd/WsddSoap.h"
 
@@ -35,13 +36,41 @@ std::string DottedAddress(std::uint32_t networkOrder)
 }
 
 // Room for a burst of announcements (a site powering up, or every server answering one Probe)
-// while the listener is busy with the other socket; the system caps it at net.core.rmem_max.
+// until the socket's reader takes them. The system caps it at net.core.rmem_max; a process that
+// may exceed the cap (CAP_NET_ADMIN) takes more, for readers that the system holds up longer.
 constexpr int LISTEN_RECEIVE_BUFFER = 4 * 1024 * 1024;
+constexpr int LISTEN_RECEIVE_BUFFER_FORCED = 16 * 1024 * 1024;
 
 void EnlargeReceiveBuffer(SOAP_SOCKET socket)
 {
-    setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &LISTEN_RECEIVE_BUFFER, sizeof LISTEN_RECEIVE_BUFFER);
+    if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &LISTEN_RECEIVE_BUFFER_FORCED,
+                   sizeof LISTEN_RECEIVE_BUFFER_FORCED) != 0)
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &LISTEN_RECEIVE_BUFFER, sizeof LISTEN_RECEIVE_BUFFER);
 }
+
+// Reads a listening context's socket on a thread of its own while the context parses; released
+// (the thread joined) before the context and its socket are.
+class ContextReader
+{
+public:
+    explicit ContextReader(struct soap* soap) : mpSoap(soap), mReader(soap ? soap->master : -1)
+    {
+        if (mpSoap && mReader.Start())
+            datagram_read_from(mpSoap, &mReader);
+    }
+    ~ContextReader()
+    {
+        mReader.Stop();
+        if (mpSoap)
+            datagram_read_from(mpSoap, nullptr);
+    }
+    ContextReader(const ContextReader&) = delete;
+    ContextReader& operator=(const ContextReader&) = delete;
+
+private:
+    struct soap* mpSoap;
+    DatagramReader mReader;
+};
 
 // Log sub levels carry the address value as a number.
 int AsSubLevel(std::uint32_t value)
@@ -519,6 +548,8 @@ void WSDDBaseThread::RunSOAPServer(struct soap* multicast, struct soap* unicast)
         VYX_LOG(1, 0, component, "BindUnicast failed");
         return;
     }
+    const ContextReader multicastReader(multicast);
+    const ContextReader unicastReader(mUnicastEnabled ? unicast : nullptr);
     mRunning = true;
     OnThreadStarted();
 

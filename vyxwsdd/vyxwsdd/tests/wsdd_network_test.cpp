@@ -1,6 +1,10 @@
 // The discovery engine on the wire, inside the private network namespace: a raw-UDP peer plays
 // the services and checks what the engine sends.
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -11,6 +15,7 @@
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
+#include "vyxwsdd/vyxwsdd/DatagramReader.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
 #include "vyxwsdd/vyxwsdd/tests/HeldPort.h"
 #include "vyxwsdd/vyxwsdd/tests/RecordingObserver.h"
@@ -292,6 +297,99 @@ TEST_F(WsddNetwork, DatagramsThatFailDoNotHoldBackTheMessagesBehindThem)
     const std::vector<ObservedEvent> hellos = mObserver->Wait(1, "Hello", 4s);
     ASSERT_EQ(1u, hellos.size());
     EXPECT_EQ("urn:uuid:behind", hellos[0].endpoint);
+}
+
+// A socket bound to a free loopback port, closed with the test.
+struct LoopbackSocket
+{
+    LoopbackSocket() : fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback socket");
+    }
+    ~LoopbackSocket() { close(fd); }
+    bool SendTo(const LoopbackSocket& to, const std::string& bytes) const
+    {
+        return sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to.address),
+                      sizeof to.address) == static_cast<ssize_t>(bytes.size());
+    }
+
+    int fd;
+    sockaddr_in address{};
+};
+
+TEST(WsddNetworkReader, QueueHoldsDatagramsInOrderUpToItsBoundAndDropsThePast)
+{
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+    LoopbackSocket listener;
+    LoopbackSocket sender;
+    VyxWsdd::DatagramReader reader(listener.fd, 2500);
+    ASSERT_TRUE(reader.Start());
+    for (char fill : {'a', 'b', 'c', 'd'})
+        ASSERT_TRUE(sender.SendTo(listener, std::string(1000, fill)));
+    // Nobody takes meanwhile: two fit (with their senders' records), the other two are past the
+    // bound.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (reader.GetDropped() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(2ul, reader.GetDropped());
+    EXPECT_EQ(2u, reader.GetQueued());
+
+    std::string buffer(65536, '\0');
+    sockaddr_storage peer{};
+    socklen_t peerLength = 0;
+    for (char fill : {'a', 'b'})
+    {
+        ASSERT_EQ(1000u, reader.Take(&buffer[0], buffer.size(), peer, peerLength, 5));
+        EXPECT_EQ(std::string(1000, fill), buffer.substr(0, 1000));
+        ASSERT_EQ(sizeof(sockaddr_in), peerLength);
+        EXPECT_EQ(sender.address.sin_port, reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+    }
+    EXPECT_EQ(0u, reader.Take(&buffer[0], buffer.size(), peer, peerLength, -1000)) << "nothing waits";
+
+    // Taking makes room again; a datagram longer than the buffer is cut as recvfrom cuts it.
+    ASSERT_TRUE(sender.SendTo(listener, std::string(1200, 'e')));
+    ASSERT_EQ(10u, reader.Take(&buffer[0], 10, peer, peerLength, 5));
+    EXPECT_EQ(std::string(10, 'e'), buffer.substr(0, 10));
+    EXPECT_EQ(0u, reader.GetQueued());
+    EXPECT_EQ(2ul, reader.GetDropped());
+    reader.Stop();
+}
+
+TEST(WsddNetworkReader, LargeDatagramsAcrossManyBlocksComeOutWholeAndInOrder)
+{
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
+    LoopbackSocket listener;
+    LoopbackSocket sender;
+    VyxWsdd::DatagramReader reader(listener.fd);
+    ASSERT_TRUE(reader.Start());
+    // Several megabytes, queued one by one so that the socket's own buffer never overflows.
+    const int count = 60;
+    const auto datagram = [](int i) { return std::to_string(i) + std::string(60000, char('A' + i % 26)); };
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_TRUE(sender.SendTo(listener, datagram(i)));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (reader.GetQueued() < static_cast<std::size_t>(i + 1) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(static_cast<std::size_t>(i + 1), reader.GetQueued());
+    }
+    reader.Stop(); // what is queued stays
+    std::string buffer(65536, '\0');
+    sockaddr_storage peer{};
+    socklen_t peerLength = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string expected = datagram(i);
+        ASSERT_EQ(expected.size(), reader.Take(&buffer[0], buffer.size(), peer, peerLength, 5)) << i;
+        EXPECT_EQ(expected, buffer.substr(0, expected.size())) << i;
+    }
+    EXPECT_EQ(0u, reader.Take(&buffer[0], buffer.size(), peer, peerLength, -1000));
+    EXPECT_EQ(0ul, reader.GetDropped());
 }
 
 TEST(WsddNetworkBind, PortHeldWithoutReuseFailsTheStartAtOnce)
