@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <mutex>
 #include <cstring>
@@ -130,10 +131,42 @@ bool SenderMemory(const VyxWsdd::WSDDClient& client)
     return growth < 1024 * 1024;
 }
 
+// Sends the Hellos back to back to the group, then waits until what reached them stops growing
+// for 2 s.
+struct BurstOutcome
+{
+    double sendSeconds = 0;
+    int sendFailures = 0;
+    std::size_t reached = 0;
+    double reachSeconds = 0; // from the first send to the last progress
+};
+
+BurstOutcome SendBurst(const std::vector<std::string>& hellos, const std::function<std::size_t()>& reached)
+{
+    VyxTest::WsddTestPeer peer("127.0.0.1");
+    BurstOutcome outcome;
+    const auto burstStart = std::chrono::steady_clock::now();
+    for (const std::string& hello : hellos)
+        if (!peer.SendToGroup(hello))
+            ++outcome.sendFailures;
+    outcome.sendSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (outcome.reached < hellos.size() && std::chrono::steady_clock::now() - lastProgress < 2s)
+    {
+        std::this_thread::sleep_for(10ms);
+        const std::size_t now = reached();
+        if (now != outcome.reached)
+            lastProgress = std::chrono::steady_clock::now();
+        outcome.reached = now;
+    }
+    outcome.reachSeconds = std::chrono::duration<double>(lastProgress - burstStart).count();
+    return outcome;
+}
+
 // 2. A burst of 1,000 Hellos.
 bool Burst(CountingObserver& observer)
 {
-    VyxTest::WsddTestPeer peer("127.0.0.1");
     std::vector<std::string> hellos;
     for (int i = 0; i < 1000; ++i)
     {
@@ -147,31 +180,14 @@ bool Burst(CountingObserver& observer)
         hellos.push_back(VyxTest::HelloEnvelope(service));
     }
     const std::size_t heldBefore = observer.Distinct();
-    const auto burstStart = std::chrono::steady_clock::now();
-    int sendFailures = 0;
-    for (const std::string& hello : hellos)
-        if (!peer.SendToGroup(hello))
-            ++sendFailures;
-    const double sendSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
-    std::size_t delivered = 0;
-    auto lastProgress = std::chrono::steady_clock::now();
-    while (delivered < hellos.size() && std::chrono::steady_clock::now() - lastProgress < 2s)
-    {
-        std::this_thread::sleep_for(10ms);
-        const std::size_t now = observer.Distinct() - heldBefore;
-        if (now != delivered)
-            lastProgress = std::chrono::steady_clock::now();
-        delivered = now;
-    }
-    const double deliverSeconds = std::chrono::duration<double>(lastProgress - burstStart).count();
+    const BurstOutcome outcome = SendBurst(hellos, [&] { return observer.Distinct() - heldBefore; });
     std::printf(
         "burst of %zu Hellos sent in %.1f ms (%d send failures): %zu delivered to the observer in %.1f ms, "
         "%zu lost\n",
-        hellos.size(), sendSeconds * 1000, sendFailures, delivered, deliverSeconds * 1000,
-        hellos.size() - delivered);
+        hellos.size(), outcome.sendSeconds * 1000, outcome.sendFailures, outcome.reached,
+        outcome.reachSeconds * 1000, hellos.size() - outcome.reached);
     std::printf("\n");
-    return delivered == hellos.size();
+    return outcome.reached == hellos.size();
 }
 
 // 3. A message that never ends, continued by 60 KB datagrams every 10 ms for 30 s.
@@ -287,35 +303,18 @@ bool RepositoryListing(VyxWsdd::WSDDClient& client, CountingObserver& observer)
     repository->SetRequestedServices({"MAINTENANCE"});
     client.AddObserver(repository);
     const std::size_t heardBefore = observer.Distinct();
-    VyxTest::WsddTestPeer peer("127.0.0.1");
     std::vector<std::string> hellos;
     for (const Announcement& a : DistinctServices("listed", burst))
         hellos.push_back(VyxTest::HelloEnvelope({a.endpoint, a.types, {}, {}, a.xAddrs, 1u}));
-    const auto burstStart = std::chrono::steady_clock::now();
-    int sendFailures = 0;
-    for (const std::string& hello : hellos)
-        if (!peer.SendToGroup(hello))
-            ++sendFailures;
-    const double sendSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
-    unsigned long listed = 0;
-    auto lastProgress = std::chrono::steady_clock::now();
-    while (listed < hellos.size() && std::chrono::steady_clock::now() - lastProgress < 2s)
-    {
-        std::this_thread::sleep_for(10ms);
-        const unsigned long now = repository->GetServiceCount();
-        if (now != listed)
-            lastProgress = std::chrono::steady_clock::now();
-        listed = now;
-    }
-    const double listSeconds = std::chrono::duration<double>(lastProgress - burstStart).count();
+    const BurstOutcome outcome =
+        SendBurst(hellos, [&] { return std::size_t(repository->GetServiceCount()); });
     client.RemoveObserver(repository);
     std::printf(
-        "burst of %zu distinct Hellos sent in %.1f ms (%d send failures): %lu listed by the repository "
-        "in %.1f ms, %lu missing (%zu reached the listener's observers)\n\n",
-        hellos.size(), sendSeconds * 1000, sendFailures, listed, listSeconds * 1000,
-        static_cast<unsigned long>(hellos.size()) - listed, observer.Distinct() - heardBefore);
-    return listed == hellos.size();
+        "burst of %zu distinct Hellos sent in %.1f ms (%d send failures): %zu listed by the repository "
+        "in %.1f ms, %zu missing (%zu reached the listener's observers)\n\n",
+        hellos.size(), outcome.sendSeconds * 1000, outcome.sendFailures, outcome.reached,
+        outcome.reachSeconds * 1000, hellos.size() - outcome.reached, observer.Distinct() - heardBefore);
+    return outcome.reached == hellos.size();
 }
 
 } // namespace
