@@ -64,6 +64,16 @@ QByteArray DecodeEscapes(const QByteArray& rText)
     return out;
 }
 
+// The text a file would hold: the set written under a "codec" root.
+QString SavedText(const CodecConfig& config)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement("codec");
+    document.appendChild(root);
+    config.ToXml(root);
+    return document.toString();
+}
+
 } // namespace
 
 TEST(CodecConfigXml, ClearedSetWritesThreeEmptyGroupsInOrder)
@@ -126,13 +136,9 @@ TEST(CodecConfigXml, RoundTripGivesEqualSet)
     config.SetOptionValue("a", "");
     config.SetValue("vyx_preset_uuid", "{00000000-0000-0000-0000-000000000000}");
 
-    QDomDocument document;
-    QDomElement root = document.createElement("codec");
-    document.appendChild(root);
-    config.ToXml(root);
     // through text and back, as a file would hold it
     QDomDocument reread;
-    ASSERT_TRUE(reread.setContent(document.toString()));
+    ASSERT_TRUE(reread.setContent(SavedText(config)));
 
     PlainConfig copy;
     copy.Clear();
@@ -177,13 +183,9 @@ TEST(CodecConfigXml, EveryValueSurvivesTheSavedText)
         config.SetEffectValue("fx", "key", value);
         config.SetOptionValue("after", "kept");
 
-        QDomDocument document;
-        QDomElement root = document.createElement("codec");
-        document.appendChild(root);
-        config.ToXml(root);
         QDomDocument reread;
         QString error;
-        if (!reread.setContent(document.toString(), &error))
+        if (!reread.setContent(SavedText(config), &error))
         {
             ADD_FAILURE() << "saved text does not parse: " << error.toStdString();
             continue;
