@@ -1,5 +1,7 @@
 #include <limits>
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "vyxcore/timecode/KeyCodeHandler.h"
