@@ -186,11 +186,24 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     }
     // The dragged rows end under the pointer (moved along by the owner, or back where they
     // started), so the ordinary handling would take the release for a click on a selected item
-    // and open an editor on it.
+    // and open an editor on it, and without that editor it selects the one row under the
+    // pointer instead of the block.
     const EditTriggers triggers = editTriggers();
     setEditTriggers(triggers & ~QAbstractItemView::SelectedClicked);
+    mEndingDrag = true;
     QTableView::mouseReleaseEvent(event);
+    mEndingDrag = false;
     setEditTriggers(triggers);
+}
+
+QItemSelectionModel::SelectionFlags TableView::selectionCommand(const QModelIndex& index,
+                                                                const QEvent* event) const
+{
+    if (mEndingDrag)
+    {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void TableView::contextMenuEvent(QContextMenuEvent* event)

@@ -44,6 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private slots:
     void CustomMenuVertical(const QPoint& rPos);
@@ -58,6 +60,8 @@ private:
     bool mMovingStarted;
     // Row under the pointer at the press or at the last ItemMoving.
     int mLastRow;
+    // The release being handled ends a drag of selected rows.
+    bool mEndingDrag = false;
 };
 
 } // namespace VyxGui

@@ -381,6 +381,8 @@ void MorvantoStyle::DrawComplexTitleBar(QPainter* painter, const QWidget* widget
     }
     const QRect& r = bar->rect;
     const PainterState saved(painter);
+    // On a bar too narrow for its buttons the base style places them past its left edge.
+    painter->setClipRect(r, Qt::IntersectClip);
     if (bar->subControls & SC_TitleBarLabel)
     {
         const QColor c1 = bar->palette.color(QPalette::Highlight);
@@ -400,7 +402,11 @@ void MorvantoStyle::DrawComplexTitleBar(QPainter* painter, const QWidget* widget
         painter->setPen(bar->palette.color(QPalette::HighlightedText));
         QRect label = proxy()->subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget);
         label.setLeft(label.left() + 2);
-        painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, bar->text);
+        label = label.intersected(r);
+        if (!label.isEmpty())
+        {
+            painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, bar->text);
+        }
     }
 
     QStyleOption plain(0);
@@ -411,8 +417,10 @@ void MorvantoStyle::DrawComplexTitleBar(QPainter* painter, const QWidget* widget
     {
         const QRect place = proxy()->subControlRect(CC_TitleBar, bar, part, widget);
         // No place for it (the flags or the window's state leave it out): an empty rectangle
-        // would centre the picture on the painter's origin, outside the bar.
-        if (place.isEmpty())
+        // would centre the picture on the painter's origin, outside the bar. A place that is
+        // not wholly on the bar (a bar too narrow for its buttons) would show a cut picture
+        // over its neighbour.
+        if (place.isEmpty() || !r.contains(place))
         {
             return;
         }
@@ -462,7 +470,7 @@ void MorvantoStyle::DrawComplexTitleBar(QPainter* painter, const QWidget* widget
     if ((bar->subControls & SC_TitleBarSysMenu) && (flags & Qt::WindowSystemMenuHint))
     {
         const QRect place = proxy()->subControlRect(CC_TitleBar, bar, SC_TitleBarSysMenu, widget);
-        if (place.isEmpty())
+        if (place.isEmpty() || !r.contains(place))
         {
             return;
         }

@@ -89,10 +89,24 @@ int ReadId(const XmlPixie& pixie, const char* name, Substitutions& substitutions
     return replacement;
 }
 
-// A number too large for a double ("-1e400") or an infinity ("-inf", which Qt reads) clamps
-// toward its sign to the gain range: minus infinity is the quietest gain, never 0 dB. "nan" and
-// any other unreadable text count as missing (0): non-finite gains would reach int conversions
-// when painting.
+// An infinity in any spelling ("inf", "-Infinity"), which Qt reads only in part; the sign, or 0
+// for any other text.
+int InfinitySign(const QString& text)
+{
+    static const QRegularExpression infinity(QStringLiteral("^\\s*([+-]?)inf(inity)?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = infinity.match(text);
+    if (!match.hasMatch())
+    {
+        return 0;
+    }
+    return match.captured(1) == QLatin1String("-") ? -1 : 1;
+}
+
+// A number too large for a double ("-1e400") or an infinity ("-inf", "-Infinity") clamps toward
+// its sign to the gain range: minus infinity is the quietest gain, never 0 dB. "nan" and any
+// other unreadable text count as missing (0): non-finite gains would reach int conversions when
+// painting.
 double ReadDecibel(const XmlPixie& pixie, Substitutions& substitutions)
 {
     const QString text = pixie.ReadValue("decibel", QString(), XmlPixie::StorageElement);
@@ -106,9 +120,30 @@ double ReadDecibel(const XmlPixie& pixie, Substitutions& substitutions)
     {
         return value;
     }
-    const double replacement = std::isinf(value) ? AudioRoutingConfig::CheckDecibel(value) : 0.0;
+    double replacement = 0.0;
+    if (std::isinf(value))
+    {
+        replacement = AudioRoutingConfig::CheckDecibel(value);
+    }
+    else if (const int sign = InfinitySign(text))
+    {
+        replacement = AudioRoutingConfig::CheckDecibel(sign * std::numeric_limits<double>::infinity());
+    }
     substitutions.Note("decibel", text, QString::number(replacement));
     return replacement;
+}
+
+// 16 significant digits, as files have always held them; 17 where 16 would read back as another
+// double, so a saved gain loads unchanged.
+void WriteDecibel(XmlPixie& pixie, double decibel)
+{
+    QString text = QString::number(decibel, 'g', 16);
+    bool ok = false;
+    if (!(text.toDouble(&ok) == decibel && ok))
+    {
+        text = QString::number(decibel, 'g', 17);
+    }
+    pixie.InsertValue("decibel", text, XmlPixie::StorageElement);
 }
 
 void WriteChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupRoutingConfig* group)
@@ -129,7 +164,7 @@ void WriteChannels(XmlPixie& pixie, const char* container, const SoundfieldGroup
             {
                 pixie.InsertValue("name", routing->GetName(), XmlPixie::StorageElement);
             }
-            pixie.InsertValue("decibel", routing->GetDecibel(), XmlPixie::StorageElement);
+            WriteDecibel(pixie, routing->GetDecibel());
             pixie.InsertValue("mute", routing->GetMute(), XmlPixie::StorageElement);
             pixie.InsertValue("solo", routing->GetSolo(), XmlPixie::StorageElement);
             pixie.LeaveContainer();
@@ -585,7 +620,7 @@ void AudioRoutingConfig::ToXml(QDomElement& element) const
                 pixie.EnterContainer("routing");
                 pixie.InsertValue("input", static_cast<int>(info.inputChannelId), XmlPixie::StorageElement);
                 pixie.InsertValue("output", static_cast<int>(output->GetId()), XmlPixie::StorageElement);
-                pixie.InsertValue("decibel", info.gainDecibel, XmlPixie::StorageElement);
+                WriteDecibel(pixie, info.gainDecibel);
                 pixie.LeaveContainer();
             }
         }

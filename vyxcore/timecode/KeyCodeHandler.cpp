@@ -42,7 +42,29 @@ struct Fields
     {
         return KeyCodeHandler::KeycodeToValues(text, manufacturer, filmType, prefix, footCount, frameField);
     }
+
+    bool operator==(const Fields& other) const
+    {
+        return manufacturer == other.manufacturer && filmType == other.filmType && prefix == other.prefix &&
+               footCount == other.footCount && frameField == other.frameField;
+    }
 };
+
+// A written key code is kept only when it reads back with the fields it was written from: a
+// field shorter or longer than its place in the text ("K", a prefix "123" or 12345) or one that
+// is no number shifts the others and would read back as another key code or none.
+QString IfReadsBack(const QString& text, const Fields& written)
+{
+    Fields read;
+    return read.Read(text) && read == written ? text : QString();
+}
+
+// Texts shorter than their places in the key code, which the read-back alone would let pass
+// where the next field happens to fill the gap ("KW KW 123-...").
+bool FillTheirPlaces(const QString& manufacturer, const QString& filmType)
+{
+    return manufacturer.size() >= 2 && filmType.size() >= 2;
+}
 
 const qint64 MaxFootCount = 9999;
 
@@ -85,8 +107,19 @@ bool KeyCodeHandler::KeycodeToValues(const QString& text, QString& manufacturer,
 QString KeyCodeHandler::ValuesToKeycode(const QString& manufacturer, const QString& filmType, int prefix,
                                         int footCount, int frameField)
 {
-    return manufacturer.left(2) + QLatin1Char(' ') + filmType.left(2) + QLatin1Char(' ') +
-           QString::asprintf("%04d-%04d+%02d", prefix, footCount, frameField);
+    if (!FillTheirPlaces(manufacturer, filmType))
+    {
+        return QString();
+    }
+    Fields written;
+    written.manufacturer = manufacturer.left(2);
+    written.filmType = filmType.left(2);
+    written.prefix = prefix;
+    written.footCount = footCount;
+    written.frameField = frameField;
+    return IfReadsBack(written.manufacturer + QLatin1Char(' ') + written.filmType + QLatin1Char(' ') +
+                           QString::asprintf("%04d-%04d+%02d", prefix, footCount, frameField),
+                       written);
 }
 
 QString KeyCodeHandler::FrameToKeycode(qint64 frame, const QString& manufacturer, const QString& filmType,
@@ -98,9 +131,21 @@ QString KeyCodeHandler::FrameToKeycode(qint64 frame, const QString& manufacturer
     {
         return QString();
     }
-    return manufacturer.left(2) + QLatin1Char(' ') + filmType.left(2) + QLatin1Char(' ') + prefix.left(4) +
-           QString::asprintf("-%04lld+%02lld", static_cast<long long>(frame / perFoot),
-                             static_cast<long long>(frame % perFoot));
+    Fields written;
+    written.manufacturer = manufacturer.left(2);
+    written.filmType = filmType.left(2);
+    bool prefixNumber = false;
+    written.prefix = prefix.left(4).toInt(&prefixNumber);
+    written.footCount = static_cast<int>(frame / perFoot);
+    written.frameField = static_cast<int>(frame % perFoot);
+    if (!prefixNumber || prefix.size() < 4 || !FillTheirPlaces(manufacturer, filmType))
+    {
+        return QString();
+    }
+    return IfReadsBack(written.manufacturer + QLatin1Char(' ') + written.filmType + QLatin1Char(' ') +
+                           prefix.left(4) +
+                           QString::asprintf("-%04d+%02d", written.footCount, written.frameField),
+                       written);
 }
 
 qint64 KeyCodeHandler::KeycodeToFrame(const QString& text, int gauge)

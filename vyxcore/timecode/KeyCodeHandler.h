@@ -37,10 +37,12 @@ public:
     // one of the three numbers is not a decimal integer.
     static bool KeycodeToValues(const QString& text, QString& manufacturer, QString& filmType, int& prefix,
                                 int& footCount, int& frameField);
-    // "KW 29 1234-5678+12"
+    // "KW 29 1234-5678+12"; an empty text when the text would not read back with these fields (a
+    // code shorter than two characters, a number wider than its place).
     static QString ValuesToKeycode(const QString& manufacturer, const QString& filmType, int prefix,
                                    int footCount, int frameField);
-    // An empty text for a frame before 0 or beyond foot count 9999.
+    // An empty text for a frame before 0 or beyond foot count 9999, and for fields that would not
+    // read back (codes shorter than two characters, a prefix other than four characters of a number).
     static QString FrameToKeycode(qint64 frame, const QString& manufacturer, const QString& filmType,
                                   const QString& prefix, int gauge);
     static qint64 KeycodeToFrame(const QString& text, int gauge);

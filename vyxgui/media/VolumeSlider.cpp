@@ -11,6 +11,13 @@
 namespace VyxGui
 {
 
+namespace
+{
+// Fader positions follow 2.5^(dB/20): below the top, a scale of 2^31 pixels has less than one
+// pixel left for values more than 20 * log(2^31) / log(2.5) = 469 dB down.
+const double kMarkerDepth = 480;
+} // namespace
+
 VolumeSlider::VolumeSlider(double maxDecibel, QWidget* parent)
     : SliderBase(parent), VolumeConverter(maxDecibel, -99)
 {
@@ -43,10 +50,14 @@ QRect VolumeSlider::SliderRect() const
 QList<double> VolumeSlider::GetDecibelMarker(double min, double max)
 {
     QList<double> markers{max};
-    for (double value = std::trunc(max / 6) * 6; value >= -140; value -= value >= -29 ? 6 : 10)
+    const double start = std::trunc(max / 6) * 6;
+    for (double value = start; value >= -140; value -= value >= -29 ? 6 : 10)
     {
         markers.append(value);
-        if (min > value)
+        // Further than kMarkerDepth below the top a scale of any int height has less than a
+        // pixel left: the painters end at the first such value. This also ends a maximum that
+        // subtracting cannot lower (1e300, +inf).
+        if (min > value || value <= start - kMarkerDepth)
         {
             break;
         }

@@ -327,6 +327,82 @@ TEST(TableView, TheReleaseEndingADragStartsNoEditing)
     }
 }
 
+// The release that ends a drag of a block of selected rows leaves the block selected where it
+// ended: it is no click that selects the one row under the pointer. A plain click on a row of
+// the block keeps the block too (the click edits instead).
+TEST(TableView, TheDraggedBlockStaysSelected)
+{
+    const struct
+    {
+        const char* name;
+        bool ownerMovesRows;
+        QList<int> path; // rows the pointer passes after the press on row 1, releasing on the last
+        QList<int> selected;
+    } cases[] = {
+        {"owner moves the block along", true, {2, 3}, {3, 4}},
+        {"owner moves it down and up again", true, {3, 2}, {2, 3}},
+        {"away and back by itself", false, {3, 1}, {1, 2}},
+        {"plain click on a selected row", false, {}, {1, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QStringListModel model(QStringList({"a", "b", "c", "d", "e", "f"}));
+        TableView view(false);
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.SetRowMovingEnabled(true);
+        for (int row : {1, 2})
+        {
+            view.selectionModel()->select(model.index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        if (c.ownerMovesRows)
+        {
+            QObject::connect(&view, &TableView::ItemMoving, &model,
+                             [&](int delta)
+                             {
+                                 int first = model.rowCount();
+                                 for (const QModelIndex& index : view.selectionModel()->selectedRows())
+                                 {
+                                     first = std::min(first, index.row());
+                                 }
+                                 model.moveRows(QModelIndex(), first, 2, QModelIndex(),
+                                                delta > 0 ? first + 2 + delta : first + delta);
+                             });
+        }
+        const auto centre = [&view](int row)
+        { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
+
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
+        int last = 1;
+        for (int row : c.path)
+        {
+            const QPoint pos = centre(row);
+            QMouseEvent move(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &move);
+            last = row;
+        }
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(last));
+        QList<int> selected;
+        for (const QModelIndex& index : view.selectionModel()->selectedRows())
+        {
+            selected << index.row();
+        }
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(c.selected, selected);
+        if (c.ownerMovesRows)
+        {
+            EXPECT_EQ(QStringList({"b", "c"}),
+                      QStringList({model.index(c.selected[0], 0).data().toString(),
+                                   model.index(c.selected[1], 0).data().toString()}));
+        }
+    }
+}
+
 // Rows of the viewport's middle column that show the indicator's blue.
 QList<int> BlueRows(QWidget* viewport)
 {

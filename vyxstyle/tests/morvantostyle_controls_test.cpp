@@ -1110,6 +1110,79 @@ TEST_F(MorvantoStyleControls, TitleBarSkipsButtonsWithoutAPlace)
     }
 }
 
+// On a narrow bar the base style lays buttons out leftwards past the bar's left edge: nothing
+// of the bar, its buttons, its system menu or its title is painted outside the bar.
+TEST_F(MorvantoStyleControls, TitleBarPaintsNothingOutsideTheBar)
+{
+    const Qt::WindowFlags every = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint;
+    const struct
+    {
+        const char* name;
+        Qt::WindowFlags flags;
+        int windowState;
+    } kinds[] = {
+        {"every button", every, Qt::WindowNoState},
+        {"minimised", every, Qt::WindowMinimized},
+        {"maximised", every, Qt::WindowMaximized},
+        {"tool", Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint,
+         Qt::WindowNoState},
+    };
+    const QRect canvas(0, 0, 300, 80);
+    for (const auto& kind : kinds)
+    {
+        for (const int width : {16, 30, 45, 60, 80, 120})
+        {
+            for (const int height : {12, 20})
+            {
+                QStyleOptionTitleBar bar;
+                bar.rect = QRect(100, 30, width, height);
+                bar.palette = DistinctPalette();
+                bar.state = QStyle::State_Enabled;
+                bar.subControls = QStyle::SC_All;
+                bar.titleBarFlags = kind.flags;
+                bar.titleBarState = kind.windowState;
+                bar.text = QStringLiteral("A rather long window title");
+                const QImage image =
+                    Paint(canvas.width(), canvas.height(),
+                          [&](QPainter* p) { mStyle.DrawComplexTitleBar(p, nullptr, &bar); });
+                const QImage inside = Region(image, bar.rect);
+                QImage outside = image;
+                {
+                    QPainter eraser(&outside);
+                    eraser.fillRect(bar.rect, kUntouched);
+                }
+                EXPECT_TRUE(Untouched(outside)) << kind.name << " " << width << "x" << height;
+                EXPECT_FALSE(Untouched(inside)) << kind.name << " " << width << "x" << height;
+
+                // a button only partly on the bar is left out rather than cut
+                bar.text.clear();
+                bar.subControls = QStyle::SC_TitleBarLabel;
+                const QImage labelOnly =
+                    Paint(canvas.width(), canvas.height(),
+                          [&](QPainter* p) { mStyle.DrawComplexTitleBar(p, nullptr, &bar); });
+                for (const QStyle::SubControl part :
+                     {QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarMaxButton,
+                      QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarNormalButton,
+                      QStyle::SC_TitleBarShadeButton, QStyle::SC_TitleBarUnshadeButton,
+                      QStyle::SC_TitleBarContextHelpButton, QStyle::SC_TitleBarSysMenu})
+                {
+                    bar.subControls = QStyle::SC_TitleBarLabel | part;
+                    const QRect place = mStyle.subControlRect(QStyle::CC_TitleBar, &bar, part);
+                    if (place.isEmpty() || bar.rect.contains(place))
+                    {
+                        continue;
+                    }
+                    EXPECT_TRUE(labelOnly == Paint(canvas.width(), canvas.height(),
+                                                   [&](QPainter* p)
+                                                   { mStyle.DrawComplexTitleBar(p, nullptr, &bar); }))
+                        << kind.name << " " << width << "x" << height << " part " << part;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MorvantoStyleControls, Headers)
 {
     QStyleOptionHeader header;

@@ -1,5 +1,7 @@
 #include "vyxwsdd/libclientmodel/ConnectionModel.h"
 
+#include <algorithm>
+
 #include <QDomDocument>
 #include <QMimeData>
 #include <QMutexLocker>
@@ -121,7 +123,7 @@ void ConnectionModel::Insert(int row, WebServiceInfoPtr record)
         return;
     }
     beginInsertRows(QModelIndex(), row, row);
-    mEntries.insert(row, record);
+    StoreAt(row, record);
     endInsertRows();
 }
 
@@ -133,29 +135,151 @@ void ConnectionModel::Remove(int row)
         return;
     }
     beginRemoveRows(QModelIndex(), row, row);
-    mEntries.removeAt(row);
+    EraseAt(row);
     endRemoveRows();
 }
 
-int ConnectionModel::FindEqual(const WebServiceInfo& record) const
+int ConnectionModel::OutOfOrderAt(int row) const
 {
-    for (int i = 0; i < mEntries.size(); ++i)
+    return row >= 0 && row + 1 < mUrls.size() && CompareUrls(mUrls.at(row), mUrls.at(row + 1)) > 0 ? 1 : 0;
+}
+
+void ConnectionModel::File(int row)
+{
+    const WebServiceInfo* entry = mEntries.at(row).get();
+    for (const std::string& key : mKeys.at(row))
     {
-        if (record.Equals(*mEntries.at(i)))
+        mIndex[key].push_back(entry);
+    }
+}
+
+void ConnectionModel::Unfile(int row)
+{
+    const WebServiceInfo* entry = mEntries.at(row).get();
+    for (const std::string& key : mKeys.at(row))
+    {
+        const auto filed = mIndex.find(key);
+        if (filed == mIndex.end())
         {
-            return i;
+            continue;
+        }
+        std::vector<const WebServiceInfo*>& entries = filed->second;
+        const auto found = std::find(entries.begin(), entries.end(), entry);
+        if (found != entries.end())
+        {
+            entries.erase(found);
+        }
+        if (entries.empty())
+        {
+            mIndex.erase(filed);
+        }
+    }
+}
+
+void ConnectionModel::StoreAt(int row, const WebServiceInfoPtr& record)
+{
+    mOutOfOrder -= OutOfOrderAt(row - 1);
+    mEntries.insert(row, record);
+    mUrls.insert(row, record->GetUrl());
+    mKeys.insert(row, record->IndexKeys());
+    File(row);
+    mOutOfOrder += OutOfOrderAt(row - 1) + OutOfOrderAt(row);
+}
+
+void ConnectionModel::EraseAt(int row)
+{
+    mOutOfOrder -= OutOfOrderAt(row - 1) + OutOfOrderAt(row);
+    Unfile(row);
+    mEntries.removeAt(row);
+    mUrls.removeAt(row);
+    mKeys.removeAt(row);
+    mOutOfOrder += OutOfOrderAt(row - 1);
+}
+
+void ConnectionModel::ReplaceAt(int row, const WebServiceInfoPtr& record)
+{
+    mOutOfOrder -= OutOfOrderAt(row - 1) + OutOfOrderAt(row);
+    Unfile(row);
+    mEntries[row] = record;
+    mUrls[row] = record->GetUrl();
+    mKeys[row] = record->IndexKeys();
+    File(row);
+    mOutOfOrder += OutOfOrderAt(row - 1) + OutOfOrderAt(row);
+}
+
+int ConnectionModel::FirstCandidateRow(const QString& url) const
+{
+    if (mOutOfOrder != 0)
+    {
+        return 0;
+    }
+    return static_cast<int>(std::lower_bound(mUrls.begin(), mUrls.end(), url,
+                                             [](const QString& a, const QString& b)
+                                             { return CompareUrls(a, b) < 0; }) -
+                            mUrls.begin());
+}
+
+int ConnectionModel::RowOf(const WebServiceInfo* entry) const
+{
+    for (int row = FirstCandidateRow(entry->GetUrl()); row < mEntries.size(); ++row)
+    {
+        if (mEntries.at(row).get() == entry)
+        {
+            return row;
+        }
+    }
+    // a URL changed in place since the entry was stored
+    for (int row = 0; row < mEntries.size(); ++row)
+    {
+        if (mEntries.at(row).get() == entry)
+        {
+            return row;
         }
     }
     return -1;
 }
 
+// The first equal entry in row order, among the entries filed under the record's LookupKeys
+// (every entry that it Equals is filed under one of them).
+int ConnectionModel::FindEqual(const WebServiceInfo& record) const
+{
+    int first = -1;
+    for (const std::string& key : record.LookupKeys())
+    {
+        const auto filed = mIndex.find(key);
+        if (filed == mIndex.end())
+        {
+            continue;
+        }
+        for (const WebServiceInfo* entry : filed->second)
+        {
+            if (!record.Equals(*entry))
+            {
+                continue;
+            }
+            const int row = RowOf(entry);
+            if (row >= 0 && (first < 0 || row < first))
+            {
+                first = row;
+            }
+        }
+    }
+    return first;
+}
+
 int ConnectionModel::FindAggregate(const QString& url) const
 {
-    for (int i = 0; i < mEntries.size(); ++i)
+    const bool sorted = mOutOfOrder == 0;
+    for (int i = FirstCandidateRow(url); i < mEntries.size(); ++i)
     {
-        if (IsAggregate(*mEntries.at(i)) && mEntries.at(i)->GetUrl() == url)
+        if (mUrls.at(i) == url && IsAggregate(*mEntries.at(i)))
         {
             return i;
+        }
+        // in URL order the rows of the URL end at the first greater one
+        if (sorted && CompareUrls(mUrls.at(i), url) > 0)
+        {
+            break;
         }
     }
     return -1;
@@ -205,10 +329,11 @@ void ConnectionModel::AddSorted(WebServiceInfoPtr record)
     int row = static_cast<int>(mEntries.size());
     int placedRow = -1;
     bool merged = false;
-    for (int i = 0; i < mEntries.size(); ++i)
+    // Smaller URLs are passed over: in URL order the walk starts behind them.
+    for (int i = FirstCandidateRow(url); i < mEntries.size(); ++i)
     {
         const WebServiceInfoPtr entry = mEntries.at(i);
-        const int order = CompareUrls(entry->GetUrl(), url);
+        const int order = CompareUrls(mUrls.at(i), url);
         if (order > 0)
         {
             row = i;
@@ -230,7 +355,7 @@ void ConnectionModel::AddSorted(WebServiceInfoPtr record)
                 record->SetStatic(true);
             }
             emit SignalServiceChanged(*entry, *record);
-            mEntries[i] = record;
+            ReplaceAt(i, record);
             EmitRowChanged(i);
             if (placedRow < 0)
             {
@@ -275,7 +400,7 @@ void ConnectionModel::Changed(WebServiceInfoPtr oldRecord, WebServiceInfoPtr new
     }
 
     emit SignalServiceChanged(oldRecord ? *oldRecord : WebServiceInfo(), *newRecord);
-    mEntries[row] = newRecord;
+    ReplaceAt(row, newRecord);
     EmitRowChanged(row);
 
     const int aggregate = newRecord->IsChannelService() ? FindAggregate(newRecord->GetUrl()) : -1;
@@ -360,6 +485,10 @@ void ConnectionModel::Clear()
     Locker locker(&mMutex);
     beginResetModel();
     mEntries.clear();
+    mUrls.clear();
+    mKeys.clear();
+    mIndex.clear();
+    mOutOfOrder = 0;
     endResetModel();
 }
 

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
 class QMimeData;
@@ -112,12 +116,31 @@ private:
     void MergeIntoChannel(int row, const WebServiceInfo& service, bool withinChange);
     void EmitRowChanged(int row);
 
+    // Every change of the entry list goes through these three, which keep the lookups in step.
+    void StoreAt(int row, const WebServiceInfoPtr& record);
+    void EraseAt(int row);
+    void ReplaceAt(int row, const WebServiceInfoPtr& record);
+    void File(int row);
+    void Unfile(int row);
+    // 1 when the URLs of the row and the next one are out of order, else 0.
+    int OutOfOrderAt(int row) const;
+    // Where a walk for the URL may start: past every smaller URL when the list is in URL order.
+    int FirstCandidateRow(const QString& url) const;
+    int RowOf(const WebServiceInfo* entry) const;
+
     QVariant DisplayText(const WebServiceInfoPtr& record) const;
     QVariant Icon(const WebServiceInfoPtr& record) const;
     QVariant ToolTip(const WebServiceInfo& record) const;
     QVariant DetailText(const WebServiceInfo& record) const;
 
     QList<WebServiceInfoPtr> mEntries;
+    // Beside each entry its URL and IndexKeys as stored; the entries filed under each key; the
+    // number of neighbouring rows out of URL order (0: the list is sorted, so the rows of a URL
+    // are found by halving instead of walking).
+    QList<QString> mUrls;
+    QList<std::vector<std::string>> mKeys;
+    std::unordered_map<std::string, std::vector<const WebServiceInfo*>> mIndex;
+    int mOutOfOrder = 0;
     bool mGrouping = true;
     QList<WebServiceInfo::ServiceType> mSupportedTypes;
     QList<WebServiceInfo::ServiceType> mShownTypes;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include <QDomDocument>
@@ -76,9 +77,9 @@ TEST(AudioRoutingXml, EditedConfigurationRoundTrips)
 
     QDomDocument parsed;
     const QDomElement root = WrittenAndParsed(config, parsed);
-    // the first routing's gain is written in its shortest exact form
+    // the first routing's gain (not quite 0.2) is written with the digits that read back as it
     const QDomElement first = root.firstChildElement("routings").firstChildElement("routing");
-    EXPECT_EQ(QStringLiteral("0.2"), first.firstChildElement("decibel").text());
+    EXPECT_EQ(QStringLiteral("0.19999999999999998"), first.firstChildElement("decibel").text());
     EXPECT_EQ(QStringList({"input", "output", "decibel"}), ChildTags(first));
     // only channels that differ from their default are written, fields in order
     const QDomElement inputs = root.firstChildElement("inputchannels");
@@ -333,6 +334,105 @@ TEST(AudioRoutingXml, UnreadableValuesAreReplacedTowardTheirSignAndLogged)
     EXPECT_EQ(1u, log.Find(2, "Modify", "\"-1e400\"").size()) << log.Dump();
     read.FromXml(document.documentElement());
     EXPECT_EQ(2u, log.Find(2, "Modify", "\"-1e400\"").size()) << "once per file read";
+}
+
+// Every spelling of an infinity or an overflowing numeral that a reader may meet clamps toward
+// its sign, for a routing's gain and a channel's gain alike; a NaN in any spelling stays missing.
+TEST(AudioRoutingXml, EverySpellingOfAnInfinityClampsTowardItsSign)
+{
+    const struct
+    {
+        const char* text;
+        double routingGain; // as stored for the routing 0 -> 0
+        double channelGain; // as stored for output channel 0
+    } cases[] = {
+        {"-Infinity", -145, -145},
+        {"-infinity", -145, -145},
+        {"-INFINITY", -145, -145},
+        {"Infinity", 6, 6},
+        {"+Infinity", 6, 6},
+        {"infinity", 6, 6},
+        {"-INF", -145, -145},
+        {"-Inf", -145, -145},
+        {"+inf", 6, 6},
+        {"INF", 6, 6},
+        {" -infinity ", -145, -145},
+        {"-1e400", -145, -145},
+        {"-1.5E+309", -145, -145},
+        {"1e99999", 6, 6},
+        {"NaN", 0, 0},
+        {"-nan", 0, 0},
+        {"-infinite", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        QDomDocument document;
+        AudioRoutingConfig read(1, 1);
+        VyxTest::LogCapture log;
+        read.FromXml(
+            Parsed(QStringLiteral("<r inputsize='1' outputsize='1'><routings><routing><input>0</input>"
+                                  "<output>0</output><decibel>%1</decibel></routing></routings>"
+                                  "<outputchannels><channel><id>0</id><decibel>%1</decibel>"
+                                  "</channel></outputchannels></r>")
+                       .arg(QLatin1String(c.text)),
+                   document));
+        ASSERT_TRUE(read.RoutingExists(0, 0));
+        EXPECT_EQ(c.routingGain, VyxAudioTest::Gain(read, 0, 0));
+        EXPECT_EQ(c.channelGain, read.GetOutputChannel(0)->GetDecibel());
+        EXPECT_EQ(1u, log.Find(2, "Modify", std::string("\"") + c.text + "\"").size()) << log.Dump();
+    }
+}
+
+// Whatever gain a configuration holds is written so that reading the file gives the same double;
+// values that 16 digits already give keep their old text.
+TEST(AudioRoutingXml, GainsReadBackExactly)
+{
+    const double channelGains[] = {-27651404217685211.19,
+                                   0.1 + 0.2,
+                                   1.0 / 3,
+                                   -1e-300,
+                                   4.9406564584124654e-324,
+                                   std::numeric_limits<double>::max(),
+                                   -std::numeric_limits<double>::max(),
+                                   123456789.12345679,
+                                   -7.25};
+    const double routingGains[] = {-144.99999999999997, 0.1 + 0.2, -1.0 / 3,
+                                   5.9999999999999991,  -1e-300,   -12.5};
+    for (const double gain : channelGains)
+    {
+        SCOPED_TRACE(gain);
+        AudioRoutingConfig config(1, 1);
+        config.GetOutputChannel(0)->SetDecibel(gain);
+        config.SetOutputMute(0, false); // written also when the gain is within 1e-10 of 0
+        QDomDocument parsed;
+        AudioRoutingConfig read(1, 1);
+        read.FromXml(WrittenAndParsed(config, parsed));
+        EXPECT_EQ(gain, read.GetOutputChannel(0)->GetDecibel());
+    }
+    for (const double gain : routingGains)
+    {
+        SCOPED_TRACE(gain);
+        AudioRoutingConfig config(1, 1);
+        ASSERT_TRUE(config.AddRouting(0, 0, gain));
+        QDomDocument parsed;
+        AudioRoutingConfig read(1, 1);
+        read.FromXml(WrittenAndParsed(config, parsed));
+        EXPECT_EQ(gain, VyxAudioTest::Gain(read, 0, 0));
+    }
+
+    AudioRoutingConfig config(1, 1);
+    config.GetOutputChannel(0)->SetDecibel(-7.25);
+    config.AddRouting(0, 0, 0.1 + 0.2);
+    QDomDocument parsed;
+    const QDomElement root = WrittenAndParsed(config, parsed);
+    EXPECT_EQ(QStringLiteral("-7.25"), root.firstChildElement("outputchannels")
+                                           .firstChildElement("channel")
+                                           .firstChildElement("decibel")
+                                           .text());
+    EXPECT_EQ(
+        QStringLiteral("0.30000000000000004"),
+        root.firstChildElement("routings").firstChildElement("routing").firstChildElement("decibel").text());
 }
 
 } // namespace

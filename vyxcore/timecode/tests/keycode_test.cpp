@@ -1,5 +1,7 @@
 #include <limits>
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "vyxcore/timecode/KeyCodeHandler.h"
@@ -124,6 +126,83 @@ TEST(KeyCode, FramesAndGauges)
     EXPECT_EQ(-1, KeyCodeHandler::FramePerforation(6));
     EXPECT_EQ(0, KeyCodeHandler::GaugeToKeycodeType(QStringLiteral("35MM4P")));
     EXPECT_TRUE(KeyCodeHandler::KeycodeTypeToGauge(6).isEmpty());
+}
+
+// A key code is written only when it reads back as what was written: codes shorter than their
+// two places, a prefix that is not four characters of a number or numbers wider than their
+// places would shift the other fields and read back as another frame or none.
+TEST(KeyCode, FieldsOfAnotherLengthAreRefusedNotMisread)
+{
+    const QStringList codes = {"", "K", "KW", "KWX"};
+    // prefixes that are not four characters of a number; blanks shift the fields after them
+    const QStringList wrongPrefixes = {"", "1", "123", "12a4", " 12 "};
+    const QStringList prefixes = wrongPrefixes + QStringList{"1234", "12345", "0012"};
+    int refused = 0;
+    for (const QString& manufacturer : codes)
+    {
+        for (const QString& filmType : codes)
+        {
+            for (const QString& prefix : prefixes)
+            {
+                for (const int gauge : {1, 3})
+                {
+                    const QString text =
+                        KeyCodeHandler::FrameToKeycode(35, manufacturer, filmType, prefix, gauge);
+                    const bool fits =
+                        manufacturer.size() >= 2 && filmType.size() >= 2 && !wrongPrefixes.contains(prefix);
+                    SCOPED_TRACE(("\"" + manufacturer + "\" \"" + filmType + "\" \"" + prefix + "\" -> \"" +
+                                  text + "\"")
+                                     .toStdString());
+                    EXPECT_EQ(fits, !text.isEmpty());
+                    refused += text.isEmpty();
+                    if (!text.isEmpty())
+                    {
+                        EXPECT_EQ(35, KeyCodeHandler::KeycodeToFrame(text, gauge));
+                        QString readManufacturer;
+                        QString readType;
+                        int readPrefix = 0;
+                        int foot = 0;
+                        int frame = 0;
+                        ASSERT_TRUE(KeyCodeHandler::KeycodeToValues(text, readManufacturer, readType,
+                                                                    readPrefix, foot, frame));
+                        EXPECT_EQ(manufacturer.left(2), readManufacturer);
+                        EXPECT_EQ(filmType.left(2), readType);
+                        EXPECT_EQ(prefix.left(4).toInt(), readPrefix);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+
+    // numbers of the standard form: four places for prefix and foot count, two for the frame field
+    const struct
+    {
+        const char* manufacturer;
+        int prefix;
+        int footCount;
+        int frameField;
+        const char* written; // empty: refused
+    } values[] = {
+        {"KW", 1234, 5678, 12, "KW 29 1234-5678+12"},
+        {"KW", -999, 0, 0, "KW 29 -999-0000+00"},
+        {"KW", 0, 9999, 99, "KW 29 0000-9999+99"},
+        {"KW", 12345, 1, 1, ""},
+        {"KW", -1000, 1, 1, ""},
+        {"KW", 1, 10000, 1, ""},
+        {"KW", 1, 1, 100, ""},
+        {"KW", 1, 1, -10, ""},
+        {"KW", std::numeric_limits<int>::min(), 1, 1, ""},
+        {"K", 1234, 1, 1, ""},
+        {"", 1234, 1, 1, ""},
+    };
+    for (const auto& v : values)
+    {
+        EXPECT_EQ(QString::fromLatin1(v.written),
+                  KeyCodeHandler::ValuesToKeycode(QString::fromLatin1(v.manufacturer), QStringLiteral("29"),
+                                                  v.prefix, v.footCount, v.frameField))
+            << v.manufacturer << " " << v.prefix << " " << v.footCount << " " << v.frameField;
+    }
 }
 
 TEST(KeyCode, IncrementAdvancesWithinTheGaugesUnits)

@@ -40,6 +40,34 @@ TEST(FaderScale, MarkersStepBySixThenByTenAndEndWithTheMinimum)
     EXPECT_EQ(QList<double>({0, 0, -6, -12, -8}), VolumeSlider::GetDecibelMarker(-8, 0));
 }
 
+// A huge or infinite maximum leaves every value far below it without a pixel of the scale: the
+// markers end there instead of counting down to -140 in 6 dB steps (endlessly where subtracting
+// 6 changes nothing), and the fader and its label paint.
+TEST(FaderScale, MarkersOfHugeMaximaStayFewAndPaint)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double maxDecibel : {1e9, 1e300, inf, 2000.0, 600.0, std::nan("")})
+    {
+        SCOPED_TRACE(maxDecibel);
+        const QList<double> markers = VolumeSlider::GetDecibelMarker(-99, maxDecibel);
+        ASSERT_LE(markers.size(), 100);
+        EXPECT_TRUE(markers.front() == maxDecibel || std::isnan(maxDecibel));
+        EXPECT_EQ(-99.0, markers.back());
+
+        VolumeSlider fader(maxDecibel);
+        fader.resize(40, 200);
+        fader.grab();
+        VyxGui::VolumeLabel label(maxDecibel);
+        label.resize(30, 200);
+        label.grab();
+    }
+    // a finite maximum still lists its steps down to the depth no scale can show
+    const QList<double> markers = VolumeSlider::GetDecibelMarker(-99, 600);
+    EXPECT_EQ(600.0, markers.at(1));
+    EXPECT_EQ(594.0, markers.at(2));
+    EXPECT_EQ(120.0, markers.at(markers.size() - 2));
+}
+
 TEST_F(Fader, SetVolumeStoresAnyFiniteValueOnceAndIgnoresTheRest)
 {
     QSignalSpy changed(&mFader, &VolumeSlider::VolumeChanged);

@@ -1,7 +1,8 @@
 // How fast the server list takes in what a listener thread hears, and what a record costs:
 // 2,000 maintenance services announced by Hello on one thread in shuffled order, then a changed
 // Hello for each. The repository and the model are connected as the server list connects them,
-// so every notice is queued to the main thread.
+// so every notice is queued to the main thread. Then the model alone: 10,000 services added to
+// it in shuffled order, a change notice for each and a removal notice for each.
 #include <malloc.h>
 
 #include <algorithm>
@@ -69,6 +70,55 @@ template <typename Condition> bool RunUntil(Condition done)
     }
     return true;
 }
+const int ModelCount = 10000;
+
+struct ModelFigures
+{
+    qint64 addMs = 0;
+    qint64 changeMs = 0;
+    qint64 removeMs = 0;
+    int rowsLeft = 0;
+};
+
+ModelFigures ModelAlone()
+{
+    std::vector<VyxWsdd::WebServiceInfoPtr> added;
+    std::vector<std::pair<VyxWsdd::WebServiceInfoPtr, VyxWsdd::WebServiceInfoPtr>> changed;
+    for (int i = 0; i < ModelCount; ++i)
+    {
+        const std::string endpoint = "urn:uuid:00000000-0000-4000-8000-" + std::to_string(100000000000LL + i);
+        const std::string url =
+            "http://10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".7:8080";
+        added.emplace_back(new VyxWsdd::WebServiceInfo(endpoint.c_str(), Types(i, "1.0.0"), url.c_str()));
+        changed.emplace_back(added.back(), VyxWsdd::WebServiceInfoPtr(new VyxWsdd::WebServiceInfo(
+                                               endpoint.c_str(), Types(i, "1.0.1"), url.c_str())));
+    }
+    std::mt19937 random(15);
+    std::shuffle(added.begin(), added.end(), random);
+    std::shuffle(changed.begin(), changed.end(), random);
+
+    VyxWsdd::ConnectionModel model;
+    ModelFigures figures;
+    QElapsedTimer timer;
+    timer.start();
+    for (const auto& record : added)
+    {
+        model.AddSorted(record);
+    }
+    figures.addMs = timer.restart();
+    for (const auto& change : changed)
+    {
+        model.Changed(change.first, change.second);
+    }
+    figures.changeMs = timer.restart();
+    for (const auto& change : changed)
+    {
+        model.Remove(change.second);
+    }
+    figures.removeMs = timer.elapsed();
+    figures.rowsLeft = model.rowCount();
+    return figures;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,5 +184,10 @@ int main(int argc, char** argv)
     std::printf("changes: %d changes in the model after %lld ms\n", Count, static_cast<long long>(changeMs));
     std::printf("memory:  %.0f bytes per record, repository and model together (target < 8192)\n",
                 static_cast<double>(heapAfter - heapBefore) / Count);
-    return 0;
+
+    const ModelFigures figures = ModelAlone();
+    std::printf("model:   %d adds %lld ms, %d changes %lld ms, %d removals %lld ms\n", ModelCount,
+                static_cast<long long>(figures.addMs), ModelCount, static_cast<long long>(figures.changeMs),
+                ModelCount, static_cast<long long>(figures.removeMs));
+    return figures.rowsLeft == 0 ? 0 : 1;
 }

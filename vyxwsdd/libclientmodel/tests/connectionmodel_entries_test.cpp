@@ -465,3 +465,127 @@ TEST(ConnectionModelEntries, NoticesFromAnotherThreadChangeTheModelOnlyOnTheGuiT
 }
 
 #include "connectionmodel_entries_test.moc"
+
+namespace
+{
+// The rows as the entry rules give them, found by walking the list: the oracle for the model's
+// lookups by key. Only machine services (no aggregate entries).
+class WalkedRows
+{
+public:
+    void Add(const WebServiceInfoPtr& record)
+    {
+        int row = static_cast<int>(mRows.size());
+        bool placed = false;
+        for (int i = 0; i < static_cast<int>(mRows.size()); ++i)
+        {
+            const int order = QString::compare(mRows[i]->GetUrl(), record->GetUrl());
+            if (order > 0)
+            {
+                row = i;
+                break;
+            }
+            if (order == 0 && mRows[i]->GetServiceType() == record->GetServiceType())
+            {
+                mRows[i] = record;
+                placed = true;
+            }
+        }
+        if (!placed)
+        {
+            mRows.insert(mRows.begin() + row, record);
+        }
+    }
+    void Change(const WebServiceInfoPtr& record)
+    {
+        for (WebServiceInfoPtr& entry : mRows)
+        {
+            if (record->Equals(*entry))
+            {
+                entry = record;
+                return;
+            }
+        }
+        Add(record);
+    }
+    void Remove(const WebServiceInfoPtr& record)
+    {
+        mRows.erase(std::remove_if(mRows.begin(), mRows.end(),
+                                   [&](const WebServiceInfoPtr& entry) { return record->Equals(*entry); }),
+                    mRows.end());
+    }
+    void Insert(int row, const WebServiceInfoPtr& record) { mRows.insert(mRows.begin() + row, record); }
+    int Size() const { return static_cast<int>(mRows.size()); }
+    const std::vector<WebServiceInfoPtr>& Rows() const { return mRows; }
+
+private:
+    std::vector<WebServiceInfoPtr> mRows;
+};
+} // namespace
+
+// Many additions, changes (some moving a record to another URL, which leaves the list out of URL
+// order), removals and insertions at given rows: the model's rows stay those of the walk.
+TEST(ConnectionModelEntries, ManyNoticesKeepTheRowsThatTheWalkGives)
+{
+    ConnectionModel model;
+    WalkedRows walked;
+    std::mt19937 random(55);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto url = [](int i) {
+        return i == 0 ? std::string()
+                      : "http://10.0." + std::to_string(i % 7) + "." + std::to_string(i) + ":80";
+    };
+    const auto record = [&](int server, int urlNumber, int version)
+    {
+        // a quarter of the servers announce no endpoint: they are told apart by URL alone
+        return Service(server % 4 == 0 ? std::string() : "urn:uuid:" + std::to_string(server), url(urlNumber),
+                       server % 3 == 0 ? "DORNIK" : "MAINTENANCE",
+                       {"software_version__" + std::to_string(version)});
+    };
+    std::vector<int> urlOf(120);
+    for (int server = 0; server < 120; ++server)
+    {
+        urlOf[server] = pick(40);
+    }
+    for (int step = 0; step < 3000; ++step)
+    {
+        const int server = pick(120);
+        const int what = pick(20);
+        if (what < 8)
+        {
+            const WebServiceInfoPtr added = record(server, urlOf[server], step);
+            model.AddSorted(added);
+            walked.Add(added);
+        }
+        else if (what < 15)
+        {
+            if (what == 14)
+            {
+                urlOf[server] = pick(40); // a change may carry another URL
+            }
+            const WebServiceInfoPtr changed = record(server, urlOf[server], step);
+            model.Changed(record(server, urlOf[server], step - 1), changed);
+            walked.Change(changed);
+        }
+        else if (what < 19)
+        {
+            const WebServiceInfoPtr removed = record(server, urlOf[server], step);
+            model.Remove(removed);
+            walked.Remove(removed);
+        }
+        else
+        {
+            const int row = pick(walked.Size() + 1);
+            const WebServiceInfoPtr inserted = record(server, pick(40), step);
+            model.Insert(row, inserted);
+            walked.Insert(row, inserted);
+        }
+        ASSERT_EQ(walked.Size(), model.rowCount()) << "step " << step;
+        for (int row = 0; row < walked.Size(); ++row)
+        {
+            ASSERT_EQ(walked.Rows()[row].get(), model.GetWebServiceInfo(row).get())
+                << "step " << step << " row " << row;
+        }
+    }
+    EXPECT_GT(model.rowCount(), 20);
+}
