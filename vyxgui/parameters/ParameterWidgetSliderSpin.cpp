@@ -181,11 +181,14 @@ void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
     {
         value = double(position) / Scale();
     }
+    // Writing the box rewrites its text even for the value it holds, which would cut into a
+    // value being typed ("0" becomes "0.00" and the next keys are refused).
+    if (mSpinBox->value() != value)
     {
         const QSignalBlocker blocker(mSpinBox);
         mSpinBox->setValue(value);
-        mPreviousValue = value;
     }
+    mPreviousValue = value;
     emit ValueChanged(mPid, QVariant(value));
 }
 

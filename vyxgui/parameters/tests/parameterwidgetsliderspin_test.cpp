@@ -2,7 +2,10 @@
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTest>
 
+#include <cmath>
 #include <limits>
 
 #include "vyxgui/parameters/ParameterWidgetSliderSpinGradient.h"
@@ -112,6 +115,76 @@ TEST(ParameterWidgetSliderSpin, EveryStepOfTheSpinBoxCanBeEntered)
         editor.mSpinBox->setValue(typed);
         editor.SpinEditingFinished();
         EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{7, typed}})) << typed;
+    }
+}
+
+// The slider-spin editor typed into key by key: click, select all, the digits, Return. With
+// keyboard tracking every keystroke's value goes through the slider and back, and the box must
+// keep the text being typed; without it, only Return hands the value over.
+TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
+{
+    const struct
+    {
+        double minimum;
+        double maximum;
+        int decimals;
+        double step;
+    } ranges[] = {{0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
+    for (const bool tracking : {true, false})
+    {
+        for (const auto& r : ranges)
+        {
+            SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
+                             .arg(r.minimum)
+                             .arg(r.maximum)
+                             .arg(r.decimals)
+                             .arg(tracking)
+                             .toStdString());
+            SliderSpinProbe editor(
+                7, ParameterFacade(Range(7, r.maximum / 2, r.minimum, r.maximum, r.decimals, r.step)));
+            editor.mSpinBox->setKeyboardTracking(tracking);
+            QLineEdit* pEdit = editor.mSpinBox->findChild<QLineEdit*>();
+            ASSERT_NE(pEdit, nullptr);
+            editor.show();
+            QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+            const int scale = int(std::pow(10, r.decimals));
+            const int first = int(std::lround(r.minimum * scale));
+            const int last = int(std::lround(r.maximum * scale));
+            QStringList wrong;
+            int typedCount = 0;
+            int wrongValues = 0;
+            // every value of the range, in an order that changes sign and size from one to the next
+            for (int i = 0; i <= last - first; ++i)
+            {
+                const int position = first + int((qint64(i) * 7919) % (last - first + 1));
+                const double typed = double(position) / scale;
+                const double before = editor.mSpinBox->value();
+                const QString text = editor.mSpinBox->locale().toString(typed, 'f', r.decimals);
+                ++typedCount;
+                spy.clear();
+                QTest::mouseClick(pEdit, Qt::LeftButton);
+                QTest::keyClick(editor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
+                bool rewritten = false;
+                for (int k = 0; k < text.size(); ++k)
+                {
+                    QTest::keyClicks(editor.mSpinBox, text.mid(k, 1));
+                    rewritten = rewritten || pEdit->text() != text.left(k + 1);
+                }
+                QTest::keyClick(editor.mSpinBox, Qt::Key_Return);
+                const QList<QPair<Pid, double>> emitted = Values(spy);
+                const bool arrived = emitted.isEmpty() ? typed == before : emitted.last().second == typed;
+                const bool wrongValue = !arrived || editor.GetValue() != QVariant(typed) ||
+                                        SliderPosition(editor.mSlider) != position;
+                if (wrongValue || rewritten)
+                {
+                    wrong.append(QStringLiteral("%1 (box %2%3)")
+                                     .arg(text, pEdit->text(), rewritten ? ", rewritten while typed" : ""));
+                }
+                wrongValues += wrongValue ? 1 : 0;
+            }
+            EXPECT_EQ(wrong.size(), 0) << wrongValues << " wrong values of " << typedCount << ", e.g. "
+                                       << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        }
     }
 }
 
