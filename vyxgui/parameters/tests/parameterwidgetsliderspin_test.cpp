@@ -23,6 +23,23 @@ ParameterValueRange* UnitRange(double value)
     return pRange;
 }
 
+// Types as a user does: click into the box, select all, one key at a time, Return. True when
+// the box's text was rewritten while the keys went in.
+bool TypeIntoSliderSpin(SliderSpinProbe& rEditor, const QString& rText)
+{
+    QLineEdit* pEdit = rEditor.mSpinBox->findChild<QLineEdit*>();
+    QTest::mouseClick(pEdit, Qt::LeftButton);
+    QTest::keyClick(rEditor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
+    bool rewritten = false;
+    for (int k = 0; k < rText.size(); ++k)
+    {
+        QTest::keyClicks(rEditor.mSpinBox, rText.mid(k, 1));
+        rewritten = rewritten || pEdit->text() != rText.left(k + 1);
+    }
+    QTest::keyClick(rEditor.mSpinBox, Qt::Key_Return);
+    return rewritten;
+}
+
 TEST(ParameterWidgetSliderSpin, ScalesARangeByItsDecimals)
 {
     SliderSpinProbe editor(7, ParameterFacade(UnitRange(0.1)));
@@ -143,7 +160,7 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
             SliderSpinProbe editor(
                 7, ParameterFacade(Range(7, r.maximum / 2, r.minimum, r.maximum, r.decimals, r.step)));
             editor.mSpinBox->setKeyboardTracking(tracking);
-            QLineEdit* pEdit = editor.mSpinBox->findChild<QLineEdit*>();
+            const QLineEdit* pEdit = editor.mSpinBox->findChild<QLineEdit*>();
             ASSERT_NE(pEdit, nullptr);
             editor.show();
             QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
@@ -162,15 +179,7 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
                 const QString text = editor.mSpinBox->locale().toString(typed, 'f', r.decimals);
                 ++typedCount;
                 spy.clear();
-                QTest::mouseClick(pEdit, Qt::LeftButton);
-                QTest::keyClick(editor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
-                bool rewritten = false;
-                for (int k = 0; k < text.size(); ++k)
-                {
-                    QTest::keyClicks(editor.mSpinBox, text.mid(k, 1));
-                    rewritten = rewritten || pEdit->text() != text.left(k + 1);
-                }
-                QTest::keyClick(editor.mSpinBox, Qt::Key_Return);
+                const bool rewritten = TypeIntoSliderSpin(editor, text);
                 const QList<QPair<Pid, double>> emitted = Values(spy);
                 const bool arrived = emitted.isEmpty() ? typed == before : emitted.last().second == typed;
                 const bool wrongValue = !arrived || editor.GetValue() != QVariant(typed) ||
@@ -185,6 +194,99 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
             EXPECT_EQ(wrong.size(), 0) << wrongValues << " wrong values of " << typedCount << ", e.g. "
                                        << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
         }
+
+        // typed without Return, then the slider moved: the box follows the slider
+        SliderSpinProbe editor(7, ParameterFacade(UnitRange(0)));
+        editor.mSpinBox->setKeyboardTracking(tracking);
+        editor.show();
+        QTest::mouseClick(editor.mSpinBox->findChild<QLineEdit*>(), Qt::LeftButton);
+        QTest::keyClick(editor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor.mSpinBox, QStringLiteral("0.5"));
+        editor.mSlider->SetValue(70);
+        EXPECT_EQ(editor.GetValue(), QVariant(0.7));
+        EXPECT_EQ(editor.mSpinBox->text(), QStringLiteral("0.70"));
+    }
+}
+
+// Allowed values typed into a value selection arrive as themselves, from above as well as from
+// below; a value between them shows the allowed value it snapped to once editing finishes.
+TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
+{
+    const struct
+    {
+        QList<QVariant> allowed;
+        int decimals;
+    } selections[] = {{{10, 20, 30, 40}, 0},
+                      {{-30, -20, -10, 0, 10}, 0},
+                      {{0, 15, 30}, 0},
+                      {{1, 2, 5, 10, 20, 50}, 0},
+                      {{0.5, 1.0, 1.5, 2.5}, 1}};
+    for (const bool tracking : {true, false})
+    {
+        for (const auto& rSelection : selections)
+        {
+            SCOPED_TRACE(QStringLiteral("%1 decimals, tracking %2, first %3")
+                             .arg(rSelection.decimals)
+                             .arg(tracking)
+                             .arg(rSelection.allowed.first().toDouble())
+                             .toStdString());
+            ParameterValueSelection* pSelection =
+                Selection(8, rSelection.allowed.last().toDouble(), rSelection.allowed);
+            pSelection->mDecimals = rSelection.decimals;
+            SliderSpinProbe editor(8, ParameterFacade(pSelection));
+            editor.mSpinBox->setKeyboardTracking(tracking);
+            editor.show();
+            QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+            // every allowed value after every other one
+            QStringList wrong;
+            int typedCount = 0;
+            const qsizetype count = rSelection.allowed.size();
+            for (qsizetype from = 0; from < count; ++from)
+            {
+                for (qsizetype to = 0; to < count; ++to)
+                {
+                    if (from == to)
+                    {
+                        continue;
+                    }
+                    for (const qsizetype index : {from, to})
+                    {
+                        const double typed = rSelection.allowed.at(index).toDouble();
+                        const QString text =
+                            editor.mSpinBox->locale().toString(typed, 'f', rSelection.decimals);
+                        spy.clear();
+                        const QString before = editor.mSpinBox->text();
+                        const bool rewritten = TypeIntoSliderSpin(editor, text);
+                        const QList<QPair<Pid, double>> emitted = Values(spy);
+                        ++typedCount;
+                        const bool arrived =
+                            emitted.isEmpty() ? before == text : emitted.last().second == typed;
+                        if (rewritten || !arrived || SliderPosition(editor.mSlider) != index ||
+                            editor.GetValue() != QVariant(typed))
+                        {
+                            wrong.append(QStringLiteral("%1 after %2 (box %3%4)")
+                                             .arg(text, before, editor.mSpinBox->text(),
+                                                  rewritten ? ", rewritten while typed" : ""));
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+                                       << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        }
+
+        // between allowed values, from above: the direction rule, shown once editing finishes
+        SCOPED_TRACE(tracking);
+        SliderSpinProbe editor(8, ParameterFacade(Selection(8, 30, {10, 20, 30})));
+        editor.mSpinBox->setKeyboardTracking(tracking);
+        editor.show();
+        editor.mSlider->SetValue(0);
+        editor.mSlider->SetValue(2);
+        QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+        EXPECT_FALSE(TypeIntoSliderSpin(editor, QStringLiteral("25")));
+        EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 20.0}}));
+        EXPECT_EQ(editor.GetValue(), QVariant(20.0));
+        EXPECT_EQ(editor.mSpinBox->findChild<QLineEdit*>()->text(), QStringLiteral("20"));
     }
 }
 
