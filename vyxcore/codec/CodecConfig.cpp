@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 namespace VyxCore
 {
@@ -92,9 +93,75 @@ QByteArray BuildOption(const CodecConfig::KeyMap& rMap)
 // UTF-16 units as "\uXXXX" and backslashes as "\\".
 const QString EscapedAttribute = QStringLiteral("escaped");
 
-bool IsXmlSpace(char16_t c)
+// Name characters of XML in Latin-1, as Qt's reader takes them; the colon is left to the reader.
+bool IsLatin1NameStart(uchar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
+}
+
+bool IsLatin1NameChar(uchar c)
+{
+    return IsLatin1NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7;
+}
+
+// Whether a reader (without namespace processing, as QDomDocument reads by default) gives an
+// element of this name back under the same name. Another name would make the whole saved
+// document unreadable.
+bool ReaderTakesName(const QString& rName)
+{
+    if (rName.isEmpty())
+    {
+        return false;
+    }
+    bool latin1 = true;
+    for (const QChar c : rName)
+    {
+        latin1 = latin1 && c.unicode() <= 0xFF && c != u':';
+    }
+    if (latin1)
+    {
+        bool valid = IsLatin1NameStart(uchar(rName.at(0).unicode()));
+        for (qsizetype i = 1; valid && i < rName.size(); ++i)
+        {
+            valid = IsLatin1NameChar(uchar(rName.at(i).unicode()));
+        }
+        return valid;
+    }
+    // beyond Latin-1 and around colons the reader itself decides
+    QXmlStreamReader reader(QLatin1Char('<') + rName + QLatin1String("/>"));
+    reader.setNamespaceProcessing(false);
+    int elements = 0;
+    while (!reader.atEnd() && !reader.hasError())
+    {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+        {
+            ++elements;
+            if (reader.qualifiedName() != rName)
+            {
+                return false;
+            }
+        }
+    }
+    return !reader.hasError() && elements == 1;
+}
+
+bool IsSavableKey(const QByteArray& rKey)
+{
+    if (rKey.isEmpty())
+    {
+        return false;
+    }
+    if (!rKey.contains(':'))
+    {
+        bool valid = IsLatin1NameStart(uchar(rKey.at(0)));
+        for (qsizetype i = 1; valid && i < rKey.size(); ++i)
+        {
+            valid = IsLatin1NameChar(uchar(rKey.at(i)));
+        }
+        return valid;
+    }
+    return ReaderTakesName(QString::fromLatin1(rKey));
 }
 
 // XML 1.0 holds no control character other than tab, line feed and carriage return, neither
@@ -117,23 +184,37 @@ bool IsXmlChar(const QString& rText, qsizetype index)
     return c != 0xFFFE && c != 0xFFFF;
 }
 
-// Plain text would not come back: a parser drops text of white space only.
+// A reader drops a text of blanks only, Unicode blanks (U+00A0, U+3000, ...) included.
+bool IsBlanksOnly(const QString& rText)
+{
+    for (const QChar c : rText)
+    {
+        if (!c.isSpace())
+        {
+            return false;
+        }
+    }
+    return !rText.isEmpty();
+}
+
+// Plain text would not come back: it holds what XML 1.0 cannot, or blanks only.
 bool NeedsEscapedForm(const QString& rText)
 {
-    bool onlySpace = !rText.isEmpty();
     for (qsizetype i = 0; i < rText.size(); ++i)
     {
         if (!IsXmlChar(rText, i))
         {
             return true;
         }
-        onlySpace = onlySpace && IsXmlSpace(rText.at(i).unicode());
     }
-    return onlySpace;
+    return IsBlanksOnly(rText);
 }
 
 QString Escaped(const QString& rText)
 {
+    // blanks beyond ASCII are written as units only where the text would stay blanks only,
+    // so every other escaped text keeps its earlier form
+    const bool blanksOnly = IsBlanksOnly(rText);
     QString out;
     for (qsizetype i = 0; i < rText.size(); ++i)
     {
@@ -142,7 +223,7 @@ QString Escaped(const QString& rText)
         {
             out += QStringLiteral("\\\\");
         }
-        else if (c <= 0x20 || !IsXmlChar(rText, i))
+        else if (c <= 0x20 || !IsXmlChar(rText, i) || (blanksOnly && QChar::isSpace(c)))
         {
             out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
         }
@@ -188,9 +269,19 @@ QString TextOf(const QDomElement& rElement)
                                                                       : rElement.text();
 }
 
+// The key an element names; empty (which no setter takes) when its name is not Latin-1, since
+// converting it would fold it into "?" keys.
 QByteArray KeyOf(const QDomElement& rElement)
 {
-    return rElement.tagName().toLatin1();
+    const QString name = rElement.tagName();
+    for (const QChar c : name)
+    {
+        if (c.unicode() > 0xFF)
+        {
+            return QByteArray();
+        }
+    }
+    return name.toLatin1();
 }
 
 void AppendGroup(QDomDocument& rDocument, QDomElement& rParent, const QString& rName,
@@ -233,9 +324,14 @@ void CodecConfig::Clear()
     mValues.clear();
 }
 
-void CodecConfig::SetEffectValue(const QByteArray& rEffect, const QByteArray& rKey, const QString& rValue)
+bool CodecConfig::SetEffectValue(const QByteArray& rEffect, const QByteArray& rKey, const QString& rValue)
 {
+    if (!IsSavableKey(rEffect) || !IsSavableKey(rKey))
+    {
+        return false;
+    }
     mEffects[rEffect].insert(rKey, rValue);
+    return true;
 }
 
 QString CodecConfig::GetEffectValue(const QByteArray& rEffect, const QByteArray& rKey) const
@@ -248,9 +344,14 @@ QString CodecConfig::GetEffectValue(const QByteArray& rEffect, const QByteArray&
     return effect->value(rKey);
 }
 
-void CodecConfig::SetOptionValue(const QByteArray& rKey, const QString& rValue)
+bool CodecConfig::SetOptionValue(const QByteArray& rKey, const QString& rValue)
 {
+    if (!IsSavableKey(rKey))
+    {
+        return false;
+    }
     mOptions.insert(rKey, rValue);
+    return true;
 }
 
 QString CodecConfig::GetOptionValue(const QByteArray& rKey) const
@@ -258,9 +359,14 @@ QString CodecConfig::GetOptionValue(const QByteArray& rKey) const
     return mOptions.value(rKey);
 }
 
-void CodecConfig::SetValue(const QByteArray& rKey, const QString& rValue)
+bool CodecConfig::SetValue(const QByteArray& rKey, const QString& rValue)
 {
+    if (!IsSavableKey(rKey))
+    {
+        return false;
+    }
     mValues.insert(rKey, rValue);
+    return true;
 }
 
 QString CodecConfig::GetValue(const QByteArray& rKey) const
@@ -286,7 +392,7 @@ int CodecConfig::ValidateList(const ValueList& rList, int value)
 
 bool CodecConfig::SetXmlTextElement(QDomElement& rParent, const QString& rName, const QString& rText)
 {
-    if (rParent.isNull() || rName.isEmpty())
+    if (rParent.isNull() || !ReaderTakesName(rName))
     {
         return false;
     }

@@ -53,19 +53,22 @@ public:
 
     void Clear();
 
-    void SetEffectValue(const QByteArray& rEffect, const QByteArray& rKey, const QString& rValue);
+    // The setters store only keys (and effect names) that the XML form can carry: element
+    // names that a reader gives back as written. Any other key answers false and stores nothing.
+    bool SetEffectValue(const QByteArray& rEffect, const QByteArray& rKey, const QString& rValue);
     QString GetEffectValue(const QByteArray& rEffect, const QByteArray& rKey) const;
-    void SetOptionValue(const QByteArray& rKey, const QString& rValue);
+    bool SetOptionValue(const QByteArray& rKey, const QString& rValue);
     QString GetOptionValue(const QByteArray& rKey) const;
-    void SetValue(const QByteArray& rKey, const QString& rValue);
+    bool SetValue(const QByteArray& rKey, const QString& rValue);
     QString GetValue(const QByteArray& rKey) const;
 
     // The value when the list holds it, else the first item's value; -1 for an empty list.
     static int ValidateList(const ValueList& rList, int value);
     // Appends <name>text</name> to the parent; false (nothing stored) when the parent or its
-    // document is null or the name is empty. A text that XML 1.0 cannot hold, or that a parser
-    // would drop (white space only), is written escaped="1" with its troublesome UTF-16 units as
-    // "\uXXXX" and backslashes doubled; FromXml reads it back as it was.
+    // document is null or the name is not one that a reader gives back as written. A text that
+    // XML 1.0 cannot hold, or that a parser would drop (blanks only), is written escaped="1" with
+    // its troublesome UTF-16 units as "\uXXXX" and backslashes doubled; FromXml reads it back
+    // as it was.
     static bool SetXmlTextElement(QDomElement& rParent, const QString& rName, const QString& rText);
 
     // "key=value,..." over the options in key order, values escaped for the encoder back end.

@@ -284,6 +284,8 @@ void CodecConfigWidgetFFMedia::UpdateGui()
         SetDoubleSpinValue(mAverageSpin, SpinFromKbit(mConfig.GetVideoAverageBitrate()));
         SetDoubleSpinValue(mMaximumSpin, SpinFromKbit(mConfig.GetVideoMaximumBitrate()));
         SetSpinValue(mGopSizeBox, mConfig.GetGopSize());
+        mShown = {mAverageSlider->value(), mMaximumSlider->value(), mAverageSpin->value(),
+                  mMaximumSpin->value(), mGopSizeBox->value()};
     }
     if (mAudio)
     {
@@ -298,16 +300,32 @@ void CodecConfigWidgetFFMedia::UpdateGui()
 
 void CodecConfigWidgetFFMedia::UpdateConfig()
 {
-    mConfig.SetUserPreset(static_cast<CodecConfigFFMedia::UserPreset>(ComboBoxValue(mPresetBox)));
+    // The preset is applied when the user chose one; applying the one in force again would reset
+    // the settings it fixes (for "Customized": codec, x264 preset, rate control).
+    const int preset = ComboBoxValue(mPresetBox);
+    if (preset != int(mConfig.GetUserPreset()))
+    {
+        mConfig.SetUserPreset(static_cast<CodecConfigFFMedia::UserPreset>(preset));
+    }
     if (mConfig.GetUserPreset() == CodecConfigFFMedia::eUserPresetCustomized)
     {
         mConfig.SetMediaFormat(static_cast<mediacodecs::MediaFormat>(ComboBoxValue(mStreamTypeBox)));
         if (mVideo)
         {
             mConfig.SetVideoProfile(static_cast<mediacodecs::VideoProfile>(ComboBoxValue(mProfileBox)));
-            mConfig.SetVideoBitrates(mAverageSlider->value() * kSliderStep / kBitsPerKbit,
-                                     mMaximumSlider->value() * kSliderStep / kBitsPerKbit);
-            mConfig.SetVideoGopSize(mGopSizeBox->value());
+            const bool averageMoved = mAverageSlider->value() != mShown.averageSlider;
+            const bool maximumMoved = mMaximumSlider->value() != mShown.maximumSlider;
+            if (averageMoved || maximumMoved)
+            {
+                mConfig.SetVideoBitrates(averageMoved ? mAverageSlider->value() * kSliderStep / kBitsPerKbit
+                                                      : mConfig.GetVideoAverageBitrate(),
+                                         maximumMoved ? mMaximumSlider->value() * kSliderStep / kBitsPerKbit
+                                                      : mConfig.GetVideoMaximumBitrate());
+            }
+            if (mGopSizeBox->value() != mShown.gopSize)
+            {
+                mConfig.SetVideoGopSize(mGopSizeBox->value());
+            }
         }
         if (mAudio)
         {
@@ -332,8 +350,15 @@ void CodecConfigWidgetFFMedia::UpdateSliders()
 {
     if (mVideo)
     {
-        SetSliderValue(mAverageSlider, int(mAverageSpin->value() * kSpinUnit / kSliderStep + 0.5));
-        SetSliderValue(mMaximumSlider, int(mMaximumSpin->value() * kSpinUnit / kSliderStep + 0.5));
+        // a spin box still showing the stored rate leaves its slider (and so the rate) alone
+        if (mAverageSpin->value() != mShown.averageSpin)
+        {
+            SetSliderValue(mAverageSlider, int(mAverageSpin->value() * kSpinUnit / kSliderStep + 0.5));
+        }
+        if (mMaximumSpin->value() != mShown.maximumSpin)
+        {
+            SetSliderValue(mMaximumSlider, int(mMaximumSpin->value() * kSpinUnit / kSliderStep + 0.5));
+        }
     }
     UpdateConfig();
 }

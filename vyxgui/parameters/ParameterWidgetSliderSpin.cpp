@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -49,11 +50,19 @@ int SpinPosition(double scaled)
     return VyxCore::SaturatedInt(std::round(scaled));
 }
 
+// The user has typed into the box since its text was last written.
+bool SliderSpinBeingTyped(const QDoubleSpinBox& rBox)
+{
+    const QLineEdit* pEdit = rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return pEdit && pEdit->isModified();
+}
+
 } // namespace
 
 ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
                                                      QWidget* parent, Qt::WindowFlags flags)
-    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0)
+    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0),
+      mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false)
 {
     ParameterWidgetSliderSpin::Init();
 }
@@ -88,6 +97,8 @@ void ParameterWidgetSliderSpin::Init()
             &ParameterWidgetSliderSpin::ValueChangedBySlider);
     connect(mSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &ParameterWidgetSliderSpin::ValueChangedBySpin);
+    connect(mSpinBox, &QAbstractSpinBox::editingFinished, this,
+            &ParameterWidgetSliderSpin::ShowDeferredSliderValue);
     Reset(mFacade);
 }
 
@@ -108,6 +119,7 @@ void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
     const QSignalBlocker spinBlocker(mSpinBox);
     const QSignalBlocker sliderBlocker(mSlider);
     const double value = rValue.toDouble();
+    mTypedValue = std::numeric_limits<double>::quiet_NaN();
     mSpinBox->setValue(value);
     if (mFacade.As<VyxRaw::ParameterValueSelection>())
     {
@@ -181,11 +193,23 @@ void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
     {
         value = double(position) / Scale();
     }
+    // Writing the box rewrites its text even for the value it holds, which would cut into a
+    // value being typed ("0" becomes "0.00" and the next keys are refused); a snapped value
+    // waits until the user has finished typing.
+    if (mSpinBox->value() != value)
     {
-        const QSignalBlocker blocker(mSpinBox);
-        mSpinBox->setValue(value);
-        mPreviousValue = value;
+        if (mSpinTyping)
+        {
+            mTypedValue = mSpinBox->value();
+        }
+        else
+        {
+            mTypedValue = std::numeric_limits<double>::quiet_NaN();
+            const QSignalBlocker blocker(mSpinBox);
+            mSpinBox->setValue(value);
+        }
     }
+    mPreviousValue = value;
     emit ValueChanged(mPid, QVariant(value));
 }
 
@@ -208,12 +232,36 @@ void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double v
 
 void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
 {
+    // Return hands the typed value over once more; it has been through the slider already
+    if (value == mTypedValue)
+    {
+        return;
+    }
+    mTypedValue = std::numeric_limits<double>::quiet_NaN();
     qsizetype k = Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value);
-    if (mPreviousValue > value)
+    // Going down, a value between two allowed ones means the lower one; an allowed value itself
+    // is what the user asked for.
+    if (mPreviousValue > value && !mSelectionLookup.contains(value))
     {
         --k;
     }
+    mSpinTyping = SliderSpinBeingTyped(*mSpinBox);
     MoveSlider(k, value);
+    mSpinTyping = false;
+}
+
+void ParameterWidgetSliderSpin::ShowDeferredSliderValue()
+{
+    if (std::isnan(mTypedValue))
+    {
+        return;
+    }
+    mTypedValue = std::numeric_limits<double>::quiet_NaN();
+    if (mSpinBox->value() != mPreviousValue)
+    {
+        const QSignalBlocker blocker(mSpinBox);
+        mSpinBox->setValue(mPreviousValue);
+    }
 }
 
 void ParameterWidgetSliderSpin::SpinEditingFinished()

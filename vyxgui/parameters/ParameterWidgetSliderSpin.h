@@ -49,6 +49,17 @@ protected:
     QList<QVariant> mSelectionValues;
     QMap<double, double> mSelectionLookup;
     double mPreviousValue;
+
+private slots:
+    // Shows the slider's value that arrived while the user was typing.
+    void ShowDeferredSliderValue();
+
+private:
+    // The typed value that the box still shows while the slider's value waits for the user to
+    // finish typing; NaN when none does.
+    double mTypedValue;
+    // A value typed into the box is on its way through the slider.
+    bool mSpinTyping;
 };
 
 } // namespace VyxGui

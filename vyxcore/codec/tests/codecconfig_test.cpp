@@ -172,6 +172,18 @@ TEST(CodecConfigXml, EveryValueSurvivesTheSavedText)
         QString::fromUtf8("\xf0\x9f\x8e\xac pair"),
         QStringLiteral("<&>\"'"),
         QString(),
+        // blanks other than ASCII white space, which a reader drops just the same
+        QString(QChar(0x00A0)),
+        QString(QChar(0x0085)),
+        QString(QChar(0x1680)),
+        QString(QChar(0x2000)) + QChar(0x2005) + QChar(0x200A),
+        QString(QChar(0x2028)),
+        QString(QChar(0x2029)),
+        QString(QChar(0x202F)),
+        QString(QChar(0x205F)),
+        QString(QChar(0x3000)) + QChar(0x3000),
+        QStringLiteral(" \t") + QChar(0x00A0) + QStringLiteral("\n"),
+        QStringLiteral("\\") + QChar(0x00A0),
     };
     for (const QString& value : values)
     {
@@ -213,6 +225,190 @@ TEST(CodecConfigXml, EveryValueSurvivesTheSavedText)
     const QDomElement k = root.firstChildElement("options").firstChildElement("k");
     EXPECT_EQ(QStringLiteral(" a\\u0041 "), k.text());
     EXPECT_FALSE(k.hasAttributes());
+}
+
+namespace
+{
+
+// A set holding one setting under the key in each of the three groups, and the effect named by
+// the key, as far as the setters take them.
+struct KeyAttempt
+{
+    bool option;
+    bool value;
+    bool effectKey;
+    bool effectName;
+};
+
+KeyAttempt SetEverywhere(CodecConfig& rConfig, const QByteArray& rKey)
+{
+    return {rConfig.SetOptionValue(rKey, "o"), rConfig.SetValue(rKey, "v"),
+            rConfig.SetEffectValue("fx", rKey, "e"), rConfig.SetEffectValue(rKey, "k", "n")};
+}
+
+} // namespace
+
+// A key that a reader would not give back (not an XML name, or one that only a reader without
+// namespaces takes apart wrongly) is refused by every setter, which stores nothing; every key
+// the setters take loads back from the saved text.
+TEST(CodecConfigXml, EveryAcceptedKeyLoadsBackAndNoOtherIsStored)
+{
+    const QByteArray refused[] = {
+        "",
+        "a b",
+        "1bad",
+        "-x",
+        ".x",
+        "a<b",
+        "a>b",
+        "a&b",
+        "a/b",
+        "x=y",
+        "a\"b",
+        "a'b",
+        ":a",
+        "a:",
+        QByteArray("a\0b", 3),
+        "\xd7x",
+        "a\xf7",
+        "\xb7"
+        "a",
+        "a\xa0",
+        "\xc3\xa9t\xc3\xa9",
+        "a\tb",
+        "?",
+    };
+    for (const QByteArray& key : refused)
+    {
+        SCOPED_TRACE(key.toPercentEncoding().toStdString());
+        PlainConfig config;
+        const PlainConfig before = config;
+        const KeyAttempt attempt = SetEverywhere(config, key);
+        EXPECT_FALSE(attempt.option);
+        EXPECT_FALSE(attempt.value);
+        EXPECT_FALSE(attempt.effectKey);
+        EXPECT_FALSE(attempt.effectName);
+        EXPECT_TRUE(config == before);
+        EXPECT_TRUE(config.BuildOrloEffectOption(key).isNull());
+        EXPECT_TRUE(config.BuildOrloEffectOption("fx").isNull());
+    }
+
+    const QByteArray accepted[] = {"a",
+                                   "_x",
+                                   "x.y-z",
+                                   "mpegvc_gopn",
+                                   "gr\xf6\xdf"
+                                   "e",
+                                   "\xc0\xd6\xd8\xf6\xf8\xff",
+                                   "a\xb7",
+                                   "a:b",
+                                   "xmlfoo",
+                                   "A1"};
+    for (const QByteArray& key : accepted)
+    {
+        SCOPED_TRACE(key.toPercentEncoding().toStdString());
+        PlainConfig config;
+        const KeyAttempt attempt = SetEverywhere(config, key);
+        EXPECT_TRUE(attempt.option && attempt.value && attempt.effectKey && attempt.effectName);
+
+        QDomDocument reread;
+        QString error;
+        ASSERT_TRUE(reread.setContent(SavedText(config), &error)) << error.toStdString();
+        PlainConfig copy;
+        copy.FromXml(reread.documentElement(), PlainConfig());
+        EXPECT_TRUE(copy == config);
+        EXPECT_EQ(copy.GetOptionValue(key), "o");
+        EXPECT_EQ(copy.GetEffectValue(key, "k"), "n");
+    }
+}
+
+// A document may hold element names that no key can carry (outside Latin-1): they are skipped,
+// never folded into "?" keys that would collide and break the next save.
+TEST(CodecConfigXml, ElementsThatNoKeyCanNameAreSkipped)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QString::fromUtf8(
+        "<codec><options><\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87>1</\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87>"
+        "<\xd0\xb8\xd0\xbc\xd1\x8f>2</\xd0\xb8\xd0\xbc\xd1\x8f><good>3</good><gr\xc3\xb6\xc3\x9f"
+        "e>4</gr\xc3\xb6\xc3\x9f"
+        "e>"
+        "</options><effects><\xd1\x8d\xd1\x84>"
+        "<k>5</k></\xd1\x8d\xd1\x84><fx><\xe5\x80\xa4>6</\xe5\x80\xa4><kept>7</kept></fx></effects>"
+        "<additionals><\xce\xb1>8</\xce\xb1><v>9</v></additionals><\xce\xb2>10</\xce\xb2></codec>")));
+    PlainConfig none;
+    none.Clear();
+    PlainConfig config;
+    config.FromXml(document.documentElement(), none);
+
+    PlainConfig expected;
+    expected.Clear();
+    expected.SetOptionValue("good", "3");
+    expected.SetOptionValue("gr\xf6\xdf"
+                            "e",
+                            "4");
+    expected.SetEffectValue("fx", "kept", "7");
+    expected.SetValue("v", "9");
+    EXPECT_TRUE(config == expected);
+    EXPECT_TRUE(config.GetOptionValue("?").isNull());
+    EXPECT_TRUE(config.BuildOrloEffectOption("??").isNull());
+
+    // what was read saves to a document that loads back equal
+    QDomDocument reread;
+    QString error;
+    ASSERT_TRUE(reread.setContent(SavedText(config), &error)) << error.toStdString();
+    PlainConfig copy;
+    copy.FromXml(reread.documentElement(), none);
+    EXPECT_TRUE(copy == config);
+}
+
+// SetXmlTextElement appends only an element that a reader gives back under the same name.
+TEST(CodecConfigXml, SetXmlTextElementTakesOnlyNamesAReaderGivesBack)
+{
+    const struct
+    {
+        QString name;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("1bad name"), false},
+        {QStringLiteral("a b"), false},
+        {QStringLiteral("-a"), false},
+        {QStringLiteral("a/"), false},
+        {QStringLiteral("a/><b"), false},
+        {QStringLiteral("a x=\"1\""), false},
+        {QStringLiteral(":a"), false},
+        {QStringLiteral("a:"), false},
+        {QStringLiteral("?"), false},
+        {QString(QChar(0x00B7)) + QStringLiteral("a"), false},
+        {QStringLiteral("a") + QChar(0x037E), false},
+        {QStringLiteral("a") + QChar(0x3000), false},
+        {QStringLiteral("a"), true},
+        {QStringLiteral("_x.y-z"), true},
+        {QString::fromUtf8("gr\xc3\xb6\xc3\x9f"
+                           "e"),
+         true},
+        {QString::fromUtf8("\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87"), true},
+        {QString::fromUtf8("\xe5\x80\xa4"), true},
+        {QStringLiteral("a:b"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name.toStdString());
+        QDomDocument document;
+        QDomElement root = document.createElement("root");
+        document.appendChild(root);
+        EXPECT_EQ(CodecConfig::SetXmlTextElement(root, c.name, "t"), c.taken);
+        if (!c.taken)
+        {
+            EXPECT_FALSE(root.hasChildNodes());
+            continue;
+        }
+        QDomDocument reread;
+        QString error;
+        ASSERT_TRUE(reread.setContent(document.toString(), &error)) << error.toStdString();
+        const QDomElement element = reread.documentElement().firstChildElement();
+        EXPECT_EQ(element.tagName(), c.name);
+        EXPECT_EQ(element.text(), "t");
+    }
 }
 
 TEST(CodecConfigXml, FromXmlStartsFromTheDefaults)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetFFMedia.h"
 #include "vyxgui/codec/tests/FormTestSupport.h"
@@ -154,6 +156,94 @@ TEST(CodecConfigWidgetFFMedia, CustomizedKeepsTheSettingsOfThePresetBefore)
         EXPECT_EQ(c.average, form.GetConfig().GetVideoAverageBitrate());
         EXPECT_EQ(c.maximum, form.GetConfig().GetVideoMaximumBitrate());
     }
+}
+
+// One edit of one control changes that setting only: the other controls keep the stored values
+// even where those lie between the sliders' 10 kbit/s steps or outside a control's range, and so
+// do the settings that no control shows. (A combo value missing from its list still gives way to
+// the list's first item, as the forms do everywhere.)
+TEST(CodecConfigWidgetFFMedia, AnEditChangesOnlyTheSettingEdited)
+{
+    struct Stored
+    {
+        const char* name;
+        QList<QPair<QByteArray, QString>> options;
+    };
+    const Stored stored[] = {
+        {"1234/2345", {{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}}},
+        {"1235/auto", {{"ffmedia_vbitrate", "1235"}, {"ffmedia_vmaxrate", "0"}, {"ffmedia_gopsize", "7"}}},
+        {"999/1001, gop 200",
+         {{"ffmedia_vbitrate", "999"}, {"ffmedia_vmaxrate", "1001"}, {"ffmedia_gopsize", "200"}}},
+        {"no maximum, no gop", {{"ffmedia_vbitrate", "4321"}}},
+        {"slow x264, crf", {{"ffmedia_vbitrate", "1901"}, {"ffmedia_spreset", "7"}, {"ffmedia_rcmode", "3"}}},
+    };
+    using Edit = std::function<void(CodecConfigWidgetFFMedia&, CodecConfigFFMedia&)>;
+    const QList<QPair<const char*, Edit>> edits = {
+        {"audio bit rate",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&rForm, "Audio bitrate [Kbit/s]"), 192));
+             rExpected.SetAudioBitrate(192);
+         }},
+        {"audio codec",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Audio codec"), mediacodecs::eAudioCodecAC3));
+             rExpected.SetAudioCodec(mediacodecs::eAudioCodecAC3);
+         }},
+        {"profile",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh));
+             rExpected.SetVideoProfile(mediacodecs::eVideoProfileHigh);
+         }},
+        {"I-frame distance",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             RowControl<QSpinBox>(&rForm, "Distance between I-frames")->setValue(30);
+             rExpected.SetVideoGopSize(30);
+         }},
+        {"average slider",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]")->setValue(50);
+             rExpected.SetVideoBitrates(500, rExpected.GetVideoMaximumBitrate());
+         }},
+        {"average spin box",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             RowControl<QDoubleSpinBox>(&rForm, "Average bitrate [Mbit/s]", 2)->setValue(0.5);
+             rExpected.SetVideoBitrates(500, rExpected.GetVideoMaximumBitrate());
+         }},
+        {"maximum slider",
+         [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
+         {
+             RowControl<QSlider>(&rForm, "Maximum bitrate [Mbit/s]")->setValue(900);
+             rExpected.SetVideoBitrates(rExpected.GetVideoAverageBitrate(), 9000);
+         }},
+    };
+    int wrong = 0;
+    for (const Stored& set : stored)
+    {
+        CodecConfigFFMedia config = Customized();
+        for (const auto& [key, text] : set.options)
+        {
+            ASSERT_TRUE(config.SetOptionValue(key, text));
+        }
+        for (const auto& [name, edit] : edits)
+        {
+            SCOPED_TRACE(std::string(set.name) + ", " + name);
+            CodecConfigWidgetFFMedia form(config, true, true, kBoth);
+            CodecConfigFFMedia expected = config;
+            edit(form, expected);
+            const QMap<QString, QString> settings = VyxTest::Settings(form.GetConfig());
+            EXPECT_EQ(VyxTest::Settings(expected), settings);
+            wrong += settings != VyxTest::Settings(expected) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, wrong) << "of " << std::size(stored) * edits.size();
 }
 
 TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)

@@ -2,7 +2,10 @@
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTest>
 
+#include <cmath>
 #include <limits>
 
 #include "vyxgui/parameters/ParameterWidgetSliderSpinGradient.h"
@@ -18,6 +21,23 @@ ParameterValueRange* UnitRange(double value)
     ParameterValueRange* pRange = Range(7, value, 0, 1, 2, 0.01);
     pRange->mDefaultValue = 0.5;
     return pRange;
+}
+
+// Types as a user does: click into the box, select all, one key at a time, Return. True when
+// the box's text was rewritten while the keys went in.
+bool TypeIntoSliderSpin(SliderSpinProbe& rEditor, const QString& rText)
+{
+    QLineEdit* pEdit = rEditor.mSpinBox->findChild<QLineEdit*>();
+    QTest::mouseClick(pEdit, Qt::LeftButton);
+    QTest::keyClick(rEditor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
+    bool rewritten = false;
+    for (int k = 0; k < rText.size(); ++k)
+    {
+        QTest::keyClicks(rEditor.mSpinBox, rText.mid(k, 1));
+        rewritten = rewritten || pEdit->text() != rText.left(k + 1);
+    }
+    QTest::keyClick(rEditor.mSpinBox, Qt::Key_Return);
+    return rewritten;
 }
 
 TEST(ParameterWidgetSliderSpin, ScalesARangeByItsDecimals)
@@ -112,6 +132,161 @@ TEST(ParameterWidgetSliderSpin, EveryStepOfTheSpinBoxCanBeEntered)
         editor.mSpinBox->setValue(typed);
         editor.SpinEditingFinished();
         EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{7, typed}})) << typed;
+    }
+}
+
+// The slider-spin editor typed into key by key: click, select all, the digits, Return. With
+// keyboard tracking every keystroke's value goes through the slider and back, and the box must
+// keep the text being typed; without it, only Return hands the value over.
+TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
+{
+    const struct
+    {
+        double minimum;
+        double maximum;
+        int decimals;
+        double step;
+    } ranges[] = {{0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
+    for (const bool tracking : {true, false})
+    {
+        for (const auto& r : ranges)
+        {
+            SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
+                             .arg(r.minimum)
+                             .arg(r.maximum)
+                             .arg(r.decimals)
+                             .arg(tracking)
+                             .toStdString());
+            SliderSpinProbe editor(
+                7, ParameterFacade(Range(7, r.maximum / 2, r.minimum, r.maximum, r.decimals, r.step)));
+            editor.mSpinBox->setKeyboardTracking(tracking);
+            const QLineEdit* pEdit = editor.mSpinBox->findChild<QLineEdit*>();
+            ASSERT_NE(pEdit, nullptr);
+            editor.show();
+            QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+            const int scale = int(std::pow(10, r.decimals));
+            const int first = int(std::lround(r.minimum * scale));
+            const int last = int(std::lround(r.maximum * scale));
+            QStringList wrong;
+            int typedCount = 0;
+            int wrongValues = 0;
+            // every value of the range, in an order that changes sign and size from one to the next
+            for (int i = 0; i <= last - first; ++i)
+            {
+                const int position = first + int((qint64(i) * 7919) % (last - first + 1));
+                const double typed = double(position) / scale;
+                const double before = editor.mSpinBox->value();
+                const QString text = editor.mSpinBox->locale().toString(typed, 'f', r.decimals);
+                ++typedCount;
+                spy.clear();
+                const bool rewritten = TypeIntoSliderSpin(editor, text);
+                const QList<QPair<Pid, double>> emitted = Values(spy);
+                const bool arrived = emitted.isEmpty() ? typed == before : emitted.last().second == typed;
+                const bool wrongValue = !arrived || editor.GetValue() != QVariant(typed) ||
+                                        SliderPosition(editor.mSlider) != position;
+                if (wrongValue || rewritten)
+                {
+                    wrong.append(QStringLiteral("%1 (box %2%3)")
+                                     .arg(text, pEdit->text(), rewritten ? ", rewritten while typed" : ""));
+                }
+                wrongValues += wrongValue ? 1 : 0;
+            }
+            EXPECT_EQ(wrong.size(), 0) << wrongValues << " wrong values of " << typedCount << ", e.g. "
+                                       << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        }
+
+        // typed without Return, then the slider moved: the box follows the slider
+        SliderSpinProbe editor(7, ParameterFacade(UnitRange(0)));
+        editor.mSpinBox->setKeyboardTracking(tracking);
+        editor.show();
+        QTest::mouseClick(editor.mSpinBox->findChild<QLineEdit*>(), Qt::LeftButton);
+        QTest::keyClick(editor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor.mSpinBox, QStringLiteral("0.5"));
+        editor.mSlider->SetValue(70);
+        EXPECT_EQ(editor.GetValue(), QVariant(0.7));
+        EXPECT_EQ(editor.mSpinBox->text(), QStringLiteral("0.70"));
+    }
+}
+
+// Allowed values typed into a value selection arrive as themselves, from above as well as from
+// below; a value between them shows the allowed value it snapped to once editing finishes.
+TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
+{
+    const struct
+    {
+        QList<QVariant> allowed;
+        int decimals;
+    } selections[] = {{{10, 20, 30, 40}, 0},
+                      {{-30, -20, -10, 0, 10}, 0},
+                      {{0, 15, 30}, 0},
+                      {{1, 2, 5, 10, 20, 50}, 0},
+                      {{0.5, 1.0, 1.5, 2.5}, 1}};
+    for (const bool tracking : {true, false})
+    {
+        for (const auto& rSelection : selections)
+        {
+            SCOPED_TRACE(QStringLiteral("%1 decimals, tracking %2, first %3")
+                             .arg(rSelection.decimals)
+                             .arg(tracking)
+                             .arg(rSelection.allowed.first().toDouble())
+                             .toStdString());
+            ParameterValueSelection* pSelection =
+                Selection(8, rSelection.allowed.last().toDouble(), rSelection.allowed);
+            pSelection->mDecimals = rSelection.decimals;
+            SliderSpinProbe editor(8, ParameterFacade(pSelection));
+            editor.mSpinBox->setKeyboardTracking(tracking);
+            editor.show();
+            QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+            // every allowed value after every other one
+            QStringList wrong;
+            int typedCount = 0;
+            const qsizetype count = rSelection.allowed.size();
+            for (qsizetype from = 0; from < count; ++from)
+            {
+                for (qsizetype to = 0; to < count; ++to)
+                {
+                    if (from == to)
+                    {
+                        continue;
+                    }
+                    for (const qsizetype index : {from, to})
+                    {
+                        const double typed = rSelection.allowed.at(index).toDouble();
+                        const QString text =
+                            editor.mSpinBox->locale().toString(typed, 'f', rSelection.decimals);
+                        spy.clear();
+                        const QString before = editor.mSpinBox->text();
+                        const bool rewritten = TypeIntoSliderSpin(editor, text);
+                        const QList<QPair<Pid, double>> emitted = Values(spy);
+                        ++typedCount;
+                        const bool arrived =
+                            emitted.isEmpty() ? before == text : emitted.last().second == typed;
+                        if (rewritten || !arrived || SliderPosition(editor.mSlider) != index ||
+                            editor.GetValue() != QVariant(typed))
+                        {
+                            wrong.append(QStringLiteral("%1 after %2 (box %3%4)")
+                                             .arg(text, before, editor.mSpinBox->text(),
+                                                  rewritten ? ", rewritten while typed" : ""));
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+                                       << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        }
+
+        // between allowed values, from above: the direction rule, shown once editing finishes
+        SCOPED_TRACE(tracking);
+        SliderSpinProbe editor(8, ParameterFacade(Selection(8, 30, {10, 20, 30})));
+        editor.mSpinBox->setKeyboardTracking(tracking);
+        editor.show();
+        editor.mSlider->SetValue(0);
+        editor.mSlider->SetValue(2);
+        QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+        EXPECT_FALSE(TypeIntoSliderSpin(editor, QStringLiteral("25")));
+        EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 20.0}}));
+        EXPECT_EQ(editor.GetValue(), QVariant(20.0));
+        EXPECT_EQ(editor.mSpinBox->findChild<QLineEdit*>()->text(), QStringLiteral("20"));
     }
 }
 
