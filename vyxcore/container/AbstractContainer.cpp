@@ -39,7 +39,8 @@ bool IsSettableParameter(AtomParameter parameter)
 } // namespace
 
 AbstractContainer::AbstractContainer()
-    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0)
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0),
+      mLastValid(false)
 {
 }
 
@@ -54,6 +55,9 @@ AbstractContainer::~AbstractContainer()
 void AbstractContainer::ClearMatchCache() const
 {
     mMatchCache.clear();
+    mLastValid = false;
+    mLastPath.clear();
+    mLastMatches = Matches();
 }
 
 QString AbstractContainer::StateName(AbstractContainerAtomState state)
@@ -125,12 +129,20 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     // nothing makes nothing again until then.
     if (mCacheStructure != AbstractContainerTreeNode::StructureCount())
     {
-        mMatchCache.clear();
+        ClearMatchCache();
         mCacheStructure = AbstractContainerTreeNode::StructureCount();
+    }
+    if (mLastValid && (rPath.isSharedWith(mLastPath) || rPath == mLastPath) &&
+        (!create || mLastMatches.complete))
+    {
+        return mLastMatches;
     }
     const auto cached = mMatchCache.constFind(rPath);
     if (cached != mMatchCache.constEnd() && (!create || cached->complete))
     {
+        mLastPath = rPath;
+        mLastMatches = *cached;
+        mLastValid = true;
         return *cached;
     }
     bool created = false;
@@ -141,7 +153,7 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     }
     if (created)
     {
-        mMatchCache.clear();
+        ClearMatchCache();
         mCacheStructure = AbstractContainerTreeNode::StructureCount();
     }
     found.complete = create;

@@ -82,6 +82,11 @@ private:
     // trees' structure count was mCacheStructure
     mutable QHash<QString, Matches> mMatchCache;
     mutable quint64 mCacheStructure;
+    // the entry last looked up, kept aside for a caller that reads and then sets one path; part
+    // of the cache and emptied with it
+    mutable QString mLastPath;
+    mutable Matches mLastMatches;
+    mutable bool mLastValid;
 };
 
 } // namespace VyxCore

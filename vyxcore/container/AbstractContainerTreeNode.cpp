@@ -178,16 +178,16 @@ quint64 AbstractContainerTreeNode::StructureCount()
 
 AbstractContainerTreeNode::HeldNodes::HeldNodes(const NodeList& rNodes) : mStructure(StructureCount())
 {
-    mHeld.reserve(size_t(rNodes.size()));
+    mHeld.reserve(rNodes.size());
     for (AbstractContainerTreeNode* node : rNodes)
     {
-        mHeld.push_back({node, node->mSerial});
+        mHeld.append({node, node->mSerial});
     }
 }
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::HeldNodes::At(qsizetype position) const
 {
-    const Held& held = mHeld[size_t(position)];
+    const Held& held = mHeld[position];
     if (StructureCount() == mStructure)
     {
         return held.node;

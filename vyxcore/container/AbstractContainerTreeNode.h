@@ -136,7 +136,8 @@ public:
             AbstractContainerTreeNode* node;
             quint64 serial;
         };
-        std::vector<Held> mHeld;
+        // most walks hold one node: kept in place, without allocation
+        QVarLengthArray<Held, 4> mHeld;
         quint64 mStructure;
     };
 
