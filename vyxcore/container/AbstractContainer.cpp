@@ -356,7 +356,8 @@ bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomSt
         AbstractContainerAtom* atom = node->GetAtom();
         const QList<QVariant> oldValues = atom ? atom->GetState(CurrentState) : QList<QVariant>();
         // observers of a veto get the key the match has before the hook
-        const QString key = node->GetCanonicalPath();
+        QString key = node->GetCanonicalPath();
+        const quint64 keyStructure = AbstractContainerTreeNode::StructureCount();
 
         if (!OnAtomAboutToChange(rPath, proposed, oldValues))
         {
@@ -396,9 +397,12 @@ bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomSt
         {
             continue;
         }
+        if (keyStructure != AbstractContainerTreeNode::StructureCount())
+        {
+            key = node->GetCanonicalPath();
+        }
         atom = node->GetAtom();
-        OnAtomChanged(node->GetCanonicalPath(), oldValues,
-                      atom ? atom->GetState(CurrentState) : EmptyState());
+        OnAtomChanged(key, oldValues, atom ? atom->GetState(CurrentState) : EmptyState());
     }
     return result;
 }
