@@ -39,8 +39,8 @@ bool IsSettableParameter(AtomParameter parameter)
 } // namespace
 
 AbstractContainer::AbstractContainer()
-    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mLastLookupValid(false),
-      mGeneration(0)
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0),
+      mLastValid(false)
 {
 }
 
@@ -55,46 +55,9 @@ AbstractContainer::~AbstractContainer()
 void AbstractContainer::ClearMatchCache() const
 {
     mMatchCache.clear();
-    mLastLookupValid = false;
-    mLastLookupPath.clear();
-    mLastLookup = CachedMatches();
-}
-
-AbstractContainer::VisitList AbstractContainer::ToVisits(const ResultMap& rMatches)
-{
-    VisitList visits;
-    visits.reserve(rMatches.size());
-    for (auto it = rMatches.constBegin(); it != rMatches.constEnd(); ++it)
-    {
-        visits.append({it.key(), it.value(), it.value()->GetSerial()});
-    }
-    return visits;
-}
-
-void AbstractContainer::Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits,
-                                qsizetype position) const
-{
-    ResultMap present;
-    FindNodes(rPath, allWhenEmpty, false, present);
-    QHash<quint64, ResultMap::const_iterator> bySerial;
-    for (auto it = present.constBegin(); it != present.constEnd(); ++it)
-    {
-        bySerial.insert(it.value()->GetSerial(), it);
-    }
-    for (qsizetype i = position; i < rVisits.size(); ++i)
-    {
-        Visit& visit = rVisits[i];
-        const auto found = bySerial.constFind(visit.serial);
-        if (found == bySerial.constEnd())
-        {
-            visit.node = nullptr;
-        }
-        else
-        {
-            visit.key = found.value().key();
-            visit.node = found.value().value();
-        }
-    }
+    mLastValid = false;
+    mLastPath.clear();
+    mLastMatches = Matches();
 }
 
 QString AbstractContainer::StateName(AbstractContainerAtomState state)
@@ -143,85 +106,111 @@ void AbstractContainer::FindNodes(const QString& rPath, bool allWhenEmpty, bool 
         mpRootNode->FindAllNodes(rMatches);
         return;
     }
-    // the entry of the last text looked up is kept aside: a write reads and then sets one path,
-    // and callers mostly pass the same string object again
-    const CachedMatches* cached = nullptr;
-    if (mLastLookupValid && (rPath.isSharedWith(mLastLookupPath) || rPath == mLastLookupPath))
+    const Matches found = Find(rPath, allWhenEmpty, create);
+    for (AbstractContainerTreeNode* node : found.nodes)
     {
-        cached = &mLastLookup;
+        rMatches.insert(node->GetCanonicalPath(), node);
     }
-    else
-    {
-        const auto found = mMatchCache.constFind(rPath);
-        if (found != mMatchCache.constEnd())
-        {
-            Remember(rPath, *found);
-            cached = &mLastLookup;
-        }
-    }
-    if (create)
-    {
-        // Cached match maps stay right while the node set is unchanged; a text whose creating
-        // resolution made nothing makes nothing again until then.
-        if (cached && cached->complete)
-        {
-            rMatches = cached->matches;
-            return;
-        }
-        bool created = false;
-        mpRootNode->FindAndCreateNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches, created);
-        if (created)
-        {
-            ClearMatchCache();
-        }
-        else if (!rMatches.isEmpty())
-        {
-            const CachedMatches entry = {rMatches, true};
-            mMatchCache.insert(rPath, entry);
-            Remember(rPath, entry);
-        }
-        return;
-    }
-    if (cached)
-    {
-        rMatches = cached->matches;
-        return;
-    }
-    mpRootNode->FindNodesMatchingXPath(AbstractContainerXPath(rPath), rMatches);
-    const CachedMatches entry = {rMatches, false};
-    mMatchCache.insert(rPath, entry);
-    Remember(rPath, entry);
 }
 
-void AbstractContainer::Remember(const QString& rPath, const CachedMatches& rEntry) const
+AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool allWhenEmpty, bool create) const
 {
-    mLastLookupPath = rPath;
-    mLastLookup = rEntry;
-    mLastLookupValid = true;
+    Matches found;
+    if (!mpRootNode)
+    {
+        return found;
+    }
+    if (allWhenEmpty && rPath.isEmpty())
+    {
+        mpRootNode->CollectAll(found.nodes, found.keyText, nullptr);
+        return found;
+    }
+    // Entries stay right while no node came or went; a text whose creating resolution made
+    // nothing makes nothing again until then.
+    if (mCacheStructure != AbstractContainerTreeNode::StructureCount())
+    {
+        ClearMatchCache();
+        mCacheStructure = AbstractContainerTreeNode::StructureCount();
+    }
+    if (mLastValid && (rPath.isSharedWith(mLastPath) || rPath == mLastPath) &&
+        (!create || mLastMatches.complete))
+    {
+        return mLastMatches;
+    }
+    const auto cached = mMatchCache.constFind(rPath);
+    if (cached != mMatchCache.constEnd() && (!create || cached->complete))
+    {
+        mLastPath = rPath;
+        mLastMatches = *cached;
+        mLastValid = true;
+        return *cached;
+    }
+    bool created = false;
+    if (!mpRootNode->Collect(AbstractContainerXPath(rPath), create, found.nodes, found.keyText, created))
+    {
+        // beyond the limits of one creating walk: nothing made, nothing found
+        return Matches();
+    }
+    if (created)
+    {
+        ClearMatchCache();
+        mCacheStructure = AbstractContainerTreeNode::StructureCount();
+    }
+    found.complete = create;
+    if (!create || !found.nodes.isEmpty())
+    {
+        mMatchCache.insert(rPath, found);
+    }
+    return found;
+}
+
+QStringList AbstractContainer::NamesOf(const QString& rPath, bool allWhenEmpty, bool create) const
+{
+    QStringList names;
+    if (!mpRootNode)
+    {
+        return names;
+    }
+    if (allWhenEmpty && rPath.isEmpty())
+    {
+        NodeList nodes;
+        qint64 keyText = 0;
+        mpRootNode->CollectAll(nodes, keyText, &names);
+        return names;
+    }
+    const Matches found = Find(rPath, allWhenEmpty, create);
+    if (found.keyText > AbstractContainerTreeNode::kMaxAnswerText)
+    {
+        return names;
+    }
+    names.reserve(found.nodes.size());
+    for (const AbstractContainerTreeNode* node : found.nodes)
+    {
+        names.append(node->GetCanonicalPath());
+    }
+    return names;
 }
 
 AbstractContainerStandaloneAtom AbstractContainer::GetAtom(const QString& rPath) const
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, false, false, matches);
-    if (matches.isEmpty())
+    const Matches matches = Find(rPath, false, false);
+    if (matches.nodes.isEmpty())
     {
         Record(2, 96, "GetAtom",
                QStringLiteral("GetAtom(\"%1\") could not create standalone atom (atom could not be found).")
                    .arg(rPath));
         return AbstractContainerStandaloneAtom();
     }
-    const AbstractContainerAtom* atom = std::as_const(matches).first()->GetAtom();
+    const AbstractContainerAtom* atom = matches.nodes.constFirst()->GetAtom();
     return atom ? AbstractContainerStandaloneAtom(*atom) : AbstractContainerStandaloneAtom();
 }
 
 void AbstractContainer::GetAtoms(const QString& rPath, QList<AbstractContainerStandaloneAtom>& rAtoms) const
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, true, false, matches);
-    for (const AbstractContainerTreeNode* node : matches)
+    const Matches matches = Find(rPath, true, false);
+    for (const AbstractContainerTreeNode* node : matches.nodes)
     {
         const AbstractContainerAtom* atom = node->GetAtom();
         rAtoms.append(atom ? AbstractContainerStandaloneAtom(*atom) : AbstractContainerStandaloneAtom());
@@ -231,9 +220,8 @@ void AbstractContainer::GetAtoms(const QString& rPath, QList<AbstractContainerSt
 QList<QVariant> AbstractContainer::GetState(const QString& rPath, AbstractContainerAtomState state) const
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, false, false, matches);
-    if (matches.isEmpty())
+    const Matches matches = Find(rPath, false, false);
+    if (matches.nodes.isEmpty())
     {
         Record(
             2, 143, "GetState",
@@ -241,7 +229,7 @@ QList<QVariant> AbstractContainer::GetState(const QString& rPath, AbstractContai
                 .arg(rPath, StateName(state)));
         return EmptyState();
     }
-    const AbstractContainerAtom* atom = std::as_const(matches).first()->GetAtom();
+    const AbstractContainerAtom* atom = matches.nodes.constFirst()->GetAtom();
     if (!atom)
     {
         Record(2, 147, "GetState",
@@ -257,9 +245,7 @@ QList<QVariant> AbstractContainer::GetState(const QString& rPath, AbstractContai
 QStringList AbstractContainer::GetAllMatchingNames(const QString& rPath) const
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, true, false, matches);
-    return matches.keys();
+    return NamesOf(rPath, true, false);
 }
 
 QStringList AbstractContainer::GetAllNames() const
@@ -298,9 +284,7 @@ QString AbstractContainer::ToString() const
 QStringList AbstractContainer::GetOrCreateAllMatchingNames(const QString& rPath)
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, false, true, matches);
-    return matches.keys();
+    return NamesOf(rPath, false, true);
 }
 
 bool AbstractContainer::SetState(const QString& rPath, AbstractContainerAtomState state,
@@ -346,9 +330,9 @@ bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomSt
         return false;
     }
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, false, true, matches);
-    if (matches.isEmpty())
+    const Matches matches = Find(rPath, false, true);
+    // beyond the limit the hooks would be handed gigabytes of path texts
+    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 169, "InternalSetState",
                QStringLiteral("SetState(\"%1\", \"%2\", %3) could not find atom with that name.")
@@ -356,42 +340,33 @@ bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomSt
         return false;
     }
 
-    // Hooks, atoms and callbacks may change the tree on this thread while the walk runs; the
-    // walk then finds its remaining matches again and passes over those that are gone, so it
-    // never reaches a destroyed node or atom.
-    VisitList visits = ToVisits(matches);
-    matches.clear();
+    // Hooks, atoms and callbacks may change the tree on this thread while the walk runs: it
+    // holds its matches and passes over those that are gone, so it never reaches a destroyed
+    // node; atoms are read from their node again after every call out.
+    const AbstractContainerTreeNode::HeldNodes held(matches.nodes);
     const QList<QVariant>& proposed = rProposed;
-    quint64 generation = mGeneration;
-    auto stillThere = [&](qsizetype position) -> AbstractContainerTreeNode*
-    {
-        if (TreeChangedSince(generation))
-        {
-            Revisit(rPath, false, visits, position);
-            generation = mGeneration;
-        }
-        return visits[position].node;
-    };
-
     bool result = true;
-    for (qsizetype position = 0; position < visits.size(); ++position)
+    for (qsizetype position = 0; position < held.Size(); ++position)
     {
-        AbstractContainerTreeNode* node = stillThere(position);
+        AbstractContainerTreeNode* node = held.At(position);
         if (!node)
         {
             continue;
         }
         AbstractContainerAtom* atom = node->GetAtom();
         const QList<QVariant> oldValues = atom ? atom->GetState(CurrentState) : QList<QVariant>();
+        // observers of a veto get the key the match has before the hook
+        QString key = node->GetCanonicalPath();
+        const quint64 keyStructure = AbstractContainerTreeNode::StructureCount();
 
         if (!OnAtomAboutToChange(rPath, proposed, oldValues))
         {
             // observers get the old values back so they can restore what they show
-            CallCallback(QStringLiteral("PostSet"), QVariant(visits[position].key), oldValues);
+            CallCallback(QStringLiteral("PostSet"), QVariant(key), oldValues);
             result = false;
             continue;
         }
-        node = stillThere(position);
+        node = held.At(position);
         if (!node)
         {
             // the hook took the match away: nothing left to set
@@ -416,14 +391,18 @@ bool AbstractContainer::SetMatches(const QString& rPath, AbstractContainerAtomSt
                                                          : atom->SetState(state, rProposed);
         result = result && answer;
         // the atom's callbacks may have replaced or removed it: the values are read from what
-        // the node holds now, and a match that is gone is not reported
-        node = stillThere(position);
+        // the node holds now, under its present key, and a match that is gone is not reported
+        node = held.At(position);
         if (!node)
         {
             continue;
         }
+        if (keyStructure != AbstractContainerTreeNode::StructureCount())
+        {
+            key = node->GetCanonicalPath();
+        }
         atom = node->GetAtom();
-        OnAtomChanged(visits[position].key, oldValues, atom ? atom->GetState(CurrentState) : EmptyState());
+        OnAtomChanged(key, oldValues, atom ? atom->GetState(CurrentState) : EmptyState());
     }
     return result;
 }
@@ -451,7 +430,6 @@ bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAt
     // the path may reach no node (an empty last level, an index beyond the limit); the atom is
     // then still the caller's and must not be reported as taken. The atom a node held before is
     // destroyed.
-    ++mGeneration;
     const bool placed =
         mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom) && pAtom->GetTreeNode();
     const QList<QVariant> current = pAtom->GetState(CurrentState);
@@ -463,7 +441,6 @@ bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAt
 bool AbstractContainer::RemoveAtoms(const QString& rPath)
 {
     QMutexLocker locker(&mMutex);
-    ++mGeneration;
     if (mpRootNode)
     {
         mpRootNode->RemoveNodes(AbstractContainerXPath(rPath));
@@ -475,7 +452,6 @@ bool AbstractContainer::RemoveAtoms(const QString& rPath)
 void AbstractContainer::RemoveAllAtoms()
 {
     QMutexLocker locker(&mMutex);
-    ++mGeneration;
     AbstractContainerTreeNode::Remove(mpRootNode);
     mpRootNode = new (std::nothrow) AbstractContainerTreeNode(QString());
     ClearMatchCache();
@@ -485,9 +461,8 @@ QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QStr
                                              const QVariant& rDefault) const
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, false, false, matches);
-    if (matches.isEmpty())
+    const Matches matches = Find(rPath, false, false);
+    if (matches.nodes.isEmpty())
     {
         Record(
             2, 279, "GetAtomParameter",
@@ -496,7 +471,7 @@ QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QStr
                 .arg(rPath));
         return QVariant(QString(""));
     }
-    if (matches.size() > 1)
+    if (matches.nodes.size() > 1)
     {
         Record(
             5, 283, "GetAtomParameter",
@@ -504,9 +479,11 @@ QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QStr
                 .arg(rPath));
     }
     QVariant result = rDefault;
-    for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
+    // the name is the last atom's key: only that one is written
+    const AbstractContainerTreeNode* named = nullptr;
+    for (const AbstractContainerTreeNode* node : matches.nodes)
     {
-        const AbstractContainerAtom* atom = it.value()->GetAtom();
+        const AbstractContainerAtom* atom = node->GetAtom();
         if (!atom)
         {
             continue;
@@ -517,8 +494,12 @@ QVariant AbstractContainer::GetAtomParameter(AtomParameter parameter, const QStr
         }
         else if (parameter == ParameterName)
         {
-            result = QVariant(it.key());
+            named = node;
         }
+    }
+    if (named)
+    {
+        result = QVariant(named->GetCanonicalPath());
     }
     return result;
 }
@@ -534,9 +515,9 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
                    .arg(AtomParameterToString(ParameterName), rPath));
         return false;
     }
-    ResultMap matches;
-    FindNodes(rPath, true, false, matches);
-    if (matches.isEmpty())
+    const Matches matches = Find(rPath, true, false);
+    // beyond the limit the atoms would hand out gigabytes of path texts
+    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 330, "SetAtomParameter",
                QStringLiteral("SetAtomParameter(%1, \"%2\") could not find atom with that name.")
@@ -545,18 +526,11 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
     }
     // each atom notifies its callbacks, which may change the tree: matches they removed are
     // passed over and do not count
-    VisitList visits = ToVisits(matches);
-    matches.clear();
-    quint64 generation = mGeneration;
+    const AbstractContainerTreeNode::HeldNodes held(matches.nodes);
     bool result = true;
-    for (qsizetype position = 0; position < visits.size(); ++position)
+    for (qsizetype position = 0; position < held.Size(); ++position)
     {
-        if (TreeChangedSince(generation))
-        {
-            Revisit(rPath, true, visits, position);
-            generation = mGeneration;
-        }
-        AbstractContainerTreeNode* node = visits[position].node;
+        AbstractContainerTreeNode* node = held.At(position);
         if (!node)
         {
             continue;
@@ -584,9 +558,8 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
 bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPath)
 {
     QMutexLocker locker(&mMutex);
-    ResultMap matches;
-    FindNodes(rPath, true, false, matches);
-    if (matches.isEmpty())
+    const Matches matches = Find(rPath, true, false);
+    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 376, "PerformAtomsAction",
                QStringLiteral("PerformAtomsAction(%1, \"%2\") could not find atom with that name.")
@@ -594,18 +567,11 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
         return false;
     }
     // as in SetAtomParameter, matches that callbacks removed are passed over
-    VisitList visits = ToVisits(matches);
-    matches.clear();
-    quint64 generation = mGeneration;
+    const AbstractContainerTreeNode::HeldNodes held(matches.nodes);
     bool result = true;
-    for (qsizetype position = 0; position < visits.size(); ++position)
+    for (qsizetype position = 0; position < held.Size(); ++position)
     {
-        if (TreeChangedSince(generation))
-        {
-            Revisit(rPath, true, visits, position);
-            generation = mGeneration;
-        }
-        AbstractContainerTreeNode* node = visits[position].node;
+        AbstractContainerTreeNode* node = held.At(position);
         AbstractContainerAtom* atom = node ? node->GetAtom() : nullptr;
         if (!atom)
         {
@@ -630,11 +596,17 @@ void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther
     {
         return;
     }
-    ResultMap sources;
-    rOther.mpRootNode->FindAllNodes(sources);
-    for (auto it = sources.constBegin(); it != sources.constEnd(); ++it)
+    NodeList nodes;
+    qint64 keyText = 0;
+    rOther.mpRootNode->CollectAll(nodes, keyText, nullptr);
+    // this container's hooks run in SetAtom and may change either tree (the other may be this
+    // one): the sources are held, and each is read before its atom is placed
+    const AbstractContainerTreeNode::HeldNodes sources(nodes);
+    nodes.clear();
+    for (qsizetype position = 0; position < sources.Size(); ++position)
     {
-        const AbstractContainerAtom* source = it.value()->GetAtom();
+        const AbstractContainerTreeNode* node = sources.At(position);
+        const AbstractContainerAtom* source = node ? node->GetAtom() : nullptr;
         if (!source)
         {
             continue;
@@ -670,7 +642,7 @@ void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther
         {
             atom = new (std::nothrow) AbstractContainerAtom(this, defaults);
         }
-        if (atom && !SetAtom(it.key(), atom))
+        if (atom && !SetAtom(node->GetAllNodesKey(), atom))
         {
             // not taken: still ours
             delete atom;

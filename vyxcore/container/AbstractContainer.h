@@ -4,14 +4,14 @@
 #include "vyxcore/container/ModelInterface.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 
 namespace VyxCore
 {
 
 // The atom model kept in a tree of named nodes. A path text resolves to the matching nodes,
 // remembered per text until the node set changes. Every operation holds the model's recursive
-// lock, so hooks, atoms and callbacks may call back on the same thread.
+// lock, so hooks, atoms and callbacks may call back on the same thread; the walks that run them
+// hold their matches as AbstractContainerTreeNode::HeldNodes and pass over those that went away.
 class AbstractContainer : public ModelInterface
 {
 public:
@@ -54,45 +54,39 @@ public:
     static QString ActionName(AtomAction action);
 
 private:
-    // One match of a walk that runs callbacks. The serial tells whether the node is still in the
-    // tree once callbacks changed it; the pointer is used only while the tree is unchanged.
-    struct Visit
-    {
-        QString key;
-        AbstractContainerTreeNode* node;
-        quint64 serial;
-    };
-    typedef QVarLengthArray<Visit, 4> VisitList;
+    typedef AbstractContainerTreeNode::NodeList NodeList;
 
-    struct CachedMatches
+    // The matches of a path text in canonical order, and the length of their canonical texts in
+    // all (which none of the container's own walks writes down unless it hands them out).
+    struct Matches
     {
-        ResultMap matches;
+        NodeList nodes;
+        qint64 keyText = 0;
         // a creating resolution of the same text would make nothing and find these
         bool complete = false;
     };
 
+    // FindNodes without keys; remembered per path text while no tree changes.
+    Matches Find(const QString& rPath, bool allWhenEmpty, bool create) const;
     // InternalSetState with the values the hooks see made by the caller: the one value's list
     // in the single-value form.
     bool SetMatches(const QString& rPath, AbstractContainerAtomState state, const QList<QVariant>& rProposed,
                     const QVariant& rValue, int index, bool singleValue);
-    static VisitList ToVisits(const ResultMap& rMatches);
-    // True when the tree may have lost nodes or atoms since the generation was read.
-    bool TreeChangedSince(quint64 generation) const { return mGeneration != generation; }
-    // After callbacks changed the tree: the visits from position on are found again by the path;
-    // those no longer in the tree get a null node, the others their present key.
-    void Revisit(const QString& rPath, bool allWhenEmpty, VisitList& rVisits, qsizetype position) const;
-    void Remember(const QString& rPath, const CachedMatches& rEntry) const;
     void ClearMatchCache() const;
+    // The canonical texts of the matches (FindAllNodes keys for all nodes); empty when their text
+    // would pass the limit of one answer.
+    QStringList NamesOf(const QString& rPath, bool allWhenEmpty, bool create) const;
 
     AbstractContainerTreeNode* mpRootNode;
-    // match maps by the exact path text a caller passed, misses included
-    mutable QHash<QString, CachedMatches> mMatchCache;
-    // the entry last looked up, valid while the cache is unchanged
-    mutable QString mLastLookupPath;
-    mutable CachedMatches mLastLookup;
-    mutable bool mLastLookupValid;
-    // raised whenever nodes or atoms of the tree may have been destroyed
-    quint64 mGeneration;
+    // matches by the exact path text a caller passed, misses included, all made while the
+    // trees' structure count was mCacheStructure
+    mutable QHash<QString, Matches> mMatchCache;
+    mutable quint64 mCacheStructure;
+    // the entry last looked up, kept aside for a caller that reads and then sets one path; part
+    // of the cache and emptied with it
+    mutable QString mLastPath;
+    mutable Matches mLastMatches;
+    mutable bool mLastValid;
 };
 
 } // namespace VyxCore

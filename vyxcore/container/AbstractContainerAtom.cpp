@@ -23,6 +23,31 @@ const QRegularExpression& NoExpression()
 
 } // namespace
 
+class AbstractContainerAtom::Alive
+{
+public:
+    explicit Alive(AbstractContainerAtom* pAtom) : mpAtom(pAtom), mpOuter(pAtom->mpAlive)
+    {
+        pAtom->mpAlive = this;
+    }
+    ~Alive()
+    {
+        if (mpAtom)
+        {
+            mpAtom->mpAlive = mpOuter;
+        }
+    }
+    Alive(const Alive&) = delete;
+    Alive& operator=(const Alive&) = delete;
+
+    explicit operator bool() const { return mpAtom != nullptr; }
+
+private:
+    friend class AbstractContainerAtom;
+    AbstractContainerAtom* mpAtom;
+    Alive* mpOuter;
+};
+
 QVariant AbstractContainerAtom::EmptyValue()
 {
     return QVariant(QStringLiteral(""));
@@ -65,7 +90,13 @@ AbstractContainerAtom& AbstractContainerAtom::operator=(const AbstractContainerA
     return *this;
 }
 
-AbstractContainerAtom::~AbstractContainerAtom() = default;
+AbstractContainerAtom::~AbstractContainerAtom()
+{
+    for (Alive* alive = mpAlive; alive; alive = alive->mpOuter)
+    {
+        alive->mpAtom = nullptr;
+    }
+}
 
 void AbstractContainerAtom::ResetParameters()
 {
@@ -127,10 +158,15 @@ void AbstractContainerAtom::SyncFrom(const AbstractContainerAtom& rOther)
     mChangeNotification = false;
     mAllowedValues = rOther.mAllowedValues;
     mMaxNumberStateValues = rOther.mMaxNumberStateValues;
-    SetState(CurrentState, rOther.GetState(CurrentState));
-    SetState(DefaultState, rOther.GetState(DefaultState));
-    SetState(AutoState, rOther.GetState(AutoState));
-    SetState(UndoState, rOther.GetState(UndoState));
+    const Alive alive(this);
+    for (AbstractContainerAtomState state : {CurrentState, DefaultState, AutoState, UndoState})
+    {
+        SetState(state, rOther.GetState(state));
+        if (!alive)
+        {
+            return;
+        }
+    }
     mMin = rOther.mMin;
     mMax = rOther.mMax;
     mMinReal = rOther.mMinReal;
@@ -181,10 +217,18 @@ QList<QVariant> AbstractContainerAtom::GetState(AbstractContainerAtomState state
 bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QList<QVariant>& rValues)
 {
     const QString path = Path();
-    // The atom's own veto only becomes the answer; it does not stop the change.
-    const bool answer = (state == CurrentState && !path.isEmpty())
-                            ? OnAtomAboutToChange(path, rValues, GetState(CurrentState))
-                            : true;
+    // The atom's own veto only becomes the answer; it does not stop the change. A hook that
+    // removed the atom leaves nothing to change.
+    bool answer = true;
+    if (state == CurrentState && !path.isEmpty())
+    {
+        const Alive alive(this);
+        answer = OnAtomAboutToChange(path, rValues, GetState(CurrentState));
+        if (!alive)
+        {
+            return answer;
+        }
+    }
     const QList<QVariant> oldValues = mCurrentValues;
 
     QList<QVariant>* list = StateList(state);
@@ -251,10 +295,16 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QVa
 bool AbstractContainerAtom::SetAllStatesWithoutChangeNotification(const QList<QVariant>& rValues)
 {
     mChangeNotification = false;
-    bool result = SetState(CurrentState, rValues);
-    result = SetState(DefaultState, rValues) && result;
-    result = SetState(UndoState, rValues) && result;
-    result = SetState(AutoState, rValues) && result;
+    bool result = true;
+    const Alive alive(this);
+    for (AbstractContainerAtomState state : {CurrentState, DefaultState, UndoState, AutoState})
+    {
+        result = SetState(state, rValues) && result;
+        if (!alive)
+        {
+            return result;
+        }
+    }
     mChangeNotification = true;
     return result;
 }
@@ -375,11 +425,7 @@ void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues)
     {
         ValidateState(*StateList(state));
     }
-    OnAtomChanged(path, rOldValues, GetState(CurrentState));
-    if (mpModel)
-    {
-        mpModel->CallCallback(QStringLiteral("PostSet"), QVariant(path), rOldValues);
-    }
+    Announce(path, rOldValues);
 }
 
 void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues,
@@ -408,10 +454,17 @@ void AbstractContainerAtom::Notify(const QString& rPath, const QList<QVariant>& 
     {
         ValidateState(*list);
     }
-    OnAtomChanged(path, rOldValues, GetState(CurrentState));
-    if (mpModel)
+    Announce(path, rOldValues);
+}
+
+void AbstractContainerAtom::Announce(const QString& rPath, const QList<QVariant>& rOldValues)
+{
+    // the hook may remove the atom from its model: then it is gone and announces nothing more
+    const Alive alive(this);
+    OnAtomChanged(rPath, rOldValues, GetState(CurrentState));
+    if (alive && mpModel)
     {
-        mpModel->CallCallback(QStringLiteral("PostSet"), QVariant(path), rOldValues);
+        mpModel->CallCallback(QStringLiteral("PostSet"), QVariant(rPath), rOldValues);
     }
 }
 

@@ -96,11 +96,20 @@ protected:
     bool mChangeNotification;
 
 private:
+    // Put on the stack around a call that may destroy the atom (its hooks, the model's
+    // callbacks); the destructor clears every one, so the atom reads nothing of itself after it.
+    class Alive;
+
     // AfterStateChange (old values, state) with the atom's path already known.
     void Notify(const QString& rPath, const QList<QVariant>& rOldValues, AbstractContainerAtomState state);
+    // The atom's OnAtomChanged, then the model's "PostSet" callbacks.
+    void Announce(const QString& rPath, const QList<QVariant>& rOldValues);
     void ResetParameters();
     void SetInitialStates(const QList<QVariant>& rValues);
     void SyncFrom(const AbstractContainerAtom& rOther);
+
+    // the innermost guard on the stack, null when none
+    Alive* mpAlive = nullptr;
 };
 
 // A detached copy of an atom as the container hands it out: always a plain atom (kind "Atom"),

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 
 namespace VyxCore
@@ -25,13 +26,99 @@ QString MatchKey(const QString& rName, qsizetype index)
 }
 
 std::atomic<quint64> gNextSerial{1};
-// Raised by every change of children anywhere: a path text kept by a node is valid only while
-// this is unchanged.
-std::atomic<quint64> gLayout{1};
+std::atomic<quint64> gStructure{1};
 
-void LayoutChanged()
+void StructureChanged()
 {
-    gLayout.fetch_add(1, std::memory_order_relaxed);
+    gStructure.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The serials of the nodes that exist. Nodes of different containers may live on different
+// threads, hence the lock.
+struct LiveNodes
+{
+    std::mutex mutex;
+    QSet<quint64> serials;
+};
+
+LiveNodes& Live()
+{
+    static LiveNodes live;
+    return live;
+}
+
+// Path texts up to this length are kept by their node; longer ones are written when asked for,
+// so that many deep nodes do not each keep a copy of a long text.
+const qsizetype kKeptPathText = 1024;
+
+// Plain text order of "name" followed by a short suffix, for two such texts, without writing
+// them: names of one run of namesakes share their text and are compared by suffix alone.
+int CompareLevelTexts(const QString& rLeftName, QStringView leftSuffix, const QString& rRightName,
+                      QStringView rightSuffix)
+{
+    if (rLeftName.isSharedWith(rRightName) && rLeftName.size() == rRightName.size())
+    {
+        return leftSuffix.compare(rightSuffix);
+    }
+    const qsizetype leftSize = rLeftName.size() + leftSuffix.size();
+    const qsizetype rightSize = rRightName.size() + rightSuffix.size();
+    const qsizetype common = qMin(leftSize, rightSize);
+    for (qsizetype i = 0; i < common; ++i)
+    {
+        const char16_t left =
+            i < rLeftName.size() ? rLeftName.at(i).unicode() : leftSuffix.at(i - rLeftName.size()).unicode();
+        const char16_t right = i < rRightName.size() ? rRightName.at(i).unicode()
+                                                     : rightSuffix.at(i - rRightName.size()).unicode();
+        if (left != right)
+        {
+            return left < right ? -1 : 1;
+        }
+    }
+    return leftSize == rightSize ? 0 : (leftSize < rightSize ? -1 : 1);
+}
+
+// "[", the index padded to ten digits or in plain decimal, "]"; nothing for index -1; and a "/"
+// when asked for. Returns the length written.
+qsizetype LevelSuffix(int index, bool padded, bool slash, char16_t* pOut)
+{
+    qsizetype length = 0;
+    if (index >= 0)
+    {
+        char16_t digits[10];
+        int count = 0;
+        quint32 rest = quint32(index);
+        do
+        {
+            digits[count++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        pOut[length++] = u'[';
+        for (int pad = count; padded && pad < 10; ++pad)
+        {
+            pOut[length++] = u'0';
+        }
+        while (count > 0)
+        {
+            pOut[length++] = digits[--count];
+        }
+        pOut[length++] = u']';
+    }
+    if (slash)
+    {
+        pOut[length++] = u'/';
+    }
+    return length;
+}
+
+bool LevelTextLess(const QString& rLeftName, int leftIndex, bool leftSlash, const QString& rRightName,
+                   int rightIndex, bool rightSlash, bool padded)
+{
+    char16_t left[16];
+    char16_t right[16];
+    const qsizetype leftLength = LevelSuffix(leftIndex, padded, leftSlash, left);
+    const qsizetype rightLength = LevelSuffix(rightIndex, padded, rightSlash, right);
+    return CompareLevelTexts(rLeftName, QStringView(left, leftLength), rRightName,
+                             QStringView(right, rightLength)) < 0;
 }
 
 enum LevelKind
@@ -71,13 +158,53 @@ QString FirstValueText(const AbstractContainerAtom* pAtom)
 } // namespace
 
 AbstractContainerTreeNode::AbstractContainerTreeNode(const QString& rName)
-    : mName(rName), mpAtom(nullptr), mpParent(nullptr), mIndexInName(0), mSerial(gNextSerial++),
-      mPlainName(!rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/'))), mPathLayout(0)
+    : AbstractContainerTreeNode(rName, !rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/')))
 {
+}
+
+AbstractContainerTreeNode::AbstractContainerTreeNode(const QString& rName, bool plainName)
+    : mName(rName), mpAtom(nullptr), mpParent(nullptr), mIndexInName(0), mSerial(gNextSerial++),
+      mPlainName(plainName), mDoomed(false), mPathStructure(0)
+{
+    LiveNodes& live = Live();
+    const std::lock_guard<std::mutex> lock(live.mutex);
+    live.serials.insert(mSerial);
+}
+
+quint64 AbstractContainerTreeNode::StructureCount()
+{
+    return gStructure.load(std::memory_order_relaxed);
+}
+
+AbstractContainerTreeNode::HeldNodes::HeldNodes(const NodeList& rNodes) : mStructure(StructureCount())
+{
+    mHeld.reserve(rNodes.size());
+    for (AbstractContainerTreeNode* node : rNodes)
+    {
+        mHeld.append({node, node->mSerial});
+    }
+}
+
+AbstractContainerTreeNode* AbstractContainerTreeNode::HeldNodes::At(qsizetype position) const
+{
+    const Held& held = mHeld[position];
+    if (StructureCount() == mStructure)
+    {
+        return held.node;
+    }
+    LiveNodes& live = Live();
+    const std::lock_guard<std::mutex> lock(live.mutex);
+    return live.serials.contains(held.serial) ? held.node : nullptr;
 }
 
 AbstractContainerTreeNode::~AbstractContainerTreeNode()
 {
+    StructureChanged();
+    {
+        LiveNodes& live = Live();
+        const std::lock_guard<std::mutex> lock(live.mutex);
+        live.serials.remove(mSerial);
+    }
     delete mpAtom;
     mpAtom = nullptr;
     // The subtree goes without recursion, so a tree of any depth can be destroyed: every node is
@@ -208,7 +335,7 @@ void AbstractContainerTreeNode::CacheAdded(AbstractContainerTreeNode* pNode, int
     }
     named.insert(at, pNode);
     Renumber(named, at);
-    LayoutChanged();
+    StructureChanged();
 }
 
 void AbstractContainerTreeNode::CacheRemoved(AbstractContainerTreeNode* pNode)
@@ -223,7 +350,7 @@ void AbstractContainerTreeNode::CacheRemoved(AbstractContainerTreeNode* pNode)
     {
         it->removeAt(at);
         Renumber(*it, at);
-        LayoutChanged();
+        StructureChanged();
     }
     if (it->isEmpty())
     {
@@ -259,7 +386,7 @@ bool AbstractContainerTreeNode::InsertChildren(const NodeList& rNodes, int posit
 
 void AbstractContainerTreeNode::InitChildrenCache()
 {
-    LayoutChanged();
+    StructureChanged();
     mChildrenCache.clear();
     for (AbstractContainerTreeNode* child : mChildren)
     {
@@ -348,52 +475,112 @@ bool AbstractContainerTreeNode::Remove(AbstractContainerTreeNode*& rpNode)
 
 QString AbstractContainerTreeNode::DumpTree(const AbstractContainerTreeNode* pNode, const QString& rIndent)
 {
-    if (!pNode)
+    QString text;
+    if (!pNode || !Dump(pNode, rIndent, false, text))
     {
         return QString();
-    }
-    QString text;
-    QMap<QString, int> counters;
-    for (const AbstractContainerTreeNode* child : pNode->mChildren)
-    {
-        int& counter = counters[child->mName];
-        text += rIndent + child->mName + QLatin1Char('[') + QString::number(counter) + QLatin1Char(']');
-        ++counter;
-        if (child->mpAtom)
-        {
-            text += QStringLiteral(" = %1").arg(FirstValueText(child->mpAtom));
-        }
-        text += QLatin1Char('\n');
-        text += DumpTree(child, rIndent + QLatin1Char('\t'));
     }
     return text;
 }
 
 QString AbstractContainerTreeNode::ToString(const QString& rIndent) const
 {
-    QString text = QStringLiteral("%1\"%2\" = %3")
-                       .arg(rIndent, mName, mpAtom ? FirstValueText(mpAtom) : QStringLiteral("?"));
-    if (!mChildren.isEmpty())
+    QString text;
+    return Dump(this, rIndent, true, text) ? text : QString();
+}
+
+bool AbstractContainerTreeNode::Dump(const AbstractContainerTreeNode* pNode, const QString& rIndent,
+                                     bool withSelf, QString& rText)
+{
+    // withSelf: ToString's form, '"name" = value [' ... ']' with two blanks per level; otherwise
+    // DumpTree's, 'name[index] = value' with a tab per level and without the node itself
+    const QString step = withSelf ? QStringLiteral("  ") : QStringLiteral("\t");
+    QString indent = rIndent;
+    auto enter = [&](const AbstractContainerTreeNode* node)
     {
-        text += QStringLiteral(" [\n");
-        for (const AbstractContainerTreeNode* child : mChildren)
+        rText += indent;
+        if (withSelf)
         {
-            text += child->ToString(rIndent + QStringLiteral("  "));
+            rText += QLatin1Char('"');
+            rText += node->mName;
+            rText += QLatin1String("\" = ");
+            rText += node->mpAtom ? FirstValueText(node->mpAtom) : QStringLiteral("?");
+            rText += node->mChildren.isEmpty() ? QStringLiteral("\n") : QStringLiteral(" [\n");
+            return;
         }
-        text += QStringLiteral("%1]").arg(rIndent);
+        rText += node->mName;
+        rText += QLatin1Char('[');
+        rText += QString::number(node->mIndexInName);
+        rText += QLatin1Char(']');
+        if (node->mpAtom)
+        {
+            rText += QLatin1String(" = ");
+            rText += FirstValueText(node->mpAtom);
+        }
+        rText += QLatin1Char('\n');
+    };
+    struct Frame
+    {
+        const AbstractContainerTreeNode* node;
+        qsizetype next;
+    };
+    std::vector<Frame> frames;
+    if (withSelf)
+    {
+        enter(pNode);
+        if (pNode->mChildren.isEmpty())
+        {
+            return true;
+        }
     }
-    text += QLatin1Char('\n');
-    return text;
+    frames.push_back({pNode, 0});
+    if (withSelf)
+    {
+        indent += step;
+    }
+    while (!frames.empty())
+    {
+        if (rText.size() > kMaxAnswerText)
+        {
+            return false;
+        }
+        Frame& frame = frames.back();
+        if (frame.next >= frame.node->mChildren.size())
+        {
+            frames.pop_back();
+            if (withSelf || !frames.empty())
+            {
+                indent.chop(step.size());
+            }
+            if (withSelf)
+            {
+                rText += indent;
+                rText += QLatin1String("]\n");
+            }
+            continue;
+        }
+        const AbstractContainerTreeNode* child = frame.node->mChildren.at(frame.next++);
+        enter(child);
+        if (!child->mChildren.isEmpty())
+        {
+            // frame is not used past this point: the push may move it
+            frames.push_back({child, 0});
+            indent += step;
+        }
+    }
+    return rText.size() <= kMaxAnswerText;
 }
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::AppendUpToIndex(const QString& rName, int index)
 {
-    LayoutChanged();
+    StructureChanged();
     NodeList& named = mChildrenCache[rName];
     AbstractContainerTreeNode* last = nullptr;
+    // the name is read once for every node made
+    const bool plain = !rName.contains(QLatin1Char('[')) && !rName.contains(QLatin1Char('/'));
     for (qsizetype i = named.size(); i <= index; ++i)
     {
-        AbstractContainerTreeNode* node = new (std::nothrow) AbstractContainerTreeNode(rName);
+        AbstractContainerTreeNode* node = new (std::nothrow) AbstractContainerTreeNode(rName, plain);
         if (!node)
         {
             last = nullptr;
@@ -410,6 +597,67 @@ AbstractContainerTreeNode* AbstractContainerTreeNode::AppendUpToIndex(const QStr
         mChildrenCache.remove(rName);
     }
     return last;
+}
+
+AbstractContainerTreeNode::Reach AbstractContainerTreeNode::ReachOf(const AbstractContainerXPath& rPath,
+                                                                    unsigned int level) const
+{
+    Reach reach = {KindOfLevel(rPath, level), nullptr, 0};
+    if (reach.kind != NamedChildren && reach.kind != IndexedChild)
+    {
+        return reach;
+    }
+    const auto it = mChildrenCache.constFind(rPath.LevelName(level));
+    if (it != mChildrenCache.constEnd() && !it->isEmpty())
+    {
+        reach.named = &*it;
+    }
+    const qsizetype count = reach.named ? reach.named->size() : 0;
+    if (reach.kind == NamedChildren)
+    {
+        reach.missing = count == 0 ? 1 : 0;
+    }
+    else
+    {
+        const int index = rPath.LevelIndex(level);
+        reach.missing = index < count ? 0 : qint64(index) - count + 1;
+    }
+    return reach;
+}
+
+void AbstractContainerTreeNode::ListReached(const Reach& rReach, const AbstractContainerXPath& rPath,
+                                            unsigned int level, MatchList& rMatches) const
+{
+    switch (rReach.kind)
+    {
+    case AnyChild:
+        rMatches.reserve(mChildren.size());
+        for (AbstractContainerTreeNode* child : mChildren)
+        {
+            rMatches.push_back({child, child->mIndexInName});
+        }
+        break;
+    case NamedChildren:
+        if (rReach.named)
+        {
+            rMatches.reserve(rReach.named->size());
+            for (AbstractContainerTreeNode* child : *rReach.named)
+            {
+                rMatches.push_back({child, child->mIndexInName});
+            }
+        }
+        break;
+    case IndexedChild:
+        if (rReach.missing == 0)
+        {
+            const int index = rPath.LevelIndex(level);
+            rMatches.push_back({rReach.named->at(index), index});
+        }
+        break;
+    default:
+        // an empty level, a level beyond the path or the empty path: nothing
+        break;
+    }
 }
 
 qint64 AbstractContainerTreeNode::CountNodesToCreate(const AbstractContainerXPath& rPath,
@@ -455,65 +703,30 @@ qint64 AbstractContainerTreeNode::CountNodesToCreate(const AbstractContainerXPat
     };
     std::vector<Pending> pending;
     pending.push_back({this, startLevel});
+    MatchList reached;
     while (!pending.empty() && total <= kMaxCreatedNodes)
     {
         const Pending current = pending.back();
         pending.pop_back();
-        const AbstractContainerTreeNode* node = current.node;
-        const unsigned int level = current.level;
-        const bool last = level + 1 >= levels;
-        switch (KindOfLevel(rPath, level))
+        const Reach reach = current.node->ReachOf(rPath, current.level);
+        if (reach.missing > 0)
         {
-        case NoLevel:
-            break;
-        case AnyChild:
-            if (!last)
+            if (reach.missing > kMaxCreatedRun)
             {
-                for (const AbstractContainerTreeNode* child : node->mChildren)
-                {
-                    pending.push_back({child, level + 1});
-                }
+                return -1;
             }
-            break;
-        case NamedChildren:
-        {
-            const auto it = node->mChildrenCache.constFind(rPath.LevelName(level));
-            if (it == node->mChildrenCache.constEnd() || it->isEmpty())
-            {
-                total += fresh[level - startLevel];
-            }
-            else if (!last)
-            {
-                for (const AbstractContainerTreeNode* child : *it)
-                {
-                    pending.push_back({child, level + 1});
-                }
-            }
-            break;
+            total += reach.missing + fresh[current.level + 1 - startLevel];
+            continue;
         }
-        case IndexedChild:
+        if (current.level + 1 >= levels)
         {
-            const int index = rPath.LevelIndex(level);
-            const auto it = node->mChildrenCache.constFind(rPath.LevelName(level));
-            const qsizetype count = it == node->mChildrenCache.constEnd() ? 0 : it->size();
-            if (index < count)
-            {
-                if (!last)
-                {
-                    pending.push_back({it->at(index), level + 1});
-                }
-            }
-            else
-            {
-                const qint64 run = qint64(index) - count + 1;
-                if (run > kMaxCreatedRun)
-                {
-                    return -1;
-                }
-                total += run + fresh[level + 1 - startLevel];
-            }
-            break;
+            continue;
         }
+        reached.clear();
+        current.node->ListReached(reach, rPath, current.level, reached);
+        for (const Match& match : reached)
+        {
+            pending.push_back({match.node, current.level + 1});
         }
     }
     return total > kMaxCreatedNodes ? -1 : total;
@@ -523,64 +736,24 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
                                                bool create, MatchList& rMatches)
 {
     rMatches.clear();
-    switch (KindOfLevel(rPath, level))
+    const Reach reach = ReachOf(rPath, level);
+    if (reach.missing == 0)
     {
-    case NoLevel:
-        // an empty level, a level beyond the path or the empty path: nothing
-        break;
-    case AnyChild:
-        rMatches.reserve(mChildren.size());
-        for (AbstractContainerTreeNode* child : mChildren)
-        {
-            rMatches.push_back({child, child->mIndexInName});
-        }
-        break;
-    case NamedChildren:
-    {
-        const QString& name = rPath.LevelName(level);
-        const auto it = mChildrenCache.constFind(name);
-        if (it != mChildrenCache.constEnd() && !it->isEmpty())
-        {
-            rMatches.reserve(it->size());
-            for (AbstractContainerTreeNode* child : *it)
-            {
-                rMatches.push_back({child, child->mIndexInName});
-            }
-        }
-        else if (create)
-        {
-            if (AbstractContainerTreeNode* node = AppendUpToIndex(name, 0))
-            {
-                rMatches.push_back({node, 0});
-            }
-        }
-        break;
+        ListReached(reach, rPath, level, rMatches);
     }
-    case IndexedChild:
+    else if (create)
     {
-        const QString& name = rPath.LevelName(level);
-        const int index = rPath.LevelIndex(level);
-        const auto it = mChildrenCache.constFind(name);
-        const qsizetype count = it == mChildrenCache.constEnd() ? 0 : it->size();
-        if (index < count)
+        const int index = reach.kind == IndexedChild ? rPath.LevelIndex(level) : 0;
+        if (AbstractContainerTreeNode* node = AppendUpToIndex(rPath.LevelName(level), index))
         {
-            rMatches.push_back({it->at(index), index});
+            rMatches.push_back({node, index});
         }
-        else if (create)
-        {
-            if (AbstractContainerTreeNode* node = AppendUpToIndex(name, index))
-            {
-                rMatches.push_back({node, index});
-            }
-        }
-        break;
-    }
     }
 }
 
 bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel,
-                                        bool create, ResultMap* pResult, AbstractContainerAtom*& rpAtom,
-                                        bool* pCreated)
+                                        bool create, ResultMap* pResult, NodeList* pNodes, qint64* pKeyText,
+                                        AbstractContainerAtom*& rpAtom, bool* pCreated)
 {
     const unsigned int levels = rPath.GetNumLevels();
     if (startLevel >= levels)
@@ -606,32 +779,56 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
         unsigned int level;
         MatchList matches;
         qsizetype next;
-        qsizetype keyLength;
+        qint64 keyLength;
     };
     // the key of the node being visited, grown and cut back with the depth; levels above the
-    // start as the path gives them; only kept when there is a result map to fill
+    // start as the path gives them; only written when there is a result map to fill, otherwise
+    // only its length is followed
     QString key;
-    for (unsigned int level = 0; pResult && level < startLevel; ++level)
+    qint64 keyLength = 0;
+    for (unsigned int level = 0; level < startLevel; ++level)
     {
-        key += QLatin1Char('/');
-        AbstractContainerXPath::AppendCanonicalLevel(key, rPath.LevelName(level), rPath.LevelIndex(level));
+        keyLength += 1 + rPath.LevelName(level).size() + (rPath.LevelIndex(level) == -1 ? 0 : 12);
+        if (pResult)
+        {
+            key += QLatin1Char('/');
+            AbstractContainerXPath::AppendCanonicalLevel(key, rPath.LevelName(level),
+                                                         rPath.LevelIndex(level));
+        }
     }
     std::vector<Frame> frames;
-    frames.push_back({this, startLevel, {}, 0, key.size()});
+    frames.push_back({this, startLevel, {}, 0, keyLength});
     frames.back().node->CollectMatches(rPath, startLevel, create, frames.back().matches);
     while (!frames.empty())
     {
         Frame& frame = frames.back();
         const bool last = frame.level + 1 >= levels;
-        if (frame.next == 0 && rpAtom && frame.matches.size() > 1)
+        if (frame.next == 0 && frame.matches.size() > 1)
         {
-            // while the atom is not handed over, matches are visited in the plain text order of
-            // their match keys ("a[10]" before "a[2]"), which decides the node that takes it
-            std::stable_sort(frame.matches.begin(), frame.matches.end(),
-                             [](const Match& rLeft, const Match& rRight) {
-                                 return MatchKey(rLeft.node->mName, rLeft.index) <
-                                        MatchKey(rRight.node->mName, rRight.index);
-                             });
+            if (rpAtom)
+            {
+                // while the atom is not handed over, matches are visited in the plain text order
+                // of their match keys ("a[10]" before "a[2]"), which decides the node that takes it
+                auto matchKeyLess = [](const Match& rLeft, const Match& rRight)
+                {
+                    return LevelTextLess(rLeft.node->mName, rLeft.index, false, rRight.node->mName,
+                                         rRight.index, false, false);
+                };
+                std::stable_sort(frame.matches.begin(), frame.matches.end(), matchKeyLess);
+            }
+            else if (pNodes)
+            {
+                // "*" reaches children in their order; the list is in the order of the keys
+                auto keyLess = [](const Match& rLeft, const Match& rRight)
+                {
+                    return LevelTextLess(rLeft.node->mName, rLeft.index, false, rRight.node->mName,
+                                         rRight.index, false, true);
+                };
+                if (!std::is_sorted(frame.matches.begin(), frame.matches.end(), keyLess))
+                {
+                    std::stable_sort(frame.matches.begin(), frame.matches.end(), keyLess);
+                }
+            }
         }
         if (frame.next == 0 && last && rpAtom && !frame.matches.empty())
         {
@@ -644,9 +841,10 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
             continue;
         }
         const Match match = frame.matches[frame.next++];
+        const qint64 matchKeyLength = frame.keyLength + 13 + match.node->mName.size();
         if (pResult)
         {
-            key.truncate(frame.keyLength);
+            key.truncate(qsizetype(frame.keyLength));
             key += QLatin1Char('/');
             AbstractContainerXPath::AppendCanonicalLevel(key, match.node->mName, match.index);
         }
@@ -656,11 +854,16 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
             {
                 pResult->insert(key, match.node);
             }
+            if (pNodes)
+            {
+                pNodes->append(match.node);
+                *pKeyText += matchKeyLength;
+            }
             continue;
         }
         const unsigned int next = frame.level + 1;
         // frame is not used past this point: the push may move it
-        frames.push_back({match.node, next, {}, 0, key.size()});
+        frames.push_back({match.node, next, {}, 0, matchKeyLength});
         frames.back().node->CollectMatches(rPath, next, create, frames.back().matches);
     }
     return true;
@@ -669,14 +872,14 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
 void AbstractContainerTreeNode::Traverse(const AbstractContainerXPath& rPath, unsigned int level,
                                          ResultMap* pResult, bool create, AbstractContainerAtom*& rpAtom)
 {
-    Resolve(rPath, level, create, pResult, rpAtom, nullptr);
+    Resolve(rPath, level, create, pResult, nullptr, nullptr, rpAtom, nullptr);
 }
 
 void AbstractContainerTreeNode::FindAndCreateNodesMatchingXPath(const AbstractContainerXPath& rPath,
                                                                 ResultMap& rResult)
 {
     AbstractContainerAtom* noAtom = nullptr;
-    Resolve(rPath, 0, true, &rResult, noAtom, nullptr);
+    Resolve(rPath, 0, true, &rResult, nullptr, nullptr, noAtom, nullptr);
 }
 
 bool AbstractContainerTreeNode::FindAndCreateNodesMatchingXPath(const AbstractContainerXPath& rPath,
@@ -684,14 +887,14 @@ bool AbstractContainerTreeNode::FindAndCreateNodesMatchingXPath(const AbstractCo
 {
     AbstractContainerAtom* noAtom = nullptr;
     rCreated = false;
-    Resolve(rPath, 0, true, &rResult, noAtom, &rCreated);
+    Resolve(rPath, 0, true, &rResult, nullptr, nullptr, noAtom, &rCreated);
     return rCreated;
 }
 
 void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPath& rPath)
 {
     AbstractContainerAtom* noAtom = nullptr;
-    Resolve(rPath, 0, true, nullptr, noAtom, nullptr);
+    Resolve(rPath, 0, true, nullptr, nullptr, nullptr, noAtom, nullptr);
 }
 
 void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPath& rPath, unsigned int level)
@@ -699,7 +902,7 @@ void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPat
     // The same walk from the given level: a name makes one node when none bears it, an index
     // makes its namesakes up to it, "*" makes nothing and a negative index addresses nothing.
     AbstractContainerAtom* noAtom = nullptr;
-    Resolve(rPath, level, true, nullptr, noAtom, nullptr);
+    Resolve(rPath, level, true, nullptr, nullptr, nullptr, noAtom, nullptr);
 }
 
 bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& rPath,
@@ -709,7 +912,7 @@ bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& 
     {
         return false;
     }
-    Resolve(rPath, 0, true, nullptr, pAtom, nullptr);
+    Resolve(rPath, 0, true, nullptr, nullptr, nullptr, pAtom, nullptr);
     return true;
 }
 
@@ -724,7 +927,18 @@ void AbstractContainerTreeNode::FindNodesMatchingXPath(const AbstractContainerXP
 {
     // the finding walk changes nothing
     AbstractContainerAtom* noAtom = nullptr;
-    const_cast<AbstractContainerTreeNode*>(this)->Resolve(rPath, level, false, &rResult, noAtom, nullptr);
+    const_cast<AbstractContainerTreeNode*>(this)->Resolve(rPath, level, false, &rResult, nullptr, nullptr,
+                                                          noAtom, nullptr);
+}
+
+bool AbstractContainerTreeNode::Collect(const AbstractContainerXPath& rPath, bool create, NodeList& rNodes,
+                                        qint64& rKeyText, bool& rCreated)
+{
+    rNodes.clear();
+    rKeyText = 0;
+    rCreated = false;
+    AbstractContainerAtom* noAtom = nullptr;
+    return Resolve(rPath, 0, create, nullptr, &rNodes, &rKeyText, noAtom, &rCreated);
 }
 
 void AbstractContainerTreeNode::FindAllNodes(ResultMap& rResult) const
@@ -750,13 +964,96 @@ void AbstractContainerTreeNode::FindAllNodes(const AbstractContainerXPath& rPref
     }
 }
 
-bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
+bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys) const
 {
-    ResultMap addressed;
-    FindNodesMatchingXPath(rPath, 0, addressed);
-    for (AbstractContainerTreeNode* node : addressed)
+    // FindAllNodes keys give a level an index only where the name is shared. Their text order is
+    // not always depth first ("/a", "/a-1", "/a/b"), so each child comes twice among its
+    // siblings: itself under its level text and its subtree under that text and "/".
+    struct Item
     {
-        if (!Remove(node))
+        const AbstractContainerTreeNode* node;
+        int index;
+        bool subtree;
+    };
+    auto itemLess = [](const Item& rLeft, const Item& rRight)
+    {
+        return LevelTextLess(rLeft.node->mName, rLeft.index, rLeft.subtree, rRight.node->mName, rRight.index,
+                             rRight.subtree, true);
+    };
+    auto itemsOf = [&](const AbstractContainerTreeNode* node)
+    {
+        std::vector<Item> items;
+        items.reserve(size_t(node->mChildren.size()) * 2);
+        for (auto it = node->mChildrenCache.constBegin(); it != node->mChildrenCache.constEnd(); ++it)
+        {
+            const bool shared = it->size() > 1;
+            for (const AbstractContainerTreeNode* child : *it)
+            {
+                const int index = shared ? child->mIndexInName : -1;
+                items.push_back({child, index, false});
+                if (!child->mChildren.isEmpty())
+                {
+                    items.push_back({child, index, true});
+                }
+            }
+        }
+        if (!std::is_sorted(items.begin(), items.end(), itemLess))
+        {
+            std::stable_sort(items.begin(), items.end(), itemLess);
+        }
+        return items;
+    };
+    struct Frame
+    {
+        std::vector<Item> items;
+        size_t next;
+        // key lengths of the node whose children these are: FindAllNodes form and canonical
+        qint64 length;
+        qint64 canonicalLength;
+    };
+    // two passes when keys are wanted: the first finds their length, so that nothing is written
+    // when it is beyond the limit
+    for (int pass = 0; pass < (pKeys ? 2 : 1); ++pass)
+    {
+        const bool write = pass == 1;
+        rNodes.clear();
+        rKeyText = 0;
+        qint64 text = 0;
+        QString key;
+        std::vector<Frame> frames;
+        frames.push_back({itemsOf(this), 0, 0, 0});
+        while (!frames.empty())
+        {
+            Frame& frame = frames.back();
+            if (frame.next >= frame.items.size())
+            {
+                frames.pop_back();
+                continue;
+            }
+            const Item item = frame.items[frame.next++];
+            const qint64 length = frame.length + 1 + item.node->mName.size() + (item.index >= 0 ? 12 : 0);
+            const qint64 canonicalLength = frame.canonicalLength + 13 + item.node->mName.size();
+            if (write)
+            {
+                key.truncate(qsizetype(frame.length));
+                key += QLatin1Char('/');
+                AbstractContainerXPath::AppendCanonicalLevel(key, item.node->mName, item.index);
+            }
+            if (item.subtree)
+            {
+                // frame is not used past this point: the push may move it
+                frames.push_back({itemsOf(item.node), 0, length, canonicalLength});
+                continue;
+            }
+            rNodes.append(const_cast<AbstractContainerTreeNode*>(item.node));
+            rKeyText += canonicalLength;
+            text += length;
+            if (write)
+            {
+                pKeys->append(key);
+            }
+        }
+        if (pKeys && !write && text > kMaxAnswerText)
         {
             return false;
         }
@@ -764,19 +1061,100 @@ bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
     return true;
 }
 
+void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
+{
+    NodeList parents;
+    NodeList doomed;
+    for (AbstractContainerTreeNode* node : rNodes)
+    {
+        if (!node || node->mDoomed)
+        {
+            continue;
+        }
+        node->mDoomed = true;
+        doomed.append(node);
+        if (node->mpParent && (parents.isEmpty() || parents.constLast() != node->mpParent))
+        {
+            parents.append(node->mpParent);
+        }
+    }
+    // each parent keeps the rest of its children in order and numbers them again, once
+    for (AbstractContainerTreeNode* parent : parents)
+    {
+        NodeList kept;
+        kept.reserve(parent->mChildren.size());
+        bool removed = false;
+        for (AbstractContainerTreeNode* child : std::as_const(parent->mChildren))
+        {
+            if (child->mDoomed)
+            {
+                removed = true;
+            }
+            else
+            {
+                kept.append(child);
+            }
+        }
+        if (removed)
+        {
+            parent->mChildren.swap(kept);
+            parent->InitChildrenCache();
+        }
+    }
+    for (AbstractContainerTreeNode* node : doomed)
+    {
+        node->mpParent = nullptr;
+        delete node;
+    }
+}
+
+bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
+{
+    // the addressed nodes lie at one depth, so none is inside another's subtree
+    NodeList addressed;
+    qint64 keyText = 0;
+    bool created = false;
+    Collect(rPath, false, addressed, keyText, created);
+    RemoveAll(addressed);
+    return true;
+}
+
 QString AbstractContainerTreeNode::GetCanonicalPath() const
 {
     // The same text as GetXPath().ToString(), without building and parsing levels: atoms ask for
-    // it on every change, so it is kept until children change anywhere and otherwise written
-    // straight into a string of the right length.
-    const quint64 layout = gLayout.load(std::memory_order_relaxed);
-    if (mPathLayout == layout)
+    // it on every change, so a short one is kept until the structure changes anywhere; any is
+    // written straight into a string of the right length.
+    const quint64 structure = StructureCount();
+    if (mPathStructure == structure)
     {
         return mPathText;
     }
-    mPathText = BuildCanonicalPath();
-    mPathLayout = layout;
-    return mPathText;
+    QString text = BuildCanonicalPath();
+    if (text.size() <= kKeptPathText)
+    {
+        mPathText = text;
+        mPathStructure = structure;
+    }
+    return text;
+}
+
+QString AbstractContainerTreeNode::GetAllNodesKey() const
+{
+    QVarLengthArray<const AbstractContainerTreeNode*, 16> chain;
+    for (const AbstractContainerTreeNode* node = this; node->mpParent; node = node->mpParent)
+    {
+        chain.append(node);
+    }
+    QString text;
+    for (qsizetype i = chain.size(); i-- > 0;)
+    {
+        const AbstractContainerTreeNode* node = chain[i];
+        const auto it = node->mpParent->mChildrenCache.constFind(node->mName);
+        const bool shared = it != node->mpParent->mChildrenCache.constEnd() && it->size() > 1;
+        text += QLatin1Char('/');
+        AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, shared ? node->mIndexInName : -1);
+    }
+    return text;
 }
 
 QString AbstractContainerTreeNode::BuildCanonicalPath() const

@@ -64,6 +64,7 @@ public:
     static bool Remove(AbstractContainerTreeNode*& rpNode);
 
     // Everything below the node, one line per node with its index and first current value.
+    // Both dumps are empty when their text would pass kMaxAnswerText.
     static QString DumpTree(const AbstractContainerTreeNode* pNode, const QString& rIndent);
     QString ToString(const QString& rIndent) const;
 
@@ -88,6 +89,20 @@ public:
     AbstractContainerXPath GetXPath() const;
     // The canonical text of GetXPath(); empty for a root.
     QString GetCanonicalPath() const;
+    // The key FindAllNodes gives this node below its root.
+    QString GetAllNodesKey() const;
+
+    // The container's resolution: the matches in the order of their canonical texts, and the
+    // length of those texts in all, without writing them. False when a creating walk went beyond
+    // the limits and made nothing; rCreated tells whether nodes were made.
+    bool Collect(const AbstractContainerXPath& rPath, bool create, NodeList& rNodes, qint64& rKeyText,
+                 bool& rCreated);
+    // Every node below this one in the order of their FindAllNodes keys, with the length of their
+    // canonical texts in all; with pKeys also those keys, unless their text would pass the limit
+    // (then false and no keys).
+    bool CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys) const;
+    // Destroys nodes of which none lies below another, one pass over each parent's children.
+    static void RemoveAll(const NodeList& rNodes);
 
     // Limits of one creating walk, checked before anything is made: no call makes more than
     // kMaxCreatedNodes nodes in all (every level and every match counted), nor appends more than
@@ -95,6 +110,36 @@ public:
     // A list still grows past kMaxCreatedRun one index at a time; finding is not limited.
     static const qint64 kMaxCreatedNodes = 1000000;
     static const int kMaxCreatedRun = 65536;
+    // No answer hands out more path or dump text than this (characters): a list of names, a
+    // dump, or the keys a walk passes to hooks, atoms and callbacks. Beyond it the call is
+    // refused as the container refuses other requests.
+    static const qint64 kMaxAnswerText = qint64(1) << 26;
+
+    // Raised whenever children are added, removed or moved in any tree, and when a node is
+    // destroyed: nodes, paths and matches seen before are known to be unchanged while it stays.
+    static quint64 StructureCount();
+
+    // Nodes held across calls that may change the trees (hooks, atoms, callbacks). A node is
+    // given back only while it exists: nothing is looked up while no tree changed, one look-up
+    // among the live nodes after a change.
+    class HeldNodes
+    {
+    public:
+        explicit HeldNodes(const NodeList& rNodes);
+        qsizetype Size() const { return qsizetype(mHeld.size()); }
+        // The node, or null once it was destroyed.
+        AbstractContainerTreeNode* At(qsizetype position) const;
+
+    private:
+        struct Held
+        {
+            AbstractContainerTreeNode* node;
+            quint64 serial;
+        };
+        // most walks hold one node: kept in place, without allocation
+        QVarLengthArray<Held, 4> mHeld;
+        quint64 mStructure;
+    };
 
     // The node's position among its parent's children bearing its name; 0 for a root.
     int GetIndexAmongNamesakes() const { return mIndexInName; }
@@ -102,6 +147,8 @@ public:
     quint64 GetSerial() const { return mSerial; }
 
 private:
+    // The name's plainness known to the caller, which read the name once for all nodes it makes.
+    AbstractContainerTreeNode(const QString& rName, bool plainName);
     AbstractContainerTreeNode(const AbstractContainerTreeNode&) = delete;
     AbstractContainerTreeNode& operator=(const AbstractContainerTreeNode&) = delete;
 
@@ -113,11 +160,27 @@ private:
     // most levels match one node: kept in place, so a deep path costs no allocation per level
     typedef QVarLengthArray<Match, 1> MatchList;
 
+    // What one level of a path reaches below a node: the children it addresses and how many
+    // namesakes a creating walk appends for it. Shared by the count and the walk.
+    struct Reach
+    {
+        int kind;
+        // the namesakes bearing the level's name; null for "*" and for nothing
+        const NodeList* named;
+        qint64 missing;
+    };
+    Reach ReachOf(const AbstractContainerXPath& rPath, unsigned int level) const;
+    // The existing children a level reaches, in children order.
+    void ListReached(const Reach& rReach, const AbstractContainerXPath& rPath, unsigned int level,
+                     MatchList& rMatches) const;
+
     // The walks of paths: iterative and depth first, so their cost is linear in the path's
     // length, whatever its depth. The creating walk first counts what it would make and makes
-    // nothing when that is beyond the limits.
+    // nothing when that is beyond the limits. A result map gets the keys; a node list gets the
+    // matches in key order and rKeyText the length of their keys.
     bool Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel, bool create,
-                 ResultMap* pResult, AbstractContainerAtom*& rpAtom, bool* pCreated);
+                 ResultMap* pResult, NodeList* pNodes, qint64* pKeyText, AbstractContainerAtom*& rpAtom,
+                 bool* pCreated);
     // The number of nodes a creating walk would make, or -1 beyond the limits.
     qint64 CountNodesToCreate(const AbstractContainerXPath& rPath, unsigned int startLevel) const;
     void CollectMatches(const AbstractContainerXPath& rPath, unsigned int level, bool create,
@@ -130,6 +193,9 @@ private:
     void CacheRemoved(AbstractContainerTreeNode* pNode);
     static void Renumber(NodeList& rNamed, qsizetype from);
     QString BuildCanonicalPath() const;
+    // The dumps, without recursion; false when the text would pass the limit.
+    static bool Dump(const AbstractContainerTreeNode* pNode, const QString& rIndent, bool withSelf,
+                     QString& rText);
 
     QString mName;
     AbstractContainerAtom* mpAtom;
@@ -140,9 +206,11 @@ private:
     quint64 mSerial;
     // the name holds neither "[" nor "/", so its path text can be written without parsing
     bool mPlainName;
-    // GetCanonicalPath's last answer and the layout of the trees it was made in
+    // set while RemoveAll takes the node out
+    bool mDoomed;
+    // GetCanonicalPath's last answer (short ones only) and the structure count it was made at
     mutable QString mPathText;
-    mutable quint64 mPathLayout;
+    mutable quint64 mPathStructure;
 };
 
 } // namespace VyxCore

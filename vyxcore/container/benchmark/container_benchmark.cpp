@@ -1,7 +1,9 @@
 // Prints, in one run, the container's rates beside a QVariantMap and a std::map keyed by the same
 // path texts: atoms made, repeated reads, single-value writes with 0, 1 and 10 "PostSet"
 // callbacks, and heap bytes per atom; then atoms made and written for 100,000 atoms flat under one
-// node and in groups of 100, which shows how the rates hold as the tree grows.
+// node and in groups of 100, which shows how the rates hold as the tree grows. Last, two hostile
+// shapes in milliseconds: walks over 4,000 matches whose callback makes every atom it is told
+// about anew, and reads of a 1,000-level chain ending in 65,536 namesakes.
 #include "vyxcore/container/AbstractContainer.h"
 #include "vyxcore/container/AbstractContainerCallback.h"
 
@@ -130,6 +132,107 @@ void LargeRows(const char* pLayout, const QStringList& rPaths)
     Row(written.constData(), PerSecond(rPaths.size(), bestContainer),
         PerSecond(rPaths.size(), bestVariantMap), PerSecond(rPaths.size(), bestStdMap));
     std::printf("  container built in %.3f s\n", makeContainer / 1e9);
+}
+
+// Makes every atom it is told about anew from a copy of it, as a dialog rebuilding its bound atoms
+// does; or, unarmed, only counts.
+class RebuildingCallback : public VyxCore::AbstractContainerCallback
+{
+public:
+    explicit RebuildingCallback(bool rebuild)
+        : AbstractContainerCallback(QStringLiteral("PostSet")), mRebuild(rebuild)
+    {
+    }
+    void OnAtomChanged(VyxCore::ModelInterface& rModel, const QString& rPath, const QList<QVariant>&,
+                       const QList<QVariant>&) override
+    {
+        ++mCount;
+        if (!mRebuild)
+        {
+            return;
+        }
+        const VyxCore::AbstractContainerStandaloneAtom copy = rModel.GetAtom(rPath);
+        auto* atom = new VyxCore::AbstractContainerAtom(&rModel);
+        atom->SyncInformationFrom(copy);
+        if (!rModel.SetAtom(rPath, atom))
+        {
+            delete atom;
+        }
+    }
+    bool mRebuild;
+    long long mCount = 0;
+};
+
+double Milliseconds(const QElapsedTimer& rTimer)
+{
+    return rTimer.nsecsElapsed() / 1e6;
+}
+
+void RebuildingRows()
+{
+    const int matches = 4000;
+    std::printf("\nwalks over %d matches of list/*, milliseconds\n", matches);
+    std::printf("%-34s %14s %14s %14s\n", "callback", "SetState", "SetAtomParam.", "PerformAction");
+    for (const bool rebuild : {false, true})
+    {
+        VyxCore::AbstractContainer container;
+        for (int i = 0; i < matches; ++i)
+        {
+            container.InitAtom(QStringLiteral("list/x[%1]").arg(i), i, 0, 1000000);
+        }
+        auto* callback = new RebuildingCallback(rebuild);
+        container.SetCallback(callback);
+        QElapsedTimer timer;
+        timer.start();
+        container.SetState(QStringLiteral("list/*"), VyxCore::CurrentState, 999999, -1);
+        const double set = Milliseconds(timer);
+        timer.restart();
+        container.SetAtomParameter(VyxCore::ParameterMax, QStringLiteral("list/*"), 500000);
+        const double parameter = Milliseconds(timer);
+        timer.restart();
+        container.PerformAtomsAction(VyxCore::ActionReset, QStringLiteral("list/*"));
+        const double action = Milliseconds(timer);
+        std::printf("%-34s %14.1f %14.1f %14.1f   (%lld calls)\n",
+                    rebuild ? "makes every atom anew" : "changes nothing", set, parameter, action,
+                    callback->mCount);
+        container.ClearCallbacks();
+        delete callback;
+    }
+}
+
+void DeepChainRows()
+{
+    const int levels = 1000;
+    QString chain;
+    for (int i = 1; i < levels; ++i)
+    {
+        chain += QStringLiteral("d/");
+    }
+    std::printf("\n%d-level chain ending in x[0..65535], milliseconds\n", levels);
+    QElapsedTimer timer;
+    timer.start();
+    VyxCore::AbstractContainer container;
+    container.SetState(chain + QStringLiteral("x[65535]"), VyxCore::CurrentState, 5, -1);
+    std::printf("%-44s %10.1f\n", "made from one text", Milliseconds(timer));
+    long long sink = 0;
+    const QString all = chain + QStringLiteral("x");
+    const QString last = all + QStringLiteral("[65535]");
+    timer.restart();
+    sink += container.GetState(all, VyxCore::CurrentState).size();
+    std::printf("%-44s %10.1f\n", "GetState of .../x, first time", Milliseconds(timer));
+    timer.restart();
+    sink += container.GetState(all, VyxCore::CurrentState).size();
+    std::printf("%-44s %10.1f\n", "GetState of .../x, again", Milliseconds(timer));
+    timer.restart();
+    sink += container.GetState(last, VyxCore::CurrentState).first().toInt();
+    std::printf("%-44s %10.1f\n", "GetState of .../x[65535]", Milliseconds(timer));
+    timer.restart();
+    sink += container.GetNumberOfAtoms(all);
+    std::printf("%-44s %10.1f\n", "GetNumberOfAtoms of .../x (65,536 copies)", Milliseconds(timer));
+    timer.restart();
+    sink += container.SetState(all, VyxCore::CurrentState, 6, -1) ? 1 : 0;
+    std::printf("%-44s %10.1f\n", "SetState of .../x", Milliseconds(timer));
+    std::printf("  (%lld)\n", sink);
 }
 
 } // namespace
@@ -275,5 +378,8 @@ int main(int argc, char** argv)
     std::printf("\n%d atoms, 0 callbacks\n", large);
     LargeRows("flat under one node", flat);
     LargeRows("groups of 100", grouped);
+
+    RebuildingRows();
+    DeepChainRows();
     return sink == 42 ? 1 : 0;
 }

@@ -1,0 +1,345 @@
+#include "testsupport/LogCapture.h"
+#include "vyxcore/container/AbstractContainer.h"
+#include "vyxcore/container/AbstractContainerCallback.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace VyxCore;
+
+namespace
+{
+
+typedef QList<QVariant> HostileValues;
+typedef std::function<void(ModelInterface&, const QString&)> ModelAction;
+
+// Runs an action at most once; the action is moved out first, since it may destroy its owner.
+void RunOnce(ModelAction& rAction, ModelInterface* pModel, const QString& rPath)
+{
+    if (!rAction || !pModel)
+    {
+        return;
+    }
+    const ModelAction action = std::move(rAction);
+    rAction = nullptr;
+    action(*pModel, rPath);
+}
+
+// An atom whose own hooks call its model back, as the atom hooks may.
+class HookedAtom : public AbstractContainerAtom
+{
+public:
+    HookedAtom(ModelInterface* pModel, int value) : AbstractContainerAtom(pModel, QVariant(value)) {}
+
+    bool OnAtomAboutToChange(const QString& rPath, const HostileValues&, const HostileValues&) override
+    {
+        RunOnce(mBefore, GetModel(), rPath);
+        return true;
+    }
+    void OnAtomChanged(const QString& rPath, const HostileValues&, const HostileValues&) override
+    {
+        RunOnce(mAfter, GetModel(), rPath);
+    }
+
+    ModelAction mBefore;
+    ModelAction mAfter;
+};
+
+// A container whose change hooks call it back.
+class CallingBackContainer : public AbstractContainer
+{
+public:
+    void OnAtomPreChange(const QString& rPath, HostileValues&, const HostileValues&) override
+    {
+        RunOnce(mPreChange, this, rPath);
+    }
+    void OnAtomChanged(const QString& rPath, const HostileValues&, const HostileValues&) override
+    {
+        RunOnce(mChanged, this, rPath);
+    }
+
+    ModelAction mPreChange;
+    ModelAction mChanged;
+};
+
+// A "PostSet" observer that makes every atom it is told about anew, as a dialog rebuilding its
+// bound atoms does.
+class RebuildingCallback : public AbstractContainerCallback
+{
+public:
+    RebuildingCallback() : AbstractContainerCallback(QStringLiteral("PostSet")) {}
+    void OnAtomChanged(ModelInterface& rModel, const QString& rPath, const HostileValues&,
+                       const HostileValues&) override
+    {
+        ++mCalls;
+        const AbstractContainerStandaloneAtom copy = rModel.GetAtom(rPath);
+        AbstractContainerAtom* atom = new AbstractContainerAtom(&rModel);
+        atom->SyncInformationFrom(copy);
+        if (!rModel.SetAtom(rPath, atom))
+        {
+            delete atom;
+        }
+    }
+    int mCalls = 0;
+};
+
+int ValidAtoms(const AbstractContainer& rModel)
+{
+    QList<AbstractContainerStandaloneAtom> atoms;
+    rModel.GetAtoms(QString(), atoms);
+    int count = 0;
+    for (const AbstractContainerStandaloneAtom& atom : atoms)
+    {
+        count += atom.IsValid() ? 1 : 0;
+    }
+    return count;
+}
+
+QString Times(const QString& rText, int count)
+{
+    QString text;
+    text.reserve(rText.size() * count);
+    for (int i = 0; i < count; ++i)
+    {
+        text += rText;
+    }
+    return text;
+}
+
+} // namespace
+
+// Hooks of the container and of its atoms destroy what the walk or the atom is working on. Under
+// AddressSanitizer a read of a destroyed node or atom ends the test.
+TEST(ContainerHooksThatDestroy, NothingDestroyedIsReadAgain)
+{
+    struct Case
+    {
+        const char* what;
+        // atoms a[0], a[1], a[2] are hooked atoms; arms the hooks
+        std::function<void(CallingBackContainer&, QList<HookedAtom*>&)> arm;
+        std::function<bool(CallingBackContainer&, QList<HookedAtom*>&)> run;
+        bool answer;
+        int atomsLeft;
+    };
+    const ModelAction removeAll = [](ModelInterface& rModel, const QString&) { rModel.RemoveAllAtoms(); };
+    const ModelAction removeThis = [](ModelInterface& rModel, const QString& rPath)
+    { rModel.RemoveAtoms(rPath); };
+    const QList<Case> cases = {
+        {"SyncAtomsInformationFrom itself, OnAtomChanged empties the container",
+         [&](CallingBackContainer& rModel, QList<HookedAtom*>&) { rModel.mChanged = removeAll; },
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&)
+         {
+             rModel.SyncAtomsInformationFrom(rModel);
+             return true;
+         },
+         true, 0},
+        {"SyncAtomsInformationFrom itself, OnAtomPreChange removes the last source",
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&) {
+             rModel.mPreChange = [](ModelInterface& rM, const QString&)
+             { rM.RemoveAtoms(QStringLiteral("a[2]")); };
+         },
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&)
+         {
+             rModel.SyncAtomsInformationFrom(rModel);
+             return true;
+         },
+         true, 2},
+        {"SetState, the atom's OnAtomAboutToChange removes that atom",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[0]->mBefore = removeThis; },
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&)
+         { return rModel.SetState(QStringLiteral("a[0]"), CurrentState, 5, -1); },
+         true, 2},
+        {"PerformAtomsAction over *, the atom's OnAtomChanged empties the container",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[0]->mAfter = removeAll; },
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&)
+         { return rModel.PerformAtomsAction(ActionReset, QStringLiteral("*")); },
+         true, 0},
+        {"SetAtomParameter, the atom's OnAtomChanged makes it anew",
+         [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         {
+             rAtoms[1]->mAfter = [](ModelInterface& rModel, const QString& rPath)
+             { rModel.InitAtom(rPath, 9, 0, 10); };
+         },
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&)
+         { return rModel.SetAtomParameter(ParameterMax, QStringLiteral("a"), 50); },
+         true, 3},
+        {"SetAllStates, the atom's OnAtomAboutToChange empties the container",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[2]->mBefore = removeAll; },
+         [](CallingBackContainer& rModel, QList<HookedAtom*>&)
+         { return rModel.SetAllStates(QStringLiteral("a[2]"), HostileValues({4})); },
+         true, 1},
+        {"the atom's SyncInformationFrom, its OnAtomAboutToChange removes it",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[0]->mBefore = removeThis; },
+         [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         {
+             rAtoms[0]->SyncInformationFrom(AbstractContainerAtom(nullptr, QVariant(3)));
+             return true;
+         },
+         true, 2},
+        {"the atom's SetAllStatesWithoutChangeNotification, its OnAtomAboutToChange removes it",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[1]->mBefore = removeThis; },
+         [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         { return rAtoms[1]->SetAllStatesWithoutChangeNotification(HostileValues({3})); },
+         true, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        CallingBackContainer model;
+        QList<HookedAtom*> atoms;
+        for (int i = 0; i < 3; ++i)
+        {
+            HookedAtom* atom = new HookedAtom(&model, 1);
+            ASSERT_TRUE(model.SetAtom(QStringLiteral("a[%1]").arg(i), atom));
+            // current differs from default, so that a reset changes it
+            model.SetState(QStringLiteral("a[%1]").arg(i), CurrentState, 2, -1);
+            atoms.append(atom);
+        }
+        c.arm(model, atoms);
+        EXPECT_EQ(c.run(model, atoms), c.answer);
+        EXPECT_EQ(ValidAtoms(model), c.atomsLeft);
+    }
+}
+
+// Every atom a walk tells about is made anew by the callback: the walk goes on over the rest at
+// the cost of the changes, not by finding them all again. Twenty thousand matches would take
+// minutes that way.
+TEST(ContainerHooksThatDestroy, ACallbackRebuildingEveryAtomOfAWildcard)
+{
+    const int count = 20000;
+    AbstractContainer model;
+    ASSERT_TRUE(model.SetState(QStringLiteral("list/x[%1]").arg(count - 1), CurrentState, 0, -1));
+    ASSERT_EQ(model.GetOrCreateAllMatchingNames(QStringLiteral("list/x")).size(), count);
+    for (int i = 0; i < count; ++i)
+    {
+        model.InitAtom(QStringLiteral("list/x[%1]").arg(i), i, 0, 1000000);
+    }
+    RebuildingCallback* callback = new RebuildingCallback;
+    model.SetCallback(callback);
+
+    EXPECT_TRUE(model.SetState(QStringLiteral("list/*"), CurrentState, 999999, -1));
+    EXPECT_EQ(callback->mCalls, count);
+    EXPECT_EQ(model.GetState(QStringLiteral("list/x[19999]"), CurrentState), HostileValues({999999}));
+
+    EXPECT_TRUE(model.SetAtomParameter(ParameterMax, QStringLiteral("list/*"), 500000));
+    EXPECT_EQ(callback->mCalls, 2 * count);
+
+    EXPECT_TRUE(model.PerformAtomsAction(ActionReset, QStringLiteral("list/*")));
+    EXPECT_EQ(callback->mCalls, 3 * count);
+    EXPECT_EQ(model.GetState(QStringLiteral("list/x[5]"), CurrentState), HostileValues({5}));
+    EXPECT_EQ(model.GetAtomParameter(ParameterMax, QStringLiteral("list/x[5]"), QVariant()),
+              QVariant(500000));
+    EXPECT_EQ(ValidAtoms(model), count);
+    model.ClearCallbacks();
+    delete callback;
+}
+
+// Many deep matches: a read of the first one is answered; a walk or a list that would hand out
+// every full path (gigabytes of text) is refused with the operation's usual record.
+TEST(ContainerHostileShapes, ManyDeepMatchesAreReadOrRefused)
+{
+    for (const int levels : {1000, 10000})
+    {
+        SCOPED_TRACE(levels);
+        VyxTest::LogCapture capture;
+        AbstractContainer model;
+        const QString chain = Times(QStringLiteral("d/"), levels - 1);
+        EXPECT_TRUE(model.SetState(chain + QStringLiteral("x[65535]"), CurrentState, 5, -1));
+        const QString all = chain + QStringLiteral("x");
+
+        capture.Clear();
+        EXPECT_EQ(model.GetState(all, CurrentState), HostileValues({QString("")}));
+        ASSERT_FALSE(capture.Records().empty());
+        EXPECT_EQ(capture.Records().back().line, 147);
+        EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
+        EXPECT_EQ(model.GetNumberOfAtoms(all), 65536);
+
+        capture.Clear();
+        EXPECT_FALSE(model.SetState(all, CurrentState, 6, -1));
+        ASSERT_FALSE(capture.Records().empty());
+        EXPECT_EQ(capture.Records().back().line, 169);
+        EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
+        EXPECT_TRUE(model.GetAllMatchingNames(all).isEmpty());
+        EXPECT_TRUE(model.GetOrCreateAllMatchingNames(all).isEmpty());
+        EXPECT_FALSE(model.PerformAtomsAction(ActionReset, all));
+        EXPECT_EQ(capture.Records().back().line, 376);
+        EXPECT_FALSE(model.SetAtomParameter(ParameterMax, all, 9));
+        EXPECT_EQ(capture.Records().back().line, 330);
+        // one full path is an answer of its own size
+        EXPECT_EQ(model.GetAtomParameter(ParameterName, all + QStringLiteral("[65535]"), QVariant())
+                      .toString()
+                      .size(),
+                  qsizetype(levels) * 14);
+    }
+}
+
+// A long name followed by a large index: the name is read once, not once per node made.
+TEST(ContainerHostileShapes, ALongNameBeforeALargeIndex)
+{
+    for (const int megabytes : {1, 16})
+    {
+        SCOPED_TRACE(megabytes);
+        AbstractContainer model;
+        const QString name(megabytes << 20, QLatin1Char('n'));
+        EXPECT_TRUE(model.SetState(name + QStringLiteral("[65535]"), CurrentState, 1, -1));
+        EXPECT_EQ(model.GetState(name + QStringLiteral("[65535]"), CurrentState), HostileValues({1}));
+        EXPECT_EQ(model.GetNumberOfAtoms(name), 65536);
+        // 65,536 names of that length are more text than any answer may be
+        EXPECT_TRUE(model.GetAllMatchingNames(name).isEmpty());
+        EXPECT_TRUE(model.ToString().isEmpty());
+    }
+}
+
+// The lists and the dump of every node of a deep chain: answered while their text is of a
+// sensible size, refused (empty) beyond it.
+TEST(ContainerHostileShapes, EveryNameOfADeepChain)
+{
+    AbstractContainer model;
+    const int shallow = 1000;
+    EXPECT_TRUE(
+        model.SetState(Times(QStringLiteral("d/"), shallow - 1) + QStringLiteral("d"), CurrentState, 7, -1));
+    const QStringList names = model.GetAllNames();
+    ASSERT_EQ(names.size(), shallow);
+    EXPECT_EQ(names.first(), QStringLiteral("/d"));
+    EXPECT_EQ(names.last(), Times(QStringLiteral("/d"), shallow));
+    EXPECT_EQ(model.SortNames(), names);
+    const QString dump = model.ToString();
+    EXPECT_EQ(dump.count(QLatin1Char('\n')), shallow);
+    EXPECT_TRUE(dump.endsWith(Times(QStringLiteral("\t"), shallow - 1) + QStringLiteral("d[0] = 7\n")));
+
+    for (const int levels : {20000, 100000})
+    {
+        SCOPED_TRACE(levels);
+        AbstractContainer deep;
+        EXPECT_TRUE(deep.SetState(Times(QStringLiteral("d/"), levels - 1) + QStringLiteral("d"), CurrentState,
+                                  7, -1));
+        EXPECT_TRUE(deep.GetAllNames().isEmpty());
+        EXPECT_TRUE(deep.SortNames().isEmpty());
+        EXPECT_TRUE(deep.ToString().isEmpty());
+        // reading and walking every node needs no names
+        EXPECT_EQ(deep.GetNumberOfAtoms(QString()), levels);
+        // a walk over every node would hand out every full path
+        VyxTest::LogCapture capture;
+        EXPECT_FALSE(deep.PerformAtomsAction(ActionReset, QString()));
+        ASSERT_FALSE(capture.Records().empty());
+        EXPECT_EQ(capture.Records().back().line, 376);
+    }
+}
+
+// Removing a long list of namesakes at once costs about one pass over them.
+TEST(ContainerHostileShapes, RemovingALongListOfNamesakes)
+{
+    AbstractContainer model;
+    const int count = 8 * 65536;
+    for (int end = 65535; end < count; end += 65536)
+    {
+        ASSERT_TRUE(model.SetState(QStringLiteral("list/x[%1]").arg(end), CurrentState, end, -1));
+    }
+    model.SetState(QStringLiteral("list/y"), CurrentState, 1, -1);
+    ASSERT_EQ(model.GetNumberOfAtoms(QStringLiteral("list/x")), count);
+    EXPECT_TRUE(model.RemoveAtoms(QStringLiteral("list/x")));
+    EXPECT_EQ(model.GetAllNames(), QStringList({"/list", "/list/y"}));
+    EXPECT_EQ(model.GetState(QStringLiteral("list/y"), CurrentState), HostileValues({1}));
+}
