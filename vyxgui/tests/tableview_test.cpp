@@ -264,6 +264,25 @@ TEST(TableView, DraggingSelectedRowsWithoutRowMovingSelectsAsUsual)
     EXPECT_EQ(table.SelectedRows(), QList<int>({1, 2, 3}));
 }
 
+// Presses on row 1, passes the rows of the path with the button held and releases on the last.
+void DragFromRowOneAlong(TableView& view, const QList<int>& path)
+{
+    const auto centre = [&view](int row)
+    { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
+
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
+    int last = 1;
+    for (int row : path)
+    {
+        const QPoint pos = centre(row);
+        QMouseEvent move(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        last = row;
+    }
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(last));
+}
+
 // The release that ends a drag of selected rows is no click on a selected item: no editor opens
 // after it, whether the rows came back under the pointer by themselves or because the owner moved
 // them along. A click on a selected row without dragging still edits.
@@ -303,20 +322,7 @@ TEST(TableView, TheReleaseEndingADragStartsNoEditing)
                                                 delta > 0 ? row + delta + 1 : row + delta);
                              });
         }
-        const auto centre = [&view](int row)
-        { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
-
-        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
-        int last = 1;
-        for (int row : c.path)
-        {
-            const QPoint pos = centre(row);
-            QMouseEvent move(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view.viewport(), &move);
-            last = row;
-        }
-        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(last));
+        DragFromRowOneAlong(view, c.path);
         if (c.ownerMovesRows)
         {
             ASSERT_EQ(model.stringList(), QStringList({"a", "c", "d", "b", "e"}));
@@ -373,20 +379,7 @@ TEST(TableView, TheDraggedBlockStaysSelected)
                                                 delta > 0 ? first + 2 + delta : first + delta);
                              });
         }
-        const auto centre = [&view](int row)
-        { return QPoint(40, view.rowViewportPosition(row) + view.rowHeight(row) / 2); };
-
-        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
-        int last = 1;
-        for (int row : c.path)
-        {
-            const QPoint pos = centre(row);
-            QMouseEvent move(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view.viewport(), &move);
-            last = row;
-        }
-        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(last));
+        DragFromRowOneAlong(view, c.path);
         QList<int> selected;
         for (const QModelIndex& index : view.selectionModel()->selectedRows())
         {

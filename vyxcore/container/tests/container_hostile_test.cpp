@@ -96,17 +96,6 @@ int ValidAtoms(const AbstractContainer& rModel)
     return count;
 }
 
-QString Times(const QString& rText, int count)
-{
-    QString text;
-    text.reserve(rText.size() * count);
-    for (int i = 0; i < count; ++i)
-    {
-        text += rText;
-    }
-    return text;
-}
-
 } // namespace
 
 // Hooks of the container and of its atoms destroy what the walk or the atom is working on. Under
@@ -245,7 +234,7 @@ TEST(ContainerHostileShapes, ManyDeepMatchesAreReadOrRefused)
         SCOPED_TRACE(levels);
         VyxTest::LogCapture capture;
         AbstractContainer model;
-        const QString chain = Times(QStringLiteral("d/"), levels - 1);
+        const QString chain = QStringLiteral("d/").repeated(levels - 1);
         EXPECT_TRUE(model.SetState(chain + QStringLiteral("x[65535]"), CurrentState, 5, -1));
         const QString all = chain + QStringLiteral("x");
 
@@ -298,23 +287,23 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
 {
     AbstractContainer model;
     const int shallow = 1000;
-    EXPECT_TRUE(
-        model.SetState(Times(QStringLiteral("d/"), shallow - 1) + QStringLiteral("d"), CurrentState, 7, -1));
+    EXPECT_TRUE(model.SetState(QStringLiteral("d/").repeated(shallow - 1) + QStringLiteral("d"), CurrentState,
+                               7, -1));
     const QStringList names = model.GetAllNames();
     ASSERT_EQ(names.size(), shallow);
     EXPECT_EQ(names.first(), QStringLiteral("/d"));
-    EXPECT_EQ(names.last(), Times(QStringLiteral("/d"), shallow));
+    EXPECT_EQ(names.last(), QStringLiteral("/d").repeated(shallow));
     EXPECT_EQ(model.SortNames(), names);
     const QString dump = model.ToString();
     EXPECT_EQ(dump.count(QLatin1Char('\n')), shallow);
-    EXPECT_TRUE(dump.endsWith(Times(QStringLiteral("\t"), shallow - 1) + QStringLiteral("d[0] = 7\n")));
+    EXPECT_TRUE(dump.endsWith(QStringLiteral("\t").repeated(shallow - 1) + QStringLiteral("d[0] = 7\n")));
 
     for (const int levels : {20000, 100000})
     {
         SCOPED_TRACE(levels);
         AbstractContainer deep;
-        EXPECT_TRUE(deep.SetState(Times(QStringLiteral("d/"), levels - 1) + QStringLiteral("d"), CurrentState,
-                                  7, -1));
+        EXPECT_TRUE(deep.SetState(QStringLiteral("d/").repeated(levels - 1) + QStringLiteral("d"),
+                                  CurrentState, 7, -1));
         EXPECT_TRUE(deep.GetAllNames().isEmpty());
         EXPECT_TRUE(deep.SortNames().isEmpty());
         EXPECT_TRUE(deep.ToString().isEmpty());

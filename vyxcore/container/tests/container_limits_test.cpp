@@ -54,17 +54,6 @@ int Descendants(const AbstractContainer& rContainer)
     return int(rContainer.GetAllNames().size());
 }
 
-QString Repeated(const QString& rLevel, int count)
-{
-    QString text;
-    text.reserve(rLevel.size() * count);
-    for (int i = 0; i < count; ++i)
-    {
-        text += rLevel;
-    }
-    return text;
-}
-
 } // namespace
 
 // Callbacks run inside the walks over matches and may remove or replace what the walk is about to
@@ -167,7 +156,7 @@ TEST(ContainerLimits, OneCallCreatesABoundedNumberOfNodesOrNone)
     AbstractContainer model;
 
     // 64 levels of 65,536 siblings each: far beyond the bound, so nothing is made
-    const QString deep = Repeated(QStringLiteral("n[65535]/"), 64).chopped(1);
+    const QString deep = QStringLiteral("n[65535]/").repeated(64).chopped(1);
     EXPECT_TRUE(model.GetOrCreateAllMatchingNames(deep).isEmpty());
     EXPECT_FALSE(model.SetState(deep, CurrentState, 1, -1));
     EXPECT_EQ(Descendants(model), 0);
@@ -215,7 +204,7 @@ TEST(ContainerLimits, DeepPathsResolveInLinearTime)
     VyxTest::LogCapture capture;
     AbstractContainer model;
     const int levels = 100000;
-    const QString deep = Repeated(QStringLiteral("d/"), levels).chopped(1);
+    const QString deep = QStringLiteral("d/").repeated(levels).chopped(1);
     EXPECT_TRUE(model.SetState(deep, CurrentState, 7, -1));
     EXPECT_EQ(model.GetState(deep, CurrentState), Values({7}));
     const QStringList names = model.GetAllMatchingNames(deep + QStringLiteral("[0]"));
@@ -225,10 +214,10 @@ TEST(ContainerLimits, DeepPathsResolveInLinearTime)
 
     // a text of a megabyte: refused at once when it would make too much, found (as nothing)
     // when it only looks
-    const QString huge = Repeated(QStringLiteral("big[2147483647]/"), 65536);
+    const QString huge = QStringLiteral("big[2147483647]/").repeated(65536);
     ASSERT_GE(huge.size(), 1000000);
     EXPECT_FALSE(model.SetState(huge, CurrentState, 1, -1));
-    EXPECT_TRUE(model.GetAllMatchingNames(Repeated(QStringLiteral("*/"), 500000)).isEmpty());
+    EXPECT_TRUE(model.GetAllMatchingNames(QStringLiteral("*/").repeated(500000)).isEmpty());
     model.RemoveAllAtoms();
     EXPECT_EQ(Descendants(model), 0);
 }
