@@ -155,6 +155,8 @@ void CodecConfigWidgetH264::UpdateGui()
     SetSliderValue(mAverageSlider, average);
     SetSliderValue(mMaximumSlider, maximum);
     SetSpinValue(mGopSizeBox, Option("ffmedia_gopsize"));
+    mShown = {mAverageSlider->value(), mMaximumSlider->value(), mAverageSpin->value(), mMaximumSpin->value(),
+              mGopSizeBox->value()};
 }
 
 void CodecConfigWidgetH264::UpdateConfig()
@@ -168,24 +170,48 @@ void CodecConfigWidgetH264::UpdateConfig()
         static_cast<CodecConfigH264::VideoSpeedPreset>(ComboBoxValue(mSpeedPresetBox)));
     mConfig.SetAudioCodec(static_cast<CodecConfigH264::AudioCodec>(ComboBoxValue(mAudioCodecBox)));
     mConfig.SetAudioBitrate(static_cast<CodecConfigH264::AudioBitrate>(ComboBoxValue(mAudioBitrateBox)));
-    // the spin boxes, not the sliders, carry the bit rates
-    mConfig.SetVideoBitrate(KbitFromSpin(mAverageSpin));
-    mConfig.SetVideoMaxBitrate(KbitFromSpin(mMaximumSpin));
-    mConfig.SetGopSize(mGopSizeBox->value());
+    // The spin boxes, not the sliders, carry the bit rates. A rate or GOP distance whose controls
+    // still show the stored value is left as stored: the boxes' 0.1 Mbit/s steps and ranges would
+    // round or clamp it.
+    if (mAverageSpin->value() != mShown.averageSpin || mAverageSlider->value() != mShown.averageSlider)
+    {
+        mConfig.SetVideoBitrate(KbitFromSpin(mAverageSpin));
+    }
+    if (mMaximumSpin->value() != mShown.maximumSpin || mMaximumSlider->value() != mShown.maximumSlider)
+    {
+        mConfig.SetVideoMaxBitrate(KbitFromSpin(mMaximumSpin));
+    }
+    if (mGopSizeBox->value() != mShown.gopSize)
+    {
+        mConfig.SetGopSize(mGopSizeBox->value());
+    }
     UpdateGui();
 }
 
 void CodecConfigWidgetH264::UpdateSpins()
 {
-    SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() / kSpinUnit);
-    SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() / kSpinUnit);
+    // only a moved slider passes its value on, so that the other pair keeps the stored rate
+    if (mAverageSlider->value() != mShown.averageSlider)
+    {
+        SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() / kSpinUnit);
+    }
+    if (mMaximumSlider->value() != mShown.maximumSlider)
+    {
+        SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() / kSpinUnit);
+    }
     UpdateConfig();
 }
 
 void CodecConfigWidgetH264::UpdateSliders()
 {
-    SetSliderValue(mAverageSlider, KbitFromSpin(mAverageSpin));
-    SetSliderValue(mMaximumSlider, KbitFromSpin(mMaximumSpin));
+    if (mAverageSpin->value() != mShown.averageSpin)
+    {
+        SetSliderValue(mAverageSlider, KbitFromSpin(mAverageSpin));
+    }
+    if (mMaximumSpin->value() != mShown.maximumSpin)
+    {
+        SetSliderValue(mMaximumSlider, KbitFromSpin(mMaximumSpin));
+    }
     UpdateConfig();
 }
 

@@ -58,6 +58,17 @@ private:
     DoubleSpinBox* mMaximumSpin;
     SpinBox* mGopSizeBox;
     VyxCore::CodecConfigH264 mConfig;
+
+    // What UpdateGui showed of the stored settings: a control still at it was not touched, and
+    // its setting is not written back.
+    struct ShownValues
+    {
+        int averageSlider = 0;
+        int maximumSlider = 0;
+        double averageSpin = 0.0;
+        double maximumSpin = 0.0;
+        int gopSize = 0;
+    } mShown;
 };
 
 } // namespace VyxGui

@@ -235,6 +235,8 @@ void CodecConfigWidgetMPEG2::UpdateGui()
     mIFramesOnlyBox->setChecked(gopN == 1);
     mIFramesOnlyBox->blockSignals(false);
     SetSpinValue(mClosedGopDistanceBox, mConfig.GetClosedGopInterval());
+    mShownGop = {mPFramesSlider->value(), mBFramesSlider->value(), mIFramesOnlyBox->isChecked(),
+                 ComboBoxValue(mGopModeBox), mClosedGopDistanceBox->value()};
 }
 
 void CodecConfigWidgetMPEG2::UpdateGopStructureText()
@@ -255,29 +257,40 @@ void CodecConfigWidgetMPEG2::UpdateConfig()
     mConfig.SetBitrates(mMinimumSlider->value() * kSliderStep, mMaximumSlider->value() * kSliderStep,
                         mAverageSlider->value() * kSliderStep);
 
+    // The GOP and the closed-GOP distance are written only when one of their controls changed:
+    // the frame counts cannot show every stored N and M (N no multiple of M, M of 0, counts
+    // beyond their ranges), nor the distance box a distance beyond its range.
     const int pFrames = mPFramesSlider->value();
     const int bFrames = mBFramesSlider->value();
-    mConfig.SetGopN((pFrames + 1) * (bFrames + 1));
-    mConfig.SetGopM(bFrames + 1);
-    if (mIFramesOnlyBox->isChecked())
+    if (pFrames != mShownGop.pFrames || bFrames != mShownGop.bFrames ||
+        mIFramesOnlyBox->isChecked() != mShownGop.iFramesOnly)
     {
-        mConfig.SetGopN(1);
-        mConfig.SetGopM(1);
-    }
-    else if (mConfig.GetGopN() == 1)
-    {
-        mConfig.SetGopN(15);
-        mConfig.SetGopM(3);
+        mConfig.SetGopN((pFrames + 1) * (bFrames + 1));
+        mConfig.SetGopM(bFrames + 1);
+        if (mIFramesOnlyBox->isChecked())
+        {
+            mConfig.SetGopN(1);
+            mConfig.SetGopM(1);
+        }
+        else if (mConfig.GetGopN() == 1)
+        {
+            mConfig.SetGopN(15);
+            mConfig.SetGopM(3);
+        }
     }
 
-    mConfig.SetClosedGopInterval(mClosedGopDistanceBox->value());
-    if (ComboBoxValue(mGopModeBox) != 0)
+    const int gopMode = ComboBoxValue(mGopModeBox);
+    if (gopMode != mShownGop.gopMode || mClosedGopDistanceBox->value() != mShownGop.distance)
     {
-        mConfig.SetClosedGopInterval(0);
-    }
-    else if (mConfig.GetClosedGopInterval() == 0)
-    {
-        mConfig.SetClosedGopInterval(1);
+        mConfig.SetClosedGopInterval(mClosedGopDistanceBox->value());
+        if (gopMode != 0)
+        {
+            mConfig.SetClosedGopInterval(0);
+        }
+        else if (mConfig.GetClosedGopInterval() == 0)
+        {
+            mConfig.SetClosedGopInterval(1);
+        }
     }
 
     mConfig.SetDcPrecision(ComboBoxValue(mDcPrecisionBox));

@@ -78,6 +78,16 @@ private:
     // What the preset box showed after the last refill: only a choice that differs from it
     // applies a preset, so a set that left its preset keeps its settings when edited.
     int mShownPreset;
+    // What UpdateGui showed of the GOP settings: controls still at it were not touched, and their
+    // settings are not written back.
+    struct ShownGop
+    {
+        int pFrames = 0;
+        int bFrames = 0;
+        bool iFramesOnly = false;
+        int gopMode = 0;
+        int distance = 0;
+    } mShownGop;
 };
 
 } // namespace VyxGui

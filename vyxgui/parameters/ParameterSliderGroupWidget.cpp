@@ -1,6 +1,7 @@
 #include "vyxgui/parameters/ParameterSliderGroupWidget.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +51,12 @@ void ParameterSliderGroupWidget::Init()
     mGlobalWidget = new ParameterWidgetSliderSpinMonochrome(
         GlobalSliderPid, item, ParameterWidgetSliderSpinMonochrome::Grey, nullptr, Qt::WindowFlags());
     mGlobalWidget->setContextMenuPolicy(Qt::NoContextMenu);
+    // A value typed into the global box is one move, made when confirmed: each keystroke's value
+    // would move the children on its own, and one through an end sets them all alike.
+    if (QDoubleSpinBox* pBox = mGlobalWidget->findChild<QDoubleSpinBox*>())
+    {
+        pBox->setKeyboardTracking(false);
+    }
 
     for (ParameterWidget* pChild : qAsConst(mChildWidgets))
     {

@@ -5,7 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -48,13 +47,6 @@ int ModelPosition(double scaled)
 int SpinPosition(double scaled)
 {
     return VyxCore::SaturatedInt(std::round(scaled));
-}
-
-// The user has typed into the box since its text was last written.
-bool SliderSpinBeingTyped(const QDoubleSpinBox& rBox)
-{
-    const QLineEdit* pEdit = rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    return pEdit && pEdit->isModified();
 }
 
 } // namespace
@@ -245,7 +237,7 @@ void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
     {
         --k;
     }
-    mSpinTyping = SliderSpinBeingTyped(*mSpinBox);
+    mSpinTyping = Detail::SpinBeingTyped(*mSpinBox);
     MoveSlider(k, value);
     mSpinTyping = false;
 }

@@ -14,7 +14,8 @@ namespace VyxGui
 
 ParameterWidgetSpin::ParameterWidgetSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
                                          QWidget* parent, Qt::WindowFlags flags)
-    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mPreviousValue(0.0)
+    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mPreviousValue(0.0),
+      mSnappedValueWaiting(false)
 {
     ParameterWidgetSpin::Init();
 }
@@ -35,12 +36,14 @@ void ParameterWidgetSpin::Init()
     setLayout(pRow);
     connect(mSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &ParameterWidgetSpin::ValueChangedBySpin);
+    connect(mSpinBox, &QAbstractSpinBox::editingFinished, this, &ParameterWidgetSpin::ShowSnappedValue);
     Reset(mFacade);
 }
 
 void ParameterWidgetSpin::SetValue(const QVariant& rValue)
 {
     const QSignalBlocker blocker(mSpinBox);
+    mSnappedValueWaiting = false;
     mSpinBox->setValue(rValue.toDouble());
 }
 
@@ -79,11 +82,33 @@ void ParameterWidgetSpin::ValueChangedBySpin(double value)
         result = rAllowed.at(k).toDouble();
     }
     mPreviousValue = result;
+    // Writing the box rewrites its text even for the value it holds, which would cut into a value
+    // being typed ("0" becomes "0.00" and the next keys are refused); a snapped value waits until
+    // the user has finished typing.
+    mSnappedValueWaiting = false;
+    if (mSpinBox->value() != result)
     {
-        const QSignalBlocker blocker(mSpinBox);
-        mSpinBox->setValue(result);
+        if (Detail::SpinBeingTyped(*mSpinBox))
+        {
+            mSnappedValueWaiting = true;
+        }
+        else
+        {
+            const QSignalBlocker blocker(mSpinBox);
+            mSpinBox->setValue(result);
+        }
     }
     emit ValueChanged(mPid, QVariant(result));
+}
+
+void ParameterWidgetSpin::ShowSnappedValue()
+{
+    if (mSnappedValueWaiting)
+    {
+        mSnappedValueWaiting = false;
+        const QSignalBlocker blocker(mSpinBox);
+        mSpinBox->setValue(mPreviousValue);
+    }
 }
 
 } // namespace VyxGui

@@ -34,6 +34,14 @@ protected:
     QList<QVariant> mSelectionValues;
     QMap<double, double> mSelectionLookup;
     double mPreviousValue;
+
+private slots:
+    // Shows the snapped value that arrived while the user was typing.
+    void ShowSnappedValue();
+
+private:
+    // The box still shows typed text while the snapped value waits for typing to end.
+    bool mSnappedValueWaiting;
 };
 
 } // namespace VyxGui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QList>
 #include <QMap>
 #include <QVariant>
@@ -23,6 +24,13 @@ inline void SetSpinRange(QDoubleSpinBox& rBox, const VyxRaw::ParameterFacade& rF
     rBox.setMaximum(pRange ? pRange->mMaximum : 0.0);
     rBox.setSingleStep(pRange ? pRange->mStep : 0.0);
     rBox.setDecimals(pRange ? pRange->mDecimals : 0);
+}
+
+// The user has typed into the box since its text was last written.
+inline bool SpinBeingTyped(const QAbstractSpinBox& rBox)
+{
+    const QLineEdit* pEdit = rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return pEdit && pEdit->isModified();
 }
 
 // The allowed values of a value selection; empty for anything else.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetH264.h"
 #include "vyxgui/codec/tests/FormTestSupport.h"
@@ -14,6 +16,7 @@
 using VyxCore::CodecConfigH264;
 using VyxGui::CodecConfigWidgetH264;
 using VyxGuiTest::ChooseText;
+using VyxGuiTest::ChooseValue;
 using VyxGuiTest::RowControl;
 
 namespace
@@ -45,6 +48,21 @@ struct H264Controls
 QString Option(const CodecConfigWidgetH264& form, const char* key)
 {
     return form.GetConfig().GetOptionValue(key);
+}
+
+// The set as a stored file without the given option keys would give it.
+CodecConfigH264 H264SetWithout(const CodecConfigH264& rConfig, const QList<QByteArray>& rKeys)
+{
+    struct Access : CodecConfigH264
+    {
+        using CodecConfig::RemoveOptionValue;
+    } access;
+    static_cast<CodecConfigH264&>(access) = rConfig;
+    for (const QByteArray& key : rKeys)
+    {
+        access.RemoveOptionValue(key);
+    }
+    return access;
 }
 
 } // namespace
@@ -130,4 +148,95 @@ TEST(CodecConfigWidgetH264, BitrateThatIsNoNumberReadsAsZero)
     EXPECT_EQ(1000, c.averageSlider->value());
     EXPECT_EQ(c.averageSpin->minimum(), c.averageSpin->value());
     EXPECT_EQ(QString("abc"), Option(form, "ffmedia_vbitrate"));
+}
+
+// One edit of one control changes that setting only: the bit rates stay as stored where they lie
+// between the spin boxes' 0.1 Mbit/s steps, and so does a GOP distance outside its box's range or
+// a setting that is absent. (A combo value missing from its list still gives way to the list's
+// first item, as the forms do everywhere.)
+TEST(CodecConfigWidgetH264, AnEditChangesOnlyTheSettingEdited)
+{
+    struct Stored
+    {
+        const char* name;
+        QList<QPair<QByteArray, QString>> options;
+        QList<QByteArray> absent;
+    };
+    const Stored stored[] = {
+        {"1234/2345", {{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}}, {}},
+        {"12345/24999, gop 7",
+         {{"ffmedia_vbitrate", "12345"}, {"ffmedia_vmaxrate", "24999"}, {"ffmedia_gopsize", "7"}},
+         {}},
+        {"gop 200", {{"ffmedia_vbitrate", "12501"}, {"ffmedia_gopsize", "200"}}, {}},
+        {"no gop, no maximum", {{"ffmedia_vbitrate", "7777"}}, {"ffmedia_gopsize", "ffmedia_vmaxrate"}},
+        {"bit rate no number", {{"ffmedia_vbitrate", "abc"}}, {}},
+    };
+    using Edit = std::function<void(CodecConfigWidgetH264&, CodecConfigH264&)>;
+    const QList<QPair<const char*, Edit>> edits = {
+        {"audio bit rate",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&rForm, "Bitrate"), CodecConfigH264::eAudio192));
+             rExpected.SetAudioBitrate(CodecConfigH264::eAudio192);
+         }},
+        {"speed preset",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Speed preset"), CodecConfigH264::eSpeedFast));
+             rExpected.SetVideoSpeedPreset(CodecConfigH264::eSpeedFast);
+         }},
+        {"rate control",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Bitrate mode"), CodecConfigH264::eRateCrf20));
+             rExpected.SetVideoRateControlMode(CodecConfigH264::eRateCrf20);
+         }},
+        {"GOP distance",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             RowControl<QSpinBox>(&rForm, "Distance between closed GOPs")->setValue(60);
+             rExpected.SetGopSize(60);
+         }},
+        {"average slider",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]")->setValue(5049);
+             rExpected.SetVideoBitrate(5000);
+         }},
+        {"average spin box",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             RowControl<QDoubleSpinBox>(&rForm, "Average bitrate [Mbit/s]", 2)->setValue(5.5);
+             rExpected.SetVideoBitrate(5500);
+         }},
+        {"maximum spin box",
+         [](CodecConfigWidgetH264& rForm, CodecConfigH264& rExpected)
+         {
+             RowControl<QDoubleSpinBox>(&rForm, "Maximum bitrate [Mbit/s]", 2)->setValue(20.0);
+             rExpected.SetVideoMaxBitrate(20000);
+         }},
+    };
+    int wrong = 0;
+    for (const Stored& set : stored)
+    {
+        CodecConfigH264 config;
+        for (const auto& [key, text] : set.options)
+        {
+            ASSERT_TRUE(config.SetOptionValue(key, text));
+        }
+        config = H264SetWithout(config, set.absent);
+        for (const auto& [name, edit] : edits)
+        {
+            SCOPED_TRACE(std::string(set.name) + ", " + name);
+            CodecConfigWidgetH264 form(config);
+            CodecConfigH264 expected = config;
+            edit(form, expected);
+            const QMap<QString, QString> settings = VyxTest::Settings(form.GetConfig());
+            EXPECT_EQ(VyxTest::Settings(expected), settings);
+            wrong += settings != VyxTest::Settings(expected) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, wrong) << "of " << std::size(stored) * edits.size();
 }

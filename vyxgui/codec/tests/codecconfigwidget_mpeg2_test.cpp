@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,21 @@ std::vector<QWidget*> Enabled(const Mpeg2Controls& c)
         }
     }
     return enabled;
+}
+
+// The set as a stored file without the given option keys would give it.
+CodecConfigMPEG2 Mpeg2SetWithout(const CodecConfigMPEG2& rConfig, const QList<QByteArray>& rKeys)
+{
+    struct Access : CodecConfigMPEG2
+    {
+        using CodecConfig::RemoveOptionValue;
+    } access;
+    static_cast<CodecConfigMPEG2&>(access) = rConfig;
+    for (const QByteArray& key : rKeys)
+    {
+        access.RemoveOptionValue(key);
+    }
+    return access;
 }
 
 } // namespace
@@ -331,6 +347,135 @@ TEST(CodecConfigWidgetMPEG2, AnchorDistanceZeroShowsNoPFrames)
         EXPECT_EQ(0, controls.bSpin->value()) << c.n;
         EXPECT_EQ(VyxTest::Settings(config), VyxTest::Settings(form.GetConfig()));
     }
+}
+
+// One edit of one control changes that setting only: the GOP length and anchor distance stay as
+// stored where the P- and B-frame controls cannot show them (a length that is no multiple of the
+// distance, a distance of 0, counts beyond the controls' ranges, absent keys), and so does a
+// closed-GOP distance beyond its box's range. The bit rates, which move in the sliders' 10 kbit/s
+// steps, are on a step here: an off-step rate is written at the step below on the first edit.
+TEST(CodecConfigWidgetMPEG2, AnEditChangesOnlyTheSettingEdited)
+{
+    struct Stored
+    {
+        const char* name;
+        QList<QPair<QByteArray, QString>> options;
+        QList<QByteArray> absent;
+    };
+    const Stored stored[] = {
+        {"N 16, M 3", {{"mpegvc_gopn", "16"}}, {}},
+        {"N 15, M 0", {{"mpegvc_gopm", "0"}}, {}},
+        {"N 27, M 2", {{"mpegvc_gopn", "27"}, {"mpegvc_gopm", "2"}}, {}},
+        {"N 1, M 3", {{"mpegvc_gopn", "1"}}, {}},
+        {"closed GOP distance 12", {{"mpegvc_closedgopinterval", "12"}}, {}},
+        {"closed GOP distance 4, N 40", {{"mpegvc_closedgopinterval", "4"}, {"mpegvc_gopn", "40"}}, {}},
+        {"no GOP keys", {}, {"mpegvc_gopn", "mpegvc_gopm", "mpegvc_closedgopinterval"}},
+    };
+    using Edit = std::function<void(Mpeg2Controls&, CodecConfigMPEG2&)>;
+    const QList<QPair<const char*, Edit>> edits = {
+        {"DC precision",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             ASSERT_TRUE(ChooseValue(c.dcPrecision, 2));
+             rExpected.SetDcPrecision(2);
+         }},
+        {"motion search precision",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             ASSERT_TRUE(ChooseValue(c.msPrecision, 23));
+             rExpected.SetMsPrecision(23);
+         }},
+        {"audio compression",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             ASSERT_TRUE(ChooseValue(c.audio, 10));
+             rExpected.SetAudioBitrate(10);
+         }},
+        {"average slider",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             c.averageSlider->setValue(1200);
+             rExpected.SetBitrates(rExpected.GetMinBitrate(), rExpected.GetMaxBitrate(), 12000000);
+         }},
+        {"P-frames spin box",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             if (!c.pSpin->isEnabled())
+             {
+                 return; // only I-frames: the user cannot reach it
+             }
+             const int bFrames = c.bSpin->value();
+             c.pSpin->setValue(c.pSpin->value() == 6 ? 5 : 6);
+             rExpected.SetGopN((c.pSpin->value() + 1) * (bFrames + 1));
+             rExpected.SetGopM(bFrames + 1);
+         }},
+        {"B-frames slider",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             if (!c.bSlider->isEnabled())
+             {
+                 return; // only I-frames: the user cannot reach it
+             }
+             const int pFrames = c.pSlider->value();
+             c.bSlider->setValue(c.bSlider->value() == 1 ? 2 : 1);
+             rExpected.SetGopN((pFrames + 1) * (c.bSlider->value() + 1));
+             rExpected.SetGopM(c.bSlider->value() + 1);
+         }},
+        {"I-frames only",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             const bool wasChecked = c.iFramesOnly->isChecked();
+             const int pFrames = c.pSlider->value();
+             const int bFrames = c.bSlider->value();
+             c.iFramesOnly->click();
+             // unchecked: the controls' GOP, and 15 and 3 where that has a length of 1
+             rExpected.SetGopN(wasChecked ? (pFrames + 1) * (bFrames + 1) : 1);
+             rExpected.SetGopM(wasChecked ? bFrames + 1 : 1);
+             if (wasChecked && rExpected.GetGopN() == 1)
+             {
+                 rExpected.SetGopN(15);
+                 rExpected.SetGopM(3);
+             }
+         }},
+        {"GOP mode",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             const bool open = CurrentValue(c.gopMode) != 0;
+             ASSERT_TRUE(ChooseValue(c.gopMode, open ? 0 : 1));
+             rExpected.SetClosedGopInterval(open ? 1 : 0);
+         }},
+        {"closed-GOP distance",
+         [](Mpeg2Controls& c, CodecConfigMPEG2& rExpected)
+         {
+             const bool open = CurrentValue(c.gopMode) != 0;
+             c.distance->setValue(c.distance->value() == 3 ? 2 : 3);
+             // with open GOPs the distance stays 0
+             rExpected.SetClosedGopInterval(open ? 0 : c.distance->value());
+         }},
+    };
+    int wrong = 0;
+    for (const Stored& set : stored)
+    {
+        CodecConfigMPEG2 config;
+        for (const auto& [key, text] : set.options)
+        {
+            ASSERT_TRUE(config.SetOptionValue(key, text));
+        }
+        config = Mpeg2SetWithout(config, set.absent);
+        for (const auto& [name, edit] : edits)
+        {
+            SCOPED_TRACE(std::string(set.name) + ", " + name);
+            CodecConfigWidgetMPEG2 form(config);
+            Mpeg2Controls c(form);
+            ASSERT_TRUE(c.Complete());
+            CodecConfigMPEG2 expected = config;
+            edit(c, expected);
+            const QMap<QString, QString> settings = VyxTest::Settings(form.GetConfig());
+            EXPECT_EQ(VyxTest::Settings(expected), settings);
+            wrong += settings != VyxTest::Settings(expected) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, wrong) << "of " << std::size(stored) * edits.size();
 }
 
 TEST(CodecConfigWidgetMPEG2, GopModeSwitchesTheClosedGopDistance)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 
@@ -161,6 +164,23 @@ inline QList<QPair<Pid, double>> Values(QSignalSpy& rSpy)
     }
     rSpy.clear();
     return values;
+}
+
+// Types into a spin box as a user does: click into it, select all, one key at a time, Return.
+// True when the box's text was rewritten while the keys went in.
+inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
+{
+    QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
+    QTest::mouseClick(pEdit, Qt::LeftButton);
+    QTest::keyClick(pBox, Qt::Key_A, Qt::ControlModifier);
+    bool rewritten = false;
+    for (int k = 0; k < rText.size(); ++k)
+    {
+        QTest::keyClicks(pBox, rText.mid(k, 1));
+        rewritten = rewritten || pEdit->text() != rText.left(k + 1);
+    }
+    QTest::keyClick(pBox, Qt::Key_Return);
+    return rewritten;
 }
 
 } // namespace VyxEditorTest

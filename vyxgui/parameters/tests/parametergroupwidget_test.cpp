@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -326,3 +327,57 @@ TEST_F(SliderGroupTest, AChildWithoutEditorLeavesTheRestWorking)
 }
 
 } // namespace
+
+// A value typed key by key into the global slider's box moves the children as one move to that
+// value would, and the box keeps the keys while they go in. Typed into a child's box, with
+// keyboard tracking on and off, the value reaches that child as typed and the global slider shows
+// the mean.
+TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
+{
+    const QList<QList<QPair<Pid, double>>> starts = {
+        {{10, 0.2}, {11, 0.4}, {12, 0.6}}, {{10, 1.0}, {11, 0.375}, {12, 0.125}}, {{10, 0.05}, {11, 0.95}}};
+    const QStringList typedTexts = {"0.25", "0.5", "0.75", "0.125", "0.9", "0.01"};
+    QStringList wrong;
+    int typedCount = 0;
+    for (const auto& rStart : starts)
+    {
+        for (const QString& text : typedTexts)
+        {
+            auto pTyped = Make(rStart);
+            auto pMoved = Make(rStart);
+            pTyped->show();
+            const bool rewritten = TypeKeyByKey(pTyped->mGlobalWidget->findChild<QDoubleSpinBox*>(), text);
+            pMoved->mGlobalWidget->findChild<QDoubleSpinBox*>()->setValue(text.toDouble());
+            ++typedCount;
+            if (rewritten || ChildValues(*pTyped) != ChildValues(*pMoved))
+            {
+                QStringList values;
+                for (const double value : ChildValues(*pTyped))
+                {
+                    values.append(QString::number(value));
+                }
+                wrong.append(
+                    QStringLiteral("%1 from %2 gave %3%4")
+                        .arg(text)
+                        .arg(rStart.first().second)
+                        .arg(values.join(QLatin1Char('/')), rewritten ? ", rewritten while typed" : ""));
+            }
+        }
+    }
+    EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+                               << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+
+    for (const bool tracking : {true, false})
+    {
+        SCOPED_TRACE(tracking);
+        auto pEditor = Make({{10, 0.2}, {11, 0.4}});
+        QDoubleSpinBox* pChildBox = pEditor->mChildWidgets.value(11)->findChild<QDoubleSpinBox*>();
+        pChildBox->setKeyboardTracking(tracking);
+        pEditor->show();
+        QSignalSpy group(pEditor.get(), &ParameterWidget::ValueChanged);
+        EXPECT_FALSE(TypeKeyByKey(pChildBox, QStringLiteral("0.808")));
+        EXPECT_EQ(ChildValues(*pEditor), QList<double>({0.2, 0.808}));
+        EXPECT_EQ(Values(group).last(), qMakePair(Pid(11), 0.808));
+        EXPECT_DOUBLE_EQ(pEditor->mGlobalWidget->GetValue().toDouble(), 0.504);
+    }
+}

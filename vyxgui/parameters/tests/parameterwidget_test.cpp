@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
 #include <memory>
 
 #include "testsupport/TestEnvironment.h"
@@ -218,6 +219,90 @@ TEST(ParameterWidgetSpin, PlainRangesAndEmptyListsPassTheValue)
     EXPECT_EQ(spin.mSpinBox->decimals(), 2);
     EXPECT_EQ(spin.mSpinBox->minimum(), -10.0);
     EXPECT_EQ(spin.GetValue(), QVariant(1.0));
+}
+
+// The spin editor typed into key by key: click, select all, the digits, Return. With keyboard
+// tracking every keystroke's value is snapped and shown, and the box must keep the text being
+// typed; over a plain range the typed value arrives as itself.
+TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
+{
+    const struct
+    {
+        double minimum;
+        double maximum;
+        int decimals;
+        double step;
+    } ranges[] = {{0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
+    for (const bool tracking : {true, false})
+    {
+        for (const auto& r : ranges)
+        {
+            SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
+                             .arg(r.minimum)
+                             .arg(r.maximum)
+                             .arg(r.decimals)
+                             .arg(tracking)
+                             .toStdString());
+            SpinProbe editor(
+                5, ParameterFacade(Range(5, r.maximum / 2, r.minimum, r.maximum, r.decimals, r.step)));
+            editor.mSpinBox->setKeyboardTracking(tracking);
+            editor.show();
+            QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+            const int scale = int(std::pow(10, r.decimals));
+            const int first = int(std::lround(r.minimum * scale));
+            const int last = int(std::lround(r.maximum * scale));
+            QStringList wrong;
+            int typedCount = 0;
+            // every value of the range, in an order that changes sign and size from one to the next
+            for (int i = 0; i <= last - first; i += 1 + (last - first) / 600)
+            {
+                const double typed = double(first + int((qint64(i) * 7919) % (last - first + 1))) / scale;
+                const double before = editor.mSpinBox->value();
+                const QString text = editor.mSpinBox->locale().toString(typed, 'f', r.decimals);
+                ++typedCount;
+                spy.clear();
+                const bool rewritten = TypeKeyByKey(editor.mSpinBox, text);
+                const QList<QPair<Pid, double>> emitted = Values(spy);
+                const bool arrived = emitted.isEmpty() ? typed == before : emitted.last().second == typed;
+                if (rewritten || !arrived || editor.GetValue() != QVariant(typed))
+                {
+                    wrong.append(
+                        QStringLiteral("%1 (box %2%3)")
+                            .arg(text, editor.mSpinBox->text(), rewritten ? ", rewritten while typed" : ""));
+                }
+            }
+            EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+                                       << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        }
+
+        // A value selection: the box keeps the keys while they go in; once editing finishes it
+        // shows the value that was snapped to and emitted last.
+        SCOPED_TRACE(tracking);
+        const QList<QVariant> allowed = {10, 20, 30, 45};
+        SpinProbe editor(6, ParameterFacade(Selection(6, 10, allowed)));
+        editor.mSpinBox->setKeyboardTracking(tracking);
+        editor.show();
+        QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
+        QStringList wrong;
+        int typedCount = 0;
+        for (const QString& text : {"30", "10", "45", "25", "20", "44", "11", "10", "30", "12"})
+        {
+            ++typedCount;
+            const bool rewritten = TypeKeyByKey(editor.mSpinBox, text);
+            const QList<QPair<Pid, double>> emitted = Values(spy);
+            const double shown = editor.mSpinBox->value();
+            if (rewritten || (!emitted.isEmpty() && emitted.last().second != shown) ||
+                !allowed.contains(shown) ||
+                editor.mSpinBox->text() != editor.mSpinBox->locale().toString(shown, 'f', 0))
+            {
+                wrong.append(
+                    QStringLiteral("%1 (box %2%3)")
+                        .arg(text, editor.mSpinBox->text(), rewritten ? ", rewritten while typed" : ""));
+            }
+        }
+        EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+                                   << wrong.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 TEST(ParameterWidgetCombo, ShowsEntriesAndReturnsThePickedValue)

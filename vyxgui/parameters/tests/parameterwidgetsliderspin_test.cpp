@@ -23,21 +23,9 @@ ParameterValueRange* UnitRange(double value)
     return pRange;
 }
 
-// Types as a user does: click into the box, select all, one key at a time, Return. True when
-// the box's text was rewritten while the keys went in.
 bool TypeIntoSliderSpin(SliderSpinProbe& rEditor, const QString& rText)
 {
-    QLineEdit* pEdit = rEditor.mSpinBox->findChild<QLineEdit*>();
-    QTest::mouseClick(pEdit, Qt::LeftButton);
-    QTest::keyClick(rEditor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
-    bool rewritten = false;
-    for (int k = 0; k < rText.size(); ++k)
-    {
-        QTest::keyClicks(rEditor.mSpinBox, rText.mid(k, 1));
-        rewritten = rewritten || pEdit->text() != rText.left(k + 1);
-    }
-    QTest::keyClick(rEditor.mSpinBox, Qt::Key_Return);
-    return rewritten;
+    return TypeKeyByKey(rEditor.mSpinBox, rText);
 }
 
 TEST(ParameterWidgetSliderSpin, ScalesARangeByItsDecimals)
