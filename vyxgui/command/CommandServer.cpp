@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -99,6 +100,72 @@ QByteArray Serialise(const QDomDocument& rDocument)
     return rDocument.toByteArray(1);
 }
 
+// Of each "parameter" child of the root, in order: the text right after its start tag when the
+// DOM leaves it out though XML counts it as text (Unicode's spaces that are not XML blanks, such
+// as U+00A0, which QDomDocument trims away), else a null string.
+QList<QString> TextsTheDomLeavesOut(const QByteArray& rData)
+{
+    QList<QString> texts;
+    // such a character needs a byte above ASCII, a reference or another encoding
+    if (!rData.contains('&') && !rData.contains('\0') &&
+        std::all_of(rData.cbegin(), rData.cend(), [](char c) { return uchar(c) < 0x80; }))
+    {
+        return texts;
+    }
+    QXmlStreamReader reader(rData);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    bool atStart = false;
+    while (!reader.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (atStart && token == QXmlStreamReader::Characters && !reader.isCDATA() && !reader.isWhitespace() &&
+            reader.text().trimmed().isEmpty())
+        {
+            texts.back() = reader.text().toString();
+        }
+        atStart = false;
+        if (token == QXmlStreamReader::StartElement)
+        {
+            if (++depth == 2 && reader.qualifiedName() == QLatin1String("parameter"))
+            {
+                texts.append(QString());
+                atStart = true;
+            }
+        }
+        else if (token == QXmlStreamReader::EndElement)
+        {
+            --depth;
+        }
+    }
+    return texts;
+}
+
+// Every "parameter" child of the root with a name: its key and the value of its first child
+// node, later ones replacing earlier ones; the parsed bytes tell the texts the DOM left out.
+void ReadParameters(const QByteArray& rData, const QDomElement& rRoot, QHash<QString, QString>& rInto)
+{
+    const QList<QString> leftOut = TextsTheDomLeavesOut(rData);
+    qsizetype index = 0;
+    for (QDomElement child = rRoot.firstChildElement(QStringLiteral("parameter")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("parameter")), ++index)
+    {
+        const QString key = child.attribute(QStringLiteral("name"));
+        if (key.isEmpty())
+        {
+            continue;
+        }
+        if (index < leftOut.size() && !leftOut.at(index).isNull())
+        {
+            rInto.insert(key, leftOut.at(index));
+        }
+        else
+        {
+            rInto.insert(key, child.firstChild().nodeValue());
+        }
+    }
+}
+
 // One request as the DOM reads it.
 struct Request
 {
@@ -108,6 +175,22 @@ struct Request
     QString id;
     QHash<QString, QString> input;
 };
+
+// The text of UTF-8 bytes known to be valid, a leading U+FEFF kept: QString::fromUtf8 takes
+// one at the start for a byte order mark, where inside a document it is a character.
+QString DecodeUtf8(const char* pBytes, qsizetype size)
+{
+    qsizetype marks = 0;
+    while (size - marks * 3 >= 3 && std::memcmp(pBytes + marks * 3, "\xef\xbb\xbf", 3) == 0)
+    {
+        ++marks;
+    }
+    if (marks == 0)
+    {
+        return QString::fromUtf8(pBytes, size);
+    }
+    return QString(marks, QChar(0xfeff)) + QString::fromUtf8(pBytes + marks * 3, size - marks * 3);
+}
 
 // Reads requests of the plain form: elements with ASCII names, attributes and character data
 // only, and nothing the XML reader would change beyond turning blanks in attribute values into
@@ -132,6 +215,9 @@ public:
     }
 
 private:
+    // the XML reader refuses longer names
+    static const qsizetype kMaxNameLength = 4096;
+
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
     static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
     static bool IsNameChar(char c)
@@ -161,7 +247,7 @@ private:
             ++mPosition;
         }
         *pName = QByteArrayView(start, mPosition - start);
-        return true;
+        return pName->size() <= kMaxNameLength;
     }
 
     bool Take(char c)
@@ -216,7 +302,7 @@ private:
             {
                 return false;
             }
-            QString value = QString::fromUtf8(start, mPosition - 1 - start);
+            QString value = DecodeUtf8(start, mPosition - 1 - start);
             // the reader hands attribute values over with their blanks as spaces
             value.replace(u'\t', u' ').replace(u'\n', u' ');
             names.append(name);
@@ -271,16 +357,10 @@ private:
             {
                 return false;
             }
-            // the DOM leaves out text of blanks only
+            // text of XML blanks only is left out; Unicode's other spaces are text
             if (!blank && awaitingValue)
             {
-                const QString text = QString::fromUtf8(start, mPosition - start);
-                if (text.trimmed().isEmpty())
-                {
-                    // blank only by Unicode's spaces: leave the DOM to decide
-                    return false;
-                }
-                takeValue(text);
+                takeValue(DecodeUtf8(start, mPosition - start));
             }
             if (mPosition + 1 < mEnd && mPosition[1] == '/')
             {
@@ -649,15 +729,7 @@ void CommandServer::ClientRead()
         request.context = root.attribute(QStringLiteral("context"));
         request.name = root.attribute(QStringLiteral("name"));
         request.id = root.attribute(QStringLiteral("id"));
-        for (QDomElement child = root.firstChildElement(QStringLiteral("parameter")); !child.isNull();
-             child = child.nextSiblingElement(QStringLiteral("parameter")))
-        {
-            const QString key = child.attribute(QStringLiteral("name"));
-            if (!key.isEmpty())
-            {
-                request.input.insert(key, child.firstChild().nodeValue());
-            }
-        }
+        ReadParameters(data, root, request.input);
     }
 
     bool result = false;
@@ -755,15 +827,7 @@ bool CommandServer::SendCommand(QTcpSocket& rSocket, const QString& rContext, co
     }
     if (pParameter)
     {
-        for (QDomElement child = answer.firstChildElement(QStringLiteral("parameter")); !child.isNull();
-             child = child.nextSiblingElement(QStringLiteral("parameter")))
-        {
-            const QString key = child.attribute(QStringLiteral("name"));
-            if (!key.isEmpty())
-            {
-                pParameter->mOutput.insert(key, child.firstChild().nodeValue());
-            }
-        }
+        ReadParameters(received, answer, pParameter->mOutput);
     }
     return answer.attribute(QStringLiteral("status")) == QLatin1String("ok");
 }

@@ -269,10 +269,6 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "<command name=\"Echo\"><parameter name=\"k\"><b>x</b>y</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\">a<b/>c</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\"/><parameter name=\"e\"></parameter></command>",
-        "<command name=\"Echo\"><parameter name=\"k\">\xc2\xa0</parameter><parameter "
-        "name=\"n\">\xc2\xa0x</parameter>"
-        "</command>",
-        "<command name=\"Echo\"><parameter name=\"k\">\xe2\x80\x83 \xe3\x80\x80</parameter></command>",
         "<command name=\"Echo\"><x><parameter name=\"deep\">d</parameter></x><parameter "
         "name=\"k\">v</parameter>"
         "</command>",
@@ -319,24 +315,103 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "name=\"n\">"
         "x<a>y</a></parameter></command>",
     };
+    // Text made only of Unicode's spaces that are not XML blanks (U+00A0, U+0085, U+2028, U+3000,
+    // ...) is text to XML, but Qt's DOM trims it away: these values are the DOM's but for the
+    // keys given.
+    const QString nbsp(QChar(0xa0));
+    const QByteArray nbspUtf8 = "\xc2\xa0";
+    const QByteArray bom = "\xef\xbb\xbf";
+    struct Kept
+    {
+        QByteArray request;
+        QHash<QString, QString> values;
+    };
+    const Kept kept[] = {
+        {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 + "</parameter><parameter name=\"n\">" +
+             nbspUtf8 + "x</parameter></command>",
+         {{"k", nbsp}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">\xe2\x80\x83 \xe3\x80\x80</parameter></command>",
+         {{"k", QString::fromUtf8("\xe2\x80\x83 \xe3\x80\x80")}}},
+        {"<command name=\"Echo\"><parameter name=\"a\">\xc2\x85</parameter><parameter name=\"b\">\xe2\x80\xa8"
+         "</parameter><parameter name=\"c\">\xe1\x9a\x80\t\n" +
+             nbspUtf8 + "</parameter></command>",
+         {{"a", QString(QChar(0x85))},
+          {"b", QString(QChar(0x2028))},
+          {"c", QString(QChar(0x1680)) + "\t\n" + nbsp}}},
+        // read by the DOM: a reference elsewhere, a reference as the text, text before a section
+        // or a comment, and a later element of the same name
+        {"<command name=\"Echo\" id=\"&#x41;\"><parameter name=\"k\">" + nbspUtf8 + "</parameter></command>",
+         {{"k", nbsp}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">&#xa0;&#x3000;</parameter></command>",
+         {{"k", nbsp + QChar(0x3000)}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 +
+             "<![CDATA[x]]></parameter><parameter name=\"n\">" + nbspUtf8 + "<!--c--></parameter></command>",
+         {{"k", nbsp}, {"n", nbsp}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 +
+             "</parameter><parameter name=\"k\">v</parameter>"
+             "<parameter name=\"n\">" +
+             nbspUtf8 + "</parameter><!-- --></command>",
+         {{"n", nbsp}}},
+        // U+FEFF is a character wherever it stands inside a document, leading a value or a name
+        {"<command name=\"" + bom + "Echo\" id=\"" + bom + "i\"><parameter name=\"" + bom + "k\">" + bom +
+             "v</parameter><parameter name=\"b\">" + bom + bom + "</parameter><parameter name=\"c\">a" + bom +
+             "</parameter></command>",
+         {}},
+        {"<command name=\"Echo\" context=\"" + bom + "\"><parameter name=\"k\" other=\"" + bom + "\">" + bom +
+             "</parameter></command>",
+         {}},
+        // other characters that decoders may treat specially: noncharacters, the last one, a
+        // replacement character, a joiner, a combining mark
+        {"<command name=\"Echo\"><parameter name=\"k\">\xef\xb7\x90\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbf"
+         "\xef\xbf\xbd\xe2\x80\x8d\xcc\x81</parameter></command>",
+         {}},
+        // names as long as the reader takes, and one longer, which is not well-formed
+        {"<command name=\"Echo\" " + QByteArray(4096, 'a') + "=\"x\"><" + QByteArray(4096, 'p') + ">x</" +
+             QByteArray(4096, 'p') + "></command>",
+         {}},
+        {"<command name=\"Echo\" " + QByteArray(4097, 'a') + "=\"x\"/>", {}},
+        {"<" + QByteArray(4097, 'c') + " name=\"Echo\"/>", {}},
+        {"<command name=\"Echo\"><" + QByteArray(4097, 'p') + ">x</" + QByteArray(4097, 'p') + "></command>",
+         {}},
+        {"<command name=\"Echo\"><parameter name=\"k\" " + QByteArray(4097, 'n') +
+             "=\"x\">v</parameter></command>",
+         {}},
+    };
+    std::vector<Kept> rows;
+    for (const QByteArray& request : requests)
+    {
+        rows.push_back({request, {}});
+    }
+    rows.insert(rows.end(), std::begin(kept), std::end(kept));
+
     // keeps what reaches it
     class Recorder : public Command
     {
     public:
-        bool Execute(const QString&, Parameter* pParameter) override
+        bool Execute(const QString& rName, Parameter* pParameter) override
         {
+            mName = rName;
             mInputs = pParameter->mInput;
             return true;
         }
+        QString mName;
         QHash<QString, QString> mInputs;
     } recorder;
     recorder.Register("");
-    for (const QByteArray& request : requests)
+    for (const Kept& row : rows)
     {
+        const QByteArray& request = row.request;
         bool command = false;
-        const QHash<QString, QString> inputs = InputsByTheDom(request, &command);
+        QHash<QString, QString> inputs = InputsByTheDom(request, &command);
+        for (auto it = row.values.constBegin(); it != row.values.constEnd(); ++it)
+        {
+            EXPECT_NE(inputs.value(it.key()), it.value())
+                << "the DOM keeps it now: " << request.toStdString();
+            inputs.insert(it.key(), it.value());
+        }
         QDomDocument document;
         const bool parsed = document.setContent(request, false);
+        recorder.mName.clear();
         recorder.mInputs = {{"not", "called"}};
         const Answer answer = Ask(request);
         ASSERT_TRUE(answer.parsed) << request.toStdString();
@@ -354,6 +429,7 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         {
             EXPECT_EQ(answer.status, "ok") << request.toStdString();
             EXPECT_EQ(answer.id, document.documentElement().attribute("id")) << request.toStdString();
+            EXPECT_EQ(recorder.mName, document.documentElement().attribute("name")) << request.toStdString();
             EXPECT_EQ(recorder.mInputs, inputs) << request.toStdString();
         }
     }
@@ -692,12 +768,15 @@ TEST_F(ServerTest, ClientSide)
                     socket.connectToHost(QHostAddress::LocalHost, mPort);
                     ASSERT_TRUE(socket.waitForConnected(5000));
                     echoed.mInput.insert("k", "v");
+                    // text to XML, though Qt's DOM trims it away
+                    echoed.mInput.insert("nbsp", QString(QChar(0xa0)));
                     echoed.mOutput.insert("stale", "x");
                     ok = CommandServer::SendCommand(socket, "", "Echo", &echoed);
                     EXPECT_FALSE(CommandServer::SendCommand(socket, "", "Fail", &failed));
                 }});
     EXPECT_TRUE(ok);
     EXPECT_EQ(echoed.mOutput.value("k"), "v");
+    EXPECT_EQ(echoed.mOutput.value("nbsp"), QString(QChar(0xa0)));
     EXPECT_FALSE(echoed.mOutput.contains("stale"));
     // a failed answer still hands over its parameters
     EXPECT_EQ(failed.mOutput.value("error"), "failed on purpose");
