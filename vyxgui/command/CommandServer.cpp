@@ -482,6 +482,18 @@ void AppendEscaped(QString& rOut, const QString& rText, bool attribute)
     rOut.append(QStringView(text + start, length - start));
 }
 
+// The bytes of an answer, held tightly: toUtf8 reserves three bytes a character, and a socket's
+// write buffer keeps a large answer's array itself, not a copy, until the peer has read it all.
+QByteArray AnswerBytes(const QString& rText)
+{
+    QByteArray bytes = rText.toUtf8();
+    if (bytes.capacity() - bytes.size() > 1024)
+    {
+        bytes.squeeze();
+    }
+    return bytes;
+}
+
 // The response document, byte for byte as the DOM writer puts it with an indentation of one
 // (status before id), every text made fit for XML first.
 QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QString>& rOutput)
@@ -500,7 +512,7 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
     if (rOutput.isEmpty())
     {
         text += QLatin1String("/>\n");
-        return text.toUtf8();
+        return AnswerBytes(text);
     }
     text += QLatin1String(">\n");
     for (auto it = rOutput.constBegin(); it != rOutput.constEnd(); ++it)
@@ -512,7 +524,7 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
         text += QLatin1String("</parameter>\n");
     }
     text += QLatin1String("</response>\n");
-    return text.toUtf8();
+    return AnswerBytes(text);
 }
 
 } // namespace
@@ -524,7 +536,15 @@ CommandServer::CommandServer(QObject* pParent)
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
 }
 
-CommandServer::~CommandServer() = default;
+CommandServer::~CommandServer()
+{
+    // The connections' signals reach this server through functors bound to the sockets, which
+    // outlive it until QObject deletes its children: none may arrive from now on.
+    for (auto it = mConnections.keyBegin(); it != mConnections.keyEnd(); ++it)
+    {
+        (*it)->disconnect();
+    }
+}
 
 void CommandServer::SetMaxMessageSize(qint64 bytes)
 {
@@ -600,14 +620,18 @@ void CommandServer::NewClient()
         // never hold more than one message's worth of unread bytes
         socket->setReadBufferSize(mMaxMessageSize);
         mConnections.insert(socket, 0);
-        connect(socket, &QTcpSocket::readyRead, this, &CommandServer::ClientRead);
-        connect(socket, &QTcpSocket::disconnected, this, &CommandServer::ClientDisconnect);
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { CountUnsent(socket); });
+        // Functors bound to the socket, not slots that ask for the sender: QObject::sender()
+        // walks every connection made to the server, which makes closing many connections
+        // quadratic.
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { Drop(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { CountUnsent(socket); });
+        // in case a socket goes without a disconnection
         connect(socket, &QObject::destroyed, this, &CommandServer::Forget);
         if (!mAcceptPaused && !HasRoomForAnotherConnection(socket->socketDescriptor()))
         {
             // No pending connection allowed stops Qt's accepting at once, also within the round
-            // that brought this one; a closed connection resumes it.
+            // that brought this one; a closed connection resumes accepting.
             mAcceptPaused = true;
             mPendingLimit = maxPendingConnections();
             setMaxPendingConnections(0);
@@ -681,8 +705,15 @@ void CommandServer::WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer)
 
 void CommandServer::ClientRead()
 {
-    QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender());
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    if (QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender()))
+    {
+        Answer(socket);
+    }
+}
+
+void CommandServer::Answer(QTcpSocket* pSocket)
+{
+    if (pSocket->state() != QAbstractSocket::ConnectedState)
     {
         return;
     }
@@ -690,20 +721,20 @@ void CommandServer::ClientRead()
     QByteArray data;
     while (data.size() < mMaxMessageSize)
     {
-        const qint64 available = socket->bytesAvailable();
+        const qint64 available = pSocket->bytesAvailable();
         if (available <= 0)
         {
             break;
         }
-        data += socket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
+        data += pSocket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
     }
     Command::Parameter parameter;
 
     if (data.size() >= mMaxMessageSize)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("message too long"));
-        WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
-        socket->disconnectFromHost();
+        WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
+        pSocket->disconnectFromHost();
         return;
     }
 
@@ -721,7 +752,7 @@ void CommandServer::ClientRead()
                 QStringLiteral("error"),
                 Tr("error: %1 at %2, %3")
                     .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
-            WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
+            WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
             return;
         }
         const QDomElement root = document.documentElement();
@@ -736,23 +767,52 @@ void CommandServer::ClientRead()
     if (!request.name.isEmpty() && request.tag == QLatin1String("command"))
     {
         parameter.mInput = std::move(request.input);
+        // A handler may run a nested event loop, in which the peer may go: its socket stays until
+        // the call has returned (Qt's signal that brought the request is still being emitted),
+        // and the answer, which has no one to go to, is dropped.
+        const bool outermost = !mRunning.contains(pSocket);
+        if (outermost)
+        {
+            mRunning.insert(pSocket, false);
+        }
         result = Command::Call(request.context, request.name, &parameter);
+        if (outermost && mRunning.take(pSocket))
+        {
+            pSocket->deleteLater();
+            return;
+        }
+        if (pSocket->state() != QAbstractSocket::ConnectedState)
+        {
+            return;
+        }
     }
     else
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
-    WriteAnswer(socket, ResponseDocument(result, request.id, parameter.mOutput));
+    WriteAnswer(pSocket, ResponseDocument(result, request.id, parameter.mOutput));
 }
 
 void CommandServer::ClientDisconnect()
 {
     if (QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender()))
     {
-        // its descriptor is closed already
-        Forget(socket);
-        socket->deleteLater();
+        Drop(socket);
     }
+}
+
+void CommandServer::Drop(QTcpSocket* pSocket)
+{
+    // its descriptor is closed already
+    Forget(pSocket);
+    const auto running = mRunning.find(pSocket);
+    if (running != mRunning.end())
+    {
+        // deleted once its command has returned
+        running.value() = true;
+        return;
+    }
+    pSocket->deleteLater();
 }
 
 bool CommandServer::SendCommand(QTcpSocket& rSocket, const QString& rContext, const QString& rName,

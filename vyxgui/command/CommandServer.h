@@ -48,7 +48,11 @@ private slots:
     void ClientDisconnect();
 
 private:
+    // Reads what the connection holds and answers it.
+    void Answer(QTcpSocket* pSocket);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
+    // Forgets the connection and deletes its socket from the event loop.
+    void Drop(QTcpSocket* pSocket);
     // Takes the connection's unsent bytes into the total again.
     void CountUnsent(QTcpSocket* pSocket);
     // Drops the connection from the counts; a paused server accepts again when there is room.
@@ -65,4 +69,6 @@ private:
     // descriptors and retries at once, without end.
     bool mAcceptPaused;
     int mPendingLimit;
+    // Connections whose command runs, and whether each has gone meanwhile.
+    QHash<QObject*, bool> mRunning;
 };

@@ -260,6 +260,69 @@ QHash<QString, QString> InputsByTheDom(const QByteArray& rRequest, bool* pComman
 }
 } // namespace
 
+// A handler runs a nested event loop (as a modal box does) while its client goes, with an
+// orderly close or with a reset: the connection is closed within that loop, its socket deleted
+// only after the call, and the answer dropped.
+TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
+{
+    class Nested : public Command
+    {
+    public:
+        explicit Nested(CommandServer& rServer) : mServer(rServer) {}
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            ++mCalls;
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop,
+                             [&]
+                             {
+                                 const QList<QTcpSocket*> sockets = mServer.findChildren<QTcpSocket*>();
+                                 if (sockets.size() == 1 &&
+                                     sockets.front()->state() == QAbstractSocket::UnconnectedState)
+                                 {
+                                     mSocketGone = true;
+                                     loop.quit();
+                                 }
+                             });
+            poll.start(5);
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+            // large enough to stay in the socket's write buffer, were it written
+            pParameter->mOutput.insert("k", QString(4 * 1024 * 1024, 'x'));
+            return true;
+        }
+        CommandServer& mServer;
+        std::atomic<int> mCalls{0};
+        bool mSocketGone = false;
+    } nested(mServer);
+    nested.Register("nested");
+
+    for (const bool reset : {false, true})
+    {
+        nested.mCalls = 0;
+        nested.mSocketGone = false;
+        RunClients({[&]
+                    {
+                        RawClient client(mPort);
+                        ASSERT_TRUE(client.Send("<command context=\"nested\" name=\"Wait\"/>"));
+                        QElapsedTimer timer;
+                        timer.start();
+                        while (nested.mCalls == 0 && timer.elapsed() < 5000)
+                        {
+                            QThread::msleep(1);
+                        }
+                        reset ? client.Reset() : client.Close();
+                    }});
+        EXPECT_EQ(nested.mCalls, 1) << reset;
+        EXPECT_TRUE(nested.mSocketGone) << reset;
+        EXPECT_EQ(mServer.GetUnsentTotal(), 0) << reset;
+        // and deleted from the event loop
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
+        ExpectEchoAnswered();
+    }
+}
+
 // Requests of every form reach the handler exactly as the DOM reads them.
 TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
 {
