@@ -3,14 +3,17 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -531,9 +534,23 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
-      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0)
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mAcceptNotifier(QSocketNotifier::Read, this),
+      mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
+    // Qt pauses for good after a failed accept (out of descriptors, a peer gone from the queue):
+    // accepting goes on here, after a while.
+    connect(this, &QTcpServer::acceptError, this,
+            [this]
+            {
+                TakeOverAccepting();
+                mAcceptNotifier.setEnabled(false);
+                mRetryTimer.start(kAcceptRetryMs);
+            });
+    mAcceptNotifier.setEnabled(false);
+    connect(&mAcceptNotifier, &QSocketNotifier::activated, this, &CommandServer::AcceptPending);
+    mRetryTimer.setSingleShot(true);
+    connect(&mRetryTimer, &QTimer::timeout, this, &CommandServer::AcceptPending);
 }
 
 CommandServer::~CommandServer()
@@ -608,6 +625,86 @@ bool CommandServer::HasRoomForAnotherConnection(qintptr lastDescriptor) const
            (lastDescriptor < 0 || lastDescriptor + 1 < usable);
 }
 
+bool CommandServer::AcceptsItself() const
+{
+    return mAcceptNotifier.isValid() && mAcceptNotifier.socket() == socketDescriptor();
+}
+
+void CommandServer::TakeOverAccepting()
+{
+    if (!isListening())
+    {
+        return;
+    }
+    // again each time: taking a connection from QTcpServer's queue resumes its accepting
+    pauseAccepting();
+    if (!AcceptsItself())
+    {
+        // first, or listening anew; the notifier starts disabled
+        mAcceptNotifier.setSocket(socketDescriptor());
+        mAcceptNotifier.setEnabled(!mAcceptPaused && !mRetryTimer.isActive());
+    }
+}
+
+void CommandServer::AcceptPending()
+{
+    mRetryTimer.stop();
+    if (!AcceptsItself())
+    {
+        // closed, or listening anew: the next connection Qt accepts hands accepting over again
+        mAcceptNotifier.setEnabled(false);
+        return;
+    }
+    if (mAcceptPaused)
+    {
+        return;
+    }
+    const int listener = int(mAcceptNotifier.socket());
+    while (!mAcceptPaused)
+    {
+        const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0)
+        {
+            switch (errno)
+            {
+            case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+            case EWOULDBLOCK:
+#endif
+                mAcceptNotifier.setEnabled(true);
+                return;
+            case EMFILE:
+            case ENFILE:
+            case ENOBUFS:
+            case ENOMEM:
+                // The listening socket stays readable: wait, rather than spin, until a
+                // descriptor may be free again or one of the connections closes.
+                mAcceptNotifier.setEnabled(false);
+                mRetryTimer.start(kAcceptRetryMs);
+                return;
+            case EBADF:
+            case EINVAL:
+            case ENOTSOCK:
+            case EOPNOTSUPP:
+            case EFAULT:
+                // not a listening socket any more
+                mAcceptNotifier.setEnabled(false);
+                return;
+            default:
+                // EINTR, a connection gone before it was taken, errors of the network
+                continue;
+            }
+        }
+        // QTcpServer's makes the socket and queues it; NewClient takes it
+        incomingConnection(descriptor);
+        emit newConnection();
+        if (!AcceptsItself())
+        {
+            return;
+        }
+    }
+}
+
 void CommandServer::NewClient()
 {
     while (hasPendingConnections())
@@ -635,9 +732,10 @@ void CommandServer::NewClient()
             mAcceptPaused = true;
             mPendingLimit = maxPendingConnections();
             setMaxPendingConnections(0);
-            pauseAccepting();
+            mAcceptNotifier.setEnabled(false);
         }
     }
+    TakeOverAccepting();
 }
 
 void CommandServer::CountUnsent(QTcpSocket* pSocket)
@@ -660,11 +758,16 @@ void CommandServer::Forget(QObject* pSocket)
     }
     mUnsentTotal -= entry.value();
     mConnections.erase(entry);
+    // its descriptor is free: accept again soon, from the event loop
     if (mAcceptPaused && HasRoomForAnotherConnection(-1))
     {
         mAcceptPaused = false;
         setMaxPendingConnections(mPendingLimit);
-        resumeAccepting();
+        mRetryTimer.start(0);
+    }
+    else if (!mAcceptPaused && mRetryTimer.isActive())
+    {
+        mRetryTimer.start(0);
     }
 }
 

@@ -812,6 +812,22 @@ TEST_F(ServerTest, ManyConcurrentClients)
     EXPECT_EQ(good, 200 * 50);
 }
 
+// The server accepts by itself once it has taken a connection: closing it and listening anew,
+// on another port, hands accepting over again.
+TEST_F(ServerTest, ListensAgain)
+{
+    ExpectEchoAnswered();
+    for (int round = 0; round < 2; ++round)
+    {
+        mServer.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !RawClient(mPort).IsConnected(); }, 5000));
+        ASSERT_TRUE(mServer.listen(QHostAddress::LocalHost, 0));
+        mPort = mServer.serverPort();
+        ExpectEchoAnswered();
+        ExpectEchoAnswered();
+    }
+}
+
 TEST_F(ServerTest, ClientSide)
 {
     QTcpSocket unconnected;
@@ -1004,4 +1020,78 @@ TEST(CommandServerFixture, PausesBeforeDescriptorsRunOut)
     }
     process.kill();
     process.waitForFinished(5000);
+}
+
+namespace
+{
+// Whether the process prints a line starting with the text within the time.
+bool WaitForLine(QProcess& rProcess, const QByteArray& rStart, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs)
+    {
+        while (rProcess.canReadLine())
+        {
+            if (rProcess.readLine().startsWith(rStart))
+            {
+                return true;
+            }
+        }
+        rProcess.waitForReadyRead(100);
+    }
+    return false;
+}
+} // namespace
+
+// The rest of the process holds every descriptor (the fixture takes them itself), so accepting
+// fails: the server waits without spinning, whether it has accepted before or not, and answers
+// the waiting client once descriptors are free again.
+TEST(CommandServerFixture, WaitsWhileTheProcessHoldsEveryDescriptor)
+{
+    std::string why;
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
+    const QString fixture = QCoreApplication::applicationDirPath() + "/command-server";
+    for (const bool acceptedBefore : {true, false})
+    {
+        SCOPED_TRACE(acceptedBefore ? "accepted before" : "nothing accepted yet");
+        QProcess process;
+        process.start("prlimit", {"--nofile=64", fixture, "0"});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForReadyRead(10000));
+        const quint16 port = process.readLine().trimmed().toUShort();
+        ASSERT_NE(port, 0);
+        std::unique_ptr<RawClient> earlier;
+        if (acceptedBefore)
+        {
+            earlier = std::make_unique<RawClient>(port);
+            ASSERT_TRUE(earlier->Send(EchoRequest("earlier")));
+            ASSERT_EQ(ParseAnswer(earlier->ReadDocument(5000)).status, "ok");
+        }
+        process.write("hold\n");
+        ASSERT_TRUE(WaitForLine(process, "held"));
+
+        // the system completes the connection; the server cannot take it
+        RawClient waiting(port);
+        ASSERT_TRUE(waiting.IsConnected());
+        ASSERT_TRUE(waiting.Send(EchoRequest("waiting")));
+        const double before = CpuSeconds(process.processId());
+        QThread::msleep(1000);
+        const double spent = CpuSeconds(process.processId()) - before;
+        ASSERT_GE(before, 0.0);
+        EXPECT_LT(spent, 0.1) << "CPU seconds in one second without descriptors";
+
+        process.write("free\n");
+        ASSERT_TRUE(WaitForLine(process, "freed")) << process.readAllStandardError().toStdString();
+        const Answer answer = ParseAnswer(waiting.ReadDocument(5000));
+        EXPECT_EQ(answer.status, "ok");
+        EXPECT_EQ(answer.id, "waiting");
+        if (earlier)
+        {
+            ASSERT_TRUE(earlier->Send(EchoRequest("again")));
+            EXPECT_EQ(ParseAnswer(earlier->ReadDocument(5000)).id, "again");
+        }
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
