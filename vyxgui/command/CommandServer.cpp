@@ -640,10 +640,11 @@ void CommandServer::TakeOverAccepting()
     pauseAccepting();
     if (!AcceptsItself())
     {
-        // first, or listening anew; the notifier starts disabled
+        // first, or listening anew
+        mAcceptNotifier.setEnabled(false);
         mAcceptNotifier.setSocket(socketDescriptor());
-        mAcceptNotifier.setEnabled(!mAcceptPaused && !mRetryTimer.isActive());
     }
+    mAcceptNotifier.setEnabled(!mAcceptPaused && !mRetryTimer.isActive());
 }
 
 void CommandServer::AcceptPending()
@@ -707,6 +708,9 @@ void CommandServer::AcceptPending()
 
 void CommandServer::NewClient()
 {
+    // Taking a connection from QTcpServer's queue resumes its own accepting; the two notifiers
+    // of the listening socket are never enabled at once (the dispatcher without glib keeps one).
+    mAcceptNotifier.setEnabled(false);
     while (hasPendingConnections())
     {
         QTcpSocket* socket = nextPendingConnection();
@@ -732,7 +736,6 @@ void CommandServer::NewClient()
             mAcceptPaused = true;
             mPendingLimit = maxPendingConnections();
             setMaxPendingConnections(0);
-            mAcceptNotifier.setEnabled(false);
         }
     }
     TakeOverAccepting();

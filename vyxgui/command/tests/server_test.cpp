@@ -821,6 +821,8 @@ TEST_F(ServerTest, ListensAgain)
     {
         mServer.close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !RawClient(mPort).IsConnected(); }, 5000));
+        // closed for a while, with other descriptors opened meanwhile
+        QTest::qWait(100);
         ASSERT_TRUE(mServer.listen(QHostAddress::LocalHost, 0));
         mPort = mServer.serverPort();
         ExpectEchoAnswered();
