@@ -556,10 +556,11 @@ CommandServer::CommandServer(QObject* pParent)
 CommandServer::~CommandServer()
 {
     // The connections' signals reach this server through functors bound to the sockets, which
-    // outlive it until QObject deletes its children: none may arrive from now on.
-    for (auto it = mConnections.keyBegin(); it != mConnections.keyEnd(); ++it)
+    // outlive it until QObject deletes its children (also those closed, not yet deleted): none
+    // may arrive from now on.
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
     {
-        (*it)->disconnect();
+        socket->disconnect();
     }
 }
 
