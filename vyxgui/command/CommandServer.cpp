@@ -3,14 +3,18 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -99,6 +103,72 @@ QByteArray Serialise(const QDomDocument& rDocument)
     return rDocument.toByteArray(1);
 }
 
+// Of each "parameter" child of the root, in order: the text right after its start tag when the
+// DOM leaves it out though XML counts it as text (Unicode's spaces that are not XML blanks, such
+// as U+00A0, which QDomDocument trims away), else a null string.
+QList<QString> TextsTheDomLeavesOut(const QByteArray& rData)
+{
+    QList<QString> texts;
+    // such a character needs a byte above ASCII, a reference or another encoding
+    if (!rData.contains('&') && !rData.contains('\0') &&
+        std::all_of(rData.cbegin(), rData.cend(), [](char c) { return uchar(c) < 0x80; }))
+    {
+        return texts;
+    }
+    QXmlStreamReader reader(rData);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    bool atStart = false;
+    while (!reader.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (atStart && token == QXmlStreamReader::Characters && !reader.isCDATA() && !reader.isWhitespace() &&
+            reader.text().trimmed().isEmpty())
+        {
+            texts.back() = reader.text().toString();
+        }
+        atStart = false;
+        if (token == QXmlStreamReader::StartElement)
+        {
+            if (++depth == 2 && reader.qualifiedName() == QLatin1String("parameter"))
+            {
+                texts.append(QString());
+                atStart = true;
+            }
+        }
+        else if (token == QXmlStreamReader::EndElement)
+        {
+            --depth;
+        }
+    }
+    return texts;
+}
+
+// Every "parameter" child of the root with a name: its key and the value of its first child
+// node, later ones replacing earlier ones; the parsed bytes tell the texts the DOM left out.
+void ReadParameters(const QByteArray& rData, const QDomElement& rRoot, QHash<QString, QString>& rInto)
+{
+    const QList<QString> leftOut = TextsTheDomLeavesOut(rData);
+    qsizetype index = 0;
+    for (QDomElement child = rRoot.firstChildElement(QStringLiteral("parameter")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("parameter")), ++index)
+    {
+        const QString key = child.attribute(QStringLiteral("name"));
+        if (key.isEmpty())
+        {
+            continue;
+        }
+        if (index < leftOut.size() && !leftOut.at(index).isNull())
+        {
+            rInto.insert(key, leftOut.at(index));
+        }
+        else
+        {
+            rInto.insert(key, child.firstChild().nodeValue());
+        }
+    }
+}
+
 // One request as the DOM reads it.
 struct Request
 {
@@ -108,6 +178,22 @@ struct Request
     QString id;
     QHash<QString, QString> input;
 };
+
+// The text of UTF-8 bytes known to be valid, a leading U+FEFF kept: QString::fromUtf8 takes
+// one at the start for a byte order mark, where inside a document it is a character.
+QString DecodeUtf8(const char* pBytes, qsizetype size)
+{
+    qsizetype marks = 0;
+    while (size - marks * 3 >= 3 && std::memcmp(pBytes + marks * 3, "\xef\xbb\xbf", 3) == 0)
+    {
+        ++marks;
+    }
+    if (marks == 0)
+    {
+        return QString::fromUtf8(pBytes, size);
+    }
+    return QString(marks, QChar(0xfeff)) + QString::fromUtf8(pBytes + marks * 3, size - marks * 3);
+}
 
 // Reads requests of the plain form: elements with ASCII names, attributes and character data
 // only, and nothing the XML reader would change beyond turning blanks in attribute values into
@@ -132,6 +218,9 @@ public:
     }
 
 private:
+    // the XML reader refuses longer names
+    static const qsizetype kMaxNameLength = 4096;
+
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
     static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
     static bool IsNameChar(char c)
@@ -161,7 +250,7 @@ private:
             ++mPosition;
         }
         *pName = QByteArrayView(start, mPosition - start);
-        return true;
+        return pName->size() <= kMaxNameLength;
     }
 
     bool Take(char c)
@@ -216,7 +305,7 @@ private:
             {
                 return false;
             }
-            QString value = QString::fromUtf8(start, mPosition - 1 - start);
+            QString value = DecodeUtf8(start, mPosition - 1 - start);
             // the reader hands attribute values over with their blanks as spaces
             value.replace(u'\t', u' ').replace(u'\n', u' ');
             names.append(name);
@@ -271,16 +360,10 @@ private:
             {
                 return false;
             }
-            // the DOM leaves out text of blanks only
+            // text of XML blanks only is left out; Unicode's other spaces are text
             if (!blank && awaitingValue)
             {
-                const QString text = QString::fromUtf8(start, mPosition - start);
-                if (text.trimmed().isEmpty())
-                {
-                    // blank only by Unicode's spaces: leave the DOM to decide
-                    return false;
-                }
-                takeValue(text);
+                takeValue(DecodeUtf8(start, mPosition - start));
             }
             if (mPosition + 1 < mEnd && mPosition[1] == '/')
             {
@@ -402,6 +485,18 @@ void AppendEscaped(QString& rOut, const QString& rText, bool attribute)
     rOut.append(QStringView(text + start, length - start));
 }
 
+// The bytes of an answer, held tightly: toUtf8 reserves three bytes a character, and a socket's
+// write buffer keeps a large answer's array itself, not a copy, until the peer has read it all.
+QByteArray AnswerBytes(const QString& rText)
+{
+    QByteArray bytes = rText.toUtf8();
+    if (bytes.capacity() - bytes.size() > 1024)
+    {
+        bytes.squeeze();
+    }
+    return bytes;
+}
+
 // The response document, byte for byte as the DOM writer puts it with an indentation of one
 // (status before id), every text made fit for XML first.
 QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QString>& rOutput)
@@ -420,7 +515,7 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
     if (rOutput.isEmpty())
     {
         text += QLatin1String("/>\n");
-        return text.toUtf8();
+        return AnswerBytes(text);
     }
     text += QLatin1String(">\n");
     for (auto it = rOutput.constBegin(); it != rOutput.constEnd(); ++it)
@@ -432,19 +527,42 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
         text += QLatin1String("</parameter>\n");
     }
     text += QLatin1String("</response>\n");
-    return text.toUtf8();
+    return AnswerBytes(text);
 }
 
 } // namespace
 
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
-      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0)
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mAcceptNotifier(QSocketNotifier::Read, this),
+      mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
+    // Qt pauses for good after a failed accept (out of descriptors, a peer gone from the queue):
+    // accepting goes on here, after a while.
+    connect(this, &QTcpServer::acceptError, this,
+            [this]
+            {
+                TakeOverAccepting();
+                mAcceptNotifier.setEnabled(false);
+                mRetryTimer.start(kAcceptRetryMs);
+            });
+    mAcceptNotifier.setEnabled(false);
+    connect(&mAcceptNotifier, &QSocketNotifier::activated, this, &CommandServer::AcceptPending);
+    mRetryTimer.setSingleShot(true);
+    connect(&mRetryTimer, &QTimer::timeout, this, &CommandServer::AcceptPending);
 }
 
-CommandServer::~CommandServer() = default;
+CommandServer::~CommandServer()
+{
+    // The connections' signals reach this server through functors bound to the sockets, which
+    // outlive it until QObject deletes its children (also those closed, not yet deleted): none
+    // may arrive from now on.
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+    {
+        socket->disconnect();
+    }
+}
 
 void CommandServer::SetMaxMessageSize(qint64 bytes)
 {
@@ -508,8 +626,92 @@ bool CommandServer::HasRoomForAnotherConnection(qintptr lastDescriptor) const
            (lastDescriptor < 0 || lastDescriptor + 1 < usable);
 }
 
+bool CommandServer::AcceptsItself() const
+{
+    return mAcceptNotifier.isValid() && mAcceptNotifier.socket() == socketDescriptor();
+}
+
+void CommandServer::TakeOverAccepting()
+{
+    if (!isListening())
+    {
+        return;
+    }
+    // again each time: taking a connection from QTcpServer's queue resumes its accepting
+    pauseAccepting();
+    if (!AcceptsItself())
+    {
+        // first, or listening anew
+        mAcceptNotifier.setEnabled(false);
+        mAcceptNotifier.setSocket(socketDescriptor());
+    }
+    mAcceptNotifier.setEnabled(!mAcceptPaused && !mRetryTimer.isActive());
+}
+
+void CommandServer::AcceptPending()
+{
+    mRetryTimer.stop();
+    if (!AcceptsItself())
+    {
+        // closed, or listening anew: the next connection Qt accepts hands accepting over again
+        mAcceptNotifier.setEnabled(false);
+        return;
+    }
+    if (mAcceptPaused)
+    {
+        return;
+    }
+    const int listener = int(mAcceptNotifier.socket());
+    while (!mAcceptPaused)
+    {
+        const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0)
+        {
+            switch (errno)
+            {
+            case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+            case EWOULDBLOCK:
+#endif
+                mAcceptNotifier.setEnabled(true);
+                return;
+            case EMFILE:
+            case ENFILE:
+            case ENOBUFS:
+            case ENOMEM:
+                // The listening socket stays readable: wait, rather than spin, until a
+                // descriptor may be free again or one of the connections closes.
+                mAcceptNotifier.setEnabled(false);
+                mRetryTimer.start(kAcceptRetryMs);
+                return;
+            case EBADF:
+            case EINVAL:
+            case ENOTSOCK:
+            case EOPNOTSUPP:
+            case EFAULT:
+                // not a listening socket any more
+                mAcceptNotifier.setEnabled(false);
+                return;
+            default:
+                // EINTR, a connection gone before it was taken, errors of the network
+                continue;
+            }
+        }
+        // QTcpServer's makes the socket and queues it; NewClient takes it
+        incomingConnection(descriptor);
+        emit newConnection();
+        if (!AcceptsItself())
+        {
+            return;
+        }
+    }
+}
+
 void CommandServer::NewClient()
 {
+    // Taking a connection from QTcpServer's queue resumes its own accepting; the two notifiers
+    // of the listening socket are never enabled at once (the dispatcher without glib keeps one).
+    mAcceptNotifier.setEnabled(false);
     while (hasPendingConnections())
     {
         QTcpSocket* socket = nextPendingConnection();
@@ -520,20 +722,24 @@ void CommandServer::NewClient()
         // never hold more than one message's worth of unread bytes
         socket->setReadBufferSize(mMaxMessageSize);
         mConnections.insert(socket, 0);
-        connect(socket, &QTcpSocket::readyRead, this, &CommandServer::ClientRead);
-        connect(socket, &QTcpSocket::disconnected, this, &CommandServer::ClientDisconnect);
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { CountUnsent(socket); });
+        // Functors bound to the socket, not slots that ask for the sender: QObject::sender()
+        // walks every connection made to the server, which makes closing many connections
+        // quadratic.
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { Drop(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { CountUnsent(socket); });
+        // in case a socket goes without a disconnection
         connect(socket, &QObject::destroyed, this, &CommandServer::Forget);
         if (!mAcceptPaused && !HasRoomForAnotherConnection(socket->socketDescriptor()))
         {
             // No pending connection allowed stops Qt's accepting at once, also within the round
-            // that brought this one; a closed connection resumes it.
+            // that brought this one; a closed connection resumes accepting.
             mAcceptPaused = true;
             mPendingLimit = maxPendingConnections();
             setMaxPendingConnections(0);
-            pauseAccepting();
         }
     }
+    TakeOverAccepting();
 }
 
 void CommandServer::CountUnsent(QTcpSocket* pSocket)
@@ -556,11 +762,16 @@ void CommandServer::Forget(QObject* pSocket)
     }
     mUnsentTotal -= entry.value();
     mConnections.erase(entry);
+    // its descriptor is free: accept again soon, from the event loop
     if (mAcceptPaused && HasRoomForAnotherConnection(-1))
     {
         mAcceptPaused = false;
         setMaxPendingConnections(mPendingLimit);
-        resumeAccepting();
+        mRetryTimer.start(0);
+    }
+    else if (!mAcceptPaused && mRetryTimer.isActive())
+    {
+        mRetryTimer.start(0);
     }
 }
 
@@ -601,8 +812,15 @@ void CommandServer::WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer)
 
 void CommandServer::ClientRead()
 {
-    QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender());
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    if (QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender()))
+    {
+        Answer(socket);
+    }
+}
+
+void CommandServer::Answer(QTcpSocket* pSocket)
+{
+    if (pSocket->state() != QAbstractSocket::ConnectedState)
     {
         return;
     }
@@ -610,20 +828,20 @@ void CommandServer::ClientRead()
     QByteArray data;
     while (data.size() < mMaxMessageSize)
     {
-        const qint64 available = socket->bytesAvailable();
+        const qint64 available = pSocket->bytesAvailable();
         if (available <= 0)
         {
             break;
         }
-        data += socket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
+        data += pSocket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
     }
     Command::Parameter parameter;
 
     if (data.size() >= mMaxMessageSize)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("message too long"));
-        WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
-        socket->disconnectFromHost();
+        WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
+        pSocket->disconnectFromHost();
         return;
     }
 
@@ -641,7 +859,7 @@ void CommandServer::ClientRead()
                 QStringLiteral("error"),
                 Tr("error: %1 at %2, %3")
                     .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
-            WriteAnswer(socket, ResponseDocument(false, QString(), parameter.mOutput));
+            WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
             return;
         }
         const QDomElement root = document.documentElement();
@@ -649,38 +867,59 @@ void CommandServer::ClientRead()
         request.context = root.attribute(QStringLiteral("context"));
         request.name = root.attribute(QStringLiteral("name"));
         request.id = root.attribute(QStringLiteral("id"));
-        for (QDomElement child = root.firstChildElement(QStringLiteral("parameter")); !child.isNull();
-             child = child.nextSiblingElement(QStringLiteral("parameter")))
-        {
-            const QString key = child.attribute(QStringLiteral("name"));
-            if (!key.isEmpty())
-            {
-                request.input.insert(key, child.firstChild().nodeValue());
-            }
-        }
+        ReadParameters(data, root, request.input);
     }
 
     bool result = false;
     if (!request.name.isEmpty() && request.tag == QLatin1String("command"))
     {
         parameter.mInput = std::move(request.input);
+        // A handler may run a nested event loop, in which the peer may go: its socket stays until
+        // the call has returned (Qt's signal that brought the request is still being emitted),
+        // and the answer, which has no one to go to, is dropped.
+        const bool outermost = !mRunning.contains(pSocket);
+        if (outermost)
+        {
+            mRunning.insert(pSocket, false);
+        }
         result = Command::Call(request.context, request.name, &parameter);
+        if (outermost && mRunning.take(pSocket))
+        {
+            pSocket->deleteLater();
+            return;
+        }
+        if (pSocket->state() != QAbstractSocket::ConnectedState)
+        {
+            return;
+        }
     }
     else
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
-    WriteAnswer(socket, ResponseDocument(result, request.id, parameter.mOutput));
+    WriteAnswer(pSocket, ResponseDocument(result, request.id, parameter.mOutput));
 }
 
 void CommandServer::ClientDisconnect()
 {
     if (QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender()))
     {
-        // its descriptor is closed already
-        Forget(socket);
-        socket->deleteLater();
+        Drop(socket);
     }
+}
+
+void CommandServer::Drop(QTcpSocket* pSocket)
+{
+    // its descriptor is closed already
+    Forget(pSocket);
+    const auto running = mRunning.find(pSocket);
+    if (running != mRunning.end())
+    {
+        // deleted once its command has returned
+        running.value() = true;
+        return;
+    }
+    pSocket->deleteLater();
 }
 
 bool CommandServer::SendCommand(QTcpSocket& rSocket, const QString& rContext, const QString& rName,
@@ -755,15 +994,7 @@ bool CommandServer::SendCommand(QTcpSocket& rSocket, const QString& rContext, co
     }
     if (pParameter)
     {
-        for (QDomElement child = answer.firstChildElement(QStringLiteral("parameter")); !child.isNull();
-             child = child.nextSiblingElement(QStringLiteral("parameter")))
-        {
-            const QString key = child.attribute(QStringLiteral("name"));
-            if (!key.isEmpty())
-            {
-                pParameter->mOutput.insert(key, child.firstChild().nodeValue());
-            }
-        }
+        ReadParameters(received, answer, pParameter->mOutput);
     }
     return answer.attribute(QStringLiteral("status")) == QLatin1String("ok");
 }

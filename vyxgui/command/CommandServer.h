@@ -3,13 +3,17 @@
 #include "vyxgui/command/Command.h"
 
 #include <QHash>
+#include <QSocketNotifier>
 #include <QTcpServer>
+#include <QTimer>
 
 class QTcpSocket;
 
 // Accepts connections and answers each XML command document read from one with a response
 // document, running the command through Command::Call on the server's thread. The owner chooses
-// where it listens. There is no framing: whatever one read returns is one message.
+// where it listens. There is no framing: whatever one read returns is one message. From its first
+// connection on the server accepts by itself (Qt's accepting is paused for good), so that the
+// owner leaves pausing and resuming to it.
 class CommandServer : public QTcpServer
 {
     Q_OBJECT
@@ -24,6 +28,9 @@ public:
     // Descriptors left to the rest of the process when connections take them (at least this
     // many, or a sixteenth of the limit): accepting stops before the process runs out.
     static const int kDescriptorReserve = 32;
+    // How long accepting waits when the process has no descriptor (or memory) for a connection,
+    // unless one of its own connections closes first.
+    static const int kAcceptRetryMs = 200;
 
     explicit CommandServer(QObject* pParent = nullptr);
     ~CommandServer() override;
@@ -48,7 +55,18 @@ private slots:
     void ClientDisconnect();
 
 private:
+    // Reads what the connection holds and answers it.
+    void Answer(QTcpSocket* pSocket);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
+    // Forgets the connection and deletes its socket from the event loop.
+    void Drop(QTcpSocket* pSocket);
+    // Accepts on the listening socket from here on instead of Qt, whose accepting spins or
+    // stays paused for good when accept fails for want of descriptors.
+    void TakeOverAccepting();
+    // Accepts what waits, until none does, the server's own limit is reached or accept fails.
+    void AcceptPending();
+    // Whether the server accepts on its listening socket by itself.
+    bool AcceptsItself() const;
     // Takes the connection's unsent bytes into the total again.
     void CountUnsent(QTcpSocket* pSocket);
     // Drops the connection from the counts; a paused server accepts again when there is room.
@@ -61,8 +79,13 @@ private:
     qint64 mUnsentTotal;
     // Every open connection and the answer bytes it has not sent yet.
     QHash<QObject*, qint64> mConnections;
-    // Accepting stops by the server's own count: Qt reports no error when accept runs out of
-    // descriptors and retries at once, without end.
+    // Accepting stops by the server's own count before the process runs out of descriptors.
     bool mAcceptPaused;
     int mPendingLimit;
+    // Connections whose command runs, and whether each has gone meanwhile.
+    QHash<QObject*, bool> mRunning;
+    // Readiness of the listening socket, once the server accepts by itself.
+    QSocketNotifier mAcceptNotifier;
+    // Runs while accepting waits for a descriptor, or to accept again soon.
+    QTimer mRetryTimer;
 };

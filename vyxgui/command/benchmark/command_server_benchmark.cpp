@@ -3,18 +3,25 @@
 // each and wait for every answer before the next request. Prints round trips per second, latency
 // percentiles and the serving thread's CPU time per round trip per server and N, and the ratio
 // of round trips; rounds alternate between the servers, and the median ratio of the rounds is
-// the figure (a busy machine moves single rounds). Inside a private network namespace only.
+// the figure (a busy machine moves single rounds). Then the costs of many connections: the time
+// the server takes to close 3,500 connections whose peers close at once, and the heap that
+// answers of 30,000 bytes take while they wait for a peer that does not read, beside what the
+// server counts for them. Arguments choose parts: "round-trips", "close", "queued" (all without).
+// Inside a private network namespace only.
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/command/CommandServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,12 +40,14 @@ class EchoCommand : public Command
 public:
     bool Execute(const QString&, Parameter* pParameter) override
     {
+        ++mCalls;
         if (pParameter)
         {
             pParameter->mOutput = pParameter->mInput;
         }
         return true;
     }
+    long long mCalls = 0;
 };
 
 // The reference: every read written straight back.
@@ -213,6 +222,139 @@ double Rate(const Result& rResult)
     return rResult.nanoseconds > 0 ? rResult.roundTrips * 1e9 / double(rResult.nanoseconds) : 0.0;
 }
 
+// Heap in use, in bytes.
+qint64 HeapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
+// Serves until the condition holds or the time runs out; whether it holds.
+template <typename Condition> bool ServeUntil(Condition condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return condition();
+}
+
+// Connects that many clients, lets the server take them all, closes the clients at once and
+// prints the time until the server has closed and deleted every connection.
+void CloseMany(CommandServer& rServer, int count)
+{
+    std::vector<int> clients;
+    int open = 0;
+    QObject counter;
+    for (int i = 0; i < count; ++i)
+    {
+        const int fd = Connect(rServer.serverPort());
+        if (fd < 0)
+        {
+            break;
+        }
+        clients.push_back(fd);
+        // taken in step, so that the listen queue never overflows
+        ServeUntil(
+            [&] {
+                return rServer.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly).size() ==
+                       qsizetype(clients.size());
+            },
+            5000);
+    }
+    for (QTcpSocket* socket : rServer.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+    {
+        ++open;
+        QObject::connect(socket, &QObject::destroyed, &counter, [&open] { --open; });
+    }
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop,
+                     [&]
+                     {
+                         if (open == 0)
+                         {
+                             loop.quit();
+                         }
+                     });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    for (const int fd : clients)
+    {
+        ::close(fd);
+    }
+    poll.start(1);
+    loop.exec();
+    std::printf("close %d connections at once: %.3f s (%zu connected, %d left open)\n", count,
+                timer.nsecsElapsed() / 1e9, clients.size(), open);
+}
+
+// Peers that never read: each sends requests whose answers hold 30,000 bytes, one at a time,
+// until the server holds that many answers unsent; prints the heap they take beside what the
+// server counts.
+void QueuedAnswers(CommandServer& rServer, EchoCommand& rHandler, int connections, int perConnection)
+{
+    const QByteArray request =
+        "<command name=\"Echo\"><parameter name=\"k\">" + QByteArray(29900, 'x') + "</parameter></command>";
+    std::vector<int> clients;
+    const qint64 heapBefore = HeapInUse();
+    const qint64 countedBefore = rServer.GetUnsentTotal();
+    long long answers = 0;
+    for (int c = 0; c < connections; ++c)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // a small receive window, so that the answers wait in the server rather than the system
+        const int small = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(rServer.serverPort());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            ::close(fd);
+            break;
+        }
+        clients.push_back(fd);
+        // and a small send buffer on the server's side (it turns off the system's tuning)
+        if (ServeUntil(
+                [&] {
+                    return rServer.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly).size() ==
+                           qsizetype(clients.size());
+                },
+                5000))
+        {
+            const qintptr served =
+                rServer.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly).constLast()->socketDescriptor();
+            ::setsockopt(int(served), SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+        }
+        for (int r = 0; r < perConnection; ++r)
+        {
+            const long long before = rHandler.mCalls;
+            if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size())
+            {
+                break;
+            }
+            answers += ServeUntil([&] { return rHandler.mCalls != before; }, 2000) ? 1 : 0;
+        }
+    }
+    ServeUntil([] { return false; }, 200);
+    const qint64 heap = HeapInUse() - heapBefore;
+    const qint64 counted = rServer.GetUnsentTotal() - countedBefore;
+    std::printf("queued answers of 30,000 bytes: %lld answered, %.1f MiB counted unsent, %.1f MiB heap, "
+                "%.2f heap bytes per counted byte\n",
+                answers, counted / 1048576.0, heap / 1048576.0,
+                counted > 0 ? double(heap) / double(counted) : 0.0);
+    for (const int fd : clients)
+    {
+        ::close(fd);
+    }
+    ServeUntil([&] { return rServer.GetUnsentTotal() == 0; }, 10000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,6 +377,30 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "cannot listen on loopback\n");
         return 1;
+    }
+    QStringList parts = application.arguments().mid(1);
+    if (parts.isEmpty())
+    {
+        parts = {"round-trips", "close", "queued"};
+    }
+    // room for both ends of thousands of connections
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max)
+    {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (parts.contains("close"))
+    {
+        CloseMany(commandServer, 3500);
+    }
+    if (parts.contains("queued"))
+    {
+        QueuedAnswers(commandServer, handler, 64, 30);
+    }
+    if (!parts.contains("round-trips"))
+    {
+        return 0;
     }
     const QByteArray request =
         "<command name=\"Echo\" id=\"1\">\n <parameter name=\"position\">00:01:02:03</parameter>\n"

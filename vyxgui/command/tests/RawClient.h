@@ -119,6 +119,17 @@ public:
         }
     }
 
+    // Ends the connection with a reset rather than an orderly close.
+    void Reset()
+    {
+        if (mFd >= 0)
+        {
+            const linger abortive{1, 0};
+            ::setsockopt(mFd, SOL_SOCKET, SO_LINGER, &abortive, sizeof(abortive));
+        }
+        Close();
+    }
+
     void Close()
     {
         if (mFd >= 0)

@@ -260,6 +260,69 @@ QHash<QString, QString> InputsByTheDom(const QByteArray& rRequest, bool* pComman
 }
 } // namespace
 
+// A handler runs a nested event loop (as a modal box does) while its client goes, with an
+// orderly close or with a reset: the connection is closed within that loop, its socket deleted
+// only after the call, and the answer dropped.
+TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
+{
+    class Nested : public Command
+    {
+    public:
+        explicit Nested(CommandServer& rServer) : mServer(rServer) {}
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            ++mCalls;
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop,
+                             [&]
+                             {
+                                 const QList<QTcpSocket*> sockets = mServer.findChildren<QTcpSocket*>();
+                                 if (sockets.size() == 1 &&
+                                     sockets.front()->state() == QAbstractSocket::UnconnectedState)
+                                 {
+                                     mSocketGone = true;
+                                     loop.quit();
+                                 }
+                             });
+            poll.start(5);
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+            // large enough to stay in the socket's write buffer, were it written
+            pParameter->mOutput.insert("k", QString(4 * 1024 * 1024, 'x'));
+            return true;
+        }
+        CommandServer& mServer;
+        std::atomic<int> mCalls{0};
+        bool mSocketGone = false;
+    } nested(mServer);
+    nested.Register("nested");
+
+    for (const bool reset : {false, true})
+    {
+        nested.mCalls = 0;
+        nested.mSocketGone = false;
+        RunClients({[&]
+                    {
+                        RawClient client(mPort);
+                        ASSERT_TRUE(client.Send("<command context=\"nested\" name=\"Wait\"/>"));
+                        QElapsedTimer timer;
+                        timer.start();
+                        while (nested.mCalls == 0 && timer.elapsed() < 5000)
+                        {
+                            QThread::msleep(1);
+                        }
+                        reset ? client.Reset() : client.Close();
+                    }});
+        EXPECT_EQ(nested.mCalls, 1) << reset;
+        EXPECT_TRUE(nested.mSocketGone) << reset;
+        EXPECT_EQ(mServer.GetUnsentTotal(), 0) << reset;
+        // and deleted from the event loop
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
+        ExpectEchoAnswered();
+    }
+}
+
 // Requests of every form reach the handler exactly as the DOM reads them.
 TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
 {
@@ -269,10 +332,6 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "<command name=\"Echo\"><parameter name=\"k\"><b>x</b>y</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\">a<b/>c</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\"/><parameter name=\"e\"></parameter></command>",
-        "<command name=\"Echo\"><parameter name=\"k\">\xc2\xa0</parameter><parameter "
-        "name=\"n\">\xc2\xa0x</parameter>"
-        "</command>",
-        "<command name=\"Echo\"><parameter name=\"k\">\xe2\x80\x83 \xe3\x80\x80</parameter></command>",
         "<command name=\"Echo\"><x><parameter name=\"deep\">d</parameter></x><parameter "
         "name=\"k\">v</parameter>"
         "</command>",
@@ -319,24 +378,103 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "name=\"n\">"
         "x<a>y</a></parameter></command>",
     };
+    // Text made only of Unicode's spaces that are not XML blanks (U+00A0, U+0085, U+2028, U+3000,
+    // ...) is text to XML, but Qt's DOM trims it away: these values are the DOM's but for the
+    // keys given.
+    const QString nbsp(QChar(0xa0));
+    const QByteArray nbspUtf8 = "\xc2\xa0";
+    const QByteArray bom = "\xef\xbb\xbf";
+    struct Kept
+    {
+        QByteArray request;
+        QHash<QString, QString> values;
+    };
+    const Kept kept[] = {
+        {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 + "</parameter><parameter name=\"n\">" +
+             nbspUtf8 + "x</parameter></command>",
+         {{"k", nbsp}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">\xe2\x80\x83 \xe3\x80\x80</parameter></command>",
+         {{"k", QString::fromUtf8("\xe2\x80\x83 \xe3\x80\x80")}}},
+        {"<command name=\"Echo\"><parameter name=\"a\">\xc2\x85</parameter><parameter name=\"b\">\xe2\x80\xa8"
+         "</parameter><parameter name=\"c\">\xe1\x9a\x80\t\n" +
+             nbspUtf8 + "</parameter></command>",
+         {{"a", QString(QChar(0x85))},
+          {"b", QString(QChar(0x2028))},
+          {"c", QString(QChar(0x1680)) + "\t\n" + nbsp}}},
+        // read by the DOM: a reference elsewhere, a reference as the text, text before a section
+        // or a comment, and a later element of the same name
+        {"<command name=\"Echo\" id=\"&#x41;\"><parameter name=\"k\">" + nbspUtf8 + "</parameter></command>",
+         {{"k", nbsp}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">&#xa0;&#x3000;</parameter></command>",
+         {{"k", nbsp + QChar(0x3000)}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 +
+             "<![CDATA[x]]></parameter><parameter name=\"n\">" + nbspUtf8 + "<!--c--></parameter></command>",
+         {{"k", nbsp}, {"n", nbsp}}},
+        {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 +
+             "</parameter><parameter name=\"k\">v</parameter>"
+             "<parameter name=\"n\">" +
+             nbspUtf8 + "</parameter><!-- --></command>",
+         {{"n", nbsp}}},
+        // U+FEFF is a character wherever it stands inside a document, leading a value or a name
+        {"<command name=\"" + bom + "Echo\" id=\"" + bom + "i\"><parameter name=\"" + bom + "k\">" + bom +
+             "v</parameter><parameter name=\"b\">" + bom + bom + "</parameter><parameter name=\"c\">a" + bom +
+             "</parameter></command>",
+         {}},
+        {"<command name=\"Echo\" context=\"" + bom + "\"><parameter name=\"k\" other=\"" + bom + "\">" + bom +
+             "</parameter></command>",
+         {}},
+        // other characters that decoders may treat specially: noncharacters, the last one, a
+        // replacement character, a joiner, a combining mark
+        {"<command name=\"Echo\"><parameter name=\"k\">\xef\xb7\x90\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbf"
+         "\xef\xbf\xbd\xe2\x80\x8d\xcc\x81</parameter></command>",
+         {}},
+        // names as long as the reader takes, and one longer, which is not well-formed
+        {"<command name=\"Echo\" " + QByteArray(4096, 'a') + "=\"x\"><" + QByteArray(4096, 'p') + ">x</" +
+             QByteArray(4096, 'p') + "></command>",
+         {}},
+        {"<command name=\"Echo\" " + QByteArray(4097, 'a') + "=\"x\"/>", {}},
+        {"<" + QByteArray(4097, 'c') + " name=\"Echo\"/>", {}},
+        {"<command name=\"Echo\"><" + QByteArray(4097, 'p') + ">x</" + QByteArray(4097, 'p') + "></command>",
+         {}},
+        {"<command name=\"Echo\"><parameter name=\"k\" " + QByteArray(4097, 'n') +
+             "=\"x\">v</parameter></command>",
+         {}},
+    };
+    std::vector<Kept> rows;
+    for (const QByteArray& request : requests)
+    {
+        rows.push_back({request, {}});
+    }
+    rows.insert(rows.end(), std::begin(kept), std::end(kept));
+
     // keeps what reaches it
     class Recorder : public Command
     {
     public:
-        bool Execute(const QString&, Parameter* pParameter) override
+        bool Execute(const QString& rName, Parameter* pParameter) override
         {
+            mName = rName;
             mInputs = pParameter->mInput;
             return true;
         }
+        QString mName;
         QHash<QString, QString> mInputs;
     } recorder;
     recorder.Register("");
-    for (const QByteArray& request : requests)
+    for (const Kept& row : rows)
     {
+        const QByteArray& request = row.request;
         bool command = false;
-        const QHash<QString, QString> inputs = InputsByTheDom(request, &command);
+        QHash<QString, QString> inputs = InputsByTheDom(request, &command);
+        for (auto it = row.values.constBegin(); it != row.values.constEnd(); ++it)
+        {
+            EXPECT_NE(inputs.value(it.key()), it.value())
+                << "the DOM keeps it now: " << request.toStdString();
+            inputs.insert(it.key(), it.value());
+        }
         QDomDocument document;
         const bool parsed = document.setContent(request, false);
+        recorder.mName.clear();
         recorder.mInputs = {{"not", "called"}};
         const Answer answer = Ask(request);
         ASSERT_TRUE(answer.parsed) << request.toStdString();
@@ -354,6 +492,7 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         {
             EXPECT_EQ(answer.status, "ok") << request.toStdString();
             EXPECT_EQ(answer.id, document.documentElement().attribute("id")) << request.toStdString();
+            EXPECT_EQ(recorder.mName, document.documentElement().attribute("name")) << request.toStdString();
             EXPECT_EQ(recorder.mInputs, inputs) << request.toStdString();
         }
     }
@@ -673,6 +812,24 @@ TEST_F(ServerTest, ManyConcurrentClients)
     EXPECT_EQ(good, 200 * 50);
 }
 
+// The server accepts by itself once it has taken a connection: closing it and listening anew,
+// on another port, hands accepting over again.
+TEST_F(ServerTest, ListensAgain)
+{
+    ExpectEchoAnswered();
+    for (int round = 0; round < 2; ++round)
+    {
+        mServer.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !RawClient(mPort).IsConnected(); }, 5000));
+        // closed for a while, with other descriptors opened meanwhile
+        QTest::qWait(100);
+        ASSERT_TRUE(mServer.listen(QHostAddress::LocalHost, 0));
+        mPort = mServer.serverPort();
+        ExpectEchoAnswered();
+        ExpectEchoAnswered();
+    }
+}
+
 TEST_F(ServerTest, ClientSide)
 {
     QTcpSocket unconnected;
@@ -692,12 +849,15 @@ TEST_F(ServerTest, ClientSide)
                     socket.connectToHost(QHostAddress::LocalHost, mPort);
                     ASSERT_TRUE(socket.waitForConnected(5000));
                     echoed.mInput.insert("k", "v");
+                    // text to XML, though Qt's DOM trims it away
+                    echoed.mInput.insert("nbsp", QString(QChar(0xa0)));
                     echoed.mOutput.insert("stale", "x");
                     ok = CommandServer::SendCommand(socket, "", "Echo", &echoed);
                     EXPECT_FALSE(CommandServer::SendCommand(socket, "", "Fail", &failed));
                 }});
     EXPECT_TRUE(ok);
     EXPECT_EQ(echoed.mOutput.value("k"), "v");
+    EXPECT_EQ(echoed.mOutput.value("nbsp"), QString(QChar(0xa0)));
     EXPECT_FALSE(echoed.mOutput.contains("stale"));
     // a failed answer still hands over its parameters
     EXPECT_EQ(failed.mOutput.value("error"), "failed on purpose");
@@ -862,4 +1022,78 @@ TEST(CommandServerFixture, PausesBeforeDescriptorsRunOut)
     }
     process.kill();
     process.waitForFinished(5000);
+}
+
+namespace
+{
+// Whether the process prints a line starting with the text within the time.
+bool WaitForLine(QProcess& rProcess, const QByteArray& rStart, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs)
+    {
+        while (rProcess.canReadLine())
+        {
+            if (rProcess.readLine().startsWith(rStart))
+            {
+                return true;
+            }
+        }
+        rProcess.waitForReadyRead(100);
+    }
+    return false;
+}
+} // namespace
+
+// The rest of the process holds every descriptor (the fixture takes them itself), so accepting
+// fails: the server waits without spinning, whether it has accepted before or not, and answers
+// the waiting client once descriptors are free again.
+TEST(CommandServerFixture, WaitsWhileTheProcessHoldsEveryDescriptor)
+{
+    std::string why;
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
+    const QString fixture = QCoreApplication::applicationDirPath() + "/command-server";
+    for (const bool acceptedBefore : {true, false})
+    {
+        SCOPED_TRACE(acceptedBefore ? "accepted before" : "nothing accepted yet");
+        QProcess process;
+        process.start("prlimit", {"--nofile=64", fixture, "0"});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForReadyRead(10000));
+        const quint16 port = process.readLine().trimmed().toUShort();
+        ASSERT_NE(port, 0);
+        std::unique_ptr<RawClient> earlier;
+        if (acceptedBefore)
+        {
+            earlier = std::make_unique<RawClient>(port);
+            ASSERT_TRUE(earlier->Send(EchoRequest("earlier")));
+            ASSERT_EQ(ParseAnswer(earlier->ReadDocument(5000)).status, "ok");
+        }
+        process.write("hold\n");
+        ASSERT_TRUE(WaitForLine(process, "held"));
+
+        // the system completes the connection; the server cannot take it
+        RawClient waiting(port);
+        ASSERT_TRUE(waiting.IsConnected());
+        ASSERT_TRUE(waiting.Send(EchoRequest("waiting")));
+        const double before = CpuSeconds(process.processId());
+        QThread::msleep(1000);
+        const double spent = CpuSeconds(process.processId()) - before;
+        ASSERT_GE(before, 0.0);
+        EXPECT_LT(spent, 0.1) << "CPU seconds in one second without descriptors";
+
+        process.write("free\n");
+        ASSERT_TRUE(WaitForLine(process, "freed")) << process.readAllStandardError().toStdString();
+        const Answer answer = ParseAnswer(waiting.ReadDocument(5000));
+        EXPECT_EQ(answer.status, "ok");
+        EXPECT_EQ(answer.id, "waiting");
+        if (earlier)
+        {
+            ASSERT_TRUE(earlier->Send(EchoRequest("again")));
+            EXPECT_EQ(ParseAnswer(earlier->ReadDocument(5000)).id, "again");
+        }
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
