@@ -773,8 +773,9 @@ TEST_F(ServerTest, ClientsThatMisbehave)
                         {
                             QThread::usleep(200);
                         }
-                        // unanswered for two seconds: the server has dropped the connection
-                        closed = closed || mHandler.mCalls == before;
+                        // Unanswered for two seconds: the server has dropped the connection, or
+                        // read the request in two pieces under load and answered each "failed"
+                        // without a call. Only a send that fails tells them apart.
                     }
                     EXPECT_TRUE(closed);
                     EXPECT_TRUE(client.WaitForClose(5000) || !client.Send(EchoRequest("after")));
