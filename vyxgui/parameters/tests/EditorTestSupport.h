@@ -166,6 +166,17 @@ inline QList<QPair<Pid, double>> Values(QSignalSpy& rSpy)
     return values;
 }
 
+// Ranges typed into key by key: every value of each, both signs, 0 to 3 decimals.
+struct TypingRange
+{
+    double minimum;
+    double maximum;
+    int decimals;
+    double step;
+};
+inline const TypingRange kTypingRanges[] = {
+    {0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
+
 // Types into a spin box as a user does: click into it, select all, one key at a time, Return.
 // True when the box's text was rewritten while the keys went in.
 inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)

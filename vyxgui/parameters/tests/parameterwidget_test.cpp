@@ -226,16 +226,9 @@ TEST(ParameterWidgetSpin, PlainRangesAndEmptyListsPassTheValue)
 // typed; over a plain range the typed value arrives as itself.
 TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
 {
-    const struct
-    {
-        double minimum;
-        double maximum;
-        int decimals;
-        double step;
-    } ranges[] = {{0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
     for (const bool tracking : {true, false})
     {
-        for (const auto& r : ranges)
+        for (const TypingRange& r : kTypingRanges)
         {
             SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
                              .arg(r.minimum)
@@ -285,7 +278,7 @@ TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
         QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
         QStringList wrong;
         int typedCount = 0;
-        for (const QString& text : {"30", "10", "45", "25", "20", "44", "11", "10", "30", "12"})
+        for (const QString& text : QStringList{"30", "10", "45", "25", "20", "44", "11", "10", "30", "12"})
         {
             ++typedCount;
             const bool rewritten = TypeKeyByKey(editor.mSpinBox, text);

@@ -128,16 +128,9 @@ TEST(ParameterWidgetSliderSpin, EveryStepOfTheSpinBoxCanBeEntered)
 // keep the text being typed; without it, only Return hands the value over.
 TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
 {
-    const struct
-    {
-        double minimum;
-        double maximum;
-        int decimals;
-        double step;
-    } ranges[] = {{0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
     for (const bool tracking : {true, false})
     {
-        for (const auto& r : ranges)
+        for (const TypingRange& r : kTypingRanges)
         {
             SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
                              .arg(r.minimum)
