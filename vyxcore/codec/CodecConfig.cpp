@@ -1,5 +1,7 @@
 #include "vyxcore/codec/CodecConfig.h"
 
+#include <algorithm>
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QXmlStreamReader>
@@ -235,6 +237,11 @@ QString Escaped(const QString& rText)
     return out;
 }
 
+bool IsEscapeHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 // The reverse of Escaped; any other backslash stays as it is.
 QString Unescaped(const QString& rText)
 {
@@ -249,9 +256,11 @@ QString Unescaped(const QString& rText)
                 ++i;
                 continue;
             }
-            bool ok = false;
-            const uint unit = rText.mid(i + 2, 4).toUInt(&ok, 16);
-            if (rText.at(i + 1) == u'u' && i + 5 < rText.size() && ok)
+            // exactly four hex digits: toUInt alone would also take " 41 ", "+041" or "0x41"
+            const QString digits = rText.mid(i + 2, 4);
+            bool ok = digits.size() == 4 && std::all_of(digits.begin(), digits.end(), IsEscapeHexDigit);
+            const uint unit = ok ? digits.toUInt(&ok, 16) : 0;
+            if (rText.at(i + 1) == u'u' && ok)
             {
                 out += QChar(char16_t(unit));
                 i += 5;

@@ -51,7 +51,7 @@ QList<double> VolumeSlider::GetDecibelMarker(double min, double max)
 {
     QList<double> markers{max};
     const double start = std::trunc(max / 6) * 6;
-    for (double value = start; value >= -140; value -= value >= -29 ? 6 : 10)
+    for (double value = start; value >= -140;)
     {
         markers.append(value);
         // Further than kMarkerDepth below the top a scale of any int height has less than a
@@ -61,6 +61,13 @@ QList<double> VolumeSlider::GetDecibelMarker(double min, double max)
         {
             break;
         }
+        // Beyond 2^56 a step of 6 rounds away while 480 still does not (1e17): end there too.
+        const double next = value - (value >= -29 ? 6 : 10);
+        if (!(next < value))
+        {
+            break;
+        }
+        value = next;
     }
     markers.append(min);
     return markers;

@@ -448,6 +448,40 @@ TEST(CodecConfigXml, NullElementLeavesTheDefaults)
     EXPECT_TRUE(config == PlainConfig());
 }
 
+// A file written by hand may mark a text escaped="1" that holds other backslashes: only a
+// doubled backslash and "\u" with four hex digits are read as escapes, the rest stays as written.
+TEST(CodecConfigXml, HandWrittenEscapedTextsDecodeOnlyTheWrittenForms)
+{
+    const struct
+    {
+        QString written;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("\\u0041\\u00E9"), QStringLiteral("A") + QChar(0x00E9)},
+        {QStringLiteral("\\\\u0041"), QStringLiteral("\\u0041")},
+        {QStringLiteral("C:\\path\\user"), QStringLiteral("C:\\path\\user")},
+        {QStringLiteral("\\u12"), QStringLiteral("\\u12")},
+        {QStringLiteral("\\uZZZZ"), QStringLiteral("\\uZZZZ")},
+        {QStringLiteral("trail\\"), QStringLiteral("trail\\")},
+        {QStringLiteral("\\u+041"), QStringLiteral("\\u+041")},
+        {QStringLiteral("\\u 41 "), QStringLiteral("\\u 41 ")},
+        {QStringLiteral("\\u0x41"), QStringLiteral("\\u0x41")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.written.toStdString());
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(QStringLiteral("<codec><options><k escaped=\"1\">") +
+                                        c.written.toHtmlEscaped() +
+                                        QStringLiteral("</k></options></codec>")));
+        PlainConfig none;
+        none.Clear();
+        PlainConfig config;
+        config.FromXml(document.documentElement(), none);
+        EXPECT_EQ(c.read, config.GetOptionValue("k"));
+    }
+}
+
 TEST(CodecConfigOptions, EscapedOptionStrings)
 {
     struct Case

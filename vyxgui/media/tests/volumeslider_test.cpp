@@ -46,7 +46,7 @@ TEST(FaderScale, MarkersStepBySixThenByTenAndEndWithTheMinimum)
 TEST(FaderScale, MarkersOfHugeMaximaStayFewAndPaint)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    for (const double maxDecibel : {1e9, 1e300, inf, 2000.0, 600.0, std::nan("")})
+    for (const double maxDecibel : {1e9, 1e300, inf, 2000.0, 600.0, std::nan(""), 1e17})
     {
         SCOPED_TRACE(maxDecibel);
         const QList<double> markers = VolumeSlider::GetDecibelMarker(-99, maxDecibel);
