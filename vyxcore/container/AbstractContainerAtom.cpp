@@ -155,24 +155,35 @@ void AbstractContainerAtom::SyncInformationFrom(const AbstractContainerStandalon
 
 void AbstractContainerAtom::SyncFrom(const AbstractContainerAtom& rOther)
 {
+    // The hooks below may destroy the other atom as well: all of it is read before they run.
+    static const AbstractContainerAtomState kOrder[] = {CurrentState, DefaultState, AutoState, UndoState};
+    const QList<QVariant> states[] = {rOther.GetState(kOrder[0]), rOther.GetState(kOrder[1]),
+                                      rOther.GetState(kOrder[2]), rOther.GetState(kOrder[3])};
+    const int minimum = rOther.mMin;
+    const int maximum = rOther.mMax;
+    const double minimumReal = rOther.mMinReal;
+    const double maximumReal = rOther.mMaxReal;
+    const int maximumLength = rOther.mMaxLength;
+    const QRegularExpression expression = rOther.mRegExp;
+
     mChangeNotification = false;
     mAllowedValues = rOther.mAllowedValues;
     mMaxNumberStateValues = rOther.mMaxNumberStateValues;
     const Alive alive(this);
-    for (AbstractContainerAtomState state : {CurrentState, DefaultState, AutoState, UndoState})
+    for (int k = 0; k < 4; ++k)
     {
-        SetState(state, rOther.GetState(state));
+        SetState(kOrder[k], states[k]);
         if (!alive)
         {
             return;
         }
     }
-    mMin = rOther.mMin;
-    mMax = rOther.mMax;
-    mMinReal = rOther.mMinReal;
-    mMaxReal = rOther.mMaxReal;
-    mMaxLength = rOther.mMaxLength;
-    mRegExp = rOther.mRegExp;
+    mMin = minimum;
+    mMax = maximum;
+    mMinReal = minimumReal;
+    mMaxReal = maximumReal;
+    mMaxLength = maximumLength;
+    mRegExp = expression;
     mChangeNotification = true;
     AfterStateChange(GetState(CurrentState));
 }

@@ -166,6 +166,18 @@ TEST(ContainerHooksThatDestroy, NothingDestroyedIsReadAgain)
              return true;
          },
          true, 2},
+        {"the atom's SyncInformationFrom another atom, its OnAtomAboutToChange removes the other",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         {
+             rAtoms[0]->mBefore = [](ModelInterface& rModel, const QString&)
+             { rModel.RemoveAtoms(QStringLiteral("a[2]")); };
+         },
+         [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         {
+             rAtoms[0]->SyncInformationFrom(*rAtoms[2]);
+             return true;
+         },
+         true, 2},
         {"the atom's SetAllStatesWithoutChangeNotification, its OnAtomAboutToChange removes it",
          [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[1]->mBefore = removeThis; },
          [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
