@@ -1,6 +1,7 @@
 #include "vyxcore/container/AbstractContainerAtom.h"
 
 #include "vyxcore/base/VariantEqual.h"
+#include "vyxcore/container/AbstractContainerTreeNode.h"
 #include "vyxcore/container/ModelInterface.h"
 
 #include <limits>
@@ -227,17 +228,23 @@ QList<QVariant> AbstractContainerAtom::GetState(AbstractContainerAtomState state
 
 bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QList<QVariant>& rValues)
 {
-    const QString path = Path();
+    QString path = Path();
     // The atom's own veto only becomes the answer; it does not stop the change. A hook that
     // removed the atom leaves nothing to change.
     bool answer = true;
     if (state == CurrentState && !path.isEmpty())
     {
         const Alive alive(this);
+        const quint64 structure = AbstractContainerTreeNode::StructureCount();
         answer = OnAtomAboutToChange(path, rValues, GetState(CurrentState));
         if (!alive)
         {
             return answer;
+        }
+        if (structure != AbstractContainerTreeNode::StructureCount())
+        {
+            // the hook may have removed a namesake before the atom: it is announced where it is now
+            path = Path();
         }
     }
     const QList<QVariant> oldValues = mCurrentValues;
@@ -263,7 +270,7 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QLi
     {
         *list = rValues;
     }
-    // the path found above is still the atom's: nothing ran since that could move it
+    // the path is where the atom is now: nothing that could move it ran since it was read
     Notify(path, oldValues, state);
     return answer;
 }
