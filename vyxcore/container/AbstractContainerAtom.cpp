@@ -1,6 +1,7 @@
 #include "vyxcore/container/AbstractContainerAtom.h"
 
 #include "vyxcore/base/VariantEqual.h"
+#include "vyxcore/container/AbstractContainerTreeNode.h"
 #include "vyxcore/container/ModelInterface.h"
 
 #include <limits>
@@ -155,24 +156,35 @@ void AbstractContainerAtom::SyncInformationFrom(const AbstractContainerStandalon
 
 void AbstractContainerAtom::SyncFrom(const AbstractContainerAtom& rOther)
 {
+    // The hooks below may destroy the other atom as well: all of it is read before they run.
+    static const AbstractContainerAtomState kOrder[] = {CurrentState, DefaultState, AutoState, UndoState};
+    const QList<QVariant> states[] = {rOther.GetState(kOrder[0]), rOther.GetState(kOrder[1]),
+                                      rOther.GetState(kOrder[2]), rOther.GetState(kOrder[3])};
+    const int minimum = rOther.mMin;
+    const int maximum = rOther.mMax;
+    const double minimumReal = rOther.mMinReal;
+    const double maximumReal = rOther.mMaxReal;
+    const int maximumLength = rOther.mMaxLength;
+    const QRegularExpression expression = rOther.mRegExp;
+
     mChangeNotification = false;
     mAllowedValues = rOther.mAllowedValues;
     mMaxNumberStateValues = rOther.mMaxNumberStateValues;
     const Alive alive(this);
-    for (AbstractContainerAtomState state : {CurrentState, DefaultState, AutoState, UndoState})
+    for (int k = 0; k < 4; ++k)
     {
-        SetState(state, rOther.GetState(state));
+        SetState(kOrder[k], states[k]);
         if (!alive)
         {
             return;
         }
     }
-    mMin = rOther.mMin;
-    mMax = rOther.mMax;
-    mMinReal = rOther.mMinReal;
-    mMaxReal = rOther.mMaxReal;
-    mMaxLength = rOther.mMaxLength;
-    mRegExp = rOther.mRegExp;
+    mMin = minimum;
+    mMax = maximum;
+    mMinReal = minimumReal;
+    mMaxReal = maximumReal;
+    mMaxLength = maximumLength;
+    mRegExp = expression;
     mChangeNotification = true;
     AfterStateChange(GetState(CurrentState));
 }
@@ -216,17 +228,23 @@ QList<QVariant> AbstractContainerAtom::GetState(AbstractContainerAtomState state
 
 bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QList<QVariant>& rValues)
 {
-    const QString path = Path();
+    QString path = Path();
     // The atom's own veto only becomes the answer; it does not stop the change. A hook that
     // removed the atom leaves nothing to change.
     bool answer = true;
     if (state == CurrentState && !path.isEmpty())
     {
         const Alive alive(this);
+        const quint64 structure = AbstractContainerTreeNode::StructureCount();
         answer = OnAtomAboutToChange(path, rValues, GetState(CurrentState));
         if (!alive)
         {
             return answer;
+        }
+        if (structure != AbstractContainerTreeNode::StructureCount())
+        {
+            // the hook may have removed a namesake before the atom: it is announced where it is now
+            path = Path();
         }
     }
     const QList<QVariant> oldValues = mCurrentValues;
@@ -252,7 +270,7 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QLi
     {
         *list = rValues;
     }
-    // the path found above is still the atom's: nothing ran since that could move it
+    // the path is where the atom is now: nothing that could move it ran since it was read
     Notify(path, oldValues, state);
     return answer;
 }

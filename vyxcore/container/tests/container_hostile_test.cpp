@@ -1,6 +1,7 @@
 #include "testsupport/LogCapture.h"
 #include "vyxcore/container/AbstractContainer.h"
 #include "vyxcore/container/AbstractContainerCallback.h"
+#include "vyxcore/container/tests/TestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,18 @@ TEST(ContainerHooksThatDestroy, NothingDestroyedIsReadAgain)
              return true;
          },
          true, 2},
+        {"the atom's SyncInformationFrom another atom, its OnAtomAboutToChange removes the other",
+         [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         {
+             rAtoms[0]->mBefore = [](ModelInterface& rModel, const QString&)
+             { rModel.RemoveAtoms(QStringLiteral("a[2]")); };
+         },
+         [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
+         {
+             rAtoms[0]->SyncInformationFrom(*rAtoms[2]);
+             return true;
+         },
+         true, 2},
         {"the atom's SetAllStatesWithoutChangeNotification, its OnAtomAboutToChange removes it",
          [&](CallingBackContainer&, QList<HookedAtom*>& rAtoms) { rAtoms[1]->mBefore = removeThis; },
          [](CallingBackContainer&, QList<HookedAtom*>& rAtoms)
@@ -189,6 +202,46 @@ TEST(ContainerHooksThatDestroy, NothingDestroyedIsReadAgain)
         c.arm(model, atoms);
         EXPECT_EQ(c.run(model, atoms), c.answer);
         EXPECT_EQ(ValidAtoms(model), c.atomsLeft);
+    }
+}
+
+// The atom's own veto hook removes a namesake before it, so the atom moves down one index while
+// it changes: what it announces afterwards names the place where it now is.
+TEST(ContainerHooksThatDestroy, AnAtomMovedByItsHookAnnouncesWhereItIs)
+{
+    for (const bool throughContainer : {true, false})
+    {
+        SCOPED_TRACE(throughContainer);
+        VyxTest::LogCapture capture;
+        // outlives the model, which reads it when it clears its callbacks
+        VyxTest::RecordingCallback postSet("PostSet");
+        AbstractContainer model;
+        QList<HookedAtom*> atoms;
+        for (int i = 0; i < 2; ++i)
+        {
+            atoms.append(new HookedAtom(&model, 1));
+            ASSERT_TRUE(model.SetAtom(QStringLiteral("a[%1]").arg(i), atoms.last()));
+        }
+        model.SetCallback(&postSet);
+        atoms[1]->mBefore = [](ModelInterface& rModel, const QString&)
+        { rModel.RemoveAtoms(QStringLiteral("a[0]")); };
+        QString announced;
+        atoms[1]->mAfter = [&announced](ModelInterface&, const QString& rPath) { announced = rPath; };
+
+        if (throughContainer)
+        {
+            EXPECT_TRUE(model.SetState(QStringLiteral("a[1]"), CurrentState, 5, -1));
+        }
+        else
+        {
+            EXPECT_TRUE(atoms[1]->SetState(CurrentState, 5, -1));
+        }
+        const QString now = QStringLiteral("/a[0000000000]");
+        EXPECT_EQ(model.GetAtomXPathByPointer(atoms[1]), now);
+        EXPECT_EQ(announced, now);
+        ASSERT_EQ(postSet.mCalls.size(), 1);
+        EXPECT_EQ(postSet.mCalls[0].path, now);
+        EXPECT_EQ(postSet.mCalls[0].newValues, HostileValues({5}));
     }
 }
 
