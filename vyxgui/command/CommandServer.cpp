@@ -109,8 +109,9 @@ QByteArray Serialise(const QDomDocument& rDocument)
 QList<QString> TextsTheDomLeavesOut(const QByteArray& rData)
 {
     QList<QString> texts;
-    // such a character needs a byte above ASCII, a reference or another encoding
-    if (!rData.contains('&') && !rData.contains('\0') &&
+    // such a character needs a byte above ASCII, a reference or another encoding: UTF-16 or -32
+    // (NUL bytes), or one a declaration names, which may spell it in ASCII (UTF-7, ISO-2022-JP)
+    if (!rData.contains('&') && !rData.contains('\0') && !rData.contains("<?") &&
         std::all_of(rData.cbegin(), rData.cend(), [](char c) { return uchar(c) < 0x80; }))
     {
         return texts;

@@ -415,6 +415,13 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
              "<parameter name=\"n\">" +
              nbspUtf8 + "</parameter><!-- --></command>",
          {{"n", nbsp}}},
+        // an encoding the declaration names that spells such spaces in ASCII bytes
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><command name=\"Echo\"><parameter name=\"k\">+AKA-"
+         "</parameter></command>",
+         {{"k", nbsp}}},
+        {"<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><command name=\"Echo\"><parameter name=\"k\">"
+         "\x1b$B!!\x1b(B</parameter></command>",
+         {{"k", QString(QChar(0x3000))}}},
         // U+FEFF is a character wherever it stands inside a document, leading a value or a name
         {"<command name=\"" + bom + "Echo\" id=\"" + bom + "i\"><parameter name=\"" + bom + "k\">" + bom +
              "v</parameter><parameter name=\"b\">" + bom + bom + "</parameter><parameter name=\"c\">a" + bom +
