@@ -578,6 +578,8 @@ void CommandServer::SetMaxUnsentTotal(qint64 bytes)
 bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage, int* pLine, int* pColumn)
 {
     QXmlStreamReader reader(rData);
+    // as the DOM reads: a namespace error would stop the count early, where the DOM goes on
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd())
     {

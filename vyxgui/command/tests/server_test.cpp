@@ -700,15 +700,39 @@ TEST_F(ServerTest, HostileDocuments)
         ExpectEchoAnswered();
     }
 
-    RunClients({[&]
-                {
-                    RawClient client(mPort);
-                    client.Send(nested);
-                    const Answer answer = ParseAnswer(client.ReadDocument());
-                    EXPECT_EQ(answer.status, "failed");
-                    EXPECT_TRUE(answer.parameters.value("error").startsWith("error: "))
-                        << answer.parameters.value("error").toStdString();
-                }});
+    // Too deep, also where only a reader with namespaces would stop early (an undeclared prefix,
+    // a prefix bound to nothing, one attribute twice by its namespace): the DOM reads none.
+    const auto closed = [](const QByteArray& rRoot, const QByteArray& rEnd)
+    {
+        QByteArray text = rRoot;
+        for (int i = 0; i < 100; ++i)
+        {
+            text += "<a>";
+        }
+        for (int i = 0; i < 100; ++i)
+        {
+            text += "</a>";
+        }
+        return text + rEnd;
+    };
+    for (const QByteArray& deep :
+         {nested, closed("<command name=\"Echo\">", "</command>"),
+          closed("<p:command name=\"Echo\">", "</p:command>"),
+          closed("<command name=\"Echo\" p:id=\"x\">", "</command>"),
+          closed("<command name=\"Echo\" xmlns:p=\"\">", "</command>"),
+          closed("<command name=\"Echo\" xmlns:a=\"u\" xmlns:b=\"u\" a:x=\"1\" b:x=\"2\">", "</command>")})
+    {
+        RunClients(
+            {[&]
+             {
+                 RawClient client(mPort);
+                 client.Send(deep);
+                 const Answer answer = ParseAnswer(client.ReadDocument());
+                 EXPECT_EQ(answer.status, "failed") << deep.left(40).toStdString();
+                 EXPECT_TRUE(answer.parameters.value("error").startsWith("error: document nested too deeply"))
+                     << answer.parameters.value("error").toStdString();
+             }});
+    }
 }
 
 TEST_F(ServerTest, ClientsThatMisbehave)
