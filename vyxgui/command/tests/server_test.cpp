@@ -323,6 +323,46 @@ TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
     }
 }
 
+// Handlers that run nested event loops while more requests for them keep arriving: each would
+// nest one level deeper on the serving thread's stack. Beyond the bound they wait, and all are
+// answered.
+TEST_F(ServerTest, NestedCallsBounded)
+{
+    class Nested : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            mDeepest = std::max(mDeepest, ++mDepth);
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+            --mDepth;
+            pParameter->mOutput.insert("k", "v");
+            return true;
+        }
+        int mDepth = 0;
+        int mDeepest = 0;
+    } nested;
+    nested.Register("nested");
+
+    std::atomic<int> answered{0};
+    std::vector<std::function<void()>> clients(
+        4 * CommandServer::kMaxCallDepth,
+        [&]
+        {
+            RawClient client(mPort);
+            client.Send("<command context=\"nested\" name=\"Wait\"/>");
+            const Answer answer = ParseAnswer(client.ReadDocument(30000));
+            answered += answer.status == "ok" && answer.parameters.value("k") == "v";
+        });
+    RunClients(clients);
+    EXPECT_EQ(answered, int(clients.size()));
+    EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
+    EXPECT_GT(nested.mDeepest, 1);
+    ExpectEchoAnswered();
+}
+
 // Requests of every form reach the handler exactly as the DOM reads them.
 TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
 {
