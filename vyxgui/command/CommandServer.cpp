@@ -109,8 +109,9 @@ QByteArray Serialise(const QDomDocument& rDocument)
 QList<QString> TextsTheDomLeavesOut(const QByteArray& rData)
 {
     QList<QString> texts;
-    // such a character needs a byte above ASCII, a reference or another encoding
-    if (!rData.contains('&') && !rData.contains('\0') &&
+    // such a character needs a byte above ASCII, a reference or another encoding: UTF-16 or -32
+    // (NUL bytes), or one a declaration names, which may spell it in ASCII (UTF-7, ISO-2022-JP)
+    if (!rData.contains('&') && !rData.contains('\0') && !rData.contains("<?") &&
         std::all_of(rData.cbegin(), rData.cend(), [](char c) { return uchar(c) < 0x80; }))
     {
         return texts;
@@ -534,8 +535,8 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
-      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mAcceptNotifier(QSocketNotifier::Read, this),
-      mRetryTimer(this)
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0),
+      mAcceptNotifier(QSocketNotifier::Read, this), mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
     // Qt pauses for good after a failed accept (out of descriptors, a peer gone from the queue):
@@ -577,6 +578,8 @@ void CommandServer::SetMaxUnsentTotal(qint64 bytes)
 bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage, int* pLine, int* pColumn)
 {
     QXmlStreamReader reader(rData);
+    // as the DOM reads: a namespace error would stop the count early, where the DOM goes on
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd())
     {
@@ -755,6 +758,7 @@ void CommandServer::CountUnsent(QTcpSocket* pSocket)
 
 void CommandServer::Forget(QObject* pSocket)
 {
+    mWaiting.removeOne(pSocket);
     const auto entry = mConnections.constFind(pSocket);
     if (entry == mConnections.constEnd())
     {
@@ -824,6 +828,17 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     {
         return;
     }
+    if (mCallDepth >= kMaxCallDepth)
+    {
+        // Every request that arrives while handlers run nested loops would nest one more: a peer
+        // could grow the stack without bound. What it sent stays unread until a call returns.
+        if (!mWaiting.contains(pSocket))
+        {
+            mWaiting.append(pSocket);
+        }
+        return;
+    }
+    mWaiting.removeOne(pSocket);
     // Everything the socket has read, never more than the cap (its read buffer holds no more).
     QByteArray data;
     while (data.size() < mMaxMessageSize)
@@ -882,7 +897,14 @@ void CommandServer::Answer(QTcpSocket* pSocket)
         {
             mRunning.insert(pSocket, false);
         }
+        ++mCallDepth;
         result = Command::Call(request.context, request.name, &parameter);
+        --mCallDepth;
+        if (!mWaiting.isEmpty())
+        {
+            // from the event loop, so that the stack unwinds first
+            QMetaObject::invokeMethod(this, &CommandServer::AnswerWaiting, Qt::QueuedConnection);
+        }
         if (outermost && mRunning.take(pSocket))
         {
             pSocket->deleteLater();
@@ -898,6 +920,14 @@ void CommandServer::Answer(QTcpSocket* pSocket)
         parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
     WriteAnswer(pSocket, ResponseDocument(result, request.id, parameter.mOutput));
+}
+
+void CommandServer::AnswerWaiting()
+{
+    while (!mWaiting.isEmpty() && mCallDepth < kMaxCallDepth)
+    {
+        Answer(static_cast<QTcpSocket*>(mWaiting.takeFirst()));
+    }
 }
 
 void CommandServer::ClientDisconnect()

@@ -3,6 +3,7 @@
 #include "vyxgui/command/Command.h"
 
 #include <QHash>
+#include <QList>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
@@ -31,6 +32,9 @@ public:
     // How long accepting waits when the process has no descriptor (or memory) for a connection,
     // unless one of its own connections closes first.
     static const int kAcceptRetryMs = 200;
+    // Commands running one inside another's nested event loop at most; a request arriving
+    // beyond waits until one has returned (each level takes stack).
+    static const int kMaxCallDepth = 16;
 
     explicit CommandServer(QObject* pParent = nullptr);
     ~CommandServer() override;
@@ -58,6 +62,8 @@ private:
     // Reads what the connection holds and answers it.
     void Answer(QTcpSocket* pSocket);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
+    // Answers the connections whose requests waited for a call to return.
+    void AnswerWaiting();
     // Forgets the connection and deletes its socket from the event loop.
     void Drop(QTcpSocket* pSocket);
     // Accepts on the listening socket from here on instead of Qt, whose accepting spins or
@@ -84,6 +90,9 @@ private:
     int mPendingLimit;
     // Connections whose command runs, and whether each has gone meanwhile.
     QHash<QObject*, bool> mRunning;
+    // Commands running now, one inside another, and the connections waiting for fewer.
+    int mCallDepth;
+    QList<QObject*> mWaiting;
     // Readiness of the listening socket, once the server accepts by itself.
     QSocketNotifier mAcceptNotifier;
     // Runs while accepting waits for a descriptor, or to accept again soon.

@@ -323,6 +323,46 @@ TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
     }
 }
 
+// Handlers that run nested event loops while more requests for them keep arriving: each would
+// nest one level deeper on the serving thread's stack. Beyond the bound they wait, and all are
+// answered.
+TEST_F(ServerTest, NestedCallsBounded)
+{
+    class Nested : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter* pParameter) override
+        {
+            mDeepest = std::max(mDeepest, ++mDepth);
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+            --mDepth;
+            pParameter->mOutput.insert("k", "v");
+            return true;
+        }
+        int mDepth = 0;
+        int mDeepest = 0;
+    } nested;
+    nested.Register("nested");
+
+    std::atomic<int> answered{0};
+    std::vector<std::function<void()>> clients(
+        4 * CommandServer::kMaxCallDepth,
+        [&]
+        {
+            RawClient client(mPort);
+            client.Send("<command context=\"nested\" name=\"Wait\"/>");
+            const Answer answer = ParseAnswer(client.ReadDocument(30000));
+            answered += answer.status == "ok" && answer.parameters.value("k") == "v";
+        });
+    RunClients(clients);
+    EXPECT_EQ(answered, int(clients.size()));
+    EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
+    EXPECT_GT(nested.mDeepest, 1);
+    ExpectEchoAnswered();
+}
+
 // Requests of every form reach the handler exactly as the DOM reads them.
 TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
 {
@@ -415,6 +455,13 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
              "<parameter name=\"n\">" +
              nbspUtf8 + "</parameter><!-- --></command>",
          {{"n", nbsp}}},
+        // an encoding the declaration names that spells such spaces in ASCII bytes
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><command name=\"Echo\"><parameter name=\"k\">+AKA-"
+         "</parameter></command>",
+         {{"k", nbsp}}},
+        {"<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><command name=\"Echo\"><parameter name=\"k\">"
+         "\x1b$B!!\x1b(B</parameter></command>",
+         {{"k", QString(QChar(0x3000))}}},
         // U+FEFF is a character wherever it stands inside a document, leading a value or a name
         {"<command name=\"" + bom + "Echo\" id=\"" + bom + "i\"><parameter name=\"" + bom + "k\">" + bom +
              "v</parameter><parameter name=\"b\">" + bom + bom + "</parameter><parameter name=\"c\">a" + bom +
@@ -693,15 +740,39 @@ TEST_F(ServerTest, HostileDocuments)
         ExpectEchoAnswered();
     }
 
-    RunClients({[&]
-                {
-                    RawClient client(mPort);
-                    client.Send(nested);
-                    const Answer answer = ParseAnswer(client.ReadDocument());
-                    EXPECT_EQ(answer.status, "failed");
-                    EXPECT_TRUE(answer.parameters.value("error").startsWith("error: "))
-                        << answer.parameters.value("error").toStdString();
-                }});
+    // Too deep, also where only a reader with namespaces would stop early (an undeclared prefix,
+    // a prefix bound to nothing, one attribute twice by its namespace): the DOM reads none.
+    const auto closed = [](const QByteArray& rRoot, const QByteArray& rEnd)
+    {
+        QByteArray text = rRoot;
+        for (int i = 0; i < 100; ++i)
+        {
+            text += "<a>";
+        }
+        for (int i = 0; i < 100; ++i)
+        {
+            text += "</a>";
+        }
+        return text + rEnd;
+    };
+    for (const QByteArray& deep :
+         {nested, closed("<command name=\"Echo\">", "</command>"),
+          closed("<p:command name=\"Echo\">", "</p:command>"),
+          closed("<command name=\"Echo\" p:id=\"x\">", "</command>"),
+          closed("<command name=\"Echo\" xmlns:p=\"\">", "</command>"),
+          closed("<command name=\"Echo\" xmlns:a=\"u\" xmlns:b=\"u\" a:x=\"1\" b:x=\"2\">", "</command>")})
+    {
+        RunClients(
+            {[&]
+             {
+                 RawClient client(mPort);
+                 client.Send(deep);
+                 const Answer answer = ParseAnswer(client.ReadDocument());
+                 EXPECT_EQ(answer.status, "failed") << deep.left(40).toStdString();
+                 EXPECT_TRUE(answer.parameters.value("error").startsWith("error: document nested too deeply"))
+                     << answer.parameters.value("error").toStdString();
+             }});
+    }
 }
 
 TEST_F(ServerTest, ClientsThatMisbehave)
