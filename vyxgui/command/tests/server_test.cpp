@@ -1038,6 +1038,20 @@ double CpuSeconds(qint64 pid)
     }
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
+
+// Starts the command server fixture with a limit of 64 descriptors; its port, 0 when it did not
+// start.
+quint16 StartFixtureWith64Descriptors(QProcess& rProcess)
+{
+    rProcess.start("prlimit",
+                   {"--nofile=64", QCoreApplication::applicationDirPath() + "/command-server", "0"});
+    if (!rProcess.waitForStarted(5000) || !rProcess.waitForReadyRead(10000))
+    {
+        return 0;
+    }
+    return rProcess.readLine().trimmed().toUShort();
+}
+
 } // namespace
 
 // The fixture with few descriptors stops accepting before it runs out, idles while connections
@@ -1046,12 +1060,8 @@ TEST(CommandServerFixture, PausesBeforeDescriptorsRunOut)
 {
     std::string why;
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
-    const QString fixture = QCoreApplication::applicationDirPath() + "/command-server";
     QProcess process;
-    process.start("prlimit", {"--nofile=64", fixture, "0"});
-    ASSERT_TRUE(process.waitForStarted(5000));
-    ASSERT_TRUE(process.waitForReadyRead(10000));
-    const quint16 port = process.readLine().trimmed().toUShort();
+    const quint16 port = StartFixtureWith64Descriptors(process);
     ASSERT_NE(port, 0);
 
     // Connections until one is not taken: it waits in the listen queue with its request.
@@ -1125,15 +1135,11 @@ TEST(CommandServerFixture, WaitsWhileTheProcessHoldsEveryDescriptor)
 {
     std::string why;
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
-    const QString fixture = QCoreApplication::applicationDirPath() + "/command-server";
     for (const bool acceptedBefore : {true, false})
     {
         SCOPED_TRACE(acceptedBefore ? "accepted before" : "nothing accepted yet");
         QProcess process;
-        process.start("prlimit", {"--nofile=64", fixture, "0"});
-        ASSERT_TRUE(process.waitForStarted(5000));
-        ASSERT_TRUE(process.waitForReadyRead(10000));
-        const quint16 port = process.readLine().trimmed().toUShort();
+        const quint16 port = StartFixtureWith64Descriptors(process);
         ASSERT_NE(port, 0);
         std::unique_ptr<RawClient> earlier;
         if (acceptedBefore)

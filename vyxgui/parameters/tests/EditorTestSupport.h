@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 #include "vyxgui/media/SliderWidget.h"
 #include "vyxgui/parameters/ParameterSliderGroupWidget.h"
@@ -176,6 +177,17 @@ struct TypingRange
 };
 inline const TypingRange kTypingRanges[] = {
     {0, 1, 2, 0.01}, {-1, 1, 2, 0.01}, {0, 10, 1, 0.5}, {-2, 2, 3, 0.001}, {0, 255, 0, 1}};
+
+// Names a range and the keyboard tracking in a test's trace.
+inline std::string TypingTrace(const TypingRange& rRange, bool tracking)
+{
+    return QStringLiteral("%1 to %2, %3 decimals, tracking %4")
+        .arg(rRange.minimum)
+        .arg(rRange.maximum)
+        .arg(rRange.decimals)
+        .arg(tracking)
+        .toStdString();
+}
 
 // Types into a spin box as a user does: click into it, select all, one key at a time, Return.
 // True when the box's text was rewritten while the keys went in.

@@ -230,12 +230,7 @@ TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
     {
         for (const TypingRange& r : kTypingRanges)
         {
-            SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
-                             .arg(r.minimum)
-                             .arg(r.maximum)
-                             .arg(r.decimals)
-                             .arg(tracking)
-                             .toStdString());
+            SCOPED_TRACE(TypingTrace(r, tracking));
             SpinProbe editor(
                 5, ParameterFacade(Range(5, r.maximum / 2, r.minimum, r.maximum, r.decimals, r.step)));
             editor.mSpinBox->setKeyboardTracking(tracking);

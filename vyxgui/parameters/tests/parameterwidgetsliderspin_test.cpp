@@ -132,12 +132,7 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
     {
         for (const TypingRange& r : kTypingRanges)
         {
-            SCOPED_TRACE(QStringLiteral("%1 to %2, %3 decimals, tracking %4")
-                             .arg(r.minimum)
-                             .arg(r.maximum)
-                             .arg(r.decimals)
-                             .arg(tracking)
-                             .toStdString());
+            SCOPED_TRACE(TypingTrace(r, tracking));
             SliderSpinProbe editor(
                 7, ParameterFacade(Range(7, r.maximum / 2, r.minimum, r.maximum, r.decimals, r.step)));
             editor.mSpinBox->setKeyboardTracking(tracking);
