@@ -148,21 +148,9 @@ bool ReaderTakesName(const QString& rName)
     return !reader.hasError() && elements == 1;
 }
 
+// Keys are element names in Latin-1 (read back through KeyOf).
 bool IsSavableKey(const QByteArray& rKey)
 {
-    if (rKey.isEmpty())
-    {
-        return false;
-    }
-    if (!rKey.contains(':'))
-    {
-        bool valid = IsLatin1NameStart(uchar(rKey.at(0)));
-        for (qsizetype i = 1; valid && i < rKey.size(); ++i)
-        {
-            valid = IsLatin1NameChar(uchar(rKey.at(i)));
-        }
-        return valid;
-    }
     return ReaderTakesName(QString::fromLatin1(rKey));
 }
 

@@ -117,9 +117,14 @@ QString KeyCodeHandler::ValuesToKeycode(const QString& manufacturer, const QStri
     written.prefix = prefix;
     written.footCount = footCount;
     written.frameField = frameField;
-    return IfReadsBack(written.manufacturer + QLatin1Char(' ') + written.filmType + QLatin1Char(' ') +
-                           QString::asprintf("%04d-%04d+%02d", prefix, footCount, frameField),
-                       written);
+    return IfReadsBack(ValuesToKeycodeText(manufacturer, filmType, prefix, footCount, frameField), written);
+}
+
+QString KeyCodeHandler::ValuesToKeycodeText(const QString& manufacturer, const QString& filmType, int prefix,
+                                            int footCount, int frameField)
+{
+    return manufacturer.left(2) + QLatin1Char(' ') + filmType.left(2) + QLatin1Char(' ') +
+           QString::asprintf("%04d-%04d+%02d", prefix, footCount, frameField);
 }
 
 QString KeyCodeHandler::FrameToKeycode(qint64 frame, const QString& manufacturer, const QString& filmType,

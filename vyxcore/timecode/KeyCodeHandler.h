@@ -41,6 +41,10 @@ public:
     // code shorter than two characters, a number wider than its place).
     static QString ValuesToKeycode(const QString& manufacturer, const QString& filmType, int prefix,
                                    int footCount, int frameField);
+    // The same text written whether or not it reads back: codes cut to two characters, numbers
+    // padded to their places.
+    static QString ValuesToKeycodeText(const QString& manufacturer, const QString& filmType, int prefix,
+                                       int footCount, int frameField);
     // An empty text for a frame before 0 or beyond foot count 9999, and for fields that would not
     // read back (codes shorter than two characters, a prefix other than four characters of a number).
     static QString FrameToKeycode(qint64 frame, const QString& manufacturer, const QString& filmType,

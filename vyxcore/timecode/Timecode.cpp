@@ -826,16 +826,8 @@ QString Timecode::AdjustKeycodeString(const QString& text)
     int footCount = 0;
     int frameField = 0;
     KeyCodeHandler::KeycodeToValues(text, manufacturer, filmType, prefix, footCount, frameField);
-    const QString standard =
-        KeyCodeHandler::ValuesToKeycode(manufacturer, filmType, prefix, footCount, frameField);
-    if (!standard.isEmpty())
-    {
-        return standard;
-    }
-    // Fields that would not read back (empty texts of a text that is no key code) keep their
-    // standard form all the same.
-    return manufacturer.left(2) + QLatin1Char(' ') + filmType.left(2) + QLatin1Char(' ') +
-           QString::asprintf("%04d-%04d+%02d", prefix, footCount, frameField);
+    // Unchecked: the empty fields of a text that is no key code keep their standard form too.
+    return KeyCodeHandler::ValuesToKeycodeText(manufacturer, filmType, prefix, footCount, frameField);
 }
 
 QString Timecode::ShowTimecodeAs(const QString& text, DisplayTypeUpTo upTo, DisplayType type)
