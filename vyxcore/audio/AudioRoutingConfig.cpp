@@ -205,7 +205,8 @@ void ReadChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupR
 } // namespace
 
 AudioRoutingConfig::AudioRoutingConfig(int inputSize, int outputSize)
-    : mInputSize(std::clamp(inputSize, 0, mMaxInputSize)), mOutputSize(std::clamp(outputSize, 1, mMaxOutputSize))
+    : mInputSize(std::clamp(inputSize, 0, mMaxInputSize)),
+      mOutputSize(std::clamp(outputSize, 1, mMaxOutputSize))
 {
     DefaultConfig();
 }

@@ -267,7 +267,8 @@ std::map<std::string, std::string> XmlPixie::ReadChildMap() const
         if (node.isElement())
         {
             const QDomElement element = node.toElement();
-            children.emplace(element.tagName().toUtf8().toStdString(), XmlText::Bytes(XmlText::ElementText(element)));
+            children.emplace(element.tagName().toUtf8().toStdString(),
+                             XmlText::Bytes(XmlText::ElementText(element)));
         }
     }
     return children;

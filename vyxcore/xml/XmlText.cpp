@@ -79,7 +79,8 @@ bool IsContinuation(unsigned char c, unsigned char lowest = 0x80, unsigned char 
 // nothing beyond U+10FFFF), or 0.
 std::size_t SequenceLength(const std::string& bytes, std::size_t index)
 {
-    const auto at = [&bytes](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+    const auto at = [&bytes](std::size_t i)
+    { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
     const unsigned char lead = at(index);
     if (lead < 0x80)
     {

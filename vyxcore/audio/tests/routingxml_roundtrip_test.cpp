@@ -62,7 +62,8 @@ const std::vector<std::string>& RoutingNames()
         "\xe2\x80\xa8",
         "\xc2\x85",
         "\xe1\x9a\x80\xe2\x80\x80\xe2\x80\xaf",
-        "\xef\xbb\xbf" "Centre",
+        "\xef\xbb\xbf"
+        "Centre",
         "\xef\xbb\xbf",
         "Centre\xef\xbb\xbf",
         "\xff",
@@ -144,10 +145,10 @@ TEST(AudioRoutingFile, SizesAtAndBeyondEachBoundLoadBackOrAreRefused)
 TEST(AudioRoutingFile, RandomConfigurationsLoadBackEqual)
 {
     std::mt19937 random(6020);
-    const auto pick = [&random](int lowest, int highest) {
-        return std::uniform_int_distribution<int>(lowest, highest)(random);
-    };
-    const auto randomSize = [&]() {
+    const auto pick = [&random](int lowest, int highest)
+    { return std::uniform_int_distribution<int>(lowest, highest)(random); };
+    const auto randomSize = [&]()
+    {
         switch (pick(0, 9))
         {
         case 0:
@@ -160,7 +161,8 @@ TEST(AudioRoutingFile, RandomConfigurationsLoadBackEqual)
             return pick(1, 6);
         }
     };
-    const auto randomName = [&]() {
+    const auto randomName = [&]()
+    {
         const int kind = pick(0, 3);
         if (kind == 0)
         {
@@ -177,7 +179,8 @@ TEST(AudioRoutingFile, RandomConfigurationsLoadBackEqual)
         }
         return name;
     };
-    const auto randomGain = [&]() {
+    const auto randomGain = [&]()
+    {
         const double gains[] = {0.0, -0.0, 1e-11, -145.0, 6.0, 1.0 / 3, -99.5};
         return pick(0, 1) ? gains[pick(0, 6)] : std::uniform_real_distribution<double>(-200, 20)(random);
     };

@@ -300,18 +300,11 @@ TEST(ChannelStateGroupInfo, FromXmlTakesDefaultsAndKeepsIndicesInRange)
 // beyond Latin-1.
 TEST(ChannelStateGroupInfo, EveryNameAndAddressLoadsBackFromText)
 {
-    const QString texts[] = {QStringLiteral("x\x01y"),
-                             QStringLiteral("\x1b[31m"),
-                             QString(QChar(0)) + QStringLiteral("a"),
-                             QString(QChar(0xFFFE)),
-                             QStringLiteral(" "),
-                             QStringLiteral("\t\r\n"),
-                             QString(QChar(0xA0)),
-                             QString(QChar(0x3000)),
-                             QString(QChar(0xFEFF)) + QStringLiteral("Pair"),
-                             QString(QChar(0xD800)),
-                             QStringLiteral("\\u0041"),
-                             QStringLiteral("Studio \u65e5\u672c")};
+    const QString texts[] = {
+        QStringLiteral("x\x01y"), QStringLiteral("\x1b[31m"), QString(QChar(0)) + QStringLiteral("a"),
+        QString(QChar(0xFFFE)),   QStringLiteral(" "),        QStringLiteral("\t\r\n"),
+        QString(QChar(0xA0)),     QString(QChar(0x3000)),     QString(QChar(0xFEFF)) + QStringLiteral("Pair"),
+        QString(QChar(0xD800)),   QStringLiteral("\\u0041"),  QStringLiteral("Studio \u65e5\u672c")};
     for (const QString& text : texts)
     {
         SCOPED_TRACE(text.toUtf8().toHex().toStdString());

@@ -76,8 +76,8 @@ std::vector<TextCase> TextCases()
 QDomDocument ReparsedText(const QDomDocument& written, bool asBytes)
 {
     QDomDocument document;
-    const bool parsed =
-        asBytes ? bool(document.setContent(written.toByteArray(1))) : bool(document.setContent(written.toString()));
+    const bool parsed = asBytes ? bool(document.setContent(written.toByteArray(1)))
+                                : bool(document.setContent(written.toString()));
     EXPECT_TRUE(parsed) << written.toString().toStdString();
     return document;
 }
@@ -108,7 +108,8 @@ TEST(XmlPixieTexts, EveryTextComesBackExactly)
                 const QDomDocument read = ReparsedText(written, asBytes);
                 XmlPixie reader(read.documentElement());
                 EXPECT_EQ(textCase.text, reader.ReadValue("q", QString("default"), storage));
-                EXPECT_EQ(textCase.text.toUtf8().toStdString(), reader.ReadValue("s", std::string("d"), storage));
+                EXPECT_EQ(textCase.text.toUtf8().toStdString(),
+                          reader.ReadValue("s", std::string("d"), storage));
                 if (storage == XmlPixie::StorageElement)
                 {
                     EXPECT_EQ(textCase.text.toUtf8().toStdString(), reader.ReadChildMap()["q"]);
@@ -124,20 +125,21 @@ TEST(XmlPixieTexts, EveryTextComesBackExactly)
 TEST(XmlPixieTexts, EveryByteStringComesBackExactly)
 {
     const std::vector<std::string> cases = {
-        std::string("\xEF\xBB\xBF" "abc"),
+        std::string("\xEF\xBB\xBF"
+                    "abc"),
         std::string("\xEF\xBB\xBF"),
         std::string("a\0b", 3),
         std::string(1, '\0'),
         std::string("\xFF"),
-        std::string("x\xC0\x80y"),         // overlong NUL
-        std::string("\xE0\x80\xAF"),       // overlong slash
-        std::string("\xED\xA0\x80"),       // encoded surrogate
+        std::string("x\xC0\x80y"),   // overlong NUL
+        std::string("\xE0\x80\xAF"), // overlong slash
+        std::string("\xED\xA0\x80"), // encoded surrogate
         std::string("\xED\xB2\x80\xED\xBF\xBF"),
-        std::string("\xF4\x90\x80\x80"),   // beyond U+10FFFF
+        std::string("\xF4\x90\x80\x80"), // beyond U+10FFFF
         std::string("\xF5\xF8\xFE"),
-        std::string("\xC3"),               // cut sequence at the end
-        std::string("\xE2\x82 x"),         // cut sequence inside
-        std::string("\x80\xBF"),           // lone continuations
+        std::string("\xC3"),       // cut sequence at the end
+        std::string("\xE2\x82 x"), // cut sequence inside
+        std::string("\x80\xBF"),   // lone continuations
         std::string("\xF0\x9F\x98\x80 \xEF\xBF\xBE \xEF\xBF\xBF"),
         std::string("\xC2\xA0"),
         std::string("\\xFF \\udcff"),
@@ -170,7 +172,7 @@ TEST(XmlPixieTexts, RandomTextsComeBackExactly)
     std::mt19937 random(60);
     const std::vector<char16_t> pool = {0,      1,      9,      10,     13,     27,     32,     0x7f,
                                         0x85,   0xa0,   0x2028, 0x3000, 0xfeff, 0xfffe, 0xffff, 0xd800,
-                                        0xdbff, 0xdc00, 0xdfff, 0xdc80, u'\\', u'u',   u'0',   u'a',
+                                        0xdbff, 0xdc00, 0xdfff, 0xdc80, u'\\',  u'u',   u'0',   u'a',
                                         u'<',   u'&',   0xe9,   0x65e5, 0x1680, 0x200b};
     for (int round = 0; round < 3000; ++round)
     {
@@ -180,7 +182,8 @@ TEST(XmlPixieTexts, RandomTextsComeBackExactly)
         for (int i = 0; i < length; ++i)
         {
             text += QChar(random() % 3 == 0 ? char16_t(random() % 0x10000) : pool[random() % pool.size()]);
-            bytes += static_cast<char>(random() % 4 == 0 ? random() % 256 : "\\u0aA \xC3\xA4\xEF\xBB\xBF"[random() % 12]);
+            bytes += static_cast<char>(random() % 4 == 0 ? random() % 256
+                                                         : "\\u0aA \xC3\xA4\xEF\xBB\xBF"[random() % 12]);
         }
         const XmlPixie::StorageType storage = kTextStorages[round % 2];
         QDomDocument written;
@@ -215,7 +218,8 @@ TEST(XmlPixieTexts, PlainTextsAreWrittenAsBefore)
     {
         EXPECT_FALSE(e.hasAttributes());
     }
-    EXPECT_EQ(plain[2], root.lastChildElement("e").previousSiblingElement("e").previousSiblingElement("e").text());
+    EXPECT_EQ(plain[2],
+              root.lastChildElement("e").previousSiblingElement("e").previousSiblingElement("e").text());
 
     writer.InsertValue("a", QStringLiteral("x\x01"), XmlPixie::StorageAttribute);
     EXPECT_EQ(QStringLiteral("x\\u0001"), root.attribute("a"));
@@ -234,6 +238,7 @@ TEST(XmlPixieTexts, PlainTextsAreWrittenAsBefore)
     EXPECT_EQ(QStringLiteral("\\u0041"), reader.ReadValue("a", QString(), XmlPixie::StorageAttribute));
     EXPECT_EQ(QStringLiteral("A\\\\u+041"), reader.ReadValue("b", QString(), XmlPixie::StorageAttribute));
     EXPECT_EQ(QStringLiteral("\\u0041"), reader.ReadValue("e", QString(), XmlPixie::StorageElement));
-    EXPECT_EQ(QStringLiteral("A1\\u 41 \\u0x41\\u0041\\"), reader.ReadValue("f", QString(), XmlPixie::StorageElement));
+    EXPECT_EQ(QStringLiteral("A1\\u 41 \\u0x41\\u0041\\"),
+              reader.ReadValue("f", QString(), XmlPixie::StorageElement));
     EXPECT_EQ(QStringLiteral("\\u0041"), reader.ReadValue("g", QString(), XmlPixie::StorageElement));
 }

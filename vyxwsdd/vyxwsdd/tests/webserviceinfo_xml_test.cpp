@@ -310,7 +310,8 @@ const std::vector<std::string>& RecordTexts()
         "\xc2\xa0",
         "\xe3\x80\x80",
         "\xe2\x80\xa8",
-        "\xef\xbb\xbf" "Ingest",
+        "\xef\xbb\xbf"
+        "Ingest",
         "\xef\xbb\xbf",
         "\xff\xfe",
         "\xc0\x80",
@@ -345,9 +346,14 @@ TEST(WebServiceInfoXml, EveryTextLoadsBackFromDragData)
         VyxTest::LogCapture capture;
         if (text.find('\0') == std::string::npos)
         {
-            const Types types = {"description_name__" + text, "host_name__" + text,    "service_name__MOS",
-                                 "vendor_note__" + text,       "group_type__clone",     "group_name__" + text,
-                                 "group_master__0",            "group_members__http://192.0.2.5:8013;FF0000_" + text + ";00FF00"};
+            const Types types = {"description_name__" + text,
+                                 "host_name__" + text,
+                                 "service_name__MOS",
+                                 "vendor_note__" + text,
+                                 "group_type__clone",
+                                 "group_name__" + text,
+                                 "group_master__0",
+                                 "group_members__http://192.0.2.5:8013;FF0000_" + text + ";00FF00"};
             const std::string endpoint = "urn:uuid:" + text;
             const std::string xAddrs = "http://192.0.2.5:8013 " + text;
             const WebServiceInfo announced(endpoint.c_str(), types, xAddrs.c_str());
@@ -359,7 +365,8 @@ TEST(WebServiceInfoXml, EveryTextLoadsBackFromDragData)
         }
 
         const QString wide = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        WebServiceInfo set(QStringLiteral("http://192.0.2.9:8013/") + wide, true, WebServiceInfo::MAINTENANCE);
+        WebServiceInfo set(QStringLiteral("http://192.0.2.9:8013/") + wide, true,
+                           WebServiceInfo::MAINTENANCE);
         const Types before = set.GetTypesList();
         const bool taken = set.SetDescriptionName(text) && set.SetSoftwareVersion(text);
         EXPECT_EQ(text.find(' ') == std::string::npos, taken);
