@@ -205,7 +205,8 @@ void ReadChannels(XmlPixie& pixie, const char* container, const SoundfieldGroupR
 } // namespace
 
 AudioRoutingConfig::AudioRoutingConfig(int inputSize, int outputSize)
-    : mInputSize(inputSize), mOutputSize(outputSize)
+    : mInputSize(std::clamp(inputSize, 0, mMaxInputSize)),
+      mOutputSize(std::clamp(outputSize, 1, mMaxOutputSize))
 {
     DefaultConfig();
 }
@@ -344,11 +345,15 @@ double AudioRoutingConfig::CheckDecibel(double decibel)
     return std::min(std::max(decibel, mMinDecibel), mMaxDecibel);
 }
 
-void AudioRoutingConfig::SetInputSize(int size)
+bool AudioRoutingConfig::SetInputSize(int size)
 {
-    if (size == mInputSize || size <= 0)
+    if (size <= 0 || size > mMaxInputSize)
     {
-        return;
+        return false;
+    }
+    if (size == mInputSize)
+    {
+        return true;
     }
     if (mOutputChannels)
     {
@@ -379,8 +384,7 @@ void AudioRoutingConfig::SetInputSize(int size)
         {
             mInputChannels->RemoveAudioChannel(id);
         }
-        // A size below 0 (from the constructor) never made channels.
-        for (int id = std::max(mInputSize, 0); id < size; ++id)
+        for (int id = mInputSize; id < size; ++id)
         {
             const auto channel = NewChannel(id);
             if (channel)
@@ -391,13 +395,18 @@ void AudioRoutingConfig::SetInputSize(int size)
         }
     }
     mInputSize = size;
+    return true;
 }
 
-void AudioRoutingConfig::SetOutputSize(int size)
+bool AudioRoutingConfig::SetOutputSize(int size)
 {
-    if (size == mOutputSize || size <= 0 || size > mMaxOutputSize)
+    if (size <= 0 || size > mMaxOutputSize)
     {
-        return;
+        return false;
+    }
+    if (size == mOutputSize)
+    {
+        return true;
     }
     if (mOutputChannels)
     {
@@ -413,12 +422,13 @@ void AudioRoutingConfig::SetOutputSize(int size)
         {
             mOutputChannels->RemoveAudioChannel(id);
         }
-        for (int id = std::max(mOutputSize, 0); id < size; ++id)
+        for (int id = mOutputSize; id < size; ++id)
         {
             mOutputChannels->AddAudioChannel(NewChannel(id));
         }
     }
     mOutputSize = size;
+    return true;
 }
 
 bool AudioRoutingConfig::GetInputMute(int id) const
@@ -638,8 +648,9 @@ void AudioRoutingConfig::FromXml(const QDomElement& element)
     {
         return;
     }
-    // Sizes bound what gets allocated; more than 32 outputs would also alias in the mask.
-    mInputSize = ReadSize(pixie, "inputsize", 0, mMaxXmlInputSize, 0);
+    // The bounds of the constructor and the setters: what gets allocated stays bounded, and more
+    // than 32 outputs would alias in the mask.
+    mInputSize = ReadSize(pixie, "inputsize", 0, mMaxInputSize, 0);
     mOutputSize = ReadSize(pixie, "outputsize", 1, mMaxOutputSize, 16);
     DefaultConfig();
 

@@ -16,12 +16,14 @@ namespace VyxCore
 class AudioRoutingConfig
 {
 public:
-    // Outputs are limited by the 32-bit output mask; inputs read from a file by this cap.
+    // Outputs are limited by the 32-bit output mask; inputs by this cap, so that every size the
+    // model holds is one that a file can hold and a reader allocates.
     static constexpr int mMaxOutputSize = 32;
-    static constexpr int mMaxXmlInputSize = 256;
+    static constexpr int mMaxInputSize = 256;
     static constexpr double mMinDecibel = -145.0;
     static constexpr double mMaxDecibel = 6.0;
 
+    // Sizes are limited to 0 to 256 inputs and 1 to 32 outputs.
     AudioRoutingConfig(int inputSize, int outputSize);
     AudioRoutingConfig(const AudioRoutingConfig& other);
     AudioRoutingConfig& operator=(const AudioRoutingConfig& other);
@@ -46,9 +48,9 @@ public:
     bool RemoveRouting(int inputId, int outputId);
     static double CheckDecibel(double decibel);
 
-    void SetInputSize(int size);
-    // Refuses 0 or less and more than 32.
-    void SetOutputSize(int size);
+    // Refuse 0 or less and more than 256 inputs or 32 outputs: false, nothing changed.
+    bool SetInputSize(int size);
+    bool SetOutputSize(int size);
 
     bool GetInputMute(int id) const;
     bool GetOutputMute(int id) const;

@@ -11,12 +11,6 @@ namespace VyxCore
 
 namespace
 {
-// Names and URLs travel as 8-bit text; characters beyond Latin-1 become "?".
-QString Ascii(const QString& text)
-{
-    return QString::fromLatin1(text.toLatin1());
-}
-
 qint32 ColorToNumber(const Color& color)
 {
     const std::uint32_t bits = (std::uint32_t(color.mExtra) << 24) | (std::uint32_t(color.mRed) << 16) |
@@ -174,13 +168,14 @@ void ChannelStateGroupInfo::ToXml(QDomElement& element) const
     pixie.InsertValue("grouptype", static_cast<int>(mType), XmlPixie::StorageAttribute);
     pixie.InsertUIntValue("groupmasterindex", mMasterIndex, XmlPixie::StorageAttribute);
     pixie.InsertUIntValue("groupownindex", mOwnIndex, XmlPixie::StorageAttribute);
-    pixie.InsertValue("groupname", Ascii(mName), XmlPixie::StorageAttribute);
+    // The name (from a UTF-8 announcement) and the URLs are written whole.
+    pixie.InsertValue("groupname", mName, XmlPixie::StorageAttribute);
 
     pixie.EnterContainer("groupmembers");
     for (const GroupMember& member : mMembers)
     {
         pixie.EnterContainer("groupmember");
-        pixie.InsertValue("groupmemberaddress", Ascii(member.GetUrlText()), XmlPixie::StorageAttribute);
+        pixie.InsertValue("groupmemberaddress", member.GetUrlText(), XmlPixie::StorageAttribute);
         pixie.InsertValue("groupmembercolor", static_cast<int>(ColorToNumber(member.GetColor())),
                           XmlPixie::StorageAttribute);
         pixie.LeaveContainer();
@@ -200,7 +195,7 @@ void ChannelStateGroupInfo::FromXml(const QDomElement& element)
     const int type = pixie.ReadValue("grouptype", 0, XmlPixie::StorageAttribute);
     mMasterIndex = pixie.ReadUIntValue("groupmasterindex", 0, XmlPixie::StorageAttribute);
     mOwnIndex = pixie.ReadUIntValue("groupownindex", NotAMember, XmlPixie::StorageAttribute);
-    mName = Ascii(pixie.ReadValue("groupname", QString(""), XmlPixie::StorageAttribute));
+    mName = pixie.ReadValue("groupname", QString(""), XmlPixie::StorageAttribute);
 
     if (pixie.EnterContainer("groupmembers"))
     {
@@ -209,7 +204,7 @@ void ChannelStateGroupInfo::FromXml(const QDomElement& element)
             const QString url =
                 pixie.ReadValue("groupmemberaddress", QString(""), XmlPixie::StorageAttribute);
             const int color = pixie.ReadValue("groupmembercolor", 0, XmlPixie::StorageAttribute);
-            mMembers.append(GroupMember(Ascii(url), ColorFromNumber(color)));
+            mMembers.append(GroupMember(url, ColorFromNumber(color)));
             pixie.LeaveContainer();
         }
         pixie.LeaveContainer();

@@ -6,6 +6,8 @@
 #include <QDomElement>
 #include <QXmlStreamReader>
 
+#include "vyxcore/xml/XmlText.h"
+
 namespace VyxCore
 {
 
@@ -91,10 +93,6 @@ QByteArray BuildOption(const CodecConfig::KeyMap& rMap)
     return result;
 }
 
-// A value that a file cannot hold as plain text is written with this attribute, its troublesome
-// UTF-16 units as "\uXXXX" and backslashes as "\\".
-const QString EscapedAttribute = QStringLiteral("escaped");
-
 // Name characters of XML in Latin-1, as Qt's reader takes them; the colon is left to the reader.
 bool IsLatin1NameStart(uchar c)
 {
@@ -152,118 +150,6 @@ bool ReaderTakesName(const QString& rName)
 bool IsSavableKey(const QByteArray& rKey)
 {
     return ReaderTakesName(QString::fromLatin1(rKey));
-}
-
-// XML 1.0 holds no control character other than tab, line feed and carriage return, neither
-// U+FFFE nor U+FFFF, and no surrogate outside a pair.
-bool IsXmlChar(const QString& rText, qsizetype index)
-{
-    const char16_t c = rText.at(index).unicode();
-    if (c < 0x20)
-    {
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    }
-    if (QChar::isHighSurrogate(c))
-    {
-        return index + 1 < rText.size() && rText.at(index + 1).isLowSurrogate();
-    }
-    if (QChar::isLowSurrogate(c))
-    {
-        return index > 0 && rText.at(index - 1).isHighSurrogate();
-    }
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
-// A reader drops a text of blanks only, Unicode blanks (U+00A0, U+3000, ...) included.
-bool IsBlanksOnly(const QString& rText)
-{
-    for (const QChar c : rText)
-    {
-        if (!c.isSpace())
-        {
-            return false;
-        }
-    }
-    return !rText.isEmpty();
-}
-
-// Plain text would not come back: it holds what XML 1.0 cannot, or blanks only.
-bool NeedsEscapedForm(const QString& rText)
-{
-    for (qsizetype i = 0; i < rText.size(); ++i)
-    {
-        if (!IsXmlChar(rText, i))
-        {
-            return true;
-        }
-    }
-    return IsBlanksOnly(rText);
-}
-
-QString Escaped(const QString& rText)
-{
-    // blanks beyond ASCII are written as units only where the text would stay blanks only,
-    // so every other escaped text keeps its earlier form
-    const bool blanksOnly = IsBlanksOnly(rText);
-    QString out;
-    for (qsizetype i = 0; i < rText.size(); ++i)
-    {
-        const char16_t c = rText.at(i).unicode();
-        if (c == u'\\')
-        {
-            out += QStringLiteral("\\\\");
-        }
-        else if (c <= 0x20 || !IsXmlChar(rText, i) || (blanksOnly && QChar::isSpace(c)))
-        {
-            out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
-        }
-        else
-        {
-            out += QChar(c);
-        }
-    }
-    return out;
-}
-
-bool IsEscapeHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// The reverse of Escaped; any other backslash stays as it is.
-QString Unescaped(const QString& rText)
-{
-    QString out;
-    for (qsizetype i = 0; i < rText.size(); ++i)
-    {
-        if (rText.at(i) == u'\\' && i + 1 < rText.size())
-        {
-            if (rText.at(i + 1) == u'\\')
-            {
-                out += QLatin1Char('\\');
-                ++i;
-                continue;
-            }
-            // exactly four hex digits: toUInt alone would also take " 41 ", "+041" or "0x41"
-            const QString digits = rText.mid(i + 2, 4);
-            bool ok = digits.size() == 4 && std::all_of(digits.begin(), digits.end(), IsEscapeHexDigit);
-            const uint unit = ok ? digits.toUInt(&ok, 16) : 0;
-            if (rText.at(i + 1) == u'u' && ok)
-            {
-                out += QChar(char16_t(unit));
-                i += 5;
-                continue;
-            }
-        }
-        out += rText.at(i);
-    }
-    return out;
-}
-
-QString TextOf(const QDomElement& rElement)
-{
-    return rElement.attribute(EscapedAttribute) == QLatin1String("1") ? Unescaped(rElement.text())
-                                                                      : rElement.text();
 }
 
 // The key an element names; empty (which no setter takes) when its name is not Latin-1, since
@@ -399,15 +285,7 @@ bool CodecConfig::SetXmlTextElement(QDomElement& rParent, const QString& rName, 
         return false;
     }
     QDomElement element = document.createElement(rName);
-    if (NeedsEscapedForm(rText))
-    {
-        element.setAttribute(EscapedAttribute, QStringLiteral("1"));
-        element.appendChild(document.createTextNode(Escaped(rText)));
-    }
-    else
-    {
-        element.appendChild(document.createTextNode(rText));
-    }
+    XmlText::SetElementText(element, rText);
     rParent.appendChild(element);
     return true;
 }
@@ -454,7 +332,7 @@ void CodecConfig::FromXml(const QDomElement& rElement, const CodecConfig& rDefau
                 for (QDomElement key = effect.firstChildElement(); !key.isNull();
                      key = key.nextSiblingElement())
                 {
-                    SetEffectValue(KeyOf(effect), KeyOf(key), TextOf(key));
+                    SetEffectValue(KeyOf(effect), KeyOf(key), XmlText::ElementText(key));
                 }
             }
         }
@@ -462,20 +340,20 @@ void CodecConfig::FromXml(const QDomElement& rElement, const CodecConfig& rDefau
         {
             for (QDomElement key = child.firstChildElement(); !key.isNull(); key = key.nextSiblingElement())
             {
-                SetOptionValue(KeyOf(key), TextOf(key));
+                SetOptionValue(KeyOf(key), XmlText::ElementText(key));
             }
         }
         else if (tag == QLatin1String("additionals"))
         {
             for (QDomElement key = child.firstChildElement(); !key.isNull(); key = key.nextSiblingElement())
             {
-                SetValue(KeyOf(key), TextOf(key));
+                SetValue(KeyOf(key), XmlText::ElementText(key));
             }
         }
         else
         {
             // a setting written straight under the element counts as an option
-            SetOptionValue(KeyOf(child), TextOf(child));
+            SetOptionValue(KeyOf(child), XmlText::ElementText(child));
         }
     }
 }

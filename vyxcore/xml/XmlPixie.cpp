@@ -3,6 +3,8 @@
 #include <QDomNode>
 #include <QDomText>
 
+#include "vyxcore/xml/XmlText.h"
+
 namespace VyxCore
 {
 
@@ -89,13 +91,14 @@ void XmlPixie::Insert(const char* name, const QString& text, StorageType storage
         return;
     }
     QDomElement& current = mContainers.last();
+    // texts that plain XML would lose or not parse are written escaped and marked
     if (storage != StorageElement)
     {
-        current.setAttribute(Name(name), text);
+        XmlText::SetAttributeText(current, Name(name), text);
         return;
     }
     QDomElement element = mDocument.createElement(Name(name));
-    element.appendChild(mDocument.createTextNode(text));
+    XmlText::SetElementText(element, text);
     current.appendChild(element);
 }
 
@@ -116,7 +119,7 @@ void XmlPixie::InsertValue(const char* name, bool value, StorageType storage)
 
 void XmlPixie::InsertValue(const char* name, const std::string& value, StorageType storage)
 {
-    Insert(name, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())), storage);
+    Insert(name, XmlText::FromBytes(value), storage);
 }
 
 void XmlPixie::InsertValue(const char* name, const QString& value, StorageType storage)
@@ -158,7 +161,7 @@ bool XmlPixie::Find(const char* name, StorageType storage, QString& text) const
         {
             return false;
         }
-        text = current.attribute(Name(name));
+        text = XmlText::AttributeText(current, Name(name));
         return true;
     }
     const QDomElement element = current.firstChildElement(Name(name));
@@ -166,7 +169,7 @@ bool XmlPixie::Find(const char* name, StorageType storage, QString& text) const
     {
         return false;
     }
-    text = element.text();
+    text = XmlText::ElementText(element);
     return true;
 }
 
@@ -205,7 +208,7 @@ bool XmlPixie::ReadValue(const char* name, bool defaultValue, StorageType storag
 std::string XmlPixie::ReadValue(const char* name, const std::string& defaultValue, StorageType storage) const
 {
     QString text;
-    return Find(name, storage, text) ? text.toUtf8().toStdString() : defaultValue;
+    return Find(name, storage, text) ? XmlText::Bytes(text) : defaultValue;
 }
 
 QString XmlPixie::ReadValue(const char* name, const QString& defaultValue, StorageType storage) const
@@ -264,7 +267,8 @@ std::map<std::string, std::string> XmlPixie::ReadChildMap() const
         if (node.isElement())
         {
             const QDomElement element = node.toElement();
-            children.emplace(element.tagName().toUtf8().toStdString(), element.text().toUtf8().toStdString());
+            children.emplace(element.tagName().toUtf8().toStdString(),
+                             XmlText::Bytes(XmlText::ElementText(element)));
         }
     }
     return children;

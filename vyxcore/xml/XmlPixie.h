@@ -42,7 +42,9 @@ public:
     // The element the cursor was built on is never left.
     void LeaveContainer();
 
-    // Inserts do nothing on a cursor that is not valid for writing.
+    // Inserts do nothing on a cursor that is not valid for writing. Every text comes back from
+    // the reads exactly (see XmlText): texts that plain XML would lose are written escaped and
+    // marked, byte strings that are not UTF-8 keep their bytes.
     void InsertValue(const char* name, int value, StorageType storage);
     void InsertValue(const char* name, double value, StorageType storage);
     void InsertValue(const char* name, bool value, StorageType storage);

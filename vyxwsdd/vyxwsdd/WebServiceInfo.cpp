@@ -48,11 +48,6 @@ std::string ToAscii(const QString& text)
     return text.toLatin1().toStdString();
 }
 
-QString Ascii(const QString& text)
-{
-    return QString::fromLatin1(text.toLatin1());
-}
-
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -519,14 +514,15 @@ void WebServiceInfo::ToXml(QDomElement& element) const
     pixie.InsertValue("softwaremanufacturer", GetSoftwareManufacturer(), asElement);
     pixie.InsertValue("softwarename", GetSoftwareName(), asElement);
     pixie.InsertValue("softwareversion", GetSoftwareVersion(), asElement);
-    pixie.InsertValue("displayname", Ascii(mDisplayName), asElement);
-    pixie.InsertValue("hostname", Ascii(mHostName), asElement);
+    // Names and URLs are written whole: host and group names come from UTF-8 announcements.
+    pixie.InsertValue("displayname", mDisplayName, asElement);
+    pixie.InsertValue("hostname", mHostName, asElement);
 
     pixie.EnterContainer("xaddresses");
     for (const QString& url : mUrls)
     {
         pixie.EnterContainer("xaddress");
-        pixie.InsertValue("url", Ascii(url), XmlPixie::StorageAttribute);
+        pixie.InsertValue("url", url, XmlPixie::StorageAttribute);
         pixie.LeaveContainer();
     }
     pixie.LeaveContainer();
@@ -576,14 +572,14 @@ void WebServiceInfo::FromXml(const QDomElement& element, const VyxConfig::LocalI
     SetSoftwareName(pixie.ReadValue("softwarename", none, asElement));
     SetSoftwareVersion(pixie.ReadValue("softwareversion", none, asElement));
 
-    mDisplayName = Ascii(pixie.ReadValue("displayname", QString(""), asElement));
-    mHostName = Ascii(pixie.ReadValue("hostname", QString(""), asElement));
+    mDisplayName = pixie.ReadValue("displayname", QString(""), asElement);
+    mHostName = pixie.ReadValue("hostname", QString(""), asElement);
 
     if (pixie.EnterContainer("xaddresses"))
     {
         while (pixie.EnterContainer("xaddress"))
         {
-            mUrls.append(Ascii(pixie.ReadValue("url", QString(""), XmlPixie::StorageAttribute)));
+            mUrls.append(pixie.ReadValue("url", QString(""), XmlPixie::StorageAttribute));
             pixie.LeaveContainer();
         }
         pixie.LeaveContainer();

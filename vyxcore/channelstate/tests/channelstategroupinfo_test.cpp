@@ -294,3 +294,37 @@ TEST(ChannelStateGroupInfo, FromXmlTakesDefaultsAndKeepsIndicesInRange)
     group.ToXml(null);
     EXPECT_TRUE(null.isNull());
 }
+
+// Names and member addresses of every class, as they arrive from announcements or callers, come
+// back from the saved text: controls, noncharacters, blanks, byte order marks, NUL, characters
+// beyond Latin-1.
+TEST(ChannelStateGroupInfo, EveryNameAndAddressLoadsBackFromText)
+{
+    const QString texts[] = {
+        QStringLiteral("x\x01y"), QStringLiteral("\x1b[31m"), QString(QChar(0)) + QStringLiteral("a"),
+        QString(QChar(0xFFFE)),   QStringLiteral(" "),        QStringLiteral("\t\r\n"),
+        QString(QChar(0xA0)),     QString(QChar(0x3000)),     QString(QChar(0xFEFF)) + QStringLiteral("Pair"),
+        QString(QChar(0xD800)),   QStringLiteral("\\u0041"),  QStringLiteral("Studio \u65e5\u672c")};
+    for (const QString& text : texts)
+    {
+        SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+        ChannelStateGroupInfo group;
+        group.SetName(text);
+        Members members;
+        members.append(Member(QStringLiteral("http://10.0.0.1:8011/") + text, Rgb(1, 2, 3)));
+        members.append(Member(text, Rgb(4, 5, 6)));
+        ASSERT_TRUE(group.Set(ChannelStateGroupInfo::GroupClone, members, 1, 0));
+
+        QDomDocument document;
+        QDomElement element = document.createElement("groupinformation");
+        document.appendChild(element);
+        group.ToXml(element);
+        QDomDocument parsed;
+        ASSERT_TRUE(parsed.setContent(document.toByteArray(1)));
+        ChannelStateGroupInfo read;
+        read.FromXml(parsed.documentElement());
+        VyxTest::ExpectSameGroup(group, read);
+        EXPECT_EQ(text, read.GetName());
+        EXPECT_EQ(text, read.GetMembers()[1].GetUrlText());
+    }
+}

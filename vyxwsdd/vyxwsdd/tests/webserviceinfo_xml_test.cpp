@@ -288,3 +288,98 @@ TEST(WebServiceInfoXml, NullElementsAndMatchersLeaveTheRecordAlone)
     info.FromXml(document.documentElement(), &matcher);
     EXPECT_EQ(QStringList({"http://192.0.2.5:8011", "http://192.0.2.6:8011"}), info.GetMatchingUrls());
 }
+
+namespace
+{
+// Texts of every class that an announcement or a caller can give a record: controls,
+// noncharacters, blanks, byte order marks, NUL and bytes that are not UTF-8.
+const std::vector<std::string>& RecordTexts()
+{
+    static const std::vector<std::string> texts = {
+        "Ingest",
+        "x\x01y",
+        "\x1b[31mred",
+        std::string("a\0b", 3),
+        "\x7f\xc2\x85",
+        "\xef\xbf\xbe",
+        "\xef\xbf\xbf",
+        "\t",
+        "\n",
+        "\r\n",
+        "a\rb",
+        "\xc2\xa0",
+        "\xe3\x80\x80",
+        "\xe2\x80\xa8",
+        "\xef\xbb\xbf"
+        "Ingest",
+        "\xef\xbb\xbf",
+        "\xff\xfe",
+        "\xc0\x80",
+        "\xed\xa0\x80",
+        "\xe2\x82",
+        "\\u0041\\",
+        "<&>\"']]>",
+        "Studio \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xac",
+    };
+    return texts;
+}
+
+WebServiceInfo ReadAsDragData(const WebServiceInfo& info)
+{
+    QDomDocument document;
+    WriteRecord(document, info);
+    QDomDocument dropped;
+    EXPECT_TRUE(dropped.setContent(document.toByteArray(1))) << document.toString().toStdString();
+    WebServiceInfo read;
+    read.FromXml(dropped.documentElement(), nullptr);
+    return read;
+}
+} // namespace
+
+// Whatever a server announces, and whatever a caller sets, comes back from the drag data; a
+// setter that refuses a text stores nothing.
+TEST(WebServiceInfoXml, EveryTextLoadsBackFromDragData)
+{
+    for (const std::string& text : RecordTexts())
+    {
+        SCOPED_TRACE(QByteArray::fromStdString(text).toHex().toStdString());
+        VyxTest::LogCapture capture;
+        if (text.find('\0') == std::string::npos)
+        {
+            const Types types = {"description_name__" + text,
+                                 "host_name__" + text,
+                                 "service_name__MOS",
+                                 "vendor_note__" + text,
+                                 "group_type__clone",
+                                 "group_name__" + text,
+                                 "group_master__0",
+                                 "group_members__http://192.0.2.5:8013;FF0000_" + text + ";00FF00"};
+            const std::string endpoint = "urn:uuid:" + text;
+            const std::string xAddrs = "http://192.0.2.5:8013 " + text;
+            const WebServiceInfo announced(endpoint.c_str(), types, xAddrs.c_str());
+            const WebServiceInfo read = ReadAsDragData(announced);
+            ExpectSameRecord(announced, read);
+            EXPECT_EQ(text, read.GetDescriptionName());
+            EXPECT_EQ(text, read.GetGenericType("vendor_note"));
+            EXPECT_EQ("urn:uuid:" + text, read.GetEndpoint());
+        }
+
+        const QString wide = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        WebServiceInfo set(QStringLiteral("http://192.0.2.9:8013/") + wide, true,
+                           WebServiceInfo::MAINTENANCE);
+        const Types before = set.GetTypesList();
+        const bool taken = set.SetDescriptionName(text) && set.SetSoftwareVersion(text);
+        EXPECT_EQ(text.find(' ') == std::string::npos, taken);
+        if (!taken)
+        {
+            EXPECT_EQ(before, set.GetTypesList());
+        }
+        set.SetDisplayName(wide);
+        set.SetHostName(QStringLiteral("host ") + wide);
+        const WebServiceInfo read = ReadAsDragData(set);
+        ExpectSameRecord(set, read);
+        EXPECT_EQ(set.GetDescriptionName(), read.GetDescriptionName());
+        EXPECT_EQ(wide, read.GetDisplayName());
+        EXPECT_EQ(taken ? text : std::string(), read.GetSoftwareVersion());
+    }
+}
