@@ -26,10 +26,22 @@ inline void SetSpinRange(QDoubleSpinBox& rBox, const VyxRaw::ParameterFacade& rF
     rBox.setDecimals(pRange ? pRange->mDecimals : 0);
 }
 
+// The line edit of a spin box, where the user types.
+inline QLineEdit* SpinLineEdit(const QAbstractSpinBox& rBox)
+{
+    return rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// A value as the box keeps it when set: its steps add up without rounding to the decimals.
+inline double RoundedForBox(const QDoubleSpinBox& rBox, double value)
+{
+    return QString::number(value, 'f', rBox.decimals()).toDouble();
+}
+
 // The user has typed into the box since its text was last written.
 inline bool SpinBeingTyped(const QAbstractSpinBox& rBox)
 {
-    const QLineEdit* pEdit = rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    const QLineEdit* pEdit = SpinLineEdit(rBox);
     return pEdit && pEdit->isModified();
 }
 
@@ -81,6 +93,19 @@ inline qsizetype SelectionLowerBound(const QList<QVariant>& rValues, const QMap<
         --it;
     }
     return SelectionPosition(rValues, it.value());
+}
+
+// Position that a value changed from `before` to x snaps to: an allowed value is itself; between
+// two allowed values the next one in the direction of the change. May be -1 below the first.
+inline qsizetype SnapPosition(const QList<QVariant>& rValues, const QMap<double, double>& rLookup, double x,
+                              double before)
+{
+    qsizetype k = SelectionLowerBound(rValues, rLookup, x);
+    if (before > x && !rLookup.contains(x))
+    {
+        --k;
+    }
+    return k;
 }
 
 } // namespace Detail
