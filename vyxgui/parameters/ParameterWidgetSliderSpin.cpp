@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,7 +123,10 @@ void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
     }
     else
     {
-        mSlider->SetValue(ModelPosition(Scale() * value));
+        // The box holds a value beyond the range at its end; the slider stays at its end too, so
+        // that its keys step from the value shown.
+        const int position = ModelPosition(Scale() * value);
+        mSlider->SetValue(std::max(mSlider->GetMinValue(), std::min(mSlider->GetMaxValue(), position)));
     }
 }
 

@@ -232,8 +232,9 @@ TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
         return ParameterFacade(pSelection);
     };
     const QList<Case> cases = {
-        {range(0, 1, 2, 0.01), {0, 0.05, 0.5, 0.95, 1}},
-        {range(-10, 10, 1, 0.5), {-10, -9.5, 0, 3.5, 10}},
+        // the model may set a value beyond the range: the editor shows its end and steps from there
+        {range(0, 1, 2, 0.01), {0, 0.05, 0.5, 0.95, 1, 1.5, -0.5}},
+        {range(-10, 10, 1, 0.5), {-10, -9.5, 0, 3.5, 10, 12, -25}},
         {range(0, 255, 0, 1), {0, 9, 128, 250, 255}},
         {selection({1, 2, 5, 10, 20, 50}, 0, 1), {1, 2, 5, 20, 50}},
         {selection({-1, -0.5, 0, 0.5, 1}, 2, 0.25), {-1, -0.5, 0, 1}},
