@@ -132,7 +132,9 @@ void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
 
 QVariant ParameterWidgetSliderSpin::GetValue() const
 {
-    return QVariant(mSpinBox->value());
+    // while the box still shows the keys, the value kept is where the slider went
+    const double kept = mTyping ? SliderValue() : std::numeric_limits<double>::quiet_NaN();
+    return QVariant(std::isnan(kept) ? mSpinBox->value() : kept);
 }
 
 void ParameterWidgetSliderSpin::Reset(VyxRaw::ParameterFacade facade)

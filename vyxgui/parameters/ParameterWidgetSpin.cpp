@@ -56,6 +56,11 @@ void ParameterWidgetSpin::SetValue(const QVariant& rValue)
 
 QVariant ParameterWidgetSpin::GetValue() const
 {
+    // while the box still shows the keys, the value kept is the one reported
+    if (mTyping && !std::isnan(mTypedResult))
+    {
+        return QVariant(mTypedResult);
+    }
     return QVariant(mSpinBox->value());
 }
 

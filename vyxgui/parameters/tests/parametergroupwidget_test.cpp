@@ -522,6 +522,16 @@ TEST(ParameterGroupWidget, ForwardsWhatTheChildrenKeep)
             EditorWindow window(pEditor);
             ASSERT_TRUE(window.IsActive());
             QSignalSpy group(pEditor, &ParameterWidget::ValueChanged);
+            // what the child answers when it reports, as an owner reading it back sees it
+            int readBackWrong = 0;
+            QObject::connect(pEditor, &ParameterWidget::ValueChanged, pEditor,
+                             [&](Pid pid, const QVariant& rValue)
+                             {
+                                 if (pEditor->mChildWidgets.value(pid)->GetValue() != rValue)
+                                 {
+                                     ++readBackWrong;
+                                 }
+                             });
             for (ParameterWidget* pChild : pEditor->mChildWidgets)
             {
                 auto* pBox = pChild->findChild<QDoubleSpinBox*>();
@@ -535,8 +545,9 @@ TEST(ParameterGroupWidget, ForwardsWhatTheChildrenKeep)
                     const QList<QPair<Pid, double>> reports = Values(group);
                     const bool reported =
                         reports.isEmpty() ? kept == before : reports.last() == qMakePair(pChild->GetPid(), kept);
-                    if (!reported || pChild->GetValue() != QVariant(kept))
+                    if (!reported || pChild->GetValue() != QVariant(kept) || readBackWrong > 0)
                     {
+                        readBackWrong = 0;
                         wrong.append(QStringLiteral("child %1 tracking %2 %3: %4 from %5 kept %6")
                                          .arg(pChild->GetPid())
                                          .arg(tracking)
