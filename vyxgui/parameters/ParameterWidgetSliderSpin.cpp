@@ -94,7 +94,19 @@ void ParameterWidgetSliderSpin::Init()
     connect(Detail::SpinLineEdit(*mSpinBox), &QLineEdit::textEdited, this,
             &ParameterWidgetSliderSpin::TypingStarted);
     connect(mSpinBox, &QAbstractSpinBox::editingFinished, this, &ParameterWidgetSliderSpin::TypingFinished);
+    mSpinBox->installEventFilter(this);
     Reset(mFacade);
+}
+
+bool ParameterWidgetSliderSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // the step goes from the value the typed text keeps, as after Return
+    if (pWatched == mSpinBox && mTyping && Detail::StepsSpin(pEvent))
+    {
+        mSpinBox->interpretText();
+        TypingFinished();
+    }
+    return ParameterWidget::eventFilter(pWatched, pEvent);
 }
 
 int ParameterWidgetSliderSpin::Scale() const

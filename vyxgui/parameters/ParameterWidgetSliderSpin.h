@@ -38,6 +38,9 @@ public slots:
     virtual void SpinEditingFinished();
 
 protected:
+    // A step of the box while typed text is still there first ends the typing.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
     // 10 to the power of the spin box's decimals, kept within 32 bits.
     int Scale() const;
     // The slider position of a value in the own copy's allowed values, -1 when absent.

@@ -43,7 +43,19 @@ void ParameterWidgetSpin::Init()
             &ParameterWidgetSpin::ValueChangedBySpin);
     connect(Detail::SpinLineEdit(*mSpinBox), &QLineEdit::textEdited, this, &ParameterWidgetSpin::TypingStarted);
     connect(mSpinBox, &QAbstractSpinBox::editingFinished, this, &ParameterWidgetSpin::TypingFinished);
+    mSpinBox->installEventFilter(this);
     Reset(mFacade);
+}
+
+bool ParameterWidgetSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // the step goes from the value the typed text keeps, as after Return
+    if (pWatched == mSpinBox && mTyping && Detail::StepsSpin(pEvent))
+    {
+        mSpinBox->interpretText();
+        TypingFinished();
+    }
+    return ParameterWidget::eventFilter(pWatched, pEvent);
 }
 
 void ParameterWidgetSpin::SetValue(const QVariant& rValue)

@@ -30,6 +30,9 @@ public slots:
     virtual void ValueChangedBySpin(double value);
 
 protected:
+    // A step of the box while typed text is still there first ends the typing.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
     QDoubleSpinBox* mSpinBox;
     QList<QVariant> mSelectionValues;
     QMap<double, double> mSelectionLookup;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QMap>
@@ -38,11 +39,19 @@ inline double RoundedForBox(const QDoubleSpinBox& rBox, double value)
     return QString::number(value, 'f', rBox.decimals()).toDouble();
 }
 
-// The user has typed into the box since its text was last written.
-inline bool SpinBeingTyped(const QAbstractSpinBox& rBox)
+// A key or wheel event that makes the box step its value.
+inline bool StepsSpin(const QEvent* pEvent)
 {
-    const QLineEdit* pEdit = SpinLineEdit(rBox);
-    return pEdit && pEdit->isModified();
+    if (pEvent->type() == QEvent::Wheel)
+    {
+        return true;
+    }
+    if (pEvent->type() != QEvent::KeyPress)
+    {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(pEvent)->key();
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
 // The allowed values of a value selection; empty for anything else.

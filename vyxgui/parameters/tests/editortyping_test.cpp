@@ -365,4 +365,70 @@ TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
+// A key or the wheel used on the box while the typed text is still there steps from the value
+// that text keeps, as if the edit had been ended first.
+TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
+{
+    const QList<QVariant> allowed = {1, 2, 5, 10, 20, 50};
+    const struct
+    {
+        bool selection;
+        const char* text;
+        bool up;
+        bool wheel;
+        double kept;
+    } cases[] = {
+        // 15 typed from 20 keeps 10; a step from there
+        {true, "15", true, false, 20},   {true, "15", false, false, 5},  {true, "15", true, true, 20},
+        {true, "2", true, false, 5},     {true, "50", false, true, 20},  {false, "0.5", true, false, 0.51},
+        {false, "0.5", false, true, 0.49}, {false, "1", false, false, 0.99},
+    };
+    int stepCount = 0;
+    QStringList wrong;
+    for (const EditorKind kind : {EditorKind::Spin, EditorKind::SliderSpin})
+    {
+        for (const bool tracking : {true, false})
+        {
+            for (const auto& c : cases)
+            {
+                const ParameterFacade facade =
+                    c.selection ? ParameterFacade(Selection(6, 20, allowed)) : ParameterFacade(Range(6, 0.2, 0, 1, 2, 0.01));
+                const TypingEditor editor = MakeTypingEditor(kind, facade);
+                EditorWindow window(editor.pEditor);
+                ASSERT_TRUE(window.IsActive());
+                editor.pBox->setKeyboardTracking(tracking);
+                QSignalSpy spy(editor.pEditor, &ParameterWidget::ValueChanged);
+                QTest::mouseClick(editor.pBox->findChild<QLineEdit*>(), Qt::LeftButton);
+                QTest::keyClick(editor.pBox, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(editor.pBox, QString::fromLatin1(c.text));
+                if (c.wheel)
+                {
+                    WheelNotch(editor.pBox, c.up);
+                }
+                else
+                {
+                    QTest::keyClick(editor.pBox, c.up ? Qt::Key_Up : Qt::Key_Down);
+                }
+                ++stepCount;
+                const QList<QPair<Pid, double>> emitted = Values(spy);
+                const int decimals = c.selection ? 0 : 2;
+                if (emitted.isEmpty() || emitted.last().second != c.kept ||
+                    editor.pEditor->GetValue() != QVariant(c.kept) ||
+                    editor.pBox->text() != editor.pBox->locale().toString(c.kept, 'f', decimals))
+                {
+                    wrong.append(QStringLiteral("%1 tracking %2: %3 then %4 kept %5 (want %6), shows %7")
+                                     .arg(QLatin1String(EditorKindName(kind)))
+                                     .arg(tracking)
+                                     .arg(QLatin1String(c.text), c.up ? QStringLiteral("up") : QStringLiteral("down"))
+                                     .arg(editor.pEditor->GetValue().toDouble())
+                                     .arg(c.kept)
+                                     .arg(editor.pBox->text()));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong.size(), 0) << "of " << stepCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+}
+
 } // namespace
