@@ -5,8 +5,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
-
 #include "vyxgui/media/TimecodeEdit.h"
 
 namespace VyxTimecodeTest

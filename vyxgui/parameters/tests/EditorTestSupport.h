@@ -192,9 +192,9 @@ inline std::string TypingTrace(const TypingRange& rRange, bool tracking)
         .toStdString();
 }
 
-// Types into a spin box as a user does: click into it, select all, one key at a time, Return.
-// True when the box's text was rewritten while the keys went in.
-inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
+// Types into a spin box as a user does: click into it, select all, one key at a time. True when
+// the box's text was rewritten while the keys went in.
+inline bool TypeKeysOnly(QAbstractSpinBox* pBox, const QString& rText)
 {
     QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
     QTest::mouseClick(pEdit, Qt::LeftButton);
@@ -205,6 +205,13 @@ inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
         QTest::keyClicks(pBox, rText.mid(k, 1));
         rewritten = rewritten || pEdit->text() != rText.left(k + 1);
     }
+    return rewritten;
+}
+
+// The same, then Return.
+inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
+{
+    const bool rewritten = TypeKeysOnly(pBox, rText);
     QTest::keyClick(pBox, Qt::Key_Return);
     return rewritten;
 }
@@ -232,19 +239,11 @@ public:
 
     bool IsActive() const { return mActive; }
 
-    // Types as a user does: click into the box, select all, one key at a time, then Return or a
-    // click elsewhere. True when the box's text was rewritten while the keys went in.
+    // Types key by key, then Return or a click elsewhere. True when the box's text was rewritten
+    // while the keys went in.
     bool Type(QAbstractSpinBox* pBox, const QString& rText, TypingEnd end)
     {
-        QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
-        QTest::mouseClick(pEdit, Qt::LeftButton);
-        QTest::keyClick(pBox, Qt::Key_A, Qt::ControlModifier);
-        bool rewritten = false;
-        for (int k = 0; k < rText.size(); ++k)
-        {
-            QTest::keyClicks(pBox, rText.mid(k, 1));
-            rewritten = rewritten || pEdit->text() != rText.left(k + 1);
-        }
+        const bool rewritten = TypeKeysOnly(pBox, rText);
         if (end == TypingEnd::Return)
         {
             QTest::keyClick(pBox, Qt::Key_Return);

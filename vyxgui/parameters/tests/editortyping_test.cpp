@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <functional>
 
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
@@ -398,9 +397,7 @@ TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
                 ASSERT_TRUE(window.IsActive());
                 editor.pBox->setKeyboardTracking(tracking);
                 QSignalSpy spy(editor.pEditor, &ParameterWidget::ValueChanged);
-                QTest::mouseClick(editor.pBox->findChild<QLineEdit*>(), Qt::LeftButton);
-                QTest::keyClick(editor.pBox, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(editor.pBox, QString::fromLatin1(c.text));
+                TypeKeysOnly(editor.pBox, QString::fromLatin1(c.text));
                 if (c.wheel)
                 {
                     WheelNotch(editor.pBox, c.up);
