@@ -400,14 +400,16 @@ TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
         KeyRight,
         KeyLeft,
         WheelUp,
-        WheelDown
+        WheelDown,
+        BoxUp,
+        BoxPageDown
     };
     int moveCount = 0;
     QStringList wrong;
     for (const auto& rStart : starts)
     {
         for (const Road road : {Road::TypedReturn, Road::TypedFocusOut, Road::Dragged, Road::KeyRight, Road::KeyLeft,
-                                Road::WheelUp, Road::WheelDown})
+                                Road::WheelUp, Road::WheelDown, Road::BoxUp, Road::BoxPageDown})
         {
             const bool stepped = road != Road::TypedReturn && road != Road::TypedFocusOut && road != Road::Dragged;
             // a step of the slider is 1/1000; fifty of them make a move worth looking at
@@ -447,6 +449,14 @@ TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
                     for (int i = 0; i < 50; ++i)
                     {
                         WheelNotch(pGlobalSlider, road == Road::WheelUp);
+                    }
+                    break;
+                case Road::BoxUp:
+                case Road::BoxPageDown:
+                    pGlobalBox->setFocus(Qt::TabFocusReason);
+                    for (int i = 0; i < 5; ++i)
+                    {
+                        QTest::keyClick(pGlobalBox, road == Road::BoxUp ? Qt::Key_Up : Qt::Key_PageDown);
                     }
                     break;
                 }
