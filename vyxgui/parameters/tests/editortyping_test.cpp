@@ -2,6 +2,7 @@
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -31,6 +32,13 @@ enum class EditorKind
 const char* EditorKindName(EditorKind kind)
 {
     return kind == EditorKind::Spin ? "spin" : "slider-spin";
+}
+
+// How many of the wrong cases each editor had, for the failure message.
+std::string WrongByKind(const QStringList& rWrong)
+{
+    const qsizetype spin = rWrong.filter(QRegularExpression(QStringLiteral("^spin "))).size();
+    return QStringLiteral("spin %1, slider-spin %2").arg(spin).arg(rWrong.size() - spin).toStdString();
 }
 
 TypingEditor MakeTypingEditor(EditorKind kind, const ParameterFacade& rFacade)
@@ -157,7 +165,7 @@ TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
             }
         }
     }
-    EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+    EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << " (" << WrongByKind(wrong) << "), e.g. "
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
@@ -207,7 +215,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
             }
         }
     }
-    EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+    EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << " (" << WrongByKind(wrong) << "), e.g. "
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
@@ -360,7 +368,7 @@ TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
             }
         }
     }
-    EXPECT_EQ(wrong.size(), 0) << "of " << stepCount << ", e.g. "
+    EXPECT_EQ(wrong.size(), 0) << "of " << stepCount << " (" << WrongByKind(wrong) << "), e.g. "
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
@@ -424,7 +432,7 @@ TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
             }
         }
     }
-    EXPECT_EQ(wrong.size(), 0) << "of " << stepCount << ", e.g. "
+    EXPECT_EQ(wrong.size(), 0) << "of " << stepCount << " (" << WrongByKind(wrong) << "), e.g. "
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
