@@ -18,6 +18,7 @@
 using VyxGui::InOutEditWidget;
 using VyxGui::TimecodeEdit;
 using VyxGui::ToolButton;
+using VyxTimecodeTest::EditEnd;
 
 namespace
 {
