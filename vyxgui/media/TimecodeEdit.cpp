@@ -225,11 +225,7 @@ void TimecodeEdit::SetFrame(VORN_QUAD frame)
 {
     mPrevFrame = mFrame;
     mFrame = KeepInRange(frame);
-    // Without the validator, so the rendered text is shown as made.
-    setValidator(nullptr);
-    setText(FrameToText(mType, GetActiveMode(), mFrame));
-    setValidator(mValidator);
-    UpdateMargins();
+    ShowFrame();
     if (mFrame != mPrevFrame)
     {
         emit FrameChanged(mFrame);
@@ -447,6 +443,43 @@ void TimecodeEdit::Render()
     SetFrame(mFrame);
 }
 
+void TimecodeEdit::ShowFrame()
+{
+    // Without the validator, so the rendered text is shown as made.
+    setValidator(nullptr);
+    setText(FrameToText(mType, GetActiveMode(), mFrame));
+    setValidator(mValidator);
+    UpdateMargins();
+}
+
+void TimecodeEdit::FinishEditing()
+{
+    UpdateFrameFromText();
+    // A typed value beyond the range, or in another spelling, is shown as the frame kept.
+    if (text() != FrameToText(mType, GetActiveMode(), mFrame))
+    {
+        ShowFrame();
+    }
+}
+
+bool TimecodeEdit::ErasesSignOnly() const
+{
+    if (hasSelectedText() || cursorPosition() == 0 || !text().startsWith(QLatin1Char('-')) ||
+        GetActiveMode() != VyxCore::TimecodeConverter::ModeTimecode)
+    {
+        return false;
+    }
+    // The mask puts back every digit erased: once only zeros are left, the sign is what remains.
+    for (const QChar c : text())
+    {
+        if (c.isDigit() && c != QLatin1Char('0'))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TimecodeEdit::UpdateFrameFromText()
 {
     mPrevFrame = mFrame;
@@ -498,9 +531,18 @@ void TimecodeEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (key == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier && ErasesSignOnly())
+    {
+        const int cursor = cursorPosition();
+        setSelection(0, 1);
+        del();
+        setCursorPosition(cursor - 1);
+        event->accept();
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
     {
-        UpdateFrameFromText();
+        FinishEditing();
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -513,7 +555,7 @@ void TimecodeEdit::focusInEvent(QFocusEvent* event)
 
 void TimecodeEdit::focusOutEvent(QFocusEvent* event)
 {
-    UpdateFrameFromText();
+    FinishEditing();
     QLineEdit::focusOutEvent(event);
     clearFocus();
 }

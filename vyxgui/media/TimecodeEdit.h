@@ -137,6 +137,12 @@ private:
     void SetUp();
     void Render();
     void UpdateFrameFromText();
+    // Writes the text of the frame, bypassing the validator.
+    void ShowFrame();
+    // Reads the typed text at the end of an edit and shows the frame kept.
+    void FinishEditing();
+    // Backspace would only erase a digit that the mask puts back, leaving the minus sign.
+    bool ErasesSignOnly() const;
     // Offset of the left or right caption's half, from the contents width.
     int CaptionOffset() const;
 

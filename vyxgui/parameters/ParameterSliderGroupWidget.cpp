@@ -183,13 +183,10 @@ void ParameterSliderGroupWidget::GlobalValueChanged(VyxRaw::Pid pid, const QVari
         }
         for (ParameterWidget* pChild : qAsConst(mChildWidgets))
         {
-            if (atLimit.contains(pChild->GetPid()))
+            if (!atLimit.contains(pChild->GetPid()))
             {
-                continue;
+                MoveChild(pChild, pChild->GetValue().toDouble() + delta * moving);
             }
-            const double value = pChild->GetValue().toDouble() + delta * moving;
-            pChild->SetValue(QVariant(value));
-            emit ValueChanged(pChild->GetPid(), QVariant(value));
         }
     }
     else
@@ -197,11 +194,25 @@ void ParameterSliderGroupWidget::GlobalValueChanged(VyxRaw::Pid pid, const QVari
         const double value = global <= low ? low : high;
         for (ParameterWidget* pChild : qAsConst(mChildWidgets))
         {
-            pChild->SetValue(QVariant(value));
-            emit ValueChanged(pChild->GetPid(), QVariant(value));
+            MoveChild(pChild, value);
         }
     }
+    // The children stop at their limits, so the global editor shows the mean they arrived at and
+    // the next move starts from there.
     mPreviousGlobalValue = global;
+    UpdateGlobalSliderValue();
+}
+
+void ParameterSliderGroupWidget::MoveChild(ParameterWidget* pChild, double value)
+{
+    const QPair<double, double> range = ChildRange(pChild->GetPid());
+    // a child without a range of its own takes what its editor keeps
+    if (range.first < range.second)
+    {
+        value = qBound(range.first, value, range.second);
+    }
+    pChild->SetValue(QVariant(value));
+    emit ValueChanged(pChild->GetPid(), pChild->GetValue());
 }
 
 } // namespace VyxGui

@@ -31,6 +31,8 @@ public slots:
 protected:
     // Minimum and maximum of the child's parameter when it is a value range, else 0 and 0.
     QPair<double, double> ChildRange(VyxRaw::Pid pid) const;
+    // Sets a child within its range and reports the value it keeps.
+    void MoveChild(ParameterWidget* pChild, double value);
 
     ParameterWidgetSliderSpinMonochrome* mGlobalWidget;
     double mPreviousGlobalValue;

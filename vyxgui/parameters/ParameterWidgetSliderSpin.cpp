@@ -5,9 +5,11 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,7 +56,7 @@ int SpinPosition(double scaled)
 ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
                                                      QWidget* parent, Qt::WindowFlags flags)
     : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0),
-      mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false)
+      mTyping(false), mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false)
 {
     ParameterWidgetSliderSpin::Init();
 }
@@ -89,9 +91,22 @@ void ParameterWidgetSliderSpin::Init()
             &ParameterWidgetSliderSpin::ValueChangedBySlider);
     connect(mSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &ParameterWidgetSliderSpin::ValueChangedBySpin);
-    connect(mSpinBox, &QAbstractSpinBox::editingFinished, this,
-            &ParameterWidgetSliderSpin::ShowDeferredSliderValue);
+    connect(Detail::SpinLineEdit(*mSpinBox), &QLineEdit::textEdited, this,
+            &ParameterWidgetSliderSpin::TypingStarted);
+    connect(mSpinBox, &QAbstractSpinBox::editingFinished, this, &ParameterWidgetSliderSpin::TypingFinished);
+    mSpinBox->installEventFilter(this);
     Reset(mFacade);
+}
+
+bool ParameterWidgetSliderSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // the step goes from the value the typed text keeps, as after Return
+    if (pWatched == mSpinBox && mTyping && Detail::StepsSpin(pEvent))
+    {
+        mSpinBox->interpretText();
+        TypingFinished();
+    }
+    return ParameterWidget::eventFilter(pWatched, pEvent);
 }
 
 int ParameterWidgetSliderSpin::Scale() const
@@ -111,21 +126,27 @@ void ParameterWidgetSliderSpin::SetValue(const QVariant& rValue)
     const QSignalBlocker spinBlocker(mSpinBox);
     const QSignalBlocker sliderBlocker(mSlider);
     const double value = rValue.toDouble();
-    mTypedValue = std::numeric_limits<double>::quiet_NaN();
+    mTyping = false;
     mSpinBox->setValue(value);
+    mPreviousValue = mSpinBox->value();
     if (mFacade.As<VyxRaw::ParameterValueSelection>())
     {
         mSlider->SetValue(SelectionPosition(value));
     }
     else
     {
-        mSlider->SetValue(ModelPosition(Scale() * value));
+        // The box holds a value beyond the range at its end; the slider stays at its end too, so
+        // that its keys step from the value shown.
+        const int position = ModelPosition(Scale() * value);
+        mSlider->SetValue(std::max(mSlider->GetMinValue(), std::min(mSlider->GetMaxValue(), position)));
     }
 }
 
 QVariant ParameterWidgetSliderSpin::GetValue() const
 {
-    return QVariant(mSpinBox->value());
+    // while the box still shows the keys, the value kept is where the slider went
+    const double kept = mTyping ? SliderValue() : std::numeric_limits<double>::quiet_NaN();
+    return QVariant(std::isnan(kept) ? mSpinBox->value() : kept);
 }
 
 void ParameterWidgetSliderSpin::Reset(VyxRaw::ParameterFacade facade)
@@ -185,23 +206,16 @@ void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
     {
         value = double(position) / Scale();
     }
-    // Writing the box rewrites its text even for the value it holds, which would cut into a
-    // value being typed ("0" becomes "0.00" and the next keys are refused); a snapped value
-    // waits until the user has finished typing.
-    if (mSpinBox->value() != value)
+    if (!mSpinTyping)
     {
-        if (mSpinTyping)
-        {
-            mTypedValue = mSpinBox->value();
-        }
-        else
-        {
-            mTypedValue = std::numeric_limits<double>::quiet_NaN();
-            const QSignalBlocker blocker(mSpinBox);
-            mSpinBox->setValue(value);
-        }
+        // the slider itself moved, or the box stepped: that ends any typing
+        mTyping = false;
+        mPreviousValue = value;
+        ShowInBox(value);
     }
-    mPreviousValue = value;
+    // While typing the box keeps the keys (writing it would turn "0" into "0.00" and refuse the
+    // next ones) and the direction stays judged from the value shown before the first key; the
+    // value is shown when the edit ends.
     emit ValueChanged(mPid, QVariant(value));
 }
 
@@ -225,34 +239,71 @@ void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double v
 void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
 {
     // Return hands the typed value over once more; it has been through the slider already
-    if (value == mTypedValue)
+    if (mTyping && value == mTypedValue)
     {
         return;
     }
-    mTypedValue = std::numeric_limits<double>::quiet_NaN();
-    qsizetype k = Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value);
-    // Going down, a value between two allowed ones means the lower one; an allowed value itself
-    // is what the user asked for.
-    if (mPreviousValue > value && !mSelectionLookup.contains(value))
+    if (mTyping)
     {
-        --k;
+        mTypedValue = value;
     }
-    mSpinTyping = Detail::SpinBeingTyped(*mSpinBox);
-    MoveSlider(k, value);
+    mSpinTyping = mTyping;
+    MoveSlider(Detail::SnapPosition(mSelectionValues, mSelectionLookup, value, mPreviousValue), value);
     mSpinTyping = false;
+    // a step of the box that left the slider where it was keeps the value there
+    const double kept = SliderValue();
+    if (!mTyping && !std::isnan(kept))
+    {
+        mPreviousValue = kept;
+        ShowInBox(kept);
+    }
 }
 
-void ParameterWidgetSliderSpin::ShowDeferredSliderValue()
+void ParameterWidgetSliderSpin::TypingStarted()
 {
-    if (std::isnan(mTypedValue))
+    if (!mTyping)
+    {
+        mTyping = true;
+        mTypedValue = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+double ParameterWidgetSliderSpin::SliderValue() const
+{
+    const auto* pSelection = mFacade.As<VyxRaw::ParameterValueSelection>();
+    if (!pSelection)
+    {
+        return mSpinBox->value();
+    }
+    const int position = mSlider->GetSliderValue();
+    return position >= 0 && position < pSelection->mAllowedValues.size()
+               ? pSelection->mAllowedValues.at(position).toDouble()
+               : std::numeric_limits<double>::quiet_NaN();
+}
+
+void ParameterWidgetSliderSpin::ShowInBox(double value)
+{
+    if (mSpinBox->value() != value)
+    {
+        const QSignalBlocker blocker(mSpinBox);
+        mSpinBox->setValue(value);
+    }
+}
+
+void ParameterWidgetSliderSpin::TypingFinished()
+{
+    if (!mTyping)
     {
         return;
     }
+    mTyping = false;
     mTypedValue = std::numeric_limits<double>::quiet_NaN();
-    if (mSpinBox->value() != mPreviousValue)
+    // the slider moved as the typed value said (or stayed); the box shows where it is
+    const double kept = SliderValue();
+    if (!std::isnan(kept))
     {
-        const QSignalBlocker blocker(mSpinBox);
-        mSpinBox->setValue(mPreviousValue);
+        mPreviousValue = kept;
+        ShowInBox(kept);
     }
 }
 

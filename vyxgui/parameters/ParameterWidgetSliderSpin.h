@@ -38,6 +38,9 @@ public slots:
     virtual void SpinEditingFinished();
 
 protected:
+    // A step of the box while typed text is still there first ends the typing.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
     // 10 to the power of the spin box's decimals, kept within 32 bits.
     int Scale() const;
     // The slider position of a value in the own copy's allowed values, -1 when absent.
@@ -48,15 +51,24 @@ protected:
     SliderWidget* mSlider;
     QList<QVariant> mSelectionValues;
     QMap<double, double> mSelectionLookup;
+    // The value the editor showed as kept before the change or the typing now under way: a
+    // change of the box snaps in its direction from here.
     double mPreviousValue;
 
 private slots:
-    // Shows the slider's value that arrived while the user was typing.
-    void ShowDeferredSliderValue();
+    void TypingStarted();
+    // Return or leaving the box: the box shows the value kept.
+    void TypingFinished();
 
 private:
-    // The typed value that the box still shows while the slider's value waits for the user to
-    // finish typing; NaN when none does.
+    // The value at the slider's position: an allowed value, or the box's for a range; NaN for a
+    // position outside the allowed values.
+    double SliderValue() const;
+    void ShowInBox(double value);
+
+    // From the first key typed until the edit ends.
+    bool mTyping;
+    // The last value the box handed over while typing; NaN when none was.
     double mTypedValue;
     // A value typed into the box is on its way through the slider.
     bool mSpinTyping;

@@ -4,7 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <cmath>
+#include <limits>
 
 #include "vyxgui/parameters/SelectionSnapping_p.h"
 #include "vyxraw/ParameterValueSelection.h"
@@ -14,8 +18,9 @@ namespace VyxGui
 
 ParameterWidgetSpin::ParameterWidgetSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
                                          QWidget* parent, Qt::WindowFlags flags)
-    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mPreviousValue(0.0),
-      mSnappedValueWaiting(false)
+    : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mPreviousValue(0.0), mTyping(false),
+      mTypedValue(std::numeric_limits<double>::quiet_NaN()),
+      mTypedResult(std::numeric_limits<double>::quiet_NaN()), mReportedValue(0.0)
 {
     ParameterWidgetSpin::Init();
 }
@@ -36,19 +41,38 @@ void ParameterWidgetSpin::Init()
     setLayout(pRow);
     connect(mSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &ParameterWidgetSpin::ValueChangedBySpin);
-    connect(mSpinBox, &QAbstractSpinBox::editingFinished, this, &ParameterWidgetSpin::ShowSnappedValue);
+    connect(Detail::SpinLineEdit(*mSpinBox), &QLineEdit::textEdited, this, &ParameterWidgetSpin::TypingStarted);
+    connect(mSpinBox, &QAbstractSpinBox::editingFinished, this, &ParameterWidgetSpin::TypingFinished);
+    mSpinBox->installEventFilter(this);
     Reset(mFacade);
+}
+
+bool ParameterWidgetSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // the step goes from the value the typed text keeps, as after Return
+    if (pWatched == mSpinBox && mTyping && Detail::StepsSpin(pEvent))
+    {
+        mSpinBox->interpretText();
+        TypingFinished();
+    }
+    return ParameterWidget::eventFilter(pWatched, pEvent);
 }
 
 void ParameterWidgetSpin::SetValue(const QVariant& rValue)
 {
     const QSignalBlocker blocker(mSpinBox);
-    mSnappedValueWaiting = false;
+    mTyping = false;
     mSpinBox->setValue(rValue.toDouble());
+    mPreviousValue = mSpinBox->value();
 }
 
 QVariant ParameterWidgetSpin::GetValue() const
 {
+    // while the box still shows the keys, the value kept is the one reported
+    if (mTyping && !std::isnan(mTypedResult))
+    {
+        return QVariant(mTypedResult);
+    }
     return QVariant(mSpinBox->value());
 }
 
@@ -65,34 +89,42 @@ void ParameterWidgetSpin::Reset(VyxRaw::ParameterFacade facade)
     ApplyEditableRule();
 }
 
-void ParameterWidgetSpin::ValueChangedBySpin(double value)
+void ParameterWidgetSpin::ValueChangedBySpin(double boxValue)
 {
+    // a step of the box adds its single step without rounding: 0.05 + 0.01 is not 0.06
+    const double value = Detail::RoundedForBox(*mSpinBox, boxValue);
+    // Return hands the typed value over once more; it has been snapped already
+    if (mTyping && value == mTypedValue)
+    {
+        return;
+    }
     double result = value;
     const auto* pSelection = mFacade.As<VyxRaw::ParameterValueSelection>();
     // an empty list has nothing to snap to: the value passes
     if (pSelection && !pSelection->mAllowedValues.isEmpty())
     {
-        qsizetype k = Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value);
-        if (mPreviousValue > value)
-        {
-            --k;
-        }
         const QList<QVariant>& rAllowed = pSelection->mAllowedValues;
-        k = qBound<qsizetype>(0, k, rAllowed.size() - 1);
-        result = rAllowed.at(k).toDouble();
+        const qsizetype k =
+            Detail::SnapPosition(mSelectionValues, mSelectionLookup, value, mPreviousValue);
+        result = rAllowed.at(qBound<qsizetype>(0, k, rAllowed.size() - 1)).toDouble();
     }
-    mPreviousValue = result;
-    // Writing the box rewrites its text even for the value it holds, which would cut into a value
-    // being typed ("0" becomes "0.00" and the next keys are refused); a snapped value waits until
-    // the user has finished typing.
-    mSnappedValueWaiting = false;
-    if (mSpinBox->value() != result)
+    if (mTyping)
     {
-        if (Detail::SpinBeingTyped(*mSpinBox))
+        // The direction stays judged from the value shown before the first key; writing the box
+        // would cut into the keys ("0" becomes "0.00" and the next keys are refused), so the
+        // result is shown when the edit ends.
+        mTypedValue = value;
+        mTypedResult = result;
+        if (result == mReportedValue)
         {
-            mSnappedValueWaiting = true;
+            return;
         }
-        else
+        mReportedValue = result;
+    }
+    else
+    {
+        mPreviousValue = result;
+        if (mSpinBox->value() != result)
         {
             const QSignalBlocker blocker(mSpinBox);
             mSpinBox->setValue(result);
@@ -101,14 +133,29 @@ void ParameterWidgetSpin::ValueChangedBySpin(double value)
     emit ValueChanged(mPid, QVariant(result));
 }
 
-void ParameterWidgetSpin::ShowSnappedValue()
+void ParameterWidgetSpin::TypingStarted()
 {
-    if (mSnappedValueWaiting)
+    if (!mTyping)
     {
-        mSnappedValueWaiting = false;
-        const QSignalBlocker blocker(mSpinBox);
-        mSpinBox->setValue(mPreviousValue);
+        mTyping = true;
+        mTypedValue = std::numeric_limits<double>::quiet_NaN();
+        mTypedResult = std::numeric_limits<double>::quiet_NaN();
+        mReportedValue = mPreviousValue;
     }
+}
+
+void ParameterWidgetSpin::TypingFinished()
+{
+    if (!mTyping)
+    {
+        return;
+    }
+    mTyping = false;
+    // nothing handed over: the typed text meant the value kept before
+    const double kept = std::isnan(mTypedResult) ? mPreviousValue : mTypedResult;
+    mPreviousValue = kept;
+    const QSignalBlocker blocker(mSpinBox);
+    mSpinBox->setValue(kept);
 }
 
 } // namespace VyxGui

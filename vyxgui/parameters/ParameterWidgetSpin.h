@@ -30,18 +30,29 @@ public slots:
     virtual void ValueChangedBySpin(double value);
 
 protected:
+    // A step of the box while typed text is still there first ends the typing.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
     QDoubleSpinBox* mSpinBox;
     QList<QVariant> mSelectionValues;
     QMap<double, double> mSelectionLookup;
+    // The value the box showed as kept before the change or the typing now under way: a change
+    // snaps in its direction from here.
     double mPreviousValue;
 
 private slots:
-    // Shows the snapped value that arrived while the user was typing.
-    void ShowSnappedValue();
+    void TypingStarted();
+    // Return or leaving the box: the box shows the value kept.
+    void TypingFinished();
 
 private:
-    // The box still shows typed text while the snapped value waits for typing to end.
-    bool mSnappedValueWaiting;
+    // From the first key typed until the edit ends.
+    bool mTyping;
+    // The last value handed over while typing and what it snapped to; NaN when none was.
+    double mTypedValue;
+    double mTypedResult;
+    // The value last reported during this edit, so that a keystroke reports only a change.
+    double mReportedValue;
 };
 
 } // namespace VyxGui

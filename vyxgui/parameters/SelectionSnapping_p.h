@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QMap>
@@ -26,11 +27,31 @@ inline void SetSpinRange(QDoubleSpinBox& rBox, const VyxRaw::ParameterFacade& rF
     rBox.setDecimals(pRange ? pRange->mDecimals : 0);
 }
 
-// The user has typed into the box since its text was last written.
-inline bool SpinBeingTyped(const QAbstractSpinBox& rBox)
+// The line edit of a spin box, where the user types.
+inline QLineEdit* SpinLineEdit(const QAbstractSpinBox& rBox)
 {
-    const QLineEdit* pEdit = rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    return pEdit && pEdit->isModified();
+    return rBox.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// A value as the box keeps it when set: its steps add up without rounding to the decimals.
+inline double RoundedForBox(const QDoubleSpinBox& rBox, double value)
+{
+    return QString::number(value, 'f', rBox.decimals()).toDouble();
+}
+
+// A key or wheel event that makes the box step its value.
+inline bool StepsSpin(const QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::Wheel)
+    {
+        return true;
+    }
+    if (pEvent->type() != QEvent::KeyPress)
+    {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(pEvent)->key();
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
 // The allowed values of a value selection; empty for anything else.
@@ -81,6 +102,19 @@ inline qsizetype SelectionLowerBound(const QList<QVariant>& rValues, const QMap<
         --it;
     }
     return SelectionPosition(rValues, it.value());
+}
+
+// Position that a value changed from `before` to x snaps to: an allowed value is itself; between
+// two allowed values the next one in the direction of the change. May be -1 below the first.
+inline qsizetype SnapPosition(const QList<QVariant>& rValues, const QMap<double, double>& rLookup, double x,
+                              double before)
+{
+    qsizetype k = SelectionLowerBound(rValues, rLookup, x);
+    if (before > x && !rLookup.contains(x))
+    {
+        --k;
+    }
+    return k;
 }
 
 } // namespace Detail

@@ -12,11 +12,13 @@
 #include "vyxgui/ToolButton.h"
 #include "vyxgui/media/InOutEditWidget.h"
 #include "vyxgui/media/TimecodeEdit.h"
+#include "vyxgui/media/tests/TimecodeTypingSupport.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 
 using VyxGui::InOutEditWidget;
 using VyxGui::TimecodeEdit;
 using VyxGui::ToolButton;
+using VyxTimecodeTest::EditEnd;
 
 namespace
 {
@@ -263,6 +265,83 @@ TEST_F(InOutEdit, OnlyTypedValuesAreReported)
     EXPECT_EQ(60, in.at(0).at(0).toLongLong());
     EXPECT_EQ(60, mPanel->GetInFrame());
     EXPECT_EQ(1, in.size());
+}
+
+// Values typed key by key into the three editors, ended with Return or by leaving the box: the
+// frame kept is reported once (nothing when it is the frame shown before), read back by the
+// panel, and the editor then shows it in its own spelling.
+TEST(InOutEditTyping, TypedValuesAreKeptReportedAndShown)
+{
+    VyxGuiTest::InstalledMetricsStyle style;
+    VyxCore::SimpleTimecodeConverter converter;
+    converter.SetFrameRateAndDropFrame(25000, false);
+    const struct
+    {
+        VyxCore::TimecodeConverter::Mode mode;
+        const char* keys;
+        VORN_QUAD kept;
+        const char* shown;
+    } cases[] = {
+        {VyxCore::TimecodeConverter::ModeTimecode, "100", 25, "00:00:01:00"},
+        {VyxCore::TimecodeConverter::ModeTimecode, "130", 55, "00:00:02:05"},
+        {VyxCore::TimecodeConverter::ModeTimecode, "-210", 60, "00:00:02:10"},
+        {VyxCore::TimecodeConverter::ModeTimecode, "00:00:04:00", 100, "00:00:04:00"},
+        {VyxCore::TimecodeConverter::ModeTimecode, "1:00:00:00", 90000, "01:00:00:00"},
+        {VyxCore::TimecodeConverter::ModeTimecode, "0", 0, "00:00:00:00"},
+        {VyxCore::TimecodeConverter::ModeFrames, "007", 7, "7"},
+        {VyxCore::TimecodeConverter::ModeFrames, "-12", 12, "12"},
+        {VyxCore::TimecodeConverter::ModeFrames, "100", 100, "100"},
+        {VyxCore::TimecodeConverter::ModeFrames, "", -1, "---"},
+    };
+    using Signal = void (InOutEditWidget::*)(long long);
+    const Signal reportSignals[] = {&InOutEditWidget::SignalFrameInChanged, &InOutEditWidget::SignalFrameOutChanged,
+                              &InOutEditWidget::SignalFrameDurationChanged};
+    int typedCount = 0;
+    QStringList wrong;
+    for (const EditEnd end : {EditEnd::Return, EditEnd::FocusOut})
+    {
+        auto* pPanel = new InOutEditWidget(nullptr, &converter);
+        VyxTimecodeTest::TypingWindow window(pPanel);
+        ASSERT_TRUE(window.IsActive());
+        const QList<TimecodeEdit*> editors = pPanel->findChildren<TimecodeEdit*>();
+        ASSERT_EQ(3, editors.size());
+        for (const auto& c : cases)
+        {
+            converter.SetMode(c.mode);
+            for (int e = 0; e < 3; ++e)
+            {
+                pPanel->SetInFrame(100);
+                pPanel->SetOutFrame(100);
+                pPanel->SetDurationFrame(100);
+                QSignalSpy reported(pPanel, reportSignals[e]);
+                VyxTimecodeTest::TypeTimecodeKeys(editors.at(e), QString::fromLatin1(c.keys));
+                if (*c.keys == '\0')
+                {
+                    QTest::keyClick(editors.at(e), Qt::Key_Backspace);
+                }
+                window.End(editors.at(e), end);
+                ++typedCount;
+                const VORN_QUAD panelFrame = e == 0   ? pPanel->GetInFrame()
+                                             : e == 1 ? pPanel->GetOutFrame()
+                                                      : pPanel->GetDurationFrame();
+                const bool once = c.kept == 100 ? reported.isEmpty()
+                                                : reported.size() == 1 &&
+                                                      reported.at(0).at(0).toLongLong() == c.kept;
+                if (!once || panelFrame != c.kept || editors.at(e)->text() != QLatin1String(c.shown))
+                {
+                    wrong.append(QStringLiteral("editor %1 %2: %3 kept %4, %5 reports, shows %6")
+                                     .arg(e)
+                                     .arg(QLatin1String(VyxTimecodeTest::EditEndName(end)),
+                                          QLatin1String(c.keys))
+                                     .arg(panelFrame)
+                                     .arg(reported.size())
+                                     .arg(editors.at(e)->text()));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(0, wrong.size()) << "of " << typedCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 
 #include "vyxcore/timecode/SimpleTimecodeConverter.h"
 #include "vyxgui/media/TimecodeEdit.h"
+#include "vyxgui/media/tests/TimecodeTypingSupport.h"
 
 using VyxGui::TimecodeEdit;
+using VyxTimecodeTest::EditEnd;
 
 namespace
 {
@@ -244,6 +246,149 @@ TEST(TimecodeEdit, KerningIsOffAfterResize)
     editor.resize(150, 30);
     editor.show();
     EXPECT_FALSE(editor.font().kerning());
+}
+
+// Values typed key by key into editors of every kind, inside and beyond their range, ended with
+// Return or by leaving the box: the frame kept is the typed one clamped into the range, it is
+// emitted once when it differs from the frame shown before, and the box then shows it.
+TEST(TimecodeEdit, TypedValuesAreKeptEmittedAndShown)
+{
+    Pal25 converter;
+    const struct
+    {
+        TimecodeEdit::Type type;
+        TimecodeEdit::Format format;
+        VORN_QUAD minimum;
+        VORN_QUAD maximum;
+    } editors[] = {
+        {TimecodeEdit::TypeDelta, TimecodeEdit::FormatFrames, -500, 500},
+        {TimecodeEdit::TypeDelta, TimecodeEdit::FormatTimecode, -500, 500},
+        {TimecodeEdit::TypeTodo, TimecodeEdit::FormatTimecode, -30, 7000},
+        {TimecodeEdit::TypePosition, TimecodeEdit::FormatFrames, 0, 500},
+        {TimecodeEdit::TypePosition, TimecodeEdit::FormatTimecode, 10, 500},
+        {TimecodeEdit::TypeOffset, TimecodeEdit::FormatTimecode, 0, 2000},
+    };
+    const VORN_QUAD typedFrames[] = {0,    1,    24,    25,   499,  500,  501, 5000, 99999,
+                                     2001, -1,   -24,   -499, -500, -501, -5000, 12,  7001};
+    const VORN_QUAD starts[] = {0, 250, -20};
+    int typedCount = 0;
+    QStringList wrong;
+    for (const auto& e : editors)
+    {
+        const bool isSigned = e.type != TimecodeEdit::TypePosition && e.type != TimecodeEdit::TypeOffset;
+        for (const EditEnd end : {EditEnd::Return, EditEnd::FocusOut})
+        {
+            auto* pEditor = new TimecodeEdit(&converter, e.type, e.format);
+            VyxTimecodeTest::TypingWindow window(pEditor);
+            ASSERT_TRUE(window.IsActive());
+            pEditor->SetRange(e.minimum, e.maximum);
+            const VyxCore::TimecodeConverter::Mode mode = pEditor->GetActiveMode();
+            for (const VORN_QUAD start : starts)
+            {
+                for (const VORN_QUAD typedFrame : typedFrames)
+                {
+                    pEditor->SetFrame(start);
+                    const VORN_QUAD before = pEditor->GetFrame();
+                    // an unsigned editor drops the minus sign as it is typed
+                    const VORN_QUAD read = isSigned ? typedFrame : qAbs(typedFrame);
+                    const VORN_QUAD kept = qBound(e.minimum, read, e.maximum);
+                    QString keys = pEditor->FrameToText(TimecodeEdit::TypeDelta, mode, qAbs(typedFrame));
+                    if (typedFrame < 0)
+                    {
+                        keys.prepend(QLatin1Char('-'));
+                    }
+                    QSignalSpy changes(pEditor, &TimecodeEdit::FrameChanged);
+                    VyxTimecodeTest::TypeTimecodeKeys(pEditor, keys);
+                    window.End(pEditor, end);
+                    ++typedCount;
+                    QList<VORN_QUAD> emitted;
+                    for (const QList<QVariant>& rArguments : changes)
+                    {
+                        emitted.append(rArguments.at(0).toLongLong());
+                    }
+                    const QList<VORN_QUAD> expected =
+                        kept == before ? QList<VORN_QUAD>() : QList<VORN_QUAD>{kept};
+                    const QString shown = pEditor->FrameToText(e.type, mode, kept);
+                    if (pEditor->GetFrame() != kept || emitted != expected || pEditor->text() != shown ||
+                        pEditor->hasFocus())
+                    {
+                        wrong.append(QStringLiteral("type %1 mode %2 %3: %4 from %5 kept %6, shows %7")
+                                         .arg(e.type)
+                                         .arg(mode)
+                                         .arg(QLatin1String(VyxTimecodeTest::EditEndName(end)), keys)
+                                         .arg(before)
+                                         .arg(pEditor->GetFrame())
+                                         .arg(pEditor->text()));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(0, wrong.size()) << "of " << typedCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+}
+
+// Erasing a negative difference with Backspace erases its sign too, so that a value typed
+// afterwards is the positive one typed.
+TEST(TimecodeEdit, BackspaceErasesTheSignOfADifference)
+{
+    Pal25 converter;
+    int typedCount = 0;
+    QStringList wrong;
+    for (const TimecodeEdit::Format format : {TimecodeEdit::FormatTimecode, TimecodeEdit::FormatFrames})
+    {
+        for (const EditEnd end : {EditEnd::Return, EditEnd::FocusOut})
+        {
+            auto* pEditor = new TimecodeEdit(&converter, TimecodeEdit::TypeDelta, format);
+            VyxTimecodeTest::TypingWindow window(pEditor);
+            ASSERT_TRUE(window.IsActive());
+            const VyxCore::TimecodeConverter::Mode mode = pEditor->GetActiveMode();
+            for (const VORN_QUAD start : {VORN_QUAD(-25), VORN_QUAD(-1), VORN_QUAD(-90000), VORN_QUAD(0),
+                                          VORN_QUAD(37)})
+            {
+                for (const VORN_QUAD typedFrame : {VORN_QUAD(24), VORN_QUAD(0), VORN_QUAD(1500)})
+                {
+                    pEditor->SetFrame(start);
+                    QTest::mouseClick(pEditor, Qt::LeftButton);
+                    QTest::keyClick(pEditor, Qt::Key_End);
+                    // as many presses as the text has characters, and then some
+                    const qsizetype presses = pEditor->text().size() + 4;
+                    for (qsizetype i = 0; i < presses; ++i)
+                    {
+                        QTest::keyClick(pEditor, Qt::Key_Backspace);
+                    }
+                    const bool erased = !pEditor->text().contains(QLatin1Char('-'));
+                    const QString keys = pEditor->FrameToText(TimecodeEdit::TypeDelta, mode, typedFrame);
+                    QTest::keyClicks(pEditor, keys);
+                    window.End(pEditor, end);
+                    ++typedCount;
+                    if (!erased || pEditor->GetFrame() != typedFrame || pEditor->text() != keys)
+                    {
+                        wrong.append(QStringLiteral("mode %1 %2: %3 after %4 kept %5, shows %6")
+                                         .arg(mode)
+                                         .arg(QLatin1String(VyxTimecodeTest::EditEndName(end)), keys)
+                                         .arg(start)
+                                         .arg(pEditor->GetFrame())
+                                         .arg(pEditor->text()));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(0, wrong.size()) << "of " << typedCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+
+    // a sign typed in front of zero digits stays until Backspace takes it
+    TimecodeEdit editor(&converter, TimecodeEdit::TypeDelta, TimecodeEdit::FormatTimecode);
+    editor.SetFrame(0);
+    TypeOver(editor, QStringLiteral("-"));
+    EXPECT_EQ("-00:00:00:00", editor.text());
+    QTest::keyClicks(&editor, QStringLiteral("1"));
+    EXPECT_EQ("-00:00:00:01", editor.text());
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ("-00:00:00:00", editor.text());
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ("00:00:00:00", editor.text());
 }
 
 } // namespace

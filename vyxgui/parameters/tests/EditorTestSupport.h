@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,9 +192,9 @@ inline std::string TypingTrace(const TypingRange& rRange, bool tracking)
         .toStdString();
 }
 
-// Types into a spin box as a user does: click into it, select all, one key at a time, Return.
-// True when the box's text was rewritten while the keys went in.
-inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
+// Types into a spin box as a user does: click into it, select all, one key at a time. True when
+// the box's text was rewritten while the keys went in.
+inline bool TypeKeysOnly(QAbstractSpinBox* pBox, const QString& rText)
 {
     QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
     QTest::mouseClick(pEdit, Qt::LeftButton);
@@ -202,8 +205,106 @@ inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
         QTest::keyClicks(pBox, rText.mid(k, 1));
         rewritten = rewritten || pEdit->text() != rText.left(k + 1);
     }
+    return rewritten;
+}
+
+// The same, then Return.
+inline bool TypeKeyByKey(QAbstractSpinBox* pBox, const QString& rText)
+{
+    const bool rewritten = TypeKeysOnly(pBox, rText);
     QTest::keyClick(pBox, Qt::Key_Return);
     return rewritten;
+}
+
+// How the user ends typing: Return, or a click into another box.
+enum class TypingEnd
+{
+    Return,
+    FocusOut
+};
+
+// An active window holding an editor and another box to move the focus to.
+class EditorWindow
+{
+public:
+    explicit EditorWindow(QWidget* pEditor) : mOther(new QLineEdit(&mWindow))
+    {
+        auto* pLayout = new QVBoxLayout(&mWindow);
+        pLayout->addWidget(pEditor);
+        pLayout->addWidget(mOther);
+        mWindow.show();
+        QApplication::setActiveWindow(&mWindow);
+        mActive = QTest::qWaitForWindowActive(&mWindow);
+    }
+
+    bool IsActive() const { return mActive; }
+
+    // Types key by key, then Return or a click elsewhere. True when the box's text was rewritten
+    // while the keys went in.
+    bool Type(QAbstractSpinBox* pBox, const QString& rText, TypingEnd end)
+    {
+        const bool rewritten = TypeKeysOnly(pBox, rText);
+        if (end == TypingEnd::Return)
+        {
+            QTest::keyClick(pBox, Qt::Key_Return);
+        }
+        else
+        {
+            mOther->setFocus(Qt::MouseFocusReason);
+        }
+        return rewritten;
+    }
+
+private:
+    QWidget mWindow;
+    QLineEdit* mOther;
+    bool mActive = false;
+};
+
+inline const char* TypingEndName(TypingEnd end)
+{
+    return end == TypingEnd::Return ? "Return" : "focus out";
+}
+
+// One notch of the wheel, up or down, sent to a widget.
+inline void WheelNotch(QWidget* pWidget, bool up)
+{
+    const QPointF centre(pWidget->width() / 2.0, pWidget->height() / 2.0);
+    QWheelEvent event(centre, pWidget->mapToGlobal(centre), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pWidget, &event);
+}
+
+// The value kept when x is typed or stepped to over ascending allowed values, with `before` shown
+// until then: an allowed value is itself; between two the next one in the direction of the change.
+inline double SnappedExpectation(const QList<QVariant>& rAllowed, double x, double before)
+{
+    for (const QVariant& rValue : rAllowed)
+    {
+        if (rValue.toDouble() == x)
+        {
+            return x;
+        }
+    }
+    if (x > before)
+    {
+        for (const QVariant& rValue : rAllowed)
+        {
+            if (rValue.toDouble() > x)
+            {
+                return rValue.toDouble();
+            }
+        }
+        return rAllowed.last().toDouble();
+    }
+    for (qsizetype i = rAllowed.size() - 1; i >= 0; --i)
+    {
+        if (rAllowed.at(i).toDouble() < x)
+        {
+            return rAllowed.at(i).toDouble();
+        }
+    }
+    return rAllowed.first().toDouble();
 }
 
 } // namespace VyxEditorTest

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <cmath>
 #include <memory>
 
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
@@ -380,4 +381,195 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
         EXPECT_EQ(Values(group).last(), qMakePair(Pid(11), 0.808));
         EXPECT_DOUBLE_EQ(pEditor->mGlobalWidget->GetValue().toDouble(), 0.504);
     }
+}
+
+// Values typed key by key into the global box (Return or leaving it), and the global slider
+// dragged or stepped by keys and wheel: the group reports for each child only the value that child
+// keeps, within its range, and the global editor then shows the mean of the children's values.
+TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
+{
+    const QList<QList<QPair<Pid, double>>> starts = {{{10, 0.2}, {11, 0.9}},
+                                                     {{10, 1.0}, {11, 0.375}, {12, 0.125}},
+                                                     {{10, 0.05}, {11, 0.95}},
+                                                     {{10, 0.0}, {11, 0.0}, {12, 0.5}}};
+    enum class Road
+    {
+        TypedReturn,
+        TypedFocusOut,
+        Dragged,
+        KeyRight,
+        KeyLeft,
+        WheelUp,
+        WheelDown,
+        BoxUp,
+        BoxPageDown
+    };
+    int moveCount = 0;
+    QStringList wrong;
+    for (const auto& rStart : starts)
+    {
+        for (const Road road : {Road::TypedReturn, Road::TypedFocusOut, Road::Dragged, Road::KeyRight, Road::KeyLeft,
+                                Road::WheelUp, Road::WheelDown, Road::BoxUp, Road::BoxPageDown})
+        {
+            const bool stepped = road != Road::TypedReturn && road != Road::TypedFocusOut && road != Road::Dragged;
+            // a step of the slider is 1/1000; fifty of them make a move worth looking at
+            for (int typed = 0; typed <= (stepped ? 0 : 20); ++typed)
+            {
+                std::unique_ptr<SliderGroupProbe> pOwned = Make(rStart);
+                SliderGroupProbe* pEditor = pOwned.get();
+                EditorWindow window(pOwned.release());
+                ASSERT_TRUE(window.IsActive());
+                QSignalSpy group(pEditor, &ParameterWidget::ValueChanged);
+                const QList<double> before = ChildValues(*pEditor);
+                SliderWidget* pGlobalSlider = SliderOf(pEditor->mGlobalWidget);
+                auto* pGlobalBox = pEditor->mGlobalWidget->findChild<QDoubleSpinBox*>();
+                const QString text = QString::number(typed * 0.05, 'f', 2);
+                bool rewritten = false;
+                switch (road)
+                {
+                case Road::TypedReturn:
+                    rewritten = window.Type(pGlobalBox, text, TypingEnd::Return);
+                    break;
+                case Road::TypedFocusOut:
+                    rewritten = window.Type(pGlobalBox, text, TypingEnd::FocusOut);
+                    break;
+                case Road::Dragged:
+                    pGlobalSlider->SetValue(typed * 50);
+                    break;
+                case Road::KeyRight:
+                case Road::KeyLeft:
+                    pGlobalSlider->setFocus(Qt::TabFocusReason);
+                    for (int i = 0; i < 50; ++i)
+                    {
+                        QTest::keyClick(pGlobalSlider, road == Road::KeyRight ? Qt::Key_Right : Qt::Key_Left);
+                    }
+                    break;
+                case Road::WheelUp:
+                case Road::WheelDown:
+                    for (int i = 0; i < 50; ++i)
+                    {
+                        WheelNotch(pGlobalSlider, road == Road::WheelUp);
+                    }
+                    break;
+                case Road::BoxUp:
+                case Road::BoxPageDown:
+                    pGlobalBox->setFocus(Qt::TabFocusReason);
+                    for (int i = 0; i < 5; ++i)
+                    {
+                        QTest::keyClick(pGlobalBox, road == Road::BoxUp ? Qt::Key_Up : Qt::Key_PageDown);
+                    }
+                    break;
+                }
+                ++moveCount;
+                const QList<double> after = ChildValues(*pEditor);
+                const QList<Pid> pids = pEditor->mChildWidgets.keys();
+                QMap<Pid, double> lastReport;
+                bool reportsKept = true;
+                for (const auto& [pid, value] : Values(group))
+                {
+                    reportsKept = reportsKept && pids.contains(pid) && value >= 0 && value <= 1;
+                    lastReport.insert(pid, value);
+                }
+                double sum = 0;
+                for (int i = 0; i < pids.size(); ++i)
+                {
+                    sum += after.at(i);
+                    const bool reported = lastReport.contains(pids.at(i));
+                    reportsKept = reportsKept && (reported ? lastReport.value(pids.at(i)) == after.at(i)
+                                                           : after.at(i) == before.at(i));
+                }
+                const double mean = std::round(sum / pids.size() * 1000) / 1000;
+                const QString shown = pGlobalBox->locale().toString(mean, 'f', 3);
+                if (rewritten || !reportsKept || pEditor->mGlobalWidget->GetValue() != QVariant(mean) ||
+                    pGlobalBox->text() != shown || pEditor->mPreviousGlobalValue != mean)
+                {
+                    QStringList values;
+                    QStringList reports;
+                    for (int i = 0; i < pids.size(); ++i)
+                    {
+                        values.append(QString::number(after.at(i)));
+                        reports.append(lastReport.contains(pids.at(i)) ? QString::number(lastReport.value(pids.at(i)))
+                                                                      : QStringLiteral("-"));
+                    }
+                    wrong.append(QStringLiteral("road %1 %2 from %3: children %4, reported %5, global shows %6%7")
+                                     .arg(int(road))
+                                     .arg(text)
+                                     .arg(rStart.first().second)
+                                     .arg(values.join(QLatin1Char('/')), reports.join(QLatin1Char('/')),
+                                          pGlobalBox->text(), rewritten ? ", rewritten while typed" : ""));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong.size(), 0) << "of " << moveCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+}
+
+// A plain group forwards what its children keep: values typed key by key into spin and
+// slider-spin children over allowed values, with Return or leaving the box and tracking on and
+// off, reach the owner last as the value the child keeps.
+TEST(ParameterGroupWidget, ForwardsWhatTheChildrenKeep)
+{
+    const QList<QVariant> allowed = {1, 2, 5, 10, 20, 50};
+    FunctionCreator creator(
+        [](Pid pid, const ParameterFacade& rFacade) -> ParameterWidget*
+        {
+            if (pid == 10)
+            {
+                return new SpinProbe(pid, rFacade);
+            }
+            return new SliderSpinProbe(pid, rFacade);
+        });
+    int typedCount = 0;
+    QStringList wrong;
+    for (const bool tracking : {true, false})
+    {
+        for (const TypingEnd end : {TypingEnd::Return, TypingEnd::FocusOut})
+        {
+            auto* pEditor =
+                new GroupProbe(1, ParameterFacade(GroupOf(1, {Selection(10, 20, allowed), Selection(11, 20, allowed)})),
+                               &creator);
+            EditorWindow window(pEditor);
+            ASSERT_TRUE(window.IsActive());
+            QSignalSpy group(pEditor, &ParameterWidget::ValueChanged);
+            // what the child answers when it reports, as an owner reading it back sees it
+            int readBackWrong = 0;
+            QObject::connect(pEditor, &ParameterWidget::ValueChanged, pEditor,
+                             [&](Pid pid, const QVariant& rValue)
+                             {
+                                 if (pEditor->mChildWidgets.value(pid)->GetValue() != rValue)
+                                 {
+                                     ++readBackWrong;
+                                 }
+                             });
+            for (ParameterWidget* pChild : pEditor->mChildWidgets)
+            {
+                auto* pBox = pChild->findChild<QDoubleSpinBox*>();
+                pBox->setKeyboardTracking(tracking);
+                for (const int typed : {15, 3, 50, 2, 7, 1, 20, 12, 5})
+                {
+                    const double before = pChild->GetValue().toDouble();
+                    const double kept = SnappedExpectation(allowed, typed, before);
+                    window.Type(pBox, QString::number(typed), end);
+                    ++typedCount;
+                    const QList<QPair<Pid, double>> reports = Values(group);
+                    const bool reported =
+                        reports.isEmpty() ? kept == before : reports.last() == qMakePair(pChild->GetPid(), kept);
+                    if (!reported || pChild->GetValue() != QVariant(kept) || readBackWrong > 0)
+                    {
+                        readBackWrong = 0;
+                        wrong.append(QStringLiteral("child %1 tracking %2 %3: %4 from %5 kept %6")
+                                         .arg(pChild->GetPid())
+                                         .arg(tracking)
+                                         .arg(QLatin1String(TypingEndName(end)))
+                                         .arg(typed)
+                                         .arg(before)
+                                         .arg(pChild->GetValue().toDouble()));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong.size(), 0) << "of " << typedCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }

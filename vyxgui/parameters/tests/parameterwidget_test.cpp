@@ -174,13 +174,14 @@ TEST(ParameterWidgetSpin, SnapsToAllowedValuesInTheDirectionOfTheChange)
     spin.mSpinBox->setMaximum(10);
     spin.mSpinBox->setDecimals(1);
     QSignalSpy spy(&spin, &ParameterWidget::ValueChanged);
-    // each step: previous value, spin box value, result
+    // each step: previous value, spin box value, result; an allowed value is kept as itself, from
+    // above as well (8 to 2)
     const struct
     {
         double previous;
         double x;
         double result;
-    } steps[] = {{0, 2, 2}, {2, 3, 4}, {4, 3, 2}, {8, 2, 1}, {4, 5, 8}, {0, 1, 1}, {4, 9, 8}, {8, 0.5, 1}};
+    } steps[] = {{0, 2, 2}, {2, 3, 4}, {4, 3, 2}, {8, 2, 2}, {4, 5, 8}, {0, 1, 1}, {4, 9, 8}, {8, 0.5, 1}};
     for (const auto& rStep : steps)
     {
         spin.mPreviousValue = rStep.previous;

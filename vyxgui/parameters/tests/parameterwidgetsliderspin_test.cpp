@@ -278,11 +278,14 @@ TEST(ParameterWidgetSliderSpin, PositionsOfASelection)
     EXPECT_EQ(editor.mSpinBox->correctionMode(), QAbstractSpinBox::CorrectToPreviousValue);
 
     QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
-    // a change that maps to the slider's position (30, with no earlier value): nothing leaves
-    editor.mSpinBox->setValue(25);
+    // a change that maps to the slider's position (above the largest value, 30, shown): nothing
+    // leaves, and the box shows the value kept
+    editor.mSpinBox->setMaximum(100);
+    editor.mSpinBox->setValue(40);
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(editor.mSpinBox->value(), 25.0);
+    EXPECT_EQ(editor.mSpinBox->value(), 30.0);
     EXPECT_EQ(SliderPosition(pSlider), 2);
+    editor.mSpinBox->setMaximum(30);
 
     editor.SetValue(QVariant(20));
     EXPECT_EQ(SliderPosition(pSlider), 1);
