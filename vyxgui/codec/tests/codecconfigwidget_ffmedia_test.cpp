@@ -209,19 +209,21 @@ TEST(CodecConfigWidgetFFMedia, AnEditChangesOnlyTheSettingEdited)
          [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
          {
              RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]")->setValue(50);
-             rExpected.SetVideoBitrates(500, rExpected.GetVideoMaximumBitrate());
+             // below every stored maximum: the maximum stays as stored, or absent
+             rExpected.SetOptionValue("ffmedia_vbitrate", "500");
          }},
         {"average spin box",
          [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
          {
              RowControl<QDoubleSpinBox>(&rForm, "Average bitrate [Mbit/s]", 2)->setValue(0.5);
-             rExpected.SetVideoBitrates(500, rExpected.GetVideoMaximumBitrate());
+             rExpected.SetOptionValue("ffmedia_vbitrate", "500");
          }},
         {"maximum slider",
          [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
          {
              RowControl<QSlider>(&rForm, "Maximum bitrate [Mbit/s]")->setValue(900);
-             rExpected.SetVideoBitrates(rExpected.GetVideoAverageBitrate(), 9000);
+             // above every stored average
+             rExpected.SetOptionValue("ffmedia_vmaxrate", "9000");
          }},
     };
     int wrong = 0;
@@ -351,7 +353,13 @@ TEST(CodecConfigWidgetFFMedia, HiddenStreamTypeIsStillWritten)
     QComboBox* preset = RowControl<QComboBox>(&form, "Preset");
     ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetProxy));
     EXPECT_EQ(QString("3"), form.GetConfig().GetOptionValue("ffmedia_format"));
+    // the box shows the list's first item for the unlisted 3; untouched, it leaves 3 as stored
     ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetCustomized));
+    EXPECT_EQ(QString("3"), form.GetConfig().GetOptionValue("ffmedia_format"));
+    EXPECT_EQ(0, streamType->currentIndex());
+    // a host that sets the hidden box has it written
+    streamType->addItem("mpg", 2);
+    streamType->setCurrentIndex(1);
     EXPECT_EQ(QString("0"), form.GetConfig().GetOptionValue("ffmedia_format"));
 }
 

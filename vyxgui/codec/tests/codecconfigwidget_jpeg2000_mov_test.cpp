@@ -111,10 +111,14 @@ TEST(CodecConfigWidgetMOV, HiddenChunkSizeAndClampedFallback)
     EXPECT_EQ(12, fallback->value());
     EXPECT_EQ(24, form.GetConfig().GetSidecarFallbackDuration());
 
+    // untouched, the boxes leave what they cannot show as stored
     RowControl<QCheckBox>(&form, "Generate reference file")->click();
     EXPECT_TRUE(form.GetConfig().IsEnableWriteSidecar());
-    EXPECT_EQ(12, form.GetConfig().GetSidecarFallbackDuration());
-    EXPECT_EQ(0, form.GetConfig().GetSidecarChunkSize());
+    EXPECT_EQ(24, form.GetConfig().GetSidecarFallbackDuration());
+    EXPECT_EQ(-5, form.GetConfig().GetSidecarChunkSize());
+    // a change from what the box shows is stored
+    fallback->setValue(11);
+    EXPECT_EQ(11, form.GetConfig().GetSidecarFallbackDuration());
 
     dataRate->setValue(1000000);
     EXPECT_EQ(1000000, form.GetConfig().GetSidecarDataRate());

@@ -272,8 +272,9 @@ TEST(CodecConfigWidgetMPEG2, ConstantBitrateDisablesTheLimitsYetWritesTheirSlide
     c.averageSlider->setValue(1600);
     EXPECT_EQ(16000000, form.GetConfig().GetAverageBitrate());
     EXPECT_EQ(16.0, c.averageSpin->value());
-    // the minimum went through its slider's 10 kbit/s step
-    EXPECT_EQ(4000000, form.GetConfig().GetMinBitrate());
+    // the untouched minimum keeps its rate between the slider's 10 kbit/s steps
+    EXPECT_EQ(4004999, form.GetConfig().GetMinBitrate());
+    EXPECT_EQ(400, c.minimumSlider->value());
     EXPECT_EQ(18000000, form.GetConfig().GetMaxBitrate());
 }
 
@@ -287,8 +288,11 @@ TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
     EXPECT_EQ(15004999, form.GetConfig().GetAverageBitrate());
 
     ASSERT_TRUE(ChooseValue(c.dcPrecision, 2));
-    EXPECT_EQ(15000000, form.GetConfig().GetAverageBitrate());
+    EXPECT_EQ(15004999, form.GetConfig().GetAverageBitrate());
     EXPECT_EQ(2, form.GetConfig().GetDcPrecision());
+    // a slider moved writes its step
+    QTest::keyClick(c.averageSlider, Qt::Key_Right);
+    EXPECT_EQ(15010000, form.GetConfig().GetAverageBitrate());
 
     // typed as a user does: select all, type, confirm
     c.averageSpin->setFocus();
