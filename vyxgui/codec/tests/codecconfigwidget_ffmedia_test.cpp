@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <memory>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetFFMedia.h"
@@ -394,4 +396,84 @@ TEST(CodecConfigWidgetFFMedia, HugeStoredBitrateShowsClamped)
     EXPECT_EQ(maximum->minimum(), maximum->value());
     EXPECT_EQ(RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->maximum(),
               RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->value());
+}
+
+namespace
+{
+
+QString FFMediaKey(const char* pKey)
+{
+    return QString("options/") + pKey;
+}
+
+QList<VyxGuiTest::FormControl> FFMediaFormControls()
+{
+    auto row = [](const char* pLabel, int column = 1)
+    { return [pLabel, column](QWidget& rForm) { return RowControl(&rForm, pLabel, column); }; };
+    const QString average = FFMediaKey("ffmedia_vbitrate");
+    const QString maximum = FFMediaKey("ffmedia_vmaxrate");
+    return {
+        {"preset", row("Preset"), {"*"}},
+        {"stream type", row("Stream type"), {FFMediaKey("ffmedia_format")}},
+        // the rates' range follows the profile
+        {"profile", row("Profile"), {FFMediaKey("ffmedia_profile"), average, maximum}},
+        {"average slider", row("Average bitrate [Mbit/s]"), {average}},
+        {"average spin box", row("Average bitrate [Mbit/s]", 2), {average}},
+        // the average never stays above the maximum
+        {"maximum slider", row("Maximum bitrate [Mbit/s]"), {maximum, average}},
+        {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {maximum, average}},
+        {"I-frame distance", row("Distance between I-frames"), {FFMediaKey("ffmedia_gopsize")}},
+        {"audio codec", row("Audio codec"), {FFMediaKey("ffmedia_acodec")}},
+        {"audio bit rate", row("Audio bitrate [Kbit/s]"), {FFMediaKey("ffmedia_abitrate")}},
+    };
+}
+
+CodecConfigFFMedia FFMediaStored(const QList<QPair<QByteArray, QString>>& rOptions,
+                                 const QList<QByteArray>& rAbsent = {})
+{
+    struct Access : CodecConfigFFMedia
+    {
+        using CodecConfig::RemoveOptionValue;
+    } access;
+    static_cast<CodecConfigFFMedia&>(access) = Customized();
+    for (const auto& [key, text] : rOptions)
+    {
+        EXPECT_TRUE(access.SetOptionValue(key, text));
+    }
+    for (const QByteArray& key : rAbsent)
+    {
+        access.RemoveOptionValue(key);
+    }
+    return access;
+}
+
+} // namespace
+
+// Every control edited once as a user does (keys, wheel, typing) on stored sets whose values the
+// controls cannot all show: only the control's own setting and what follows from it change;
+// tabbing through the form changes nothing.
+TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigFFMedia>> stored = {
+        {"customized", FFMediaStored({{"ffmedia_vmaxrate", "3000"}, {"ffmedia_gopsize", "60"}})},
+        {"off-step", FFMediaStored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
+        {"out of range",
+         FFMediaStored({{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "99999999"}, {"ffmedia_gopsize", "200"}})},
+        {"unlisted",
+         FFMediaStored({{"ffmedia_profile", "2"},
+                        {"ffmedia_acodec", "9"},
+                        {"ffmedia_abitrate", "200"},
+                        {"ffmedia_format", "3"},
+                        {"ffmedia_vmaxrate", "5000"}})},
+        {"unreadable", FFMediaStored({{"ffmedia_vbitrate", "1.5k"}, {"ffmedia_gopsize", "abc"}, {"ffmedia_vmaxrate", ""}})},
+        {"missing", FFMediaStored({}, {"ffmedia_vbitrate", "ffmedia_abitrate", "ffmedia_acodec", "ffmedia_profile"})},
+    };
+    const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
+        stored, FFMediaFormControls(), [](const CodecConfigFFMedia& rConfig)
+        { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); });
+    EXPECT_EQ(0, tally.untouchedChanged);
+    EXPECT_LT(100, tally.edits);
+    std::cout << "Media encoder form: " << stored.size() << " stored sets x 10 controls, " << tally.edits
+              << " edits, " << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
+              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }

@@ -4,9 +4,15 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iostream>
+#include <memory>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetH264.h"
@@ -239,4 +245,199 @@ TEST(CodecConfigWidgetH264, AnEditChangesOnlyTheSettingEdited)
         }
     }
     EXPECT_EQ(0, wrong) << "of " << std::size(stored) * edits.size();
+}
+
+namespace
+{
+
+// An option of the H.264 set as the settings map names it.
+QString H264Key(const char* pKey)
+{
+    return QString("options/") + pKey;
+}
+
+QList<VyxGuiTest::FormControl> H264FormControls()
+{
+    auto row = [](const char* pLabel, int column = 1)
+    { return [pLabel, column](QWidget& rForm) { return RowControl(&rForm, pLabel, column); }; };
+    const QString rates[] = {H264Key("ffmedia_vbitrate"), H264Key("ffmedia_vmaxrate")};
+    return {
+        // the speed preset and chroma lists follow the profile; a new level or profile resets the rates
+        {"profile", row("Profile"),
+         {H264Key("ffmedia_profile"), H264Key("ffmedia_spreset"), H264Key("ffmedia_chroma"), rates[0], rates[1]}},
+        {"level", row("Level"), {H264Key("ffmedia_level"), rates[0], rates[1]}},
+        {"chroma", row("Chroma mode"), {H264Key("ffmedia_chroma")}},
+        {"rate control", row("Bitrate mode"), {H264Key("ffmedia_rcmode")}},
+        {"speed preset", row("Speed preset"), {H264Key("ffmedia_spreset")}},
+        {"audio codec", row("Codec"), {H264Key("ffmedia_acodec")}},
+        {"audio bit rate", row("Bitrate"), {H264Key("ffmedia_abitrate")}},
+        {"average slider", row("Average bitrate [Mbit/s]"), {rates[0]}},
+        {"average spin box", row("Average bitrate [Mbit/s]", 2), {rates[0]}},
+        // the average never stays above the maximum
+        {"maximum slider", row("Maximum bitrate [Mbit/s]"), {rates[1], rates[0]}},
+        {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {rates[1], rates[0]}},
+        {"GOP distance", row("Distance between closed GOPs"), {H264Key("ffmedia_gopsize")}},
+    };
+}
+
+CodecConfigH264 H264Stored(const QList<QPair<QByteArray, QString>>& rOptions, const QList<QByteArray>& rAbsent = {})
+{
+    CodecConfigH264 config;
+    for (const auto& [key, text] : rOptions)
+    {
+        EXPECT_TRUE(config.SetOptionValue(key, text));
+    }
+    return H264SetWithout(config, rAbsent);
+}
+
+} // namespace
+
+// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// change; tabbing through the form changes nothing.
+TEST(CodecConfigWidgetH264, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigH264>> stored = {
+        {"defaults", CodecConfigH264()},
+        {"off-step", H264Stored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
+        {"out of range",
+         H264Stored({{"ffmedia_vbitrate", "99999"}, {"ffmedia_vmaxrate", "500"}, {"ffmedia_gopsize", "200"}})},
+        {"unlisted",
+         H264Stored({{"ffmedia_level", "99"},
+                     {"ffmedia_profile", "2"},
+                     {"ffmedia_chroma", "5"},
+                     {"ffmedia_spreset", "9"},
+                     {"ffmedia_acodec", "3"},
+                     {"ffmedia_abitrate", "200"}})},
+        {"unreadable",
+         H264Stored({{"ffmedia_vbitrate", "12.5e3"},
+                     {"ffmedia_vmaxrate", "abc"},
+                     {"ffmedia_gopsize", ""},
+                     {"ffmedia_abitrate", "128 "}})},
+        // level 1 by the reading: a range below its minimum, so the rates cannot move
+        {"unreadable level", H264Stored({{"ffmedia_level", "x"}, {"ffmedia_profile", "3.0"}})},
+        {"missing", H264Stored({}, {"ffmedia_vbitrate", "ffmedia_vmaxrate", "ffmedia_gopsize", "ffmedia_spreset",
+                                    "ffmedia_chroma", "ffmedia_level"})},
+    };
+    const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
+        stored, H264FormControls(),
+        [](const CodecConfigH264& rConfig) { return std::make_unique<CodecConfigWidgetH264>(rConfig); });
+    EXPECT_EQ(0, tally.untouchedChanged);
+    EXPECT_LT(100, tally.edits);
+    std::cout << "H.264 form: " << stored.size() << " stored sets x 12 controls, " << tally.edits
+              << " edits, " << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
+              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
+}
+
+// Keys and the wheel move a bit rate by its slider's or spin box's own step in their direction,
+// from any stored rate: the slider counts kbit/s but steps by the box's 0.1 Mbit/s. The other rate
+// stays as stored unless the average must stay at or below the maximum.
+TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
+{
+    const struct
+    {
+        const char* average;
+        const char* maximum;
+    } stored[] = {{"12500", "25000"}, {"1234", "2345"}, {"24999", "25000"}, {"1049", "1051"}, {"abc", "25000"}};
+    const struct
+    {
+        const char* name;
+        bool spin;
+        bool wheel;
+        Qt::Key key;
+        int direction;
+        int step; // kbit/s
+    } moves[] = {
+        {"Right", false, false, Qt::Key_Right, 1, 100},   {"Up", false, false, Qt::Key_Up, 1, 100},
+        {"PageUp", false, false, Qt::Key_PageUp, 1, 1000}, {"Left", false, false, Qt::Key_Left, -1, 100},
+        {"Down", false, false, Qt::Key_Down, -1, 100},    {"PageDown", false, false, Qt::Key_PageDown, -1, 1000},
+        {"wheel up", false, true, Qt::Key_unknown, 1, 300}, {"wheel down", false, true, Qt::Key_unknown, -1, 300},
+        {"box Up", true, false, Qt::Key_Up, 1, 1000},     {"box Down", true, false, Qt::Key_Down, -1, 1000},
+        {"box PageUp", true, false, Qt::Key_PageUp, 1, 10000},
+        {"box wheel up", true, true, Qt::Key_unknown, 1, 1000},
+        {"box wheel down", true, true, Qt::Key_unknown, -1, 1000},
+    };
+    int presses = 0;
+    int wrong = 0;
+    for (const auto& set : stored)
+    {
+        for (const auto& move : moves)
+        {
+            for (bool onMaximum : {false, true})
+            {
+                SCOPED_TRACE(std::string(set.average) + "/" + set.maximum + ", " + move.name +
+                             (onMaximum ? ", maximum" : ", average"));
+                CodecConfigWidgetH264 form(
+                    H264Stored({{"ffmedia_vbitrate", set.average}, {"ffmedia_vmaxrate", set.maximum}}));
+                form.show();
+                QApplication::setActiveWindow(&form);
+                H264Controls c(form);
+                QWidget* control = move.spin ? static_cast<QWidget*>(onMaximum ? c.maximumSpin : c.averageSpin)
+                                             : static_cast<QWidget*>(onMaximum ? c.maximumSlider : c.averageSlider);
+                const char* key = onMaximum ? "ffmedia_vmaxrate" : "ffmedia_vbitrate";
+                const char* otherKey = onMaximum ? "ffmedia_vbitrate" : "ffmedia_vmaxrate";
+                control->setFocus();
+                for (int press = 0; press < 5; ++press)
+                {
+                    ++presses;
+                    const QString before = Option(form, key);
+                    const QString otherBefore = Option(form, otherKey);
+                    // where the control starts: the slider at the rate, the box at its tenth
+                    const int shown =
+                        move.spin ? int(std::lround(static_cast<QDoubleSpinBox*>(control)->value() * 1000))
+                                  : static_cast<QSlider*>(control)->value();
+                    // the range, and for the average the stored maximum above it
+                    const int lowest = 1000;
+                    const int highest = onMaximum ? c.maximumSlider->maximum()
+                                                  : std::min(c.averageSlider->maximum(), otherBefore.toInt());
+                    if (move.wheel)
+                    {
+                        VyxGuiTest::WheelNotch(control, move.direction);
+                    }
+                    else
+                    {
+                        QTest::keyClick(control, move.key);
+                    }
+                    const int after = Option(form, key).toInt();
+                    const int current = before.toInt();
+                    const bool atEnd = move.direction > 0 ? std::max(shown, current) >= highest
+                                                          : std::min(shown, current) <= lowest;
+                    bool right = true;
+                    if (atEnd)
+                    {
+                        // stays, or goes to the end it is at
+                        right = after == current || after == (move.direction > 0 ? highest : lowest);
+                    }
+                    else
+                    {
+                        const int moved = (after - before.toInt()) * move.direction;
+                        right = moved > 0 && std::abs(after - shown) <= move.step + 50 &&
+                                (after % 100 == 0 || after == highest || after == lowest);
+                    }
+                    // the other rate: as stored, or the average lowered to a lower maximum
+                    const bool otherRight = Option(form, otherKey) == otherBefore ||
+                                            (onMaximum && Option(form, otherKey).toInt() == after &&
+                                             otherBefore.toInt() > after);
+                    EXPECT_TRUE(right) << press << ": " << before.toStdString() << " -> " << after << " (shown "
+                                       << shown << ")";
+                    EXPECT_TRUE(otherRight) << press << ": " << otherBefore.toStdString() << " -> "
+                                            << Option(form, otherKey).toStdString();
+                    wrong += right && otherRight ? 0 : 1;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(0, wrong) << "of " << presses;
+
+    // the case that was seen: five steps up from 12500 kbit/s
+    CodecConfigWidgetH264 form{CodecConfigH264()};
+    H264Controls c(form);
+    for (int press = 0; press < 5; ++press)
+    {
+        QTest::keyClick(c.averageSlider, Qt::Key_Right);
+    }
+    EXPECT_EQ(QString("13000"), Option(form, "ffmedia_vbitrate"));
+    EXPECT_EQ(13000, c.averageSlider->value());
+    EXPECT_DOUBLE_EQ(13.0, c.averageSpin->value());
+    EXPECT_EQ(QString("25000"), Option(form, "ffmedia_vmaxrate"));
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -522,4 +524,113 @@ TEST(CodecConfigWidgetMPEG2, GopStructureLineElidesToItsWidth)
     const QString wide = c.gopLine->text();
     EXPECT_GT(wide.size(), narrow.size());
     EXPECT_EQ(full, wide);
+}
+
+namespace
+{
+
+QString Mpeg2Key(const char* pKey)
+{
+    return QString("options/") + pKey;
+}
+
+QList<VyxGuiTest::FormControl> Mpeg2FormControls()
+{
+    auto row = [](const char* pLabel, int column = 1)
+    { return [pLabel, column](QWidget& rForm) { return RowControl(&rForm, pLabel, column); }; };
+    const QString average = Mpeg2Key("mpegvc_averagebitrate");
+    const QString maximum = Mpeg2Key("mpegvc_maxbitrate");
+    const QString minimum = Mpeg2Key("mpegvc_minbitrate");
+    const QStringList gop = {Mpeg2Key("mpegvc_gopn"), Mpeg2Key("mpegvc_gopm")};
+    const QString distance = Mpeg2Key("mpegvc_closedgopinterval");
+    return {
+        {"preset", row("Current preset"), {"*"}},
+        // the level, chroma and DC precision lists and the rates' range follow the profile
+        {"profile", row("Profile"),
+         {Mpeg2Key("mpegvc_profile"), Mpeg2Key("mpegvc_level"), Mpeg2Key("mpegvc_chromaformat"),
+          Mpeg2Key("mpegvc_dcprecision"), average, maximum, minimum}},
+        {"level", row("Level"), {Mpeg2Key("mpegvc_level"), average, maximum, minimum}},
+        {"chroma", row("Chroma mode"), {Mpeg2Key("mpegvc_chromaformat")}},
+        // variable rates keep the average between the limits
+        {"bit rate mode", row("Bitrate mode"), {Mpeg2Key("mpegvc_bitratemode"), average}},
+        {"average slider", row("Average bitrate [Mbit/s]"), {average}},
+        {"average spin box", row("Average bitrate [Mbit/s]", 2), {average}},
+        // limits that cross trade places
+        {"maximum slider", row("Maximum bitrate [Mbit/s]"), {maximum, average, minimum}},
+        {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {maximum, average, minimum}},
+        {"minimum slider", row("Minimum bitrate [Mbit/s]"), {minimum, average, maximum}},
+        {"minimum spin box", row("Minimum bitrate [Mbit/s]", 2), {minimum, average, maximum}},
+        {"P-frames slider", row("No. of P-frames between I-frames"), gop},
+        {"P-frames spin box", row("No. of P-frames between I-frames", 2), gop},
+        {"B-frames slider", row("No. of B-frames between I/P-frames"), {gop[1], gop[0]}},
+        {"B-frames spin box", row("No. of B-frames between I/P-frames", 2), {gop[1], gop[0]}},
+        {"I-frames only", row("Only I-frames"), gop},
+        {"GOP mode", row("GOP mode"), {distance}},
+        {"closed-GOP distance", row("Distance between closed GOPs"), {distance}},
+        {"DC precision", row("DC coefficient precision"), {Mpeg2Key("mpegvc_dcprecision")}},
+        {"motion search precision", row("Motion search precision"), {Mpeg2Key("mpegvc_msprecision")}},
+        {"audio compression", row("Audio compression"), {Mpeg2Key("mpegac_bitratetype")}},
+    };
+}
+
+CodecConfigMPEG2 Mpeg2Stored(const QList<QPair<QByteArray, QString>>& rOptions,
+                             const QList<QByteArray>& rAbsent = {})
+{
+    CodecConfigMPEG2 config;
+    for (const auto& [key, text] : rOptions)
+    {
+        EXPECT_TRUE(config.SetOptionValue(key, text));
+    }
+    return Mpeg2SetWithout(config, rAbsent);
+}
+
+} // namespace
+
+// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// change; tabbing through the form changes nothing.
+TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigMPEG2>> stored = {
+        {"defaults", CodecConfigMPEG2()},
+        {"off-step",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
+                      {"mpegvc_maxbitrate", "18009999"},
+                      {"mpegvc_minbitrate", "4000001"},
+                      {"mpegvc_gopn", "16"}})},
+        {"out of range",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "999999999"},
+                      {"mpegvc_maxbitrate", "100000"},
+                      {"mpegvc_minbitrate", "50"},
+                      {"mpegvc_gopn", "40"},
+                      {"mpegvc_gopm", "0"},
+                      {"mpegvc_closedgopinterval", "12"}})},
+        {"minimum above the average",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}})},
+        {"unlisted",
+         Mpeg2Stored({{"mpegvc_level", "99"},
+                      {"mpegvc_chromaformat", "7"},
+                      {"mpegvc_bitratemode", "5"},
+                      {"mpegvc_dcprecision", "9"},
+                      {"mpegvc_msprecision", "5"},
+                      {"mpegac_bitratetype", "3"}})},
+        {"unlisted profile", Mpeg2Stored({{"mpegvc_profile", "2"}, {"mpegvc_closedgopinterval", "4"}})},
+        {"unreadable",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "15e6"},
+                      {"mpegvc_maxbitrate", ""},
+                      {"mpegvc_minbitrate", "abc"},
+                      {"mpegvc_gopn", "x"},
+                      {"mpegvc_closedgopinterval", "1.5"}})},
+        {"missing", Mpeg2Stored({}, {"mpegvc_averagebitrate", "mpegvc_maxbitrate", "mpegvc_minbitrate",
+                                     "mpegvc_gopn", "mpegvc_gopm", "mpegvc_closedgopinterval",
+                                     "mpegvc_msprecision"})},
+    };
+    const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
+        stored, Mpeg2FormControls(),
+        [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); });
+    EXPECT_EQ(0, tally.untouchedChanged);
+    EXPECT_LT(300, tally.edits);
+    std::cout << "MPEG-2 form: " << stored.size() << " stored sets x 21 controls, " << tally.edits << " edits, "
+              << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
+              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
