@@ -334,10 +334,14 @@ void CodecConfigWidgetFFMedia::UpdateConfig()
                     maximumMoved ? mMaximumSlider->value() * kSliderStep / kBitsPerKbit : mConfig.GetVideoMaximumBitrate();
                 CodecConfigFFMedia settled = mConfig;
                 settled.SetVideoBitrates(average, maximum);
-                // the average never stays above a new maximum
+                // The average never stays above a new maximum; a new profile brings rates above
+                // its range down (the range's minimum stays the same). The set compares the
+                // rates with the range numbers as they stand, and so does the form.
                 CodecForm::TakeOption(mConfig, settled, kAverageKey, averageMoved,
-                                      profileChanged || (maximumMoved && average > maximum));
-                CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumMoved, profileChanged);
+                                      (maximumMoved && average > maximum) ||
+                                          (profileChanged && average > settled.GetVideoAverageBitrateRange().second));
+                CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumMoved,
+                                      profileChanged && maximum > settled.GetVideoMaximumBitrateRange().second);
             }
             if (mShown.Changed(mGopSizeBox))
             {

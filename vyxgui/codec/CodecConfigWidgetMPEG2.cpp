@@ -300,11 +300,16 @@ void CodecConfigWidgetMPEG2::UpdateConfig()
         const int average = averageChanged ? mAverageSlider->value() * kSliderStep : mConfig.GetAverageBitrate();
         CodecConfigMPEG2 settled = mConfig;
         settled.SetBitrates(minimum, maximum, average);
-        // a limit moved past the other makes them trade places
+        // A limit moved past the other makes them trade places; a new profile or level brings
+        // rates above its maximum down (the minimum of the range stays the same).
         const bool crossed = (minimumChanged || maximumChanged) && minimum > maximum;
-        CodecForm::TakeOption(mConfig, settled, kMinimumKey, minimumChanged, rangeChanged || crossed);
-        CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumChanged, rangeChanged || crossed);
-        CodecForm::TakeOption(mConfig, settled, kAverageKey, averageChanged, true);
+        const int highest = settled.GetMaxBitrateRange().second;
+        CodecForm::TakeOption(mConfig, settled, kMinimumKey, minimumChanged,
+                              crossed || (rangeChanged && minimum > highest));
+        CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumChanged,
+                              crossed || (rangeChanged && maximum > highest));
+        CodecForm::TakeOption(mConfig, settled, kAverageKey, averageChanged,
+                              minimumChanged || maximumChanged || modeChanged || (rangeChanged && average > highest));
     }
 
     // The frame counts cannot show every stored N and M (N no multiple of M, M of 0, counts beyond

@@ -272,6 +272,18 @@ inline QStringList DifferingSettings(const QMap<QString, QString>& rBefore, cons
     return keys;
 }
 
+// The settings whose text or presence differs, with their texts after ("(absent)" when removed).
+inline QMap<QString, QString> ChangedSettings(const QMap<QString, QString>& rBefore,
+                                              const QMap<QString, QString>& rAfter)
+{
+    QMap<QString, QString> changed;
+    for (const QString& key : DifferingSettings(rBefore, rAfter))
+    {
+        changed.insert(key, rAfter.value(key, "(absent)"));
+    }
+    return changed;
+}
+
 // One control of a form and the settings an edit of it may change: its own first, then what
 // follows from it; "*" for any (a preset).
 struct FormControl

@@ -477,3 +477,61 @@ TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
               << " edits, " << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
               << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
+
+// A setting the user did not change is settled by the set's rules only when one it depends on
+// changed: the average never stays above a new maximum, and a new profile brings rates above its
+// range down.
+TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+{
+    using Edit = std::function<void(CodecConfigWidgetFFMedia&)>;
+    auto typeInto = [](QAbstractSpinBox* pSpin, const char* pText)
+    {
+        pSpin->setFocus();
+        QTest::keyClick(pSpin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pSpin, pText);
+        QTest::keyClick(pSpin, Qt::Key_Return);
+    };
+    auto maximumSpin = [](CodecConfigWidgetFFMedia& rForm)
+    { return RowControl<QDoubleSpinBox>(&rForm, "Maximum bitrate [Mbit/s]", 2); };
+    const struct
+    {
+        const char* name;
+        CodecConfigFFMedia stored;
+        Edit edit;
+        QMap<QString, QString> changes;
+    } cases[] = {
+        {"maximum beyond the range, average moved", FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
+         [](CodecConfigWidgetFFMedia& rForm)
+         { QTest::keyClick(RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]"), Qt::Key_Right); },
+         {{"options/ffmedia_vbitrate", "1910"}}},
+        {"maximum beyond the range, profile to High", FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
+         [](CodecConfigWidgetFFMedia& rForm)
+         { ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh)); },
+         {{"options/ffmedia_profile", "3"}, {"options/ffmedia_vmaxrate", "62500000"}}},
+        {"profile to High 10, whose range is empty", FFMediaStored({{"ffmedia_vmaxrate", "3000"}}),
+         [](CodecConfigWidgetFFMedia& rForm)
+         { ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh10)); },
+         {{"options/ffmedia_profile", "4"}, {"options/ffmedia_vbitrate", "0"}, {"options/ffmedia_vmaxrate", "0"}}},
+        {"maximum typed below the average", FFMediaStored({{"ffmedia_vbitrate", "5000"}, {"ffmedia_vmaxrate", "6000"}}),
+         [typeInto, maximumSpin](CodecConfigWidgetFFMedia& rForm) { typeInto(maximumSpin(rForm), "3.00"); },
+         {{"options/ffmedia_vbitrate", "3000"}, {"options/ffmedia_vmaxrate", "3000"}}},
+        {"average below the range, maximum raised",
+         FFMediaStored({{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "6000"}}),
+         [maximumSpin](CodecConfigWidgetFFMedia& rForm) { QTest::keyClick(maximumSpin(rForm), Qt::Key_Up); },
+         {{"options/ffmedia_vmaxrate", "7000"}}},
+        {"unlisted audio, I-frame distance typed",
+         FFMediaStored({{"ffmedia_acodec", "9"}, {"ffmedia_abitrate", "200"}}),
+         [typeInto](CodecConfigWidgetFFMedia& rForm)
+         { typeInto(RowControl<QSpinBox>(&rForm, "Distance between I-frames"), "50"); },
+         {{"options/ffmedia_gopsize", "50"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CodecConfigWidgetFFMedia form(c.stored, true, true, kBoth);
+        form.show();
+        c.edit(form);
+        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
+                                                         VyxTest::Settings(form.GetConfig())));
+    }
+}

@@ -441,3 +441,62 @@ TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
     EXPECT_DOUBLE_EQ(13.0, c.averageSpin->value());
     EXPECT_EQ(QString("25000"), Option(form, "ffmedia_vmaxrate"));
 }
+
+// A setting the user did not change is settled only when one it depends on changed: a new
+// profile or level resets both rates to that pair's maximum and half of it (an untouched box
+// leaves its stored level or profile, even one it cannot show), the chroma and speed preset lists
+// follow the profile, and the average never stays above a new maximum.
+TEST(CodecConfigWidgetH264, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+{
+    using Edit = std::function<void(H264Controls&)>;
+    const struct
+    {
+        const char* name;
+        CodecConfigH264 stored;
+        Edit edit;
+        QMap<QString, QString> changes;
+    } cases[] = {
+        {"unlisted level, maximum box down", H264Stored({{"ffmedia_level", "99"}}),
+         [](H264Controls& c) { QTest::keyClick(c.maximumSpin, Qt::Key_Down); },
+         {{H264Key("ffmedia_vmaxrate"), "24000"}}},
+        {"High422 to High: chroma settled, rates reset",
+         H264Stored({{"ffmedia_profile", "6"},
+                     {"ffmedia_chroma", "1"},
+                     {"ffmedia_spreset", "1"},
+                     {"ffmedia_vbitrate", "1234"},
+                     {"ffmedia_vmaxrate", "2345"}}),
+         [](H264Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, CodecConfigH264::eProfileHigh)); },
+         {{H264Key("ffmedia_profile"), "3"},
+          {H264Key("ffmedia_chroma"), "0"},
+          {H264Key("ffmedia_vbitrate"), "12500"},
+          {H264Key("ffmedia_vmaxrate"), "25000"}}},
+        {"High to High10: speed preset settled, rates reset", CodecConfigH264(),
+         [](H264Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, CodecConfigH264::eProfileHigh10)); },
+         {{H264Key("ffmedia_profile"), "4"},
+          {H264Key("ffmedia_spreset"), "1"},
+          {H264Key("ffmedia_vbitrate"), "30000"},
+          {H264Key("ffmedia_vmaxrate"), "60000"}}},
+        {"unlisted profile, level to 3.0", H264Stored({{"ffmedia_profile", "2"}}),
+         [](H264Controls& c) { ASSERT_TRUE(ChooseValue(c.level, CodecConfigH264::eLevel3)); },
+         {{H264Key("ffmedia_level"), "8"}, {H264Key("ffmedia_vbitrate"), "20000"}, {H264Key("ffmedia_vmaxrate"), "40000"}}},
+        {"maximum typed below the average", CodecConfigH264(),
+         [](H264Controls& c)
+         {
+             c.maximumSpin->setFocus();
+             QTest::keyClick(c.maximumSpin, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(c.maximumSpin, "10.0");
+             QTest::keyClick(c.maximumSpin, Qt::Key_Return);
+         },
+         {{H264Key("ffmedia_vbitrate"), "10000"}, {H264Key("ffmedia_vmaxrate"), "10000"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CodecConfigWidgetH264 form(c.stored);
+        form.show();
+        H264Controls controls(form);
+        c.edit(controls);
+        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
+                                                         VyxTest::Settings(form.GetConfig())));
+    }
+}

@@ -272,3 +272,56 @@ TEST(CodecConfigWidgetMOV, EveryUserEditChangesOnlyItsSetting)
               << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
               << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
+
+// The code stream size follows a new bit rate or limit choice only; both edit lag keys are
+// written together when the lag box changes.
+TEST(CodecConfigWidgetJPEG2000, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+{
+    CodecConfigJPEG2000 lagsApart;
+    lagsApart.SetSlaveModeEditLag(9);
+    lagsApart.SetOptionValue("flowdisplaylag", "10");
+    CodecConfigJPEG2000 ownSize;
+    ownSize.SetEffectValue("jp2kratecontrol", "codestreamsize", "777");
+    using Edit = std::function<void(CodecConfigWidgetJPEG2000&)>;
+    const struct
+    {
+        const char* name;
+        CodecConfigJPEG2000 stored;
+        Edit edit;
+        QMap<QString, QString> changes;
+    } cases[] = {
+        {"edit lags apart, colour transform clicked", lagsApart,
+         [](CodecConfigWidgetJPEG2000& rForm) { WithText<QCheckBox>(rForm, "Irreversible color transform")->click(); },
+         {{"effects/jp2kmctransform/transform", "0"}}},
+        {"edit lags apart, lag up", lagsApart,
+         [](CodecConfigWidgetJPEG2000& rForm)
+         { QTest::keyClick(RowControl<QSpinBox>(&rForm, "Edit lag"), Qt::Key_Up); },
+         {{"options/flowdisplaylag", "11"}, {"effects/vtreditlag/editlag", "11"}}},
+        {"size of its own, lag up", ownSize,
+         [](CodecConfigWidgetJPEG2000& rForm)
+         { QTest::keyClick(RowControl<QSpinBox>(&rForm, "Edit lag"), Qt::Key_Up); },
+         {{"options/flowdisplaylag", "8"}, {"effects/vtreditlag/editlag", "8"}}},
+        {"size of its own, bit rate typed", ownSize,
+         [](CodecConfigWidgetJPEG2000& rForm)
+         {
+             QSpinBox* bitRate = RowControl<QSpinBox>(&rForm, "Limit the maximum bit rate to");
+             bitRate->setFocus();
+             QTest::keyClick(bitRate, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(bitRate, "100");
+             QTest::keyClick(bitRate, Qt::Key_Return);
+         },
+         {{"additionals/constant_bit_rate", "100"}, {"effects/jp2kratecontrol/codestreamsize", "520833"}}},
+        {"size of its own, no limit chosen", ownSize,
+         [](CodecConfigWidgetJPEG2000& rForm) { WithText<QRadioButton>(rForm, "No limit")->click(); },
+         {{"additionals/constant_no_limit", "1"}, {"effects/jp2kratecontrol/codestreamsize", "-1"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CodecConfigWidgetJPEG2000 form(c.stored);
+        form.show();
+        c.edit(form);
+        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
+                                                         VyxTest::Settings(form.GetConfig())));
+    }
+}

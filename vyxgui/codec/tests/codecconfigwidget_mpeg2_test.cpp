@@ -634,3 +634,71 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
               << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
               << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
+
+// A setting the user did not change is settled by the set's rules only when one it depends on
+// changed: the level, chroma and DC precision lists follow the profile, the rates' range the
+// profile and level, the average the limits and the mode; limits that cross trade places.
+TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+{
+    using Edit = std::function<void(Mpeg2Controls&)>;
+    auto typeInto = [](QDoubleSpinBox* pSpin, const char* pText)
+    {
+        pSpin->setFocus();
+        QTest::keyClick(pSpin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pSpin, pText);
+        QTest::keyClick(pSpin, Qt::Key_Return);
+    };
+    const struct
+    {
+        const char* name;
+        CodecConfigMPEG2 stored;
+        Edit edit;
+        QMap<QString, QString> changes;
+    } cases[] = {
+        {"profile to Simple: its one level, its rate maximum", CodecConfigMPEG2(),
+         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, 5)); },
+         {{"options/mpegvc_profile", "5"}, {"options/mpegvc_level", "8"}, {"options/mpegvc_maxbitrate", "15000000"}}},
+        {"profile to Main: offered level kept, chroma and DC precision settled",
+         Mpeg2Stored({{"mpegvc_level", "6"}, {"mpegvc_chromaformat", "2"}, {"mpegvc_dcprecision", "3"}}),
+         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, 4)); },
+         {{"options/mpegvc_profile", "4"}, {"options/mpegvc_chromaformat", "1"}, {"options/mpegvc_dcprecision", "0"}}},
+        {"minimum above the average, DC precision edited",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}}),
+         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.dcPrecision, 2)); },
+         {{"options/mpegvc_dcprecision", "2"}}},
+        {"minimum above the average, minimum moved",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}}),
+         [](Mpeg2Controls& c) { QTest::keyClick(c.minimumSlider, Qt::Key_Right); },
+         {{"options/mpegvc_minbitrate", "8010000"}, {"options/mpegvc_averagebitrate", "8010000"}}},
+        {"maximum typed below the minimum", CodecConfigMPEG2(),
+         [typeInto](Mpeg2Controls& c) { typeInto(c.maximumSpin, "3.00"); },
+         {{"options/mpegvc_minbitrate", "3000000"},
+          {"options/mpegvc_maxbitrate", "4000000"},
+          {"options/mpegvc_averagebitrate", "4000000"}}},
+        {"constant rate above the maximum, mode to variable",
+         Mpeg2Stored({{"mpegvc_bitratemode", "1"}, {"mpegvc_averagebitrate", "30000000"}}),
+         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.bitrateMode, 0)); },
+         {{"options/mpegvc_bitratemode", "0"}, {"options/mpegvc_averagebitrate", "18000000"}}},
+        {"off-step rates, average spin box up",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
+                      {"mpegvc_maxbitrate", "18009999"},
+                      {"mpegvc_minbitrate", "4000001"}}),
+         [](Mpeg2Controls& c) { QTest::keyClick(c.averageSpin, Qt::Key_Up); },
+         {{"options/mpegvc_averagebitrate", "16000000"}}},
+        {"rates beyond the range, level edited",
+         Mpeg2Stored({{"mpegvc_maxbitrate", "99000000"}, {"mpegvc_minbitrate", "100"}}),
+         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.level, 6)); },
+         // the minimum below the range is not the level's doing
+         {{"options/mpegvc_level", "6"}, {"options/mpegvc_maxbitrate", "80000000"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CodecConfigWidgetMPEG2 form(c.stored);
+        form.show();
+        Mpeg2Controls controls(form);
+        c.edit(controls);
+        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
+                                                         VyxTest::Settings(form.GetConfig())));
+    }
+}
