@@ -291,6 +291,8 @@ struct FormControl
     const char* name;
     std::function<QWidget*(QWidget&)> find;
     QStringList mayChange;
+    // a spin box whose typed value no other setting settles: it must show what was typed
+    bool keepsTyped = false;
 };
 
 struct FormTally
@@ -345,9 +347,16 @@ FormTally EditEveryControlOnce(const QList<QPair<const char*, Config>>& rStored,
                     ADD_FAILURE() << "no control";
                     break;
                 }
+                QAbstractSpinBox* spin = qobject_cast<QAbstractSpinBox*>(widget);
+                const bool typed = edit == UserEdit::TypeReturn || edit == UserEdit::TypeLeave;
+                const QString typedText = typed && spin != nullptr ? OtherTypedValue(spin) : QString();
                 if (!EditAsUser(widget, edit))
                 {
                     continue;
+                }
+                if (typed && control.keepsTyped)
+                {
+                    EXPECT_EQ(typedText.toDouble(), ShownState(widget).toDouble()) << typedText.toStdString();
                 }
                 ++tally.edits;
                 ++ways;

@@ -422,7 +422,7 @@ QList<VyxGuiTest::FormControl> FFMediaFormControls()
         // the average never stays above the maximum
         {"maximum slider", row("Maximum bitrate [Mbit/s]"), {maximum, average}},
         {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {maximum, average}},
-        {"I-frame distance", row("Distance between I-frames"), {FFMediaKey("ffmedia_gopsize")}},
+        {"I-frame distance", row("Distance between I-frames"), {FFMediaKey("ffmedia_gopsize")}, true},
         {"audio codec", row("Audio codec"), {FFMediaKey("ffmedia_acodec")}},
         {"audio bit rate", row("Audio bitrate [Kbit/s]"), {FFMediaKey("ffmedia_abitrate")}},
     };

@@ -276,7 +276,7 @@ QList<VyxGuiTest::FormControl> H264FormControls()
         // the average never stays above the maximum
         {"maximum slider", row("Maximum bitrate [Mbit/s]"), {rates[1], rates[0]}},
         {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {rates[1], rates[0]}},
-        {"GOP distance", row("Distance between closed GOPs"), {H264Key("ffmedia_gopsize")}},
+        {"GOP distance", row("Distance between closed GOPs"), {H264Key("ffmedia_gopsize")}, true},
     };
 }
 

@@ -195,8 +195,8 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
         {"limit choice", ByText<QRadioButton>("Limit the maximum bit rate to"),
          {"additionals/constant_no_limit", size}},
         {"no-limit choice", ByText<QRadioButton>("No limit"), {"additionals/constant_no_limit", size}},
-        {"bit rate", InRow("Limit the maximum bit rate to"), {"additionals/constant_bit_rate", size}},
-        {"edit lag", InRow("Edit lag"), {"options/flowdisplaylag", "effects/vtreditlag/editlag"}},
+        {"bit rate", InRow("Limit the maximum bit rate to"), {"additionals/constant_bit_rate", size}, true},
+        {"edit lag", InRow("Edit lag"), {"options/flowdisplaylag", "effects/vtreditlag/editlag"}, true},
     };
     const QList<QPair<const char*, CodecConfigJPEG2000>> stored = {
         {"defaults", CodecConfigJPEG2000()},
@@ -243,10 +243,10 @@ TEST(CodecConfigWidgetMOV, EveryUserEditChangesOnlyItsSetting)
         {"force caption", InRow("Force closed caption track"), {"options/qtvc_force_cc"}},
         {"reference file", InRow("Generate reference file"), {"options/qtwc_enable_write_sidecar"}},
         {"finalize", InRow("Finalize reference file duration"), {"options/qtwc_sidecar_final_update"}},
-        {"chunk size", InRow("Reference file write chunk size (bytes)"), {"options/qtwc_sidecar_chunk_size"}},
-        {"data rate", InRow("Reference file write data rate (bytes/sec)"), {"options/qtwc_sidecar_data_rate"}},
+        {"chunk size", InRow("Reference file write chunk size (bytes)"), {"options/qtwc_sidecar_chunk_size"}, true},
+        {"data rate", InRow("Reference file write data rate (bytes/sec)"), {"options/qtwc_sidecar_data_rate"}, true},
         {"fallback", InRow("Reference file fallback duration (hours)"),
-         {"options/qtwc_sidecar_duration_fallback"}},
+         {"options/qtwc_sidecar_duration_fallback"}, true},
     };
     const QList<QPair<const char*, CodecConfigMOV>> stored = {
         {"defaults", CodecConfigMOV()},
