@@ -178,17 +178,8 @@ void CodecConfigWidgetH264::KeepChromaWithinProfile()
 void CodecConfigWidgetH264::UpdateConfig()
 {
     // Only settings whose controls the user changed are written (see CodecForm::ShownControls);
-    // the spin boxes, not the sliders, carry the bit rates. The set itself keeps the speed preset
-    // within the profile's list and the average at or below the maximum.
-    if (mShown.Changed(mProfileBox))
-    {
-        mConfig.SetVideoProfile(static_cast<CodecConfigH264::VideoProfile>(ComboBoxValue(mProfileBox)));
-        KeepChromaWithinProfile();
-    }
-    if (mShown.Changed(mLevelBox))
-    {
-        mConfig.SetVideoLevel(static_cast<CodecConfigH264::VideoLevel>(ComboBoxValue(mLevelBox)));
-    }
+    // profile and level go through UpdateBitrates. The spin boxes, not the sliders, carry the bit
+    // rates; the set itself keeps the average at or below the maximum.
     if (mShown.Changed(mChromaBox))
     {
         mConfig.SetChromaMode(static_cast<CodecConfigH264::ChromaMode>(ComboBoxValue(mChromaBox)));

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMap>
+#include <QSet>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -324,10 +325,22 @@ FormTally EditEveryControlOnce(const QList<QPair<const char*, Config>>& rStored,
             auto form = makeForm(stored);
             form->show();
             QApplication::setActiveWindow(form.get());
+            QSet<QWidget*> focused;
             for (int i = 0; i < 2 * int(rControls.size()) + 2; ++i)
             {
                 QWidget* focus = QApplication::focusWidget();
                 QTest::keyClick(focus != nullptr ? focus : form.get(), Qt::Key_Tab);
+                focused << QApplication::focusWidget();
+            }
+            // every control a user reaches by Tab had the focus
+            for (const FormControl& control : rControls)
+            {
+                QWidget* widget = control.find(*form);
+                if (widget != nullptr && widget->isVisibleTo(form.get()) && widget->isEnabled() &&
+                    (widget->focusPolicy() & Qt::TabFocus) != 0)
+                {
+                    EXPECT_TRUE(focused.contains(widget)) << control.name;
+                }
             }
             form->close();
             EXPECT_EQ(QStringList(), DifferingSettings(before, VyxTest::Settings(form->GetConfig())));
