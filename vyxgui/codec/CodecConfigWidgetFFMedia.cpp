@@ -328,20 +328,22 @@ void CodecConfigWidgetFFMedia::UpdateConfig()
             const bool maximumMoved = mShown.AnyChanged({mMaximumSlider, mMaximumSpin});
             if (averageMoved || maximumMoved || profileChanged)
             {
-                const int average =
-                    averageMoved ? mAverageSlider->value() * kSliderStep / kBitsPerKbit : mConfig.GetVideoAverageBitrate();
-                const int maximum =
-                    maximumMoved ? mMaximumSlider->value() * kSliderStep / kBitsPerKbit : mConfig.GetVideoMaximumBitrate();
+                const int average = averageMoved ? mAverageSlider->value() * kSliderStep / kBitsPerKbit
+                                                 : mConfig.GetVideoAverageBitrate();
+                const int maximum = maximumMoved ? mMaximumSlider->value() * kSliderStep / kBitsPerKbit
+                                                 : mConfig.GetVideoMaximumBitrate();
                 CodecConfigFFMedia settled = mConfig;
                 settled.SetVideoBitrates(average, maximum);
                 // The average never stays above a new maximum; a new profile brings rates above
                 // its range down (the range's minimum stays the same). The set compares the
                 // rates with the range numbers as they stand, and so does the form.
-                CodecForm::TakeOption(mConfig, settled, kAverageKey, averageMoved,
-                                      (maximumMoved && average > maximum) ||
-                                          (profileChanged && average > settled.GetVideoAverageBitrateRange().second));
+                CodecForm::TakeOption(
+                    mConfig, settled, kAverageKey, averageMoved,
+                    (maximumMoved && average > maximum) ||
+                        (profileChanged && average > settled.GetVideoAverageBitrateRange().second));
                 CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumMoved,
-                                      profileChanged && maximum > settled.GetVideoMaximumBitrateRange().second);
+                                      profileChanged &&
+                                          maximum > settled.GetVideoMaximumBitrateRange().second);
             }
             if (mShown.Changed(mGopSizeBox))
             {

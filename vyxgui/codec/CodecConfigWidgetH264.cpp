@@ -166,12 +166,14 @@ void CodecConfigWidgetH264::UpdateGui()
     SetSliderValue(mMaximumSlider, maximum);
     SetSpinValue(mGopSizeBox, Option("ffmedia_gopsize"));
     mShown.Record({mProfileBox, mLevelBox, mChromaBox, mRateControlBox, mSpeedPresetBox, mAudioCodecBox,
-                   mAudioBitrateBox, mAverageSlider, mMaximumSlider, mAverageSpin, mMaximumSpin, mGopSizeBox});
+                   mAudioBitrateBox, mAverageSlider, mMaximumSlider, mAverageSpin, mMaximumSpin,
+                   mGopSizeBox});
 }
 
 void CodecConfigWidgetH264::KeepChromaWithinProfile()
 {
-    CodecForm::KeepWithinList(mConfig.GetChromaModeList(), Option("ffmedia_chroma"), [this](int chroma)
+    CodecForm::KeepWithinList(mConfig.GetChromaModeList(), Option("ffmedia_chroma"),
+                              [this](int chroma)
                               { mConfig.SetChromaMode(static_cast<CodecConfigH264::ChromaMode>(chroma)); });
 }
 
@@ -257,9 +259,9 @@ void CodecConfigWidgetH264::UpdateBitrates()
     {
         mConfig.SetVideoLevel(static_cast<CodecConfigH264::VideoLevel>(ComboBoxValue(mLevelBox)));
     }
-    const int maximum =
-        mConfig.CalculateBitrateRangeMax(static_cast<CodecConfigH264::VideoLevel>(Option("ffmedia_level")),
-                                         static_cast<CodecConfigH264::VideoProfile>(Option("ffmedia_profile")));
+    const int maximum = mConfig.CalculateBitrateRangeMax(
+        static_cast<CodecConfigH264::VideoLevel>(Option("ffmedia_level")),
+        static_cast<CodecConfigH264::VideoProfile>(Option("ffmedia_profile")));
     // The maximum first: the average is capped at the stored maximum.
     mConfig.SetVideoMaxBitrate(maximum);
     mConfig.SetVideoBitrate(maximum / 2);

@@ -239,10 +239,12 @@ void CodecConfigWidgetMPEG2::UpdateGui()
     mIFramesOnlyBox->setChecked(gopN == 1);
     mIFramesOnlyBox->blockSignals(false);
     SetSpinValue(mClosedGopDistanceBox, mConfig.GetClosedGopInterval());
-    mShown.Record({mPresetBox, mProfileBox, mLevelBox, mChromaBox, mBitrateModeBox, mAverageSlider, mAverageSpin,
-                   mMaximumSlider, mMaximumSpin, mMinimumSlider, mMinimumSpin, mPFramesSlider, mPFramesSpin,
-                   mBFramesSlider, mBFramesSpin, mIFramesOnlyBox, mGopModeBox, mClosedGopDistanceBox,
-                   mDcPrecisionBox, mMsPrecisionBox, mAudioBox});
+    mShown.Record({mPresetBox,      mProfileBox,           mLevelBox,       mChromaBox,
+                   mBitrateModeBox, mAverageSlider,        mAverageSpin,    mMaximumSlider,
+                   mMaximumSpin,    mMinimumSlider,        mMinimumSpin,    mPFramesSlider,
+                   mPFramesSpin,    mBFramesSlider,        mBFramesSpin,    mIFramesOnlyBox,
+                   mGopModeBox,     mClosedGopDistanceBox, mDcPrecisionBox, mMsPrecisionBox,
+                   mAudioBox});
 }
 
 void CodecConfigWidgetMPEG2::UpdateGopStructureText()
@@ -297,7 +299,8 @@ void CodecConfigWidgetMPEG2::UpdateConfig()
     {
         const int minimum = minimumChanged ? mMinimumSlider->value() * kSliderStep : mConfig.GetMinBitrate();
         const int maximum = maximumChanged ? mMaximumSlider->value() * kSliderStep : mConfig.GetMaxBitrate();
-        const int average = averageChanged ? mAverageSlider->value() * kSliderStep : mConfig.GetAverageBitrate();
+        const int average =
+            averageChanged ? mAverageSlider->value() * kSliderStep : mConfig.GetAverageBitrate();
         CodecConfigMPEG2 settled = mConfig;
         settled.SetBitrates(minimum, maximum, average);
         // A limit moved past the other makes them trade places; a new profile or level brings
@@ -309,7 +312,8 @@ void CodecConfigWidgetMPEG2::UpdateConfig()
         CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumChanged,
                               crossed || (rangeChanged && maximum > highest));
         CodecForm::TakeOption(mConfig, settled, kAverageKey, averageChanged,
-                              minimumChanged || maximumChanged || modeChanged || (rangeChanged && average > highest));
+                              minimumChanged || maximumChanged || modeChanged ||
+                                  (rangeChanged && average > highest));
     }
 
     // The frame counts cannot show every stored N and M (N no multiple of M, M of 0, counts beyond

@@ -66,6 +66,32 @@ inline void SetFixedSizeToFit(QWidget* pWidget, int width, int height)
     }
 }
 
+// What a control shows: the item, the position, the value or the check; nothing for other widgets.
+inline QVariant ShownState(const QWidget* pControl)
+{
+    if (const QComboBox* box = qobject_cast<const QComboBox*>(pControl))
+    {
+        return box->currentIndex();
+    }
+    if (const QAbstractSlider* slider = qobject_cast<const QAbstractSlider*>(pControl))
+    {
+        return slider->value();
+    }
+    if (const QSpinBox* spin = qobject_cast<const QSpinBox*>(pControl))
+    {
+        return spin->value();
+    }
+    if (const QDoubleSpinBox* spin = qobject_cast<const QDoubleSpinBox*>(pControl))
+    {
+        return spin->value();
+    }
+    if (const QAbstractButton* button = qobject_cast<const QAbstractButton*>(pControl))
+    {
+        return button->isChecked();
+    }
+    return QVariant();
+}
+
 // What UpdateGui showed in the controls. A control still in that state was not changed by the
 // user, and the form leaves its setting as stored: the control may not be able to show it (off
 // its steps, beyond its range, missing from its list, unreadable as a number, absent). Combo boxes
@@ -81,7 +107,7 @@ public:
         {
             if (control != nullptr)
             {
-                mShown.insert(control, StateOf(control));
+                mShown.insert(control, ShownState(control));
             }
         }
     }
@@ -89,7 +115,7 @@ public:
     bool Changed(const QWidget* pControl) const
     {
         const auto shown = mShown.constFind(pControl);
-        return shown != mShown.constEnd() && shown.value() != StateOf(pControl);
+        return shown != mShown.constEnd() && shown.value() != ShownState(pControl);
     }
 
     bool AnyChanged(std::initializer_list<const QWidget*> controls) const
@@ -99,31 +125,6 @@ public:
     }
 
 private:
-    static QVariant StateOf(const QWidget* pControl)
-    {
-        if (const QComboBox* box = qobject_cast<const QComboBox*>(pControl))
-        {
-            return box->currentIndex();
-        }
-        if (const QAbstractSlider* slider = qobject_cast<const QAbstractSlider*>(pControl))
-        {
-            return slider->value();
-        }
-        if (const QSpinBox* spin = qobject_cast<const QSpinBox*>(pControl))
-        {
-            return spin->value();
-        }
-        if (const QDoubleSpinBox* spin = qobject_cast<const QDoubleSpinBox*>(pControl))
-        {
-            return spin->value();
-        }
-        if (const QAbstractButton* button = qobject_cast<const QAbstractButton*>(pControl))
-        {
-            return button->isChecked();
-        }
-        return QVariant();
-    }
-
     QHash<const QWidget*, QVariant> mShown;
 };
 

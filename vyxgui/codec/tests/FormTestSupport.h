@@ -22,10 +22,13 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
 
 namespace VyxGuiTest
 {
@@ -91,12 +94,12 @@ inline int CurrentValue(const QComboBox* pBox)
 // The ways a user changes a control once.
 enum class UserEdit
 {
-    Key,         // combo box: Down (Up on the last item); slider: Right (Left at the maximum);
-                 // spin box: Up (Down at the maximum)
-    Wheel,       // one notch up (down at the maximum), on a slider or a focused spin box
-    TypeReturn,  // a spin box: select all, type another value, Return
-    TypeLeave,   // the same, ending with Tab
-    Click        // a check box or radio button
+    Key,        // combo box: Down (Up on the last item); slider: Right (Left at the maximum);
+                // spin box: Up (Down at the maximum)
+    Wheel,      // one notch up (down at the maximum), on a slider or a focused spin box
+    TypeReturn, // a spin box: select all, type another value, Return
+    TypeLeave,  // the same, ending with Tab
+    Click       // a check box or radio button
 };
 
 inline const char* UserEditName(UserEdit edit)
@@ -117,31 +120,7 @@ inline const char* UserEditName(UserEdit edit)
     return "?";
 }
 
-// What a control shows: the item, the position, the value or the check.
-inline QVariant ShownState(const QWidget* pControl)
-{
-    if (const QComboBox* box = qobject_cast<const QComboBox*>(pControl))
-    {
-        return box->currentIndex();
-    }
-    if (const QAbstractSlider* slider = qobject_cast<const QAbstractSlider*>(pControl))
-    {
-        return slider->value();
-    }
-    if (const QSpinBox* spin = qobject_cast<const QSpinBox*>(pControl))
-    {
-        return spin->value();
-    }
-    if (const QDoubleSpinBox* spin = qobject_cast<const QDoubleSpinBox*>(pControl))
-    {
-        return spin->value();
-    }
-    if (const QAbstractButton* button = qobject_cast<const QAbstractButton*>(pControl))
-    {
-        return button->isChecked();
-    }
-    return QVariant();
-}
+using VyxGui::CodecForm::ShownState;
 
 inline void WheelNotch(QWidget* pControl, int notches)
 {
@@ -166,12 +145,22 @@ inline QString OtherTypedValue(const QAbstractSpinBox* pBox)
     }
     const QDoubleSpinBox* spin = qobject_cast<const QDoubleSpinBox*>(pBox);
     const double scale = std::pow(10.0, spin->decimals());
-    double value = std::round((spin->minimum() + (spin->maximum() - spin->minimum()) * 3 / 7) * scale) / scale;
+    double value =
+        std::round((spin->minimum() + (spin->maximum() - spin->minimum()) * 3 / 7) * scale) / scale;
     if (value == spin->value())
     {
         value = spin->minimum();
     }
     return QString::number(value, 'f', spin->decimals());
+}
+
+// Selects the box's whole text, types the given one and ends editing with the given key.
+inline void TypeAsUser(QAbstractSpinBox* pBox, const QString& rText, Qt::Key end = Qt::Key_Return)
+{
+    pBox->setFocus();
+    QTest::keyClick(pBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pBox, rText);
+    QTest::keyClick(pBox, end);
 }
 
 // Changes the control once as a user does; false when this way does not apply to it, or the user
@@ -197,7 +186,8 @@ inline bool EditAsUser(QWidget* pControl, UserEdit edit)
         (qobject_cast<QSpinBox*>(pControl) != nullptr &&
          static_cast<QSpinBox*>(pControl)->minimum() == static_cast<QSpinBox*>(pControl)->maximum()) ||
         (qobject_cast<QDoubleSpinBox*>(pControl) != nullptr &&
-         static_cast<QDoubleSpinBox*>(pControl)->minimum() == static_cast<QDoubleSpinBox*>(pControl)->maximum()))
+         static_cast<QDoubleSpinBox*>(pControl)->minimum() ==
+             static_cast<QDoubleSpinBox*>(pControl)->maximum()))
     {
         return false;
     }
@@ -230,9 +220,8 @@ inline bool EditAsUser(QWidget* pControl, UserEdit edit)
             return true;
         case UserEdit::TypeReturn:
         case UserEdit::TypeLeave:
-            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(spin, OtherTypedValue(spin));
-            QTest::keyClick(spin, edit == UserEdit::TypeReturn ? Qt::Key_Return : Qt::Key_Tab);
+            TypeAsUser(spin, OtherTypedValue(spin),
+                       edit == UserEdit::TypeReturn ? Qt::Key_Return : Qt::Key_Tab);
             return true;
         default:
             return false;
@@ -253,7 +242,8 @@ inline bool EditAsUser(QWidget* pControl, UserEdit edit)
 }
 
 // The settings ("group/key") whose text or presence differs between two sets.
-inline QStringList DifferingSettings(const QMap<QString, QString>& rBefore, const QMap<QString, QString>& rAfter)
+inline QStringList DifferingSettings(const QMap<QString, QString>& rBefore,
+                                     const QMap<QString, QString>& rAfter)
 {
     QStringList keys;
     for (auto it = rBefore.constBegin(); it != rBefore.constEnd(); ++it)
@@ -310,9 +300,10 @@ struct FormTally
 // - per control and way of editing, on a fresh form: edits it once as a user does. The control's
 //   own setting must change, no setting outside its list may, and a form opened on the result
 //   shows the control as the edited form does.
+// Prints the counts under the form's name.
 template <typename Config, typename MakeForm>
-FormTally EditEveryControlOnce(const QList<QPair<const char*, Config>>& rStored, const QList<FormControl>& rControls,
-                               MakeForm makeForm)
+FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const char*, Config>>& rStored,
+                               const QList<FormControl>& rControls, MakeForm makeForm)
 {
     FormTally tally;
     const UserEdit edits[] = {UserEdit::Key, UserEdit::Wheel, UserEdit::TypeReturn, UserEdit::TypeLeave,
@@ -376,7 +367,8 @@ FormTally EditEveryControlOnce(const QList<QPair<const char*, Config>>& rStored,
                 const QStringList changed = DifferingSettings(before, VyxTest::Settings(form->GetConfig()));
                 if (!control.mayChange.contains("*"))
                 {
-                    EXPECT_TRUE(changed.contains(control.mayChange.value(0))) << changed.join(' ').toStdString();
+                    EXPECT_TRUE(changed.contains(control.mayChange.value(0)))
+                        << changed.join(' ').toStdString();
                     QStringList untouched;
                     for (const QString& key : changed)
                     {
@@ -395,7 +387,57 @@ FormTally EditEveryControlOnce(const QList<QPair<const char*, Config>>& rStored,
             tally.unreachable += ways == 0 ? 1 : 0;
         }
     }
+    EXPECT_EQ(0, tally.untouchedChanged);
+    std::cout << pFormName << ": " << rStored.size() << " stored sets x " << rControls.size() << " controls, "
+              << tally.edits << " edits, " << tally.unreachable << " controls out of reach, "
+              << tally.untouchedChanged << " untouched settings changed (by " << tally.editsChangingUntouched
+              << " edits)\n";
     return tally;
+}
+
+// The set with the given options written as texts and the others removed, as a stored file
+// holding (or lacking) them would give it.
+template <typename Config>
+Config WithOptions(const Config& rConfig, const QList<QPair<QByteArray, QString>>& rOptions,
+                   const QList<QByteArray>& rAbsent = {})
+{
+    struct Access : Config
+    {
+        using VyxCore::CodecConfig::RemoveOptionValue;
+    } access;
+    static_cast<Config&>(access) = rConfig;
+    for (const auto& [key, text] : rOptions)
+    {
+        EXPECT_TRUE(access.SetOptionValue(key, text)) << key.toStdString();
+    }
+    for (const QByteArray& key : rAbsent)
+    {
+        access.RemoveOptionValue(key);
+    }
+    return access;
+}
+
+// One edit of a form on a stored set and every setting it changes, with its text after.
+template <typename Form, typename Config> struct EditCase
+{
+    const char* name;
+    Config stored;
+    std::function<void(Form&)> edit;
+    QMap<QString, QString> changes;
+};
+
+template <typename Form, typename Config, typename MakeForm>
+void ExpectOnlyTheseChanges(const std::vector<EditCase<Form, Config>>& rCases, MakeForm makeForm)
+{
+    for (const EditCase<Form, Config>& c : rCases)
+    {
+        SCOPED_TRACE(c.name);
+        auto form = makeForm(c.stored);
+        form->show();
+        c.edit(*form);
+        EXPECT_EQ(c.changes,
+                  ChangedSettings(VyxTest::Settings(c.stored), VyxTest::Settings(form->GetConfig())));
+    }
 }
 
 } // namespace VyxGuiTest

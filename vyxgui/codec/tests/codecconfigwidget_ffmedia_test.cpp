@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
+#include <vector>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetFFMedia.h"
@@ -431,20 +431,7 @@ QList<VyxGuiTest::FormControl> FFMediaFormControls()
 CodecConfigFFMedia FFMediaStored(const QList<QPair<QByteArray, QString>>& rOptions,
                                  const QList<QByteArray>& rAbsent = {})
 {
-    struct Access : CodecConfigFFMedia
-    {
-        using CodecConfig::RemoveOptionValue;
-    } access;
-    static_cast<CodecConfigFFMedia&>(access) = Customized();
-    for (const auto& [key, text] : rOptions)
-    {
-        EXPECT_TRUE(access.SetOptionValue(key, text));
-    }
-    for (const QByteArray& key : rAbsent)
-    {
-        access.RemoveOptionValue(key);
-    }
-    return access;
+    return VyxGuiTest::WithOptions(Customized(), rOptions, rAbsent);
 }
 
 } // namespace
@@ -458,24 +445,23 @@ TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
         {"customized", FFMediaStored({{"ffmedia_vmaxrate", "3000"}, {"ffmedia_gopsize", "60"}})},
         {"off-step", FFMediaStored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
         {"out of range",
-         FFMediaStored({{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "99999999"}, {"ffmedia_gopsize", "200"}})},
-        {"unlisted",
-         FFMediaStored({{"ffmedia_profile", "2"},
-                        {"ffmedia_acodec", "9"},
-                        {"ffmedia_abitrate", "200"},
-                        {"ffmedia_format", "3"},
-                        {"ffmedia_vmaxrate", "5000"}})},
-        {"unreadable", FFMediaStored({{"ffmedia_vbitrate", "1.5k"}, {"ffmedia_gopsize", "abc"}, {"ffmedia_vmaxrate", ""}})},
-        {"missing", FFMediaStored({}, {"ffmedia_vbitrate", "ffmedia_abitrate", "ffmedia_acodec", "ffmedia_profile"})},
+         FFMediaStored(
+             {{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "99999999"}, {"ffmedia_gopsize", "200"}})},
+        {"unlisted", FFMediaStored({{"ffmedia_profile", "2"},
+                                    {"ffmedia_acodec", "9"},
+                                    {"ffmedia_abitrate", "200"},
+                                    {"ffmedia_format", "3"},
+                                    {"ffmedia_vmaxrate", "5000"}})},
+        {"unreadable",
+         FFMediaStored({{"ffmedia_vbitrate", "1.5k"}, {"ffmedia_gopsize", "abc"}, {"ffmedia_vmaxrate", ""}})},
+        {"missing",
+         FFMediaStored({}, {"ffmedia_vbitrate", "ffmedia_abitrate", "ffmedia_acodec", "ffmedia_profile"})},
     };
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
-        stored, FFMediaFormControls(), [](const CodecConfigFFMedia& rConfig)
+        "Media encoder form", stored, FFMediaFormControls(),
+        [](const CodecConfigFFMedia& rConfig)
         { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); });
-    EXPECT_EQ(0, tally.untouchedChanged);
     EXPECT_LT(100, tally.edits);
-    std::cout << "Media encoder form: " << stored.size() << " stored sets x 10 controls, " << tally.edits
-              << " edits, " << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
-              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on
@@ -483,55 +469,45 @@ TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
 // range down.
 TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
-    using Edit = std::function<void(CodecConfigWidgetFFMedia&)>;
-    auto typeInto = [](QAbstractSpinBox* pSpin, const char* pText)
-    {
-        pSpin->setFocus();
-        QTest::keyClick(pSpin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(pSpin, pText);
-        QTest::keyClick(pSpin, Qt::Key_Return);
-    };
-    auto maximumSpin = [](CodecConfigWidgetFFMedia& rForm)
+    using Form = CodecConfigWidgetFFMedia;
+    auto maximumSpin = [](Form& rForm)
     { return RowControl<QDoubleSpinBox>(&rForm, "Maximum bitrate [Mbit/s]", 2); };
-    const struct
-    {
-        const char* name;
-        CodecConfigFFMedia stored;
-        Edit edit;
-        QMap<QString, QString> changes;
-    } cases[] = {
-        {"maximum beyond the range, average moved", FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
-         [](CodecConfigWidgetFFMedia& rForm)
+    const std::vector<VyxGuiTest::EditCase<Form, CodecConfigFFMedia>> cases = {
+        {"maximum beyond the range, average moved",
+         FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
+         [](Form& rForm)
          { QTest::keyClick(RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]"), Qt::Key_Right); },
          {{"options/ffmedia_vbitrate", "1910"}}},
-        {"maximum beyond the range, profile to High", FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
-         [](CodecConfigWidgetFFMedia& rForm)
-         { ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh)); },
+        {"maximum beyond the range, profile to High",
+         FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
+         [](Form& rForm) {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh));
+         },
          {{"options/ffmedia_profile", "3"}, {"options/ffmedia_vmaxrate", "62500000"}}},
-        {"profile to High 10, whose range is empty", FFMediaStored({{"ffmedia_vmaxrate", "3000"}}),
-         [](CodecConfigWidgetFFMedia& rForm)
-         { ASSERT_TRUE(ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh10)); },
-         {{"options/ffmedia_profile", "4"}, {"options/ffmedia_vbitrate", "0"}, {"options/ffmedia_vmaxrate", "0"}}},
-        {"maximum typed below the average", FFMediaStored({{"ffmedia_vbitrate", "5000"}, {"ffmedia_vmaxrate", "6000"}}),
-         [typeInto, maximumSpin](CodecConfigWidgetFFMedia& rForm) { typeInto(maximumSpin(rForm), "3.00"); },
+        {"profile to High 10, whose range is empty",
+         FFMediaStored({{"ffmedia_vmaxrate", "3000"}}),
+         [](Form& rForm) {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh10));
+         },
+         {{"options/ffmedia_profile", "4"},
+          {"options/ffmedia_vbitrate", "0"},
+          {"options/ffmedia_vmaxrate", "0"}}},
+        {"maximum typed below the average",
+         FFMediaStored({{"ffmedia_vbitrate", "5000"}, {"ffmedia_vmaxrate", "6000"}}),
+         [maximumSpin](Form& rForm) { VyxGuiTest::TypeAsUser(maximumSpin(rForm), "3.00"); },
          {{"options/ffmedia_vbitrate", "3000"}, {"options/ffmedia_vmaxrate", "3000"}}},
         {"average below the range, maximum raised",
          FFMediaStored({{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "6000"}}),
-         [maximumSpin](CodecConfigWidgetFFMedia& rForm) { QTest::keyClick(maximumSpin(rForm), Qt::Key_Up); },
+         [maximumSpin](Form& rForm) { QTest::keyClick(maximumSpin(rForm), Qt::Key_Up); },
          {{"options/ffmedia_vmaxrate", "7000"}}},
         {"unlisted audio, I-frame distance typed",
          FFMediaStored({{"ffmedia_acodec", "9"}, {"ffmedia_abitrate", "200"}}),
-         [typeInto](CodecConfigWidgetFFMedia& rForm)
-         { typeInto(RowControl<QSpinBox>(&rForm, "Distance between I-frames"), "50"); },
+         [](Form& rForm)
+         { VyxGuiTest::TypeAsUser(RowControl<QSpinBox>(&rForm, "Distance between I-frames"), "50"); },
          {{"options/ffmedia_gopsize", "50"}}},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CodecConfigWidgetFFMedia form(c.stored, true, true, kBoth);
-        form.show();
-        c.edit(form);
-        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
-                                                         VyxTest::Settings(form.GetConfig())));
-    }
+    VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigFFMedia& rConfig)
+                                       { return std::make_unique<Form>(rConfig, true, true, kBoth); });
 }

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <memory>
+#include <vector>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetH264.h"
@@ -54,21 +54,6 @@ struct H264Controls
 QString Option(const CodecConfigWidgetH264& form, const char* key)
 {
     return form.GetConfig().GetOptionValue(key);
-}
-
-// The set as a stored file without the given option keys would give it.
-CodecConfigH264 H264SetWithout(const CodecConfigH264& rConfig, const QList<QByteArray>& rKeys)
-{
-    struct Access : CodecConfigH264
-    {
-        using CodecConfig::RemoveOptionValue;
-    } access;
-    static_cast<CodecConfigH264&>(access) = rConfig;
-    for (const QByteArray& key : rKeys)
-    {
-        access.RemoveOptionValue(key);
-    }
-    return access;
 }
 
 } // namespace
@@ -232,7 +217,7 @@ TEST(CodecConfigWidgetH264, AnEditChangesOnlyTheSettingEdited)
         {
             ASSERT_TRUE(config.SetOptionValue(key, text));
         }
-        config = H264SetWithout(config, set.absent);
+        config = VyxGuiTest::WithOptions(config, {}, set.absent);
         for (const auto& [name, edit] : edits)
         {
             SCOPED_TRACE(std::string(set.name) + ", " + name);
@@ -263,8 +248,10 @@ QList<VyxGuiTest::FormControl> H264FormControls()
     const QString rates[] = {H264Key("ffmedia_vbitrate"), H264Key("ffmedia_vmaxrate")};
     return {
         // the speed preset and chroma lists follow the profile; a new level or profile resets the rates
-        {"profile", row("Profile"),
-         {H264Key("ffmedia_profile"), H264Key("ffmedia_spreset"), H264Key("ffmedia_chroma"), rates[0], rates[1]}},
+        {"profile",
+         row("Profile"),
+         {H264Key("ffmedia_profile"), H264Key("ffmedia_spreset"), H264Key("ffmedia_chroma"), rates[0],
+          rates[1]}},
         {"level", row("Level"), {H264Key("ffmedia_level"), rates[0], rates[1]}},
         {"chroma", row("Chroma mode"), {H264Key("ffmedia_chroma")}},
         {"rate control", row("Bitrate mode"), {H264Key("ffmedia_rcmode")}},
@@ -280,14 +267,10 @@ QList<VyxGuiTest::FormControl> H264FormControls()
     };
 }
 
-CodecConfigH264 H264Stored(const QList<QPair<QByteArray, QString>>& rOptions, const QList<QByteArray>& rAbsent = {})
+CodecConfigH264 H264Stored(const QList<QPair<QByteArray, QString>>& rOptions,
+                           const QList<QByteArray>& rAbsent = {})
 {
-    CodecConfigH264 config;
-    for (const auto& [key, text] : rOptions)
-    {
-        EXPECT_TRUE(config.SetOptionValue(key, text));
-    }
-    return H264SetWithout(config, rAbsent);
+    return VyxGuiTest::WithOptions(CodecConfigH264(), rOptions, rAbsent);
 }
 
 } // namespace
@@ -301,32 +284,27 @@ TEST(CodecConfigWidgetH264, EveryUserEditChangesOnlyItsSetting)
         {"defaults", CodecConfigH264()},
         {"off-step", H264Stored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
         {"out of range",
-         H264Stored({{"ffmedia_vbitrate", "99999"}, {"ffmedia_vmaxrate", "500"}, {"ffmedia_gopsize", "200"}})},
-        {"unlisted",
-         H264Stored({{"ffmedia_level", "99"},
-                     {"ffmedia_profile", "2"},
-                     {"ffmedia_chroma", "5"},
-                     {"ffmedia_spreset", "9"},
-                     {"ffmedia_acodec", "3"},
-                     {"ffmedia_abitrate", "200"}})},
-        {"unreadable",
-         H264Stored({{"ffmedia_vbitrate", "12.5e3"},
-                     {"ffmedia_vmaxrate", "abc"},
-                     {"ffmedia_gopsize", ""},
-                     {"ffmedia_abitrate", "128 "}})},
-        // level 1 by the reading: a range below its minimum, so the rates cannot move
+         H264Stored(
+             {{"ffmedia_vbitrate", "99999"}, {"ffmedia_vmaxrate", "500"}, {"ffmedia_gopsize", "200"}})},
+        {"unlisted", H264Stored({{"ffmedia_level", "99"},
+                                 {"ffmedia_profile", "2"},
+                                 {"ffmedia_chroma", "5"},
+                                 {"ffmedia_spreset", "9"},
+                                 {"ffmedia_acodec", "3"},
+                                 {"ffmedia_abitrate", "200"}})},
+        {"unreadable", H264Stored({{"ffmedia_vbitrate", "12.5e3"},
+                                   {"ffmedia_vmaxrate", "abc"},
+                                   {"ffmedia_gopsize", ""},
+                                   {"ffmedia_abitrate", "128 "}})},
+        // level 1 and Baseline by the reading: a range below its minimum, so the rates cannot move
         {"unreadable level", H264Stored({{"ffmedia_level", "x"}, {"ffmedia_profile", "3.0"}})},
-        {"missing", H264Stored({}, {"ffmedia_vbitrate", "ffmedia_vmaxrate", "ffmedia_gopsize", "ffmedia_spreset",
-                                    "ffmedia_chroma", "ffmedia_level"})},
+        {"missing", H264Stored({}, {"ffmedia_vbitrate", "ffmedia_vmaxrate", "ffmedia_gopsize",
+                                    "ffmedia_spreset", "ffmedia_chroma", "ffmedia_level"})},
     };
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
-        stored, H264FormControls(),
+        "H.264 form", stored, H264FormControls(),
         [](const CodecConfigH264& rConfig) { return std::make_unique<CodecConfigWidgetH264>(rConfig); });
-    EXPECT_EQ(0, tally.untouchedChanged);
     EXPECT_LT(100, tally.edits);
-    std::cout << "H.264 form: " << stored.size() << " stored sets x 12 controls, " << tally.edits
-              << " edits, " << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
-              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
 
 // Keys and the wheel move a bit rate by its slider's or spin box's own step in their direction,
@@ -338,7 +316,8 @@ TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
     {
         const char* average;
         const char* maximum;
-    } stored[] = {{"12500", "25000"}, {"1234", "2345"}, {"24999", "25000"}, {"1049", "1051"}, {"abc", "25000"}};
+    } stored[] = {
+        {"12500", "25000"}, {"1234", "2345"}, {"24999", "25000"}, {"1049", "1051"}, {"abc", "25000"}};
     const struct
     {
         const char* name;
@@ -348,11 +327,16 @@ TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
         int direction;
         int step; // kbit/s
     } moves[] = {
-        {"Right", false, false, Qt::Key_Right, 1, 100},   {"Up", false, false, Qt::Key_Up, 1, 100},
-        {"PageUp", false, false, Qt::Key_PageUp, 1, 1000}, {"Left", false, false, Qt::Key_Left, -1, 100},
-        {"Down", false, false, Qt::Key_Down, -1, 100},    {"PageDown", false, false, Qt::Key_PageDown, -1, 1000},
-        {"wheel up", false, true, Qt::Key_unknown, 1, 300}, {"wheel down", false, true, Qt::Key_unknown, -1, 300},
-        {"box Up", true, false, Qt::Key_Up, 1, 1000},     {"box Down", true, false, Qt::Key_Down, -1, 1000},
+        {"Right", false, false, Qt::Key_Right, 1, 100},
+        {"Up", false, false, Qt::Key_Up, 1, 100},
+        {"PageUp", false, false, Qt::Key_PageUp, 1, 1000},
+        {"Left", false, false, Qt::Key_Left, -1, 100},
+        {"Down", false, false, Qt::Key_Down, -1, 100},
+        {"PageDown", false, false, Qt::Key_PageDown, -1, 1000},
+        {"wheel up", false, true, Qt::Key_unknown, 1, 300},
+        {"wheel down", false, true, Qt::Key_unknown, -1, 300},
+        {"box Up", true, false, Qt::Key_Up, 1, 1000},
+        {"box Down", true, false, Qt::Key_Down, -1, 1000},
         {"box PageUp", true, false, Qt::Key_PageUp, 1, 10000},
         {"box wheel up", true, true, Qt::Key_unknown, 1, 1000},
         {"box wheel down", true, true, Qt::Key_unknown, -1, 1000},
@@ -372,8 +356,9 @@ TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
                 form.show();
                 QApplication::setActiveWindow(&form);
                 H264Controls c(form);
-                QWidget* control = move.spin ? static_cast<QWidget*>(onMaximum ? c.maximumSpin : c.averageSpin)
-                                             : static_cast<QWidget*>(onMaximum ? c.maximumSlider : c.averageSlider);
+                QWidget* control = move.spin
+                                       ? static_cast<QWidget*>(onMaximum ? c.maximumSpin : c.averageSpin)
+                                       : static_cast<QWidget*>(onMaximum ? c.maximumSlider : c.averageSlider);
                 const char* key = onMaximum ? "ffmedia_vmaxrate" : "ffmedia_vbitrate";
                 const char* otherKey = onMaximum ? "ffmedia_vbitrate" : "ffmedia_vmaxrate";
                 control->setFocus();
@@ -415,11 +400,11 @@ TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
                                 (after % 100 == 0 || after == highest || after == lowest);
                     }
                     // the other rate: as stored, or the average lowered to a lower maximum
-                    const bool otherRight = Option(form, otherKey) == otherBefore ||
-                                            (onMaximum && Option(form, otherKey).toInt() == after &&
-                                             otherBefore.toInt() > after);
-                    EXPECT_TRUE(right) << press << ": " << before.toStdString() << " -> " << after << " (shown "
-                                       << shown << ")";
+                    const bool otherRight =
+                        Option(form, otherKey) == otherBefore ||
+                        (onMaximum && Option(form, otherKey).toInt() == after && otherBefore.toInt() > after);
+                    EXPECT_TRUE(right) << press << ": " << before.toStdString() << " -> " << after
+                                       << " (shown " << shown << ")";
                     EXPECT_TRUE(otherRight) << press << ": " << otherBefore.toStdString() << " -> "
                                             << Option(form, otherKey).toStdString();
                     wrong += right && otherRight ? 0 : 1;
@@ -448,16 +433,11 @@ TEST(CodecConfigWidgetH264, KeysAndWheelStepTheBitratesInTheirDirection)
 // follow the profile, and the average never stays above a new maximum.
 TEST(CodecConfigWidgetH264, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
-    using Edit = std::function<void(H264Controls&)>;
-    const struct
-    {
-        const char* name;
-        CodecConfigH264 stored;
-        Edit edit;
-        QMap<QString, QString> changes;
-    } cases[] = {
-        {"unlisted level, maximum box down", H264Stored({{"ffmedia_level", "99"}}),
-         [](H264Controls& c) { QTest::keyClick(c.maximumSpin, Qt::Key_Down); },
+    using Form = CodecConfigWidgetH264;
+    const std::vector<VyxGuiTest::EditCase<Form, CodecConfigH264>> cases = {
+        {"unlisted level, maximum box down",
+         H264Stored({{"ffmedia_level", "99"}}),
+         [](Form& rForm) { QTest::keyClick(H264Controls(rForm).maximumSpin, Qt::Key_Down); },
          {{H264Key("ffmedia_vmaxrate"), "24000"}}},
         {"High422 to High: chroma settled, rates reset",
          H264Stored({{"ffmedia_profile", "6"},
@@ -465,38 +445,31 @@ TEST(CodecConfigWidgetH264, UntouchedSettingsFollowOnlyWhatTheyDependOn)
                      {"ffmedia_spreset", "1"},
                      {"ffmedia_vbitrate", "1234"},
                      {"ffmedia_vmaxrate", "2345"}}),
-         [](H264Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, CodecConfigH264::eProfileHigh)); },
+         [](Form& rForm)
+         { ASSERT_TRUE(ChooseValue(H264Controls(rForm).profile, CodecConfigH264::eProfileHigh)); },
          {{H264Key("ffmedia_profile"), "3"},
           {H264Key("ffmedia_chroma"), "0"},
           {H264Key("ffmedia_vbitrate"), "12500"},
           {H264Key("ffmedia_vmaxrate"), "25000"}}},
-        {"High to High10: speed preset settled, rates reset", CodecConfigH264(),
-         [](H264Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, CodecConfigH264::eProfileHigh10)); },
+        {"High to High10: speed preset settled, rates reset",
+         CodecConfigH264(),
+         [](Form& rForm)
+         { ASSERT_TRUE(ChooseValue(H264Controls(rForm).profile, CodecConfigH264::eProfileHigh10)); },
          {{H264Key("ffmedia_profile"), "4"},
           {H264Key("ffmedia_spreset"), "1"},
           {H264Key("ffmedia_vbitrate"), "30000"},
           {H264Key("ffmedia_vmaxrate"), "60000"}}},
-        {"unlisted profile, level to 3.0", H264Stored({{"ffmedia_profile", "2"}}),
-         [](H264Controls& c) { ASSERT_TRUE(ChooseValue(c.level, CodecConfigH264::eLevel3)); },
-         {{H264Key("ffmedia_level"), "8"}, {H264Key("ffmedia_vbitrate"), "20000"}, {H264Key("ffmedia_vmaxrate"), "40000"}}},
-        {"maximum typed below the average", CodecConfigH264(),
-         [](H264Controls& c)
-         {
-             c.maximumSpin->setFocus();
-             QTest::keyClick(c.maximumSpin, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClicks(c.maximumSpin, "10.0");
-             QTest::keyClick(c.maximumSpin, Qt::Key_Return);
-         },
+        {"unlisted profile, level to 3.0",
+         H264Stored({{"ffmedia_profile", "2"}}),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(H264Controls(rForm).level, CodecConfigH264::eLevel3)); },
+         {{H264Key("ffmedia_level"), "8"},
+          {H264Key("ffmedia_vbitrate"), "20000"},
+          {H264Key("ffmedia_vmaxrate"), "40000"}}},
+        {"maximum typed below the average",
+         CodecConfigH264(),
+         [](Form& rForm) { VyxGuiTest::TypeAsUser(H264Controls(rForm).maximumSpin, "10.0"); },
          {{H264Key("ffmedia_vbitrate"), "10000"}, {H264Key("ffmedia_vmaxrate"), "10000"}}},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CodecConfigWidgetH264 form(c.stored);
-        form.show();
-        H264Controls controls(form);
-        c.edit(controls);
-        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
-                                                         VyxTest::Settings(form.GetConfig())));
-    }
+    VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigH264& rConfig)
+                                       { return std::make_unique<Form>(rConfig); });
 }

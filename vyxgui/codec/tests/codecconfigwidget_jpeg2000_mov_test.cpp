@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
+#include <vector>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetJPEG2000.h"
@@ -146,7 +146,8 @@ std::function<QWidget*(QWidget&)> InRow(const char* pLabel)
 
 // A set holding the defaults' settings but for the given ones: other texts, or none.
 template <typename Config>
-Config StoredSet(const QList<QPair<QByteArray, QString>>& rValues, const QList<QPair<QByteArray, QString>>& rOptions,
+Config StoredSet(const QList<QPair<QByteArray, QString>>& rValues,
+                 const QList<QPair<QByteArray, QString>>& rOptions,
                  const QList<QByteArray>& rAbsentOptions = {}, const QList<QByteArray>& rAbsentValues = {})
 {
     // rebuilt from the defaults' XML without the absent elements
@@ -190,9 +191,11 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
 {
     const QString size = "effects/jp2kratecontrol/codestreamsize";
     const QList<VyxGuiTest::FormControl> controls = {
-        {"colour transform", ByText<QCheckBox>("Irreversible color transform"),
+        {"colour transform",
+         ByText<QCheckBox>("Irreversible color transform"),
          {"effects/jp2kmctransform/transform"}},
-        {"limit choice", ByText<QRadioButton>("Limit the maximum bit rate to"),
+        {"limit choice",
+         ByText<QRadioButton>("Limit the maximum bit rate to"),
          {"additionals/constant_no_limit", size}},
         {"no-limit choice", ByText<QRadioButton>("No limit"), {"additionals/constant_no_limit", size}},
         {"bit rate", InRow("Limit the maximum bit rate to"), {"additionals/constant_bit_rate", size}, true},
@@ -203,13 +206,17 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
         {"no limit", StoredSet<CodecConfigJPEG2000>({{"constant_no_limit", "1"}}, {})},
         {"out of range",
          StoredSet<CodecConfigJPEG2000>({{"constant_bit_rate", "500"}}, {{"flowdisplaylag", "3"}})},
-        {"edit lags apart", [] {
+        {"edit lags apart",
+         []
+         {
              CodecConfigJPEG2000 config;
              config.SetSlaveModeEditLag(9);
              config.SetOptionValue("flowdisplaylag", "10");
              return config;
          }()},
-        {"code stream size of its own", [] {
+        {"code stream size of its own",
+         []
+         {
              CodecConfigJPEG2000 config;
              config.SetEffectValue("jp2kratecontrol", "codestreamsize", "777");
              return config;
@@ -217,16 +224,14 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
         {"unreadable",
          StoredSet<CodecConfigJPEG2000>({{"constant_bit_rate", "250.5"}, {"constant_no_limit", "no"}},
                                         {{"flowdisplaylag", "x"}})},
-        {"missing", StoredSet<CodecConfigJPEG2000>({}, {}, {"flowdisplaylag"}, {"constant_bit_rate", "frame_rate"})},
+        {"missing",
+         StoredSet<CodecConfigJPEG2000>({}, {}, {"flowdisplaylag"}, {"constant_bit_rate", "frame_rate"})},
     };
-    const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
-        stored, controls,
-        [](const CodecConfigJPEG2000& rConfig) { return std::make_unique<CodecConfigWidgetJPEG2000>(rConfig); });
-    EXPECT_EQ(0, tally.untouchedChanged);
+    const VyxGuiTest::FormTally tally =
+        VyxGuiTest::EditEveryControlOnce("JPEG 2000 form", stored, controls,
+                                         [](const CodecConfigJPEG2000& rConfig)
+                                         { return std::make_unique<CodecConfigWidgetJPEG2000>(rConfig); });
     EXPECT_LT(40, tally.edits);
-    std::cout << "JPEG 2000 form: " << stored.size() << " stored sets x 5 controls, " << tally.edits
-              << " edits, " << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
-              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 
     // the case that was seen: a colour transform click leaves "250.5" and its size
     CodecConfigWidgetJPEG2000 form(stored[5].second);
@@ -243,34 +248,37 @@ TEST(CodecConfigWidgetMOV, EveryUserEditChangesOnlyItsSetting)
         {"force caption", InRow("Force closed caption track"), {"options/qtvc_force_cc"}},
         {"reference file", InRow("Generate reference file"), {"options/qtwc_enable_write_sidecar"}},
         {"finalize", InRow("Finalize reference file duration"), {"options/qtwc_sidecar_final_update"}},
-        {"chunk size", InRow("Reference file write chunk size (bytes)"), {"options/qtwc_sidecar_chunk_size"}, true},
-        {"data rate", InRow("Reference file write data rate (bytes/sec)"), {"options/qtwc_sidecar_data_rate"}, true},
-        {"fallback", InRow("Reference file fallback duration (hours)"),
-         {"options/qtwc_sidecar_duration_fallback"}, true},
+        {"chunk size",
+         InRow("Reference file write chunk size (bytes)"),
+         {"options/qtwc_sidecar_chunk_size"},
+         true},
+        {"data rate",
+         InRow("Reference file write data rate (bytes/sec)"),
+         {"options/qtwc_sidecar_data_rate"},
+         true},
+        {"fallback",
+         InRow("Reference file fallback duration (hours)"),
+         {"options/qtwc_sidecar_duration_fallback"},
+         true},
     };
     const QList<QPair<const char*, CodecConfigMOV>> stored = {
         {"defaults", CodecConfigMOV()},
-        {"out of range",
-         StoredSet<CodecConfigMOV>({}, {{"qtwc_sidecar_duration_fallback", "24"},
-                                        {"qtwc_sidecar_data_rate", "-5"},
-                                        {"qtwc_sidecar_chunk_size", "-1"}})},
-        {"unlisted",
-         StoredSet<CodecConfigMOV>({}, {{"qtac_packingpreset", "7"}, {"qtvc_closed_caption_track_type", "607"}})},
-        {"unreadable",
-         StoredSet<CodecConfigMOV>({}, {{"qtvc_force_cc", "yes"},
-                                        {"qtwc_sidecar_duration_fallback", "2h"},
-                                        {"qtwc_sidecar_data_rate", "1e6"}})},
+        {"out of range", StoredSet<CodecConfigMOV>({}, {{"qtwc_sidecar_duration_fallback", "24"},
+                                                        {"qtwc_sidecar_data_rate", "-5"},
+                                                        {"qtwc_sidecar_chunk_size", "-1"}})},
+        {"unlisted", StoredSet<CodecConfigMOV>(
+                         {}, {{"qtac_packingpreset", "7"}, {"qtvc_closed_caption_track_type", "607"}})},
+        {"unreadable", StoredSet<CodecConfigMOV>({}, {{"qtvc_force_cc", "yes"},
+                                                      {"qtwc_sidecar_duration_fallback", "2h"},
+                                                      {"qtwc_sidecar_data_rate", "1e6"}})},
         {"missing", StoredSet<CodecConfigMOV>({}, {},
                                               {"qtwc_sidecar_duration_fallback", "qtwc_sidecar_final_update",
                                                "qtac_packingpreset", "qtwc_sidecar_data_rate"})},
     };
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
-        stored, controls, [](const CodecConfigMOV& rConfig) { return std::make_unique<CodecConfigWidgetMOV>(rConfig); });
-    EXPECT_EQ(0, tally.untouchedChanged);
+        "Movie form", stored, controls,
+        [](const CodecConfigMOV& rConfig) { return std::make_unique<CodecConfigWidgetMOV>(rConfig); });
     EXPECT_LT(50, tally.edits);
-    std::cout << "Movie form: " << stored.size() << " stored sets x 8 controls, " << tally.edits << " edits, "
-              << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
-              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
 
 // The code stream size follows a new bit rate or limit choice only; both edit lag keys are
@@ -282,46 +290,30 @@ TEST(CodecConfigWidgetJPEG2000, UntouchedSettingsFollowOnlyWhatTheyDependOn)
     lagsApart.SetOptionValue("flowdisplaylag", "10");
     CodecConfigJPEG2000 ownSize;
     ownSize.SetEffectValue("jp2kratecontrol", "codestreamsize", "777");
-    using Edit = std::function<void(CodecConfigWidgetJPEG2000&)>;
-    const struct
-    {
-        const char* name;
-        CodecConfigJPEG2000 stored;
-        Edit edit;
-        QMap<QString, QString> changes;
-    } cases[] = {
-        {"edit lags apart, colour transform clicked", lagsApart,
-         [](CodecConfigWidgetJPEG2000& rForm) { WithText<QCheckBox>(rForm, "Irreversible color transform")->click(); },
+    using Form = CodecConfigWidgetJPEG2000;
+    const std::vector<VyxGuiTest::EditCase<Form, CodecConfigJPEG2000>> cases = {
+        {"edit lags apart, colour transform clicked",
+         lagsApart,
+         [](Form& rForm) { WithText<QCheckBox>(rForm, "Irreversible color transform")->click(); },
          {{"effects/jp2kmctransform/transform", "0"}}},
-        {"edit lags apart, lag up", lagsApart,
-         [](CodecConfigWidgetJPEG2000& rForm)
-         { QTest::keyClick(RowControl<QSpinBox>(&rForm, "Edit lag"), Qt::Key_Up); },
+        {"edit lags apart, lag up",
+         lagsApart,
+         [](Form& rForm) { QTest::keyClick(RowControl<QSpinBox>(&rForm, "Edit lag"), Qt::Key_Up); },
          {{"options/flowdisplaylag", "11"}, {"effects/vtreditlag/editlag", "11"}}},
-        {"size of its own, lag up", ownSize,
-         [](CodecConfigWidgetJPEG2000& rForm)
-         { QTest::keyClick(RowControl<QSpinBox>(&rForm, "Edit lag"), Qt::Key_Up); },
+        {"size of its own, lag up",
+         ownSize,
+         [](Form& rForm) { QTest::keyClick(RowControl<QSpinBox>(&rForm, "Edit lag"), Qt::Key_Up); },
          {{"options/flowdisplaylag", "8"}, {"effects/vtreditlag/editlag", "8"}}},
-        {"size of its own, bit rate typed", ownSize,
-         [](CodecConfigWidgetJPEG2000& rForm)
-         {
-             QSpinBox* bitRate = RowControl<QSpinBox>(&rForm, "Limit the maximum bit rate to");
-             bitRate->setFocus();
-             QTest::keyClick(bitRate, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClicks(bitRate, "100");
-             QTest::keyClick(bitRate, Qt::Key_Return);
-         },
+        {"size of its own, bit rate typed",
+         ownSize,
+         [](Form& rForm)
+         { VyxGuiTest::TypeAsUser(RowControl<QSpinBox>(&rForm, "Limit the maximum bit rate to"), "100"); },
          {{"additionals/constant_bit_rate", "100"}, {"effects/jp2kratecontrol/codestreamsize", "520833"}}},
-        {"size of its own, no limit chosen", ownSize,
-         [](CodecConfigWidgetJPEG2000& rForm) { WithText<QRadioButton>(rForm, "No limit")->click(); },
+        {"size of its own, no limit chosen",
+         ownSize,
+         [](Form& rForm) { WithText<QRadioButton>(rForm, "No limit")->click(); },
          {{"additionals/constant_no_limit", "1"}, {"effects/jp2kratecontrol/codestreamsize", "-1"}}},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CodecConfigWidgetJPEG2000 form(c.stored);
-        form.show();
-        c.edit(form);
-        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
-                                                         VyxTest::Settings(form.GetConfig())));
-    }
+    VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigJPEG2000& rConfig)
+                                       { return std::make_unique<Form>(rConfig); });
 }

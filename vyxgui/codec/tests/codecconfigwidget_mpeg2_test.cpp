@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -115,21 +114,6 @@ std::vector<QWidget*> Enabled(const Mpeg2Controls& c)
         }
     }
     return enabled;
-}
-
-// The set as a stored file without the given option keys would give it.
-CodecConfigMPEG2 Mpeg2SetWithout(const CodecConfigMPEG2& rConfig, const QList<QByteArray>& rKeys)
-{
-    struct Access : CodecConfigMPEG2
-    {
-        using CodecConfig::RemoveOptionValue;
-    } access;
-    static_cast<CodecConfigMPEG2&>(access) = rConfig;
-    for (const QByteArray& key : rKeys)
-    {
-        access.RemoveOptionValue(key);
-    }
-    return access;
 }
 
 } // namespace
@@ -467,7 +451,7 @@ TEST(CodecConfigWidgetMPEG2, AnEditChangesOnlyTheSettingEdited)
         {
             ASSERT_TRUE(config.SetOptionValue(key, text));
         }
-        config = Mpeg2SetWithout(config, set.absent);
+        config = VyxGuiTest::WithOptions(config, {}, set.absent);
         for (const auto& [name, edit] : edits)
         {
             SCOPED_TRACE(std::string(set.name) + ", " + name);
@@ -546,7 +530,8 @@ QList<VyxGuiTest::FormControl> Mpeg2FormControls()
     return {
         {"preset", row("Current preset"), {"*"}},
         // the level, chroma and DC precision lists and the rates' range follow the profile
-        {"profile", row("Profile"),
+        {"profile",
+         row("Profile"),
          {Mpeg2Key("mpegvc_profile"), Mpeg2Key("mpegvc_level"), Mpeg2Key("mpegvc_chromaformat"),
           Mpeg2Key("mpegvc_dcprecision"), average, maximum, minimum}},
         {"level", row("Level"), {Mpeg2Key("mpegvc_level"), average, maximum, minimum}},
@@ -576,12 +561,7 @@ QList<VyxGuiTest::FormControl> Mpeg2FormControls()
 CodecConfigMPEG2 Mpeg2Stored(const QList<QPair<QByteArray, QString>>& rOptions,
                              const QList<QByteArray>& rAbsent = {})
 {
-    CodecConfigMPEG2 config;
-    for (const auto& [key, text] : rOptions)
-    {
-        EXPECT_TRUE(config.SetOptionValue(key, text));
-    }
-    return Mpeg2SetWithout(config, rAbsent);
+    return VyxGuiTest::WithOptions(CodecConfigMPEG2(), rOptions, rAbsent);
 }
 
 } // namespace
@@ -593,46 +573,38 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
 {
     const QList<QPair<const char*, CodecConfigMPEG2>> stored = {
         {"defaults", CodecConfigMPEG2()},
-        {"off-step",
-         Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
-                      {"mpegvc_maxbitrate", "18009999"},
-                      {"mpegvc_minbitrate", "4000001"},
-                      {"mpegvc_gopn", "16"}})},
-        {"out of range",
-         Mpeg2Stored({{"mpegvc_averagebitrate", "999999999"},
-                      {"mpegvc_maxbitrate", "100000"},
-                      {"mpegvc_minbitrate", "50"},
-                      {"mpegvc_gopn", "40"},
-                      {"mpegvc_gopm", "0"},
-                      {"mpegvc_closedgopinterval", "12"}})},
+        {"off-step", Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
+                                  {"mpegvc_maxbitrate", "18009999"},
+                                  {"mpegvc_minbitrate", "4000001"},
+                                  {"mpegvc_gopn", "16"}})},
+        {"out of range", Mpeg2Stored({{"mpegvc_averagebitrate", "999999999"},
+                                      {"mpegvc_maxbitrate", "100000"},
+                                      {"mpegvc_minbitrate", "50"},
+                                      {"mpegvc_gopn", "40"},
+                                      {"mpegvc_gopm", "0"},
+                                      {"mpegvc_closedgopinterval", "12"}})},
         {"minimum above the average",
          Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}})},
-        {"unlisted",
-         Mpeg2Stored({{"mpegvc_level", "99"},
-                      {"mpegvc_chromaformat", "7"},
-                      {"mpegvc_bitratemode", "5"},
-                      {"mpegvc_dcprecision", "9"},
-                      {"mpegvc_msprecision", "5"},
-                      {"mpegac_bitratetype", "3"}})},
+        {"unlisted", Mpeg2Stored({{"mpegvc_level", "99"},
+                                  {"mpegvc_chromaformat", "7"},
+                                  {"mpegvc_bitratemode", "5"},
+                                  {"mpegvc_dcprecision", "9"},
+                                  {"mpegvc_msprecision", "5"},
+                                  {"mpegac_bitratetype", "3"}})},
         {"unlisted profile", Mpeg2Stored({{"mpegvc_profile", "2"}, {"mpegvc_closedgopinterval", "4"}})},
-        {"unreadable",
-         Mpeg2Stored({{"mpegvc_averagebitrate", "15e6"},
-                      {"mpegvc_maxbitrate", ""},
-                      {"mpegvc_minbitrate", "abc"},
-                      {"mpegvc_gopn", "x"},
-                      {"mpegvc_closedgopinterval", "1.5"}})},
-        {"missing", Mpeg2Stored({}, {"mpegvc_averagebitrate", "mpegvc_maxbitrate", "mpegvc_minbitrate",
-                                     "mpegvc_gopn", "mpegvc_gopm", "mpegvc_closedgopinterval",
-                                     "mpegvc_msprecision"})},
+        {"unreadable", Mpeg2Stored({{"mpegvc_averagebitrate", "15e6"},
+                                    {"mpegvc_maxbitrate", ""},
+                                    {"mpegvc_minbitrate", "abc"},
+                                    {"mpegvc_gopn", "x"},
+                                    {"mpegvc_closedgopinterval", "1.5"}})},
+        {"missing",
+         Mpeg2Stored({}, {"mpegvc_averagebitrate", "mpegvc_maxbitrate", "mpegvc_minbitrate", "mpegvc_gopn",
+                          "mpegvc_gopm", "mpegvc_closedgopinterval", "mpegvc_msprecision"})},
     };
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
-        stored, Mpeg2FormControls(),
+        "MPEG-2 form", stored, Mpeg2FormControls(),
         [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); });
-    EXPECT_EQ(0, tally.untouchedChanged);
     EXPECT_LT(300, tally.edits);
-    std::cout << "MPEG-2 form: " << stored.size() << " stored sets x 21 controls, " << tally.edits << " edits, "
-              << tally.unreachable << " controls out of reach, " << tally.untouchedChanged
-              << " untouched settings changed (by " << tally.editsChangingUntouched << " edits)\n";
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on
@@ -640,65 +612,50 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
 // profile and level, the average the limits and the mode; limits that cross trade places.
 TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
-    using Edit = std::function<void(Mpeg2Controls&)>;
-    auto typeInto = [](QDoubleSpinBox* pSpin, const char* pText)
-    {
-        pSpin->setFocus();
-        QTest::keyClick(pSpin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(pSpin, pText);
-        QTest::keyClick(pSpin, Qt::Key_Return);
-    };
-    const struct
-    {
-        const char* name;
-        CodecConfigMPEG2 stored;
-        Edit edit;
-        QMap<QString, QString> changes;
-    } cases[] = {
-        {"profile to Simple: its one level, its rate maximum", CodecConfigMPEG2(),
-         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, 5)); },
-         {{"options/mpegvc_profile", "5"}, {"options/mpegvc_level", "8"}, {"options/mpegvc_maxbitrate", "15000000"}}},
+    using Form = CodecConfigWidgetMPEG2;
+    const std::vector<VyxGuiTest::EditCase<Form, CodecConfigMPEG2>> cases = {
+        {"profile to Simple: its one level, its rate maximum",
+         CodecConfigMPEG2(),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).profile, 5)); },
+         {{"options/mpegvc_profile", "5"},
+          {"options/mpegvc_level", "8"},
+          {"options/mpegvc_maxbitrate", "15000000"}}},
         {"profile to Main: offered level kept, chroma and DC precision settled",
          Mpeg2Stored({{"mpegvc_level", "6"}, {"mpegvc_chromaformat", "2"}, {"mpegvc_dcprecision", "3"}}),
-         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.profile, 4)); },
-         {{"options/mpegvc_profile", "4"}, {"options/mpegvc_chromaformat", "1"}, {"options/mpegvc_dcprecision", "0"}}},
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).profile, 4)); },
+         {{"options/mpegvc_profile", "4"},
+          {"options/mpegvc_chromaformat", "1"},
+          {"options/mpegvc_dcprecision", "0"}}},
         {"minimum above the average, DC precision edited",
          Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}}),
-         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.dcPrecision, 2)); },
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).dcPrecision, 2)); },
          {{"options/mpegvc_dcprecision", "2"}}},
         {"minimum above the average, minimum moved",
          Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}}),
-         [](Mpeg2Controls& c) { QTest::keyClick(c.minimumSlider, Qt::Key_Right); },
+         [](Form& rForm) { QTest::keyClick(Mpeg2Controls(rForm).minimumSlider, Qt::Key_Right); },
          {{"options/mpegvc_minbitrate", "8010000"}, {"options/mpegvc_averagebitrate", "8010000"}}},
-        {"maximum typed below the minimum", CodecConfigMPEG2(),
-         [typeInto](Mpeg2Controls& c) { typeInto(c.maximumSpin, "3.00"); },
+        {"maximum typed below the minimum",
+         CodecConfigMPEG2(),
+         [](Form& rForm) { VyxGuiTest::TypeAsUser(Mpeg2Controls(rForm).maximumSpin, "3.00"); },
          {{"options/mpegvc_minbitrate", "3000000"},
           {"options/mpegvc_maxbitrate", "4000000"},
           {"options/mpegvc_averagebitrate", "4000000"}}},
         {"constant rate above the maximum, mode to variable",
          Mpeg2Stored({{"mpegvc_bitratemode", "1"}, {"mpegvc_averagebitrate", "30000000"}}),
-         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.bitrateMode, 0)); },
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).bitrateMode, 0)); },
          {{"options/mpegvc_bitratemode", "0"}, {"options/mpegvc_averagebitrate", "18000000"}}},
         {"off-step rates, average spin box up",
          Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
                       {"mpegvc_maxbitrate", "18009999"},
                       {"mpegvc_minbitrate", "4000001"}}),
-         [](Mpeg2Controls& c) { QTest::keyClick(c.averageSpin, Qt::Key_Up); },
+         [](Form& rForm) { QTest::keyClick(Mpeg2Controls(rForm).averageSpin, Qt::Key_Up); },
          {{"options/mpegvc_averagebitrate", "16000000"}}},
         {"rates beyond the range, level edited",
          Mpeg2Stored({{"mpegvc_maxbitrate", "99000000"}, {"mpegvc_minbitrate", "100"}}),
-         [](Mpeg2Controls& c) { ASSERT_TRUE(ChooseValue(c.level, 6)); },
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).level, 6)); },
          // the minimum below the range is not the level's doing
          {{"options/mpegvc_level", "6"}, {"options/mpegvc_maxbitrate", "80000000"}}},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CodecConfigWidgetMPEG2 form(c.stored);
-        form.show();
-        Mpeg2Controls controls(form);
-        c.edit(controls);
-        EXPECT_EQ(c.changes, VyxGuiTest::ChangedSettings(VyxTest::Settings(c.stored),
-                                                         VyxTest::Settings(form.GetConfig())));
-    }
+    VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigMPEG2& rConfig)
+                                       { return std::make_unique<Form>(rConfig); });
 }
