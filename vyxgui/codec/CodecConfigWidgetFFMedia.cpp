@@ -28,6 +28,9 @@ using VyxCore::CodecConfigFFMedia;
 const int kSliderStep = 10000;
 const double kSpinUnit = 1000000.0;
 const int kBitsPerKbit = 1000;
+// SetVideoBitrates writes both rates; the form takes over only those that follow from an edit.
+const char* const kAverageKey = "ffmedia_vbitrate";
+const char* const kMaximumKey = "ffmedia_vmaxrate";
 
 const int kRowHeight = 15;
 const int kHeaderWidth = 192;
@@ -284,8 +287,6 @@ void CodecConfigWidgetFFMedia::UpdateGui()
         SetDoubleSpinValue(mAverageSpin, SpinFromKbit(mConfig.GetVideoAverageBitrate()));
         SetDoubleSpinValue(mMaximumSpin, SpinFromKbit(mConfig.GetVideoMaximumBitrate()));
         SetSpinValue(mGopSizeBox, mConfig.GetGopSize());
-        mShown = {mAverageSlider->value(), mMaximumSlider->value(), mAverageSpin->value(),
-                  mMaximumSpin->value(), mGopSizeBox->value()};
     }
     if (mAudio)
     {
@@ -296,40 +297,65 @@ void CodecConfigWidgetFFMedia::UpdateGui()
         CodecForm::SetFixedSizeToFit(mAudioCodecBox, kWideBoxWidth, kRowHeight);
         CodecForm::SetFixedSizeToFit(mAudioBitrateBox, kNarrowBoxWidth, kRowHeight);
     }
+    mShown.Record({mPresetBox, mStreamTypeBox, mProfileBox, mAverageSlider, mMaximumSlider, mAverageSpin,
+                   mMaximumSpin, mGopSizeBox, mAudioCodecBox, mAudioBitrateBox});
 }
 
 void CodecConfigWidgetFFMedia::UpdateConfig()
 {
-    // The preset is applied when the user chose one; applying the one in force again would reset
-    // the settings it fixes (for "Customized": codec, x264 preset, rate control).
-    const int preset = ComboBoxValue(mPresetBox);
-    if (preset != int(mConfig.GetUserPreset()))
+    // Only settings whose controls the user changed are written (see CodecForm::ShownControls):
+    // a preset only when chosen anew, since applying the one in force again would reset the
+    // settings it fixes (for "Customized": codec, x264 preset, rate control).
+    if (mShown.Changed(mPresetBox))
     {
-        mConfig.SetUserPreset(static_cast<CodecConfigFFMedia::UserPreset>(preset));
+        mConfig.SetUserPreset(static_cast<CodecConfigFFMedia::UserPreset>(ComboBoxValue(mPresetBox)));
     }
     if (mConfig.GetUserPreset() == CodecConfigFFMedia::eUserPresetCustomized)
     {
-        mConfig.SetMediaFormat(static_cast<mediacodecs::MediaFormat>(ComboBoxValue(mStreamTypeBox)));
+        if (mShown.Changed(mStreamTypeBox))
+        {
+            mConfig.SetMediaFormat(static_cast<mediacodecs::MediaFormat>(ComboBoxValue(mStreamTypeBox)));
+        }
         if (mVideo)
         {
-            mConfig.SetVideoProfile(static_cast<mediacodecs::VideoProfile>(ComboBoxValue(mProfileBox)));
-            const bool averageMoved = mAverageSlider->value() != mShown.averageSlider;
-            const bool maximumMoved = mMaximumSlider->value() != mShown.maximumSlider;
-            if (averageMoved || maximumMoved)
+            // the bit rate ranges follow the profile
+            const bool profileChanged = mShown.Changed(mProfileBox);
+            if (profileChanged)
             {
-                mConfig.SetVideoBitrates(averageMoved ? mAverageSlider->value() * kSliderStep / kBitsPerKbit
-                                                      : mConfig.GetVideoAverageBitrate(),
-                                         maximumMoved ? mMaximumSlider->value() * kSliderStep / kBitsPerKbit
-                                                      : mConfig.GetVideoMaximumBitrate());
+                mConfig.SetVideoProfile(static_cast<mediacodecs::VideoProfile>(ComboBoxValue(mProfileBox)));
             }
-            if (mGopSizeBox->value() != mShown.gopSize)
+            const bool averageMoved = mShown.AnyChanged({mAverageSlider, mAverageSpin});
+            const bool maximumMoved = mShown.AnyChanged({mMaximumSlider, mMaximumSpin});
+            if (averageMoved || maximumMoved || profileChanged)
+            {
+                const int average = averageMoved ? mAverageSlider->value() * kSliderStep / kBitsPerKbit
+                                                 : mConfig.GetVideoAverageBitrate();
+                const int maximum = maximumMoved ? mMaximumSlider->value() * kSliderStep / kBitsPerKbit
+                                                 : mConfig.GetVideoMaximumBitrate();
+                CodecConfigFFMedia settled = mConfig;
+                settled.SetVideoBitrates(average, maximum);
+                // The average never stays above a new maximum; a new profile brings rates above
+                // its range down (the range's minimum stays the same). The set compares the
+                // rates with the range numbers as they stand, and so does the form.
+                CodecForm::TakeOption(
+                    mConfig, settled, kAverageKey, averageMoved,
+                    (maximumMoved && average > maximum) ||
+                        (profileChanged && average > settled.GetVideoAverageBitrateRange().second));
+                CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumMoved,
+                                      profileChanged &&
+                                          maximum > settled.GetVideoMaximumBitrateRange().second);
+            }
+            if (mShown.Changed(mGopSizeBox))
             {
                 mConfig.SetVideoGopSize(mGopSizeBox->value());
             }
         }
-        if (mAudio)
+        if (mAudio && mShown.Changed(mAudioCodecBox))
         {
             mConfig.SetAudioCodec(static_cast<mediacodecs::AudioCodec>(ComboBoxValue(mAudioCodecBox)));
+        }
+        if (mAudio && mShown.Changed(mAudioBitrateBox))
+        {
             mConfig.SetAudioBitrate(ComboBoxValue(mAudioBitrateBox));
         }
     }
@@ -340,8 +366,15 @@ void CodecConfigWidgetFFMedia::UpdateSpins()
 {
     if (mVideo)
     {
-        SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() * kSliderStep / kSpinUnit);
-        SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() * kSliderStep / kSpinUnit);
+        // only a moved slider passes its value on, so that the other pair keeps what it shows
+        if (mShown.Changed(mAverageSlider))
+        {
+            SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() * kSliderStep / kSpinUnit);
+        }
+        if (mShown.Changed(mMaximumSlider))
+        {
+            SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() * kSliderStep / kSpinUnit);
+        }
     }
     UpdateConfig();
 }
@@ -351,11 +384,11 @@ void CodecConfigWidgetFFMedia::UpdateSliders()
     if (mVideo)
     {
         // a spin box still showing the stored rate leaves its slider (and so the rate) alone
-        if (mAverageSpin->value() != mShown.averageSpin)
+        if (mShown.Changed(mAverageSpin))
         {
             SetSliderValue(mAverageSlider, int(mAverageSpin->value() * kSpinUnit / kSliderStep + 0.5));
         }
-        if (mMaximumSpin->value() != mShown.maximumSpin)
+        if (mShown.Changed(mMaximumSpin))
         {
             SetSliderValue(mMaximumSlider, int(mMaximumSpin->value() * kSpinUnit / kSliderStep + 0.5));
         }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "vyxcore/codec/CodecConfigFFMedia.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -92,16 +93,7 @@ private:
     bool mAudio;
     int mLayoutOptions;
 
-    // What UpdateGui showed of the stored settings: a control still at it was not touched, and
-    // its setting is not written back (the sliders' 10 kbit/s steps would round it).
-    struct ShownValues
-    {
-        int averageSlider = 0;
-        int maximumSlider = 0;
-        double averageSpin = 0.0;
-        double maximumSpin = 0.0;
-        int gopSize = 0;
-    } mShown;
+    CodecForm::ShownControls mShown;
 };
 
 } // namespace VyxGui

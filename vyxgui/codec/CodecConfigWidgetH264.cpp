@@ -18,6 +18,9 @@ namespace
 
 // The set keeps kbit/s; the spin boxes show Mbit/s with one decimal.
 const double kSpinUnit = 1000.0;
+// Slider steps in kbit/s: one tenth of a Mbit/s, and a whole one per page.
+const int kSliderStep = 100;
+const int kSliderPageStep = 1000;
 
 // Rounded, not truncated: 32.3 x 1000 is 32299.99... in binary.
 int KbitFromSpin(const DoubleSpinBox* pSpinBox)
@@ -43,6 +46,13 @@ CodecConfigWidgetH264::CodecConfigWidgetH264(const CodecConfigH264& rConfig, QWi
     {
         spin->setDecimals(1);
         spin->setKeyboardTracking(false);
+    }
+    // The sliders count kbit/s, yet a rate is kept in the boxes' 0.1 Mbit/s steps: a key or wheel
+    // step smaller than that would be rounded away (or back below where it started).
+    for (QSlider* slider : {mAverageSlider, mMaximumSlider})
+    {
+        slider->setSingleStep(kSliderStep);
+        slider->setPageStep(kSliderPageStep);
     }
     BuildLayout();
     Connect();
@@ -155,33 +165,54 @@ void CodecConfigWidgetH264::UpdateGui()
     SetSliderValue(mAverageSlider, average);
     SetSliderValue(mMaximumSlider, maximum);
     SetSpinValue(mGopSizeBox, Option("ffmedia_gopsize"));
-    mShown = {mAverageSlider->value(), mMaximumSlider->value(), mAverageSpin->value(), mMaximumSpin->value(),
-              mGopSizeBox->value()};
+    mShown.Record({mProfileBox, mLevelBox, mChromaBox, mRateControlBox, mSpeedPresetBox, mAudioCodecBox,
+                   mAudioBitrateBox, mAverageSlider, mMaximumSlider, mAverageSpin, mMaximumSpin,
+                   mGopSizeBox});
+}
+
+void CodecConfigWidgetH264::KeepChromaWithinProfile()
+{
+    CodecForm::KeepWithinList(mConfig.GetChromaModeList(), Option("ffmedia_chroma"),
+                              [this](int chroma)
+                              { mConfig.SetChromaMode(static_cast<CodecConfigH264::ChromaMode>(chroma)); });
 }
 
 void CodecConfigWidgetH264::UpdateConfig()
 {
-    mConfig.SetVideoProfile(static_cast<CodecConfigH264::VideoProfile>(ComboBoxValue(mProfileBox)));
-    mConfig.SetVideoLevel(static_cast<CodecConfigH264::VideoLevel>(ComboBoxValue(mLevelBox)));
-    mConfig.SetChromaMode(static_cast<CodecConfigH264::ChromaMode>(ComboBoxValue(mChromaBox)));
-    mConfig.SetVideoRateControlMode(
-        static_cast<CodecConfigH264::VideoRateControlMode>(ComboBoxValue(mRateControlBox)));
-    mConfig.SetVideoSpeedPreset(
-        static_cast<CodecConfigH264::VideoSpeedPreset>(ComboBoxValue(mSpeedPresetBox)));
-    mConfig.SetAudioCodec(static_cast<CodecConfigH264::AudioCodec>(ComboBoxValue(mAudioCodecBox)));
-    mConfig.SetAudioBitrate(static_cast<CodecConfigH264::AudioBitrate>(ComboBoxValue(mAudioBitrateBox)));
-    // The spin boxes, not the sliders, carry the bit rates. A rate or GOP distance whose controls
-    // still show the stored value is left as stored: the boxes' 0.1 Mbit/s steps and ranges would
-    // round or clamp it.
-    if (mAverageSpin->value() != mShown.averageSpin || mAverageSlider->value() != mShown.averageSlider)
+    // Only settings whose controls the user changed are written (see CodecForm::ShownControls);
+    // profile and level go through UpdateBitrates. The spin boxes, not the sliders, carry the bit
+    // rates; the set itself keeps the average at or below the maximum.
+    if (mShown.Changed(mChromaBox))
+    {
+        mConfig.SetChromaMode(static_cast<CodecConfigH264::ChromaMode>(ComboBoxValue(mChromaBox)));
+    }
+    if (mShown.Changed(mRateControlBox))
+    {
+        mConfig.SetVideoRateControlMode(
+            static_cast<CodecConfigH264::VideoRateControlMode>(ComboBoxValue(mRateControlBox)));
+    }
+    if (mShown.Changed(mSpeedPresetBox))
+    {
+        mConfig.SetVideoSpeedPreset(
+            static_cast<CodecConfigH264::VideoSpeedPreset>(ComboBoxValue(mSpeedPresetBox)));
+    }
+    if (mShown.Changed(mAudioCodecBox))
+    {
+        mConfig.SetAudioCodec(static_cast<CodecConfigH264::AudioCodec>(ComboBoxValue(mAudioCodecBox)));
+    }
+    if (mShown.Changed(mAudioBitrateBox))
+    {
+        mConfig.SetAudioBitrate(static_cast<CodecConfigH264::AudioBitrate>(ComboBoxValue(mAudioBitrateBox)));
+    }
+    if (mShown.AnyChanged({mAverageSpin, mAverageSlider}))
     {
         mConfig.SetVideoBitrate(KbitFromSpin(mAverageSpin));
     }
-    if (mMaximumSpin->value() != mShown.maximumSpin || mMaximumSlider->value() != mShown.maximumSlider)
+    if (mShown.AnyChanged({mMaximumSpin, mMaximumSlider}))
     {
         mConfig.SetVideoMaxBitrate(KbitFromSpin(mMaximumSpin));
     }
-    if (mGopSizeBox->value() != mShown.gopSize)
+    if (mShown.Changed(mGopSizeBox))
     {
         mConfig.SetGopSize(mGopSizeBox->value());
     }
@@ -191,11 +222,11 @@ void CodecConfigWidgetH264::UpdateConfig()
 void CodecConfigWidgetH264::UpdateSpins()
 {
     // only a moved slider passes its value on, so that the other pair keeps the stored rate
-    if (mAverageSlider->value() != mShown.averageSlider)
+    if (mShown.Changed(mAverageSlider))
     {
         SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() / kSpinUnit);
     }
-    if (mMaximumSlider->value() != mShown.maximumSlider)
+    if (mShown.Changed(mMaximumSlider))
     {
         SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() / kSpinUnit);
     }
@@ -204,11 +235,11 @@ void CodecConfigWidgetH264::UpdateSpins()
 
 void CodecConfigWidgetH264::UpdateSliders()
 {
-    if (mAverageSpin->value() != mShown.averageSpin)
+    if (mShown.Changed(mAverageSpin))
     {
         SetSliderValue(mAverageSlider, KbitFromSpin(mAverageSpin));
     }
-    if (mMaximumSpin->value() != mShown.maximumSpin)
+    if (mShown.Changed(mMaximumSpin))
     {
         SetSliderValue(mMaximumSlider, KbitFromSpin(mMaximumSpin));
     }
@@ -217,12 +248,21 @@ void CodecConfigWidgetH264::UpdateSliders()
 
 void CodecConfigWidgetH264::UpdateBitrates()
 {
-    const auto level = static_cast<CodecConfigH264::VideoLevel>(ComboBoxValue(mLevelBox));
-    const auto profile = static_cast<CodecConfigH264::VideoProfile>(ComboBoxValue(mProfileBox));
-    mConfig.SetVideoProfile(profile);
-    mConfig.SetVideoLevel(level);
+    // An untouched box leaves its stored level or profile (even one it cannot show); the rates
+    // follow the pair stored then.
+    if (mShown.Changed(mProfileBox))
+    {
+        mConfig.SetVideoProfile(static_cast<CodecConfigH264::VideoProfile>(ComboBoxValue(mProfileBox)));
+        KeepChromaWithinProfile();
+    }
+    if (mShown.Changed(mLevelBox))
+    {
+        mConfig.SetVideoLevel(static_cast<CodecConfigH264::VideoLevel>(ComboBoxValue(mLevelBox)));
+    }
+    const int maximum = mConfig.CalculateBitrateRangeMax(
+        static_cast<CodecConfigH264::VideoLevel>(Option("ffmedia_level")),
+        static_cast<CodecConfigH264::VideoProfile>(Option("ffmedia_profile")));
     // The maximum first: the average is capped at the stored maximum.
-    const int maximum = mConfig.CalculateBitrateRangeMax(level, profile);
     mConfig.SetVideoMaxBitrate(maximum);
     mConfig.SetVideoBitrate(maximum / 2);
     UpdateGui();

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "vyxcore/codec/CodecConfigH264.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
 
 class QSlider;
 
@@ -44,6 +45,8 @@ private:
     void BuildLayout();
     void Connect();
     int Option(const char* pKey) const;
+    // The chroma list follows the profile.
+    void KeepChromaWithinProfile();
 
     ComboBox* mProfileBox;
     ComboBox* mLevelBox;
@@ -59,16 +62,7 @@ private:
     SpinBox* mGopSizeBox;
     VyxCore::CodecConfigH264 mConfig;
 
-    // What UpdateGui showed of the stored settings: a control still at it was not touched, and
-    // its setting is not written back.
-    struct ShownValues
-    {
-        int averageSlider = 0;
-        int maximumSlider = 0;
-        double averageSpin = 0.0;
-        double maximumSpin = 0.0;
-        int gopSize = 0;
-    } mShown;
+    CodecForm::ShownControls mShown;
 };
 
 } // namespace VyxGui

@@ -76,14 +76,32 @@ void CodecConfigWidgetJPEG2000::UpdateGui()
     (noLimit ? mNoLimitChoice : mLimitChoice)->setChecked(true);
     mRateChoiceGroup->blockSignals(false);
     mBitRateBox->setEnabled(!noLimit);
+    mShown.Record({mBitRateBox, mColorTransformBox, mNoLimitChoice, mEditLagBox});
 }
 
 void CodecConfigWidgetJPEG2000::UpdateConfig()
 {
-    mConfig.SetConstantBitRate(mBitRateBox->value());
-    mConfig.SetIrreversibleColorTransform(mColorTransformBox->isChecked());
-    mConfig.SetConstantQualityVBRNoLimit(mNoLimitChoice->isChecked());
-    mConfig.SetSlaveModeEditLag(mEditLagBox->value());
+    // Only settings whose controls the user changed are written (see CodecForm::ShownControls):
+    // the boxes cannot show a bit rate or lag beyond their ranges or unreadable as an integer,
+    // and the code stream size is recomputed only from a new bit rate or limit choice.
+    const bool bitRateChanged = mShown.Changed(mBitRateBox);
+    if (bitRateChanged)
+    {
+        mConfig.SetConstantBitRate(mBitRateBox->value());
+    }
+    if (mShown.Changed(mColorTransformBox))
+    {
+        mConfig.SetIrreversibleColorTransform(mColorTransformBox->isChecked());
+    }
+    // an unlimited set stays unlimited when its (disabled) bit rate box is set
+    if (mShown.Changed(mNoLimitChoice) || (bitRateChanged && mNoLimitChoice->isChecked()))
+    {
+        mConfig.SetConstantQualityVBRNoLimit(mNoLimitChoice->isChecked());
+    }
+    if (mShown.Changed(mEditLagBox))
+    {
+        mConfig.SetSlaveModeEditLag(mEditLagBox->value());
+    }
     UpdateGui();
 }
 

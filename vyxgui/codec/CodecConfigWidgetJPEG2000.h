@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "vyxcore/codec/CodecConfigJPEG2000.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -41,6 +42,7 @@ private:
     QRadioButton* mNoLimitChoice;
     QButtonGroup* mRateChoiceGroup;
     SpinBox* mEditLagBox;
+    CodecForm::ShownControls mShown;
 };
 
 } // namespace VyxGui

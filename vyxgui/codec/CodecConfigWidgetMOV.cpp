@@ -68,19 +68,47 @@ void CodecConfigWidgetMOV::UpdateGui()
     SetSpinBoxValue(mChunkSizeBox, mConfig.GetSidecarChunkSize());
     SetSpinBoxValue(mDataRateBox, mConfig.GetSidecarDataRate());
     SetSpinBoxValue(mFallbackBox, mConfig.GetSidecarFallbackDuration());
+    mShown.Record({mTrackPackingBox, mClosedCaptionBox, mForceCaptionBox, mReferenceFileBox, mFinalizeBox,
+                   mChunkSizeBox, mDataRateBox, mFallbackBox});
 }
 
 void CodecConfigWidgetMOV::UpdateConfig()
 {
-    mConfig.SetTrackPacking(static_cast<VyxQuickTime::AudioPacking>(ComboBoxValue(mTrackPackingBox)));
-    mConfig.SetClosedCaptionTrackType(
-        static_cast<VyxQuickTime::eClosedCaptionTrackType>(ComboBoxValue(mClosedCaptionBox)));
-    mConfig.SetForceCCTrack(mForceCaptionBox->isChecked());
-    mConfig.SetEnableWriteSidecar(mReferenceFileBox->isChecked());
-    mConfig.SetSidecarFinalUpdate(mFinalizeBox->isChecked());
-    mConfig.SetSidecarChunkSize(mChunkSizeBox->value());
-    mConfig.SetSidecarDataRate(mDataRateBox->value());
-    mConfig.SetSidecarFallbackDuration(mFallbackBox->value());
+    // Only settings whose controls the user changed are written (see CodecForm::ShownControls): the
+    // boxes cannot show values beyond their ranges, the combo boxes none missing from their lists.
+    if (mShown.Changed(mTrackPackingBox))
+    {
+        mConfig.SetTrackPacking(static_cast<VyxQuickTime::AudioPacking>(ComboBoxValue(mTrackPackingBox)));
+    }
+    if (mShown.Changed(mClosedCaptionBox))
+    {
+        mConfig.SetClosedCaptionTrackType(
+            static_cast<VyxQuickTime::eClosedCaptionTrackType>(ComboBoxValue(mClosedCaptionBox)));
+    }
+    if (mShown.Changed(mForceCaptionBox))
+    {
+        mConfig.SetForceCCTrack(mForceCaptionBox->isChecked());
+    }
+    if (mShown.Changed(mReferenceFileBox))
+    {
+        mConfig.SetEnableWriteSidecar(mReferenceFileBox->isChecked());
+    }
+    if (mShown.Changed(mFinalizeBox))
+    {
+        mConfig.SetSidecarFinalUpdate(mFinalizeBox->isChecked());
+    }
+    if (mShown.Changed(mChunkSizeBox))
+    {
+        mConfig.SetSidecarChunkSize(mChunkSizeBox->value());
+    }
+    if (mShown.Changed(mDataRateBox))
+    {
+        mConfig.SetSidecarDataRate(mDataRateBox->value());
+    }
+    if (mShown.Changed(mFallbackBox))
+    {
+        mConfig.SetSidecarFallbackDuration(mFallbackBox->value());
+    }
     UpdateGui();
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "vyxcore/codec/CodecConfigMOV.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,7 @@ private:
     QSpinBox* mChunkSizeBox;
     QSpinBox* mDataRateBox;
     QSpinBox* mFallbackBox;
+    CodecForm::ShownControls mShown;
 };
 
 } // namespace VyxGui

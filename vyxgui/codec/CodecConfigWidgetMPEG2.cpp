@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include <initializer_list>
+#include <utility>
 
 #include "vyxgui/ComboBox.h"
 #include "vyxgui/ConfigGridLayout.h"
@@ -25,6 +26,10 @@ const int kSliderStep = 10000;
 const double kSpinUnit = 1000000.0;
 const int kConstantBitrate = 1;
 const int kOpenGops = 1;
+// SetBitrates writes all three rates; the form takes over only those that follow from an edit.
+const char* const kAverageKey = "mpegvc_averagebitrate";
+const char* const kMaximumKey = "mpegvc_maxbitrate";
+const char* const kMinimumKey = "mpegvc_minbitrate";
 
 int SliderFromBitrate(int bitrate)
 {
@@ -51,7 +56,7 @@ CodecConfigWidgetMPEG2::CodecConfigWidgetMPEG2(const VyxCore::CodecConfigMPEG2& 
       mPFramesSpin(new SpinBox(this)), mBFramesSlider(new QSlider(Qt::Horizontal, this)),
       mBFramesSpin(new SpinBox(this)), mIFramesOnlyBox(new QCheckBox(this)), mGopModeBox(new ComboBox(this)),
       mClosedGopDistanceBox(new SpinBox(this)), mDcPrecisionBox(new ComboBox(this)),
-      mMsPrecisionBox(new ComboBox(this)), mAudioBox(new ComboBox(this)), mShownPreset(0)
+      mMsPrecisionBox(new ComboBox(this)), mAudioBox(new ComboBox(this))
 {
     mGopStructureLine->setReadOnly(true);
     // A typed bit rate counts when confirmed: each keystroke would be settled against the other
@@ -205,7 +210,6 @@ void CodecConfigWidgetMPEG2::UpdateGui()
     SetSpinRange(mClosedGopDistanceBox, distanceRange.first, distanceRange.second);
 
     FillCombo(mPresetBox, mConfig.GetPresetList(), mConfig.GetPreset());
-    mShownPreset = ComboBoxValue(mPresetBox);
     FillCombo(mProfileBox, mConfig.GetProfileList(), mConfig.GetProfile());
     FillCombo(mLevelBox, mConfig.GetLevelList(), mConfig.GetLevel());
     FillCombo(mChromaBox, mConfig.GetChromaFormatList(), mConfig.GetChromaFormat());
@@ -235,8 +239,12 @@ void CodecConfigWidgetMPEG2::UpdateGui()
     mIFramesOnlyBox->setChecked(gopN == 1);
     mIFramesOnlyBox->blockSignals(false);
     SetSpinValue(mClosedGopDistanceBox, mConfig.GetClosedGopInterval());
-    mShownGop = {mPFramesSlider->value(), mBFramesSlider->value(), mIFramesOnlyBox->isChecked(),
-                 ComboBoxValue(mGopModeBox), mClosedGopDistanceBox->value()};
+    mShown.Record({mPresetBox,      mProfileBox,           mLevelBox,       mChromaBox,
+                   mBitrateModeBox, mAverageSlider,        mAverageSpin,    mMaximumSlider,
+                   mMaximumSpin,    mMinimumSlider,        mMinimumSpin,    mPFramesSlider,
+                   mPFramesSpin,    mBFramesSlider,        mBFramesSpin,    mIFramesOnlyBox,
+                   mGopModeBox,     mClosedGopDistanceBox, mDcPrecisionBox, mMsPrecisionBox,
+                   mAudioBox});
 }
 
 void CodecConfigWidgetMPEG2::UpdateGopStructureText()
@@ -248,22 +256,71 @@ void CodecConfigWidgetMPEG2::UpdateGopStructureText()
 
 void CodecConfigWidgetMPEG2::UpdateConfig()
 {
-    mConfig.SetProfile(ComboBoxValue(mProfileBox));
-    mConfig.SetLevel(ComboBoxValue(mLevelBox));
-    mConfig.SetChromaFormat(ComboBoxValue(mChromaBox));
-    mConfig.SetBitrateMode(ComboBoxValue(mBitrateModeBox));
+    using VyxCore::CodecConfigMPEG2;
+    // Only settings whose controls the user changed are written (see CodecForm::ShownControls),
+    // and those that follow from them: the level, chroma and DC precision lists follow the
+    // profile, the rates' range the profile and level, the average the limits and the mode.
+    const bool profileChanged = mShown.Changed(mProfileBox);
+    const bool levelChanged = mShown.Changed(mLevelBox);
+    const bool modeChanged = mShown.Changed(mBitrateModeBox);
+    if (profileChanged)
+    {
+        mConfig.SetProfile(ComboBoxValue(mProfileBox));
+    }
+    if (levelChanged)
+    {
+        mConfig.SetLevel(ComboBoxValue(mLevelBox));
+    }
+    else if (profileChanged)
+    {
+        CodecForm::KeepWithinList(mConfig.GetLevelList(), mConfig.GetLevel(),
+                                  [this](int level) { mConfig.SetLevel(level); });
+    }
+    if (mShown.Changed(mChromaBox))
+    {
+        mConfig.SetChromaFormat(ComboBoxValue(mChromaBox));
+    }
+    else if (profileChanged)
+    {
+        CodecForm::KeepWithinList(mConfig.GetChromaFormatList(), mConfig.GetChromaFormat(),
+                                  [this](int format) { mConfig.SetChromaFormat(format); });
+    }
+    if (modeChanged)
+    {
+        mConfig.SetBitrateMode(ComboBoxValue(mBitrateModeBox));
+    }
 
-    // the sliders, not the spin boxes, carry the bit rates
-    mConfig.SetBitrates(mMinimumSlider->value() * kSliderStep, mMaximumSlider->value() * kSliderStep,
-                        mAverageSlider->value() * kSliderStep);
+    // The sliders, not the spin boxes, carry the bit rates.
+    const bool averageChanged = mShown.AnyChanged({mAverageSlider, mAverageSpin});
+    const bool maximumChanged = mShown.AnyChanged({mMaximumSlider, mMaximumSpin});
+    const bool minimumChanged = mShown.AnyChanged({mMinimumSlider, mMinimumSpin});
+    const bool rangeChanged = profileChanged || levelChanged;
+    if (averageChanged || maximumChanged || minimumChanged || rangeChanged || modeChanged)
+    {
+        const int minimum = minimumChanged ? mMinimumSlider->value() * kSliderStep : mConfig.GetMinBitrate();
+        const int maximum = maximumChanged ? mMaximumSlider->value() * kSliderStep : mConfig.GetMaxBitrate();
+        const int average =
+            averageChanged ? mAverageSlider->value() * kSliderStep : mConfig.GetAverageBitrate();
+        CodecConfigMPEG2 settled = mConfig;
+        settled.SetBitrates(minimum, maximum, average);
+        // A limit moved past the other makes them trade places; a new profile or level brings
+        // rates above its maximum down (the minimum of the range stays the same).
+        const bool crossed = (minimumChanged || maximumChanged) && minimum > maximum;
+        const int highest = settled.GetMaxBitrateRange().second;
+        CodecForm::TakeOption(mConfig, settled, kMinimumKey, minimumChanged,
+                              crossed || (rangeChanged && minimum > highest));
+        CodecForm::TakeOption(mConfig, settled, kMaximumKey, maximumChanged,
+                              crossed || (rangeChanged && maximum > highest));
+        CodecForm::TakeOption(mConfig, settled, kAverageKey, averageChanged,
+                              minimumChanged || maximumChanged || modeChanged ||
+                                  (rangeChanged && average > highest));
+    }
 
-    // The GOP and the closed-GOP distance are written only when one of their controls changed:
-    // the frame counts cannot show every stored N and M (N no multiple of M, M of 0, counts
-    // beyond their ranges), nor the distance box a distance beyond its range.
+    // The frame counts cannot show every stored N and M (N no multiple of M, M of 0, counts beyond
+    // their ranges), nor the distance box a distance beyond its range.
     const int pFrames = mPFramesSlider->value();
     const int bFrames = mBFramesSlider->value();
-    if (pFrames != mShownGop.pFrames || bFrames != mShownGop.bFrames ||
-        mIFramesOnlyBox->isChecked() != mShownGop.iFramesOnly)
+    if (mShown.AnyChanged({mPFramesSlider, mPFramesSpin, mBFramesSlider, mBFramesSpin, mIFramesOnlyBox}))
     {
         mConfig.SetGopN((pFrames + 1) * (bFrames + 1));
         mConfig.SetGopM(bFrames + 1);
@@ -280,7 +337,7 @@ void CodecConfigWidgetMPEG2::UpdateConfig()
     }
 
     const int gopMode = ComboBoxValue(mGopModeBox);
-    if (gopMode != mShownGop.gopMode || mClosedGopDistanceBox->value() != mShownGop.distance)
+    if (mShown.AnyChanged({mGopModeBox, mClosedGopDistanceBox}))
     {
         mConfig.SetClosedGopInterval(mClosedGopDistanceBox->value());
         if (gopMode != 0)
@@ -293,36 +350,76 @@ void CodecConfigWidgetMPEG2::UpdateConfig()
         }
     }
 
-    mConfig.SetDcPrecision(ComboBoxValue(mDcPrecisionBox));
-    mConfig.SetMsPrecision(ComboBoxValue(mMsPrecisionBox));
-    mConfig.SetAudioBitrate(ComboBoxValue(mAudioBox));
+    if (mShown.Changed(mDcPrecisionBox))
+    {
+        mConfig.SetDcPrecision(ComboBoxValue(mDcPrecisionBox));
+    }
+    else if (profileChanged)
+    {
+        CodecForm::KeepWithinList(mConfig.GetDcPrecisionList(), mConfig.GetDcPrecision(),
+                                  [this](int precision) { mConfig.SetDcPrecision(precision); });
+    }
+    if (mShown.Changed(mMsPrecisionBox))
+    {
+        mConfig.SetMsPrecision(ComboBoxValue(mMsPrecisionBox));
+    }
+    if (mShown.Changed(mAudioBox))
+    {
+        mConfig.SetAudioBitrate(ComboBoxValue(mAudioBox));
+    }
 
     // Re-applying the shown "None" would send a set that left its preset back to the defaults.
-    const int preset = ComboBoxValue(mPresetBox);
-    if (preset != mShownPreset)
+    if (mShown.Changed(mPresetBox))
     {
-        mConfig.SetPreset(preset);
+        mConfig.SetPreset(ComboBoxValue(mPresetBox));
     }
     UpdateGui();
 }
 
 void CodecConfigWidgetMPEG2::UpdateSpins()
 {
-    SetDoubleSpinValue(mAverageSpin, mAverageSlider->value() * kSliderStep / kSpinUnit);
-    SetDoubleSpinValue(mMaximumSpin, mMaximumSlider->value() * kSliderStep / kSpinUnit);
-    SetDoubleSpinValue(mMinimumSpin, mMinimumSlider->value() * kSliderStep / kSpinUnit);
-    SetSpinValue(mPFramesSpin, mPFramesSlider->value());
-    SetSpinValue(mBFramesSpin, mBFramesSlider->value());
+    // only a moved slider passes its value on, so that the other pairs keep what they show
+    const std::initializer_list<std::pair<QSlider*, DoubleSpinBox*>> rates = {
+        {mAverageSlider, mAverageSpin}, {mMaximumSlider, mMaximumSpin}, {mMinimumSlider, mMinimumSpin}};
+    for (const auto& [slider, spin] : rates)
+    {
+        if (mShown.Changed(slider))
+        {
+            SetDoubleSpinValue(spin, slider->value() * kSliderStep / kSpinUnit);
+        }
+    }
+    for (const auto& [slider, spin] : {std::pair<QSlider*, SpinBox*>{mPFramesSlider, mPFramesSpin},
+                                       std::pair<QSlider*, SpinBox*>{mBFramesSlider, mBFramesSpin}})
+    {
+        if (mShown.Changed(slider))
+        {
+            SetSpinValue(spin, slider->value());
+        }
+    }
     UpdateConfig();
 }
 
 void CodecConfigWidgetMPEG2::UpdateSliders()
 {
-    SetSliderValue(mAverageSlider, int(mAverageSpin->value() * kSpinUnit / kSliderStep + 0.5));
-    SetSliderValue(mMaximumSlider, int(mMaximumSpin->value() * kSpinUnit / kSliderStep + 0.5));
-    SetSliderValue(mMinimumSlider, int(mMinimumSpin->value() * kSpinUnit / kSliderStep + 0.5));
-    SetSliderValue(mPFramesSlider, mPFramesSpin->value());
-    SetSliderValue(mBFramesSlider, mBFramesSpin->value());
+    // only a changed spin box moves its slider: a box showing a stored rate between the sliders'
+    // steps would otherwise round it
+    const std::initializer_list<std::pair<QSlider*, DoubleSpinBox*>> rates = {
+        {mAverageSlider, mAverageSpin}, {mMaximumSlider, mMaximumSpin}, {mMinimumSlider, mMinimumSpin}};
+    for (const auto& [slider, spin] : rates)
+    {
+        if (mShown.Changed(spin))
+        {
+            SetSliderValue(slider, int(spin->value() * kSpinUnit / kSliderStep + 0.5));
+        }
+    }
+    for (const auto& [slider, spin] : {std::pair<QSlider*, SpinBox*>{mPFramesSlider, mPFramesSpin},
+                                       std::pair<QSlider*, SpinBox*>{mBFramesSlider, mBFramesSpin}})
+    {
+        if (mShown.Changed(spin))
+        {
+            SetSliderValue(slider, spin->value());
+        }
+    }
     UpdateConfig();
 }
 

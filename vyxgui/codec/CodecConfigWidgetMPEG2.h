@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "vyxcore/codec/CodecConfigMPEG2.h"
+#include "vyxgui/codec/CodecFormSupport_p.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -75,19 +76,9 @@ private:
     ComboBox* mMsPrecisionBox;
     ComboBox* mAudioBox;
 
-    // What the preset box showed after the last refill: only a choice that differs from it
-    // applies a preset, so a set that left its preset keeps its settings when edited.
-    int mShownPreset;
-    // What UpdateGui showed of the GOP settings: controls still at it were not touched, and their
-    // settings are not written back.
-    struct ShownGop
-    {
-        int pFrames = 0;
-        int bFrames = 0;
-        bool iFramesOnly = false;
-        int gopMode = 0;
-        int distance = 0;
-    } mShownGop;
+    // What UpdateGui showed: only a control the user changed has its setting written, and only
+    // a preset chosen anew is applied, so a set that left its preset keeps its settings.
+    CodecForm::ShownControls mShown;
 };
 
 } // namespace VyxGui

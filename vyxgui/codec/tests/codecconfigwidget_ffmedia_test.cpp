@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetFFMedia.h"
@@ -209,19 +211,21 @@ TEST(CodecConfigWidgetFFMedia, AnEditChangesOnlyTheSettingEdited)
          [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
          {
              RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]")->setValue(50);
-             rExpected.SetVideoBitrates(500, rExpected.GetVideoMaximumBitrate());
+             // below every stored maximum: the maximum stays as stored, or absent
+             rExpected.SetOptionValue("ffmedia_vbitrate", "500");
          }},
         {"average spin box",
          [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
          {
              RowControl<QDoubleSpinBox>(&rForm, "Average bitrate [Mbit/s]", 2)->setValue(0.5);
-             rExpected.SetVideoBitrates(500, rExpected.GetVideoMaximumBitrate());
+             rExpected.SetOptionValue("ffmedia_vbitrate", "500");
          }},
         {"maximum slider",
          [](CodecConfigWidgetFFMedia& rForm, CodecConfigFFMedia& rExpected)
          {
              RowControl<QSlider>(&rForm, "Maximum bitrate [Mbit/s]")->setValue(900);
-             rExpected.SetVideoBitrates(rExpected.GetVideoAverageBitrate(), 9000);
+             // above every stored average
+             rExpected.SetOptionValue("ffmedia_vmaxrate", "9000");
          }},
     };
     int wrong = 0;
@@ -351,7 +355,13 @@ TEST(CodecConfigWidgetFFMedia, HiddenStreamTypeIsStillWritten)
     QComboBox* preset = RowControl<QComboBox>(&form, "Preset");
     ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetProxy));
     EXPECT_EQ(QString("3"), form.GetConfig().GetOptionValue("ffmedia_format"));
+    // the box shows the list's first item for the unlisted 3; untouched, it leaves 3 as stored
     ASSERT_TRUE(ChooseValue(preset, CodecConfigFFMedia::eUserPresetCustomized));
+    EXPECT_EQ(QString("3"), form.GetConfig().GetOptionValue("ffmedia_format"));
+    EXPECT_EQ(0, streamType->currentIndex());
+    // a host that sets the hidden box has it written
+    streamType->addItem("mpg", 2);
+    streamType->setCurrentIndex(1);
     EXPECT_EQ(QString("0"), form.GetConfig().GetOptionValue("ffmedia_format"));
 }
 
@@ -386,4 +396,118 @@ TEST(CodecConfigWidgetFFMedia, HugeStoredBitrateShowsClamped)
     EXPECT_EQ(maximum->minimum(), maximum->value());
     EXPECT_EQ(RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->maximum(),
               RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->value());
+}
+
+namespace
+{
+
+QString FFMediaKey(const char* pKey)
+{
+    return QString("options/") + pKey;
+}
+
+QList<VyxGuiTest::FormControl> FFMediaFormControls()
+{
+    auto row = [](const char* pLabel, int column = 1)
+    { return [pLabel, column](QWidget& rForm) { return RowControl(&rForm, pLabel, column); }; };
+    const QString average = FFMediaKey("ffmedia_vbitrate");
+    const QString maximum = FFMediaKey("ffmedia_vmaxrate");
+    return {
+        {"preset", row("Preset"), {"*"}},
+        {"stream type", row("Stream type"), {FFMediaKey("ffmedia_format")}},
+        // the rates' range follows the profile
+        {"profile", row("Profile"), {FFMediaKey("ffmedia_profile"), average, maximum}},
+        {"average slider", row("Average bitrate [Mbit/s]"), {average}},
+        {"average spin box", row("Average bitrate [Mbit/s]", 2), {average}},
+        // the average never stays above the maximum
+        {"maximum slider", row("Maximum bitrate [Mbit/s]"), {maximum, average}},
+        {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {maximum, average}},
+        {"I-frame distance", row("Distance between I-frames"), {FFMediaKey("ffmedia_gopsize")}, true},
+        {"audio codec", row("Audio codec"), {FFMediaKey("ffmedia_acodec")}},
+        {"audio bit rate", row("Audio bitrate [Kbit/s]"), {FFMediaKey("ffmedia_abitrate")}},
+    };
+}
+
+CodecConfigFFMedia FFMediaStored(const QList<QPair<QByteArray, QString>>& rOptions,
+                                 const QList<QByteArray>& rAbsent = {})
+{
+    return VyxGuiTest::WithOptions(Customized(), rOptions, rAbsent);
+}
+
+} // namespace
+
+// Every control edited once as a user does (keys, wheel, typing) on stored sets whose values the
+// controls cannot all show: only the control's own setting and what follows from it change;
+// tabbing through the form changes nothing.
+TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigFFMedia>> stored = {
+        {"customized", FFMediaStored({{"ffmedia_vmaxrate", "3000"}, {"ffmedia_gopsize", "60"}})},
+        {"off-step", FFMediaStored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
+        {"out of range",
+         FFMediaStored(
+             {{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "99999999"}, {"ffmedia_gopsize", "200"}})},
+        {"unlisted", FFMediaStored({{"ffmedia_profile", "2"},
+                                    {"ffmedia_acodec", "9"},
+                                    {"ffmedia_abitrate", "200"},
+                                    {"ffmedia_format", "3"},
+                                    {"ffmedia_vmaxrate", "5000"}})},
+        {"unreadable",
+         FFMediaStored({{"ffmedia_vbitrate", "1.5k"}, {"ffmedia_gopsize", "abc"}, {"ffmedia_vmaxrate", ""}})},
+        {"missing",
+         FFMediaStored({}, {"ffmedia_vbitrate", "ffmedia_abitrate", "ffmedia_acodec", "ffmedia_profile"})},
+    };
+    const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
+        "Media encoder form", stored, FFMediaFormControls(),
+        [](const CodecConfigFFMedia& rConfig)
+        { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); });
+    EXPECT_LT(100, tally.edits);
+}
+
+// A setting the user did not change is settled by the set's rules only when one it depends on
+// changed: the average never stays above a new maximum, and a new profile brings rates above its
+// range down.
+TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+{
+    using Form = CodecConfigWidgetFFMedia;
+    auto maximumSpin = [](Form& rForm)
+    { return RowControl<QDoubleSpinBox>(&rForm, "Maximum bitrate [Mbit/s]", 2); };
+    const std::vector<VyxGuiTest::EditCase<Form, CodecConfigFFMedia>> cases = {
+        {"maximum beyond the range, average moved",
+         FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
+         [](Form& rForm)
+         { QTest::keyClick(RowControl<QSlider>(&rForm, "Average bitrate [Mbit/s]"), Qt::Key_Right); },
+         {{"options/ffmedia_vbitrate", "1910"}}},
+        {"maximum beyond the range, profile to High",
+         FFMediaStored({{"ffmedia_vmaxrate", "99999999"}}),
+         [](Form& rForm) {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh));
+         },
+         {{"options/ffmedia_profile", "3"}, {"options/ffmedia_vmaxrate", "62500000"}}},
+        {"profile to High 10, whose range is empty",
+         FFMediaStored({{"ffmedia_vmaxrate", "3000"}}),
+         [](Form& rForm) {
+             ASSERT_TRUE(
+                 ChooseValue(RowControl<QComboBox>(&rForm, "Profile"), mediacodecs::eVideoProfileHigh10));
+         },
+         {{"options/ffmedia_profile", "4"},
+          {"options/ffmedia_vbitrate", "0"},
+          {"options/ffmedia_vmaxrate", "0"}}},
+        {"maximum typed below the average",
+         FFMediaStored({{"ffmedia_vbitrate", "5000"}, {"ffmedia_vmaxrate", "6000"}}),
+         [maximumSpin](Form& rForm) { VyxGuiTest::TypeAsUser(maximumSpin(rForm), "3.00"); },
+         {{"options/ffmedia_vbitrate", "3000"}, {"options/ffmedia_vmaxrate", "3000"}}},
+        {"average below the range, maximum raised",
+         FFMediaStored({{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "6000"}}),
+         [maximumSpin](Form& rForm) { QTest::keyClick(maximumSpin(rForm), Qt::Key_Up); },
+         {{"options/ffmedia_vmaxrate", "7000"}}},
+        {"unlisted audio, I-frame distance typed",
+         FFMediaStored({{"ffmedia_acodec", "9"}, {"ffmedia_abitrate", "200"}}),
+         [](Form& rForm)
+         { VyxGuiTest::TypeAsUser(RowControl<QSpinBox>(&rForm, "Distance between I-frames"), "50"); },
+         {{"options/ffmedia_gopsize", "50"}}},
+    };
+    VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigFFMedia& rConfig)
+                                       { return std::make_unique<Form>(rConfig, true, true, kBoth); });
 }

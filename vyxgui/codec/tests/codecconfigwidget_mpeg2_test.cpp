@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,21 +114,6 @@ std::vector<QWidget*> Enabled(const Mpeg2Controls& c)
         }
     }
     return enabled;
-}
-
-// The set as a stored file without the given option keys would give it.
-CodecConfigMPEG2 Mpeg2SetWithout(const CodecConfigMPEG2& rConfig, const QList<QByteArray>& rKeys)
-{
-    struct Access : CodecConfigMPEG2
-    {
-        using CodecConfig::RemoveOptionValue;
-    } access;
-    static_cast<CodecConfigMPEG2&>(access) = rConfig;
-    for (const QByteArray& key : rKeys)
-    {
-        access.RemoveOptionValue(key);
-    }
-    return access;
 }
 
 } // namespace
@@ -272,8 +258,9 @@ TEST(CodecConfigWidgetMPEG2, ConstantBitrateDisablesTheLimitsYetWritesTheirSlide
     c.averageSlider->setValue(1600);
     EXPECT_EQ(16000000, form.GetConfig().GetAverageBitrate());
     EXPECT_EQ(16.0, c.averageSpin->value());
-    // the minimum went through its slider's 10 kbit/s step
-    EXPECT_EQ(4000000, form.GetConfig().GetMinBitrate());
+    // the untouched minimum keeps its rate between the slider's 10 kbit/s steps
+    EXPECT_EQ(4004999, form.GetConfig().GetMinBitrate());
+    EXPECT_EQ(400, c.minimumSlider->value());
     EXPECT_EQ(18000000, form.GetConfig().GetMaxBitrate());
 }
 
@@ -287,8 +274,11 @@ TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
     EXPECT_EQ(15004999, form.GetConfig().GetAverageBitrate());
 
     ASSERT_TRUE(ChooseValue(c.dcPrecision, 2));
-    EXPECT_EQ(15000000, form.GetConfig().GetAverageBitrate());
+    EXPECT_EQ(15004999, form.GetConfig().GetAverageBitrate());
     EXPECT_EQ(2, form.GetConfig().GetDcPrecision());
+    // a slider moved writes its step
+    QTest::keyClick(c.averageSlider, Qt::Key_Right);
+    EXPECT_EQ(15010000, form.GetConfig().GetAverageBitrate());
 
     // typed as a user does: select all, type, confirm
     c.averageSpin->setFocus();
@@ -461,7 +451,7 @@ TEST(CodecConfigWidgetMPEG2, AnEditChangesOnlyTheSettingEdited)
         {
             ASSERT_TRUE(config.SetOptionValue(key, text));
         }
-        config = Mpeg2SetWithout(config, set.absent);
+        config = VyxGuiTest::WithOptions(config, {}, set.absent);
         for (const auto& [name, edit] : edits)
         {
             SCOPED_TRACE(std::string(set.name) + ", " + name);
@@ -518,4 +508,154 @@ TEST(CodecConfigWidgetMPEG2, GopStructureLineElidesToItsWidth)
     const QString wide = c.gopLine->text();
     EXPECT_GT(wide.size(), narrow.size());
     EXPECT_EQ(full, wide);
+}
+
+namespace
+{
+
+QString Mpeg2Key(const char* pKey)
+{
+    return QString("options/") + pKey;
+}
+
+QList<VyxGuiTest::FormControl> Mpeg2FormControls()
+{
+    auto row = [](const char* pLabel, int column = 1)
+    { return [pLabel, column](QWidget& rForm) { return RowControl(&rForm, pLabel, column); }; };
+    const QString average = Mpeg2Key("mpegvc_averagebitrate");
+    const QString maximum = Mpeg2Key("mpegvc_maxbitrate");
+    const QString minimum = Mpeg2Key("mpegvc_minbitrate");
+    const QStringList gop = {Mpeg2Key("mpegvc_gopn"), Mpeg2Key("mpegvc_gopm")};
+    const QString distance = Mpeg2Key("mpegvc_closedgopinterval");
+    return {
+        {"preset", row("Current preset"), {"*"}},
+        // the level, chroma and DC precision lists and the rates' range follow the profile
+        {"profile",
+         row("Profile"),
+         {Mpeg2Key("mpegvc_profile"), Mpeg2Key("mpegvc_level"), Mpeg2Key("mpegvc_chromaformat"),
+          Mpeg2Key("mpegvc_dcprecision"), average, maximum, minimum}},
+        {"level", row("Level"), {Mpeg2Key("mpegvc_level"), average, maximum, minimum}},
+        {"chroma", row("Chroma mode"), {Mpeg2Key("mpegvc_chromaformat")}},
+        // variable rates keep the average between the limits
+        {"bit rate mode", row("Bitrate mode"), {Mpeg2Key("mpegvc_bitratemode"), average}},
+        {"average slider", row("Average bitrate [Mbit/s]"), {average}},
+        {"average spin box", row("Average bitrate [Mbit/s]", 2), {average}},
+        // limits that cross trade places
+        {"maximum slider", row("Maximum bitrate [Mbit/s]"), {maximum, average, minimum}},
+        {"maximum spin box", row("Maximum bitrate [Mbit/s]", 2), {maximum, average, minimum}},
+        {"minimum slider", row("Minimum bitrate [Mbit/s]"), {minimum, average, maximum}},
+        {"minimum spin box", row("Minimum bitrate [Mbit/s]", 2), {minimum, average, maximum}},
+        {"P-frames slider", row("No. of P-frames between I-frames"), gop},
+        {"P-frames spin box", row("No. of P-frames between I-frames", 2), gop, true},
+        {"B-frames slider", row("No. of B-frames between I/P-frames"), {gop[1], gop[0]}},
+        {"B-frames spin box", row("No. of B-frames between I/P-frames", 2), {gop[1], gop[0]}, true},
+        {"I-frames only", row("Only I-frames"), gop},
+        {"GOP mode", row("GOP mode"), {distance}},
+        {"closed-GOP distance", row("Distance between closed GOPs"), {distance}, true},
+        {"DC precision", row("DC coefficient precision"), {Mpeg2Key("mpegvc_dcprecision")}},
+        {"motion search precision", row("Motion search precision"), {Mpeg2Key("mpegvc_msprecision")}},
+        {"audio compression", row("Audio compression"), {Mpeg2Key("mpegac_bitratetype")}},
+    };
+}
+
+CodecConfigMPEG2 Mpeg2Stored(const QList<QPair<QByteArray, QString>>& rOptions,
+                             const QList<QByteArray>& rAbsent = {})
+{
+    return VyxGuiTest::WithOptions(CodecConfigMPEG2(), rOptions, rAbsent);
+}
+
+} // namespace
+
+// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// change; tabbing through the form changes nothing.
+TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigMPEG2>> stored = {
+        {"defaults", CodecConfigMPEG2()},
+        {"off-step", Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
+                                  {"mpegvc_maxbitrate", "18009999"},
+                                  {"mpegvc_minbitrate", "4000001"},
+                                  {"mpegvc_gopn", "16"}})},
+        {"out of range", Mpeg2Stored({{"mpegvc_averagebitrate", "999999999"},
+                                      {"mpegvc_maxbitrate", "100000"},
+                                      {"mpegvc_minbitrate", "50"},
+                                      {"mpegvc_gopn", "40"},
+                                      {"mpegvc_gopm", "0"},
+                                      {"mpegvc_closedgopinterval", "12"}})},
+        {"minimum above the average",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}})},
+        {"unlisted", Mpeg2Stored({{"mpegvc_level", "99"},
+                                  {"mpegvc_chromaformat", "7"},
+                                  {"mpegvc_bitratemode", "5"},
+                                  {"mpegvc_dcprecision", "9"},
+                                  {"mpegvc_msprecision", "5"},
+                                  {"mpegac_bitratetype", "3"}})},
+        {"unlisted profile", Mpeg2Stored({{"mpegvc_profile", "2"}, {"mpegvc_closedgopinterval", "4"}})},
+        {"unreadable", Mpeg2Stored({{"mpegvc_averagebitrate", "15e6"},
+                                    {"mpegvc_maxbitrate", ""},
+                                    {"mpegvc_minbitrate", "abc"},
+                                    {"mpegvc_gopn", "x"},
+                                    {"mpegvc_closedgopinterval", "1.5"}})},
+        {"missing",
+         Mpeg2Stored({}, {"mpegvc_averagebitrate", "mpegvc_maxbitrate", "mpegvc_minbitrate", "mpegvc_gopn",
+                          "mpegvc_gopm", "mpegvc_closedgopinterval", "mpegvc_msprecision"})},
+    };
+    const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
+        "MPEG-2 form", stored, Mpeg2FormControls(),
+        [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); });
+    EXPECT_LT(300, tally.edits);
+}
+
+// A setting the user did not change is settled by the set's rules only when one it depends on
+// changed: the level, chroma and DC precision lists follow the profile, the rates' range the
+// profile and level, the average the limits and the mode; limits that cross trade places.
+TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+{
+    using Form = CodecConfigWidgetMPEG2;
+    const std::vector<VyxGuiTest::EditCase<Form, CodecConfigMPEG2>> cases = {
+        {"profile to Simple: its one level, its rate maximum",
+         CodecConfigMPEG2(),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).profile, 5)); },
+         {{"options/mpegvc_profile", "5"},
+          {"options/mpegvc_level", "8"},
+          {"options/mpegvc_maxbitrate", "15000000"}}},
+        {"profile to Main: offered level kept, chroma and DC precision settled",
+         Mpeg2Stored({{"mpegvc_level", "6"}, {"mpegvc_chromaformat", "2"}, {"mpegvc_dcprecision", "3"}}),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).profile, 4)); },
+         {{"options/mpegvc_profile", "4"},
+          {"options/mpegvc_chromaformat", "1"},
+          {"options/mpegvc_dcprecision", "0"}}},
+        {"minimum above the average, DC precision edited",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}}),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).dcPrecision, 2)); },
+         {{"options/mpegvc_dcprecision", "2"}}},
+        {"minimum above the average, minimum moved",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "5000000"}, {"mpegvc_minbitrate", "8000000"}}),
+         [](Form& rForm) { QTest::keyClick(Mpeg2Controls(rForm).minimumSlider, Qt::Key_Right); },
+         {{"options/mpegvc_minbitrate", "8010000"}, {"options/mpegvc_averagebitrate", "8010000"}}},
+        {"maximum typed below the minimum",
+         CodecConfigMPEG2(),
+         [](Form& rForm) { VyxGuiTest::TypeAsUser(Mpeg2Controls(rForm).maximumSpin, "3.00"); },
+         {{"options/mpegvc_minbitrate", "3000000"},
+          {"options/mpegvc_maxbitrate", "4000000"},
+          {"options/mpegvc_averagebitrate", "4000000"}}},
+        {"constant rate above the maximum, mode to variable",
+         Mpeg2Stored({{"mpegvc_bitratemode", "1"}, {"mpegvc_averagebitrate", "30000000"}}),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).bitrateMode, 0)); },
+         {{"options/mpegvc_bitratemode", "0"}, {"options/mpegvc_averagebitrate", "18000000"}}},
+        {"off-step rates, average spin box up",
+         Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
+                      {"mpegvc_maxbitrate", "18009999"},
+                      {"mpegvc_minbitrate", "4000001"}}),
+         [](Form& rForm) { QTest::keyClick(Mpeg2Controls(rForm).averageSpin, Qt::Key_Up); },
+         {{"options/mpegvc_averagebitrate", "16000000"}}},
+        {"rates beyond the range, level edited",
+         Mpeg2Stored({{"mpegvc_maxbitrate", "99000000"}, {"mpegvc_minbitrate", "100"}}),
+         [](Form& rForm) { ASSERT_TRUE(ChooseValue(Mpeg2Controls(rForm).level, 6)); },
+         // the minimum below the range is not the level's doing
+         {{"options/mpegvc_level", "6"}, {"options/mpegvc_maxbitrate", "80000000"}}},
+    };
+    VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigMPEG2& rConfig)
+                                       { return std::make_unique<Form>(rConfig); });
 }
