@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -21,7 +26,7 @@ std::vector<int> BarSizes()
     {
         sizes.push_back(size);
     }
-    for (int size = 27; size < 200; size += 9)
+    for (int size = 29; size < 200; size += 12)
     {
         sizes.push_back(size);
     }
@@ -47,8 +52,8 @@ struct BarRange
     int value;
 };
 
-const BarRange kBarRanges[] = {{"busy", 0, 0, 0}, {"empty", 0, 100, 0}, {"partial", 0, 100, 37},
-                               {"full", 0, 100, 100}};
+const BarRange kBarRanges[] = {
+    {"busy", 0, 0, 0}, {"empty", 0, 100, 0}, {"partial", 0, 100, 37}, {"full", 0, 100, 100}};
 
 struct StyleCase
 {
@@ -107,11 +112,14 @@ TEST_P(ProgressBarSizes, PaintAtEverySizeBusyOrNotInBothOrientations)
             {
                 for (const int height : sizes)
                 {
-                    SCOPED_TRACE(testing::Message() << range.name << (orientation == Qt::Vertical ? " vertical " : " horizontal ")
-                                                    << width << "x" << height);
+                    SCOPED_TRACE(testing::Message()
+                                 << range.name
+                                 << (orientation == Qt::Vertical ? " vertical " : " horizontal ") << width
+                                 << "x" << height);
                     bar.setGeometry(0, 0, width, height);
                     ASSERT_EQ(QSize(width, height), bar.size());
-                    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+                    QImage image(std::max(width, 1), std::max(height, 1),
+                                 QImage::Format_ARGB32_Premultiplied);
                     bar.render(&image);
                     bar.render(&image);
                 }

@@ -233,8 +233,9 @@ void ListLogStatusModel::InsertServerRows(int server, int firstRow, const QList<
 
 int ListLogStatusModel::ServerPosition(const QString& url) const
 {
-    auto found = std::lower_bound(mServers.begin(), mServers.end(), url,
-                                  [](const ServerRows& server, const QString& key) { return server.url < key; });
+    auto found =
+        std::lower_bound(mServers.begin(), mServers.end(), url,
+                         [](const ServerRows& server, const QString& key) { return server.url < key; });
     return static_cast<int>(found - mServers.begin());
 }
 

@@ -69,7 +69,8 @@ private:
     // changed, inserted and removed rows of that server only.
     void ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses);
     void ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int count);
-    void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from, int to);
+    void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from,
+                          int to);
     // Position of the URL among the servers, or where it would go.
     int ServerPosition(const QString& url) const;
 

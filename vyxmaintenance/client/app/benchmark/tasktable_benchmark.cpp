@@ -33,8 +33,8 @@ QList<CommandStatusPtr> ServerReport(int tasks, int round)
     for (int task = 0; task < tasks; ++task)
     {
         const eCommandState state = (round > 0 && task % 2 == 0) ? cs_finished : cs_running;
-        CommandStatusPtr status(new CommandStatus(QString::number(task), QStringLiteral("10.200.0.1"), ct_fetchlog,
-                                                  state, 0, (task * 7 + round) % 100));
+        CommandStatusPtr status(new CommandStatus(QString::number(task), QStringLiteral("10.200.0.1"),
+                                                  ct_fetchlog, state, 0, (task * 7 + round) % 100));
         status->SetProgressDetails(QStringLiteral("round %1").arg(round));
         statuses.append(status);
     }
@@ -104,13 +104,18 @@ void RunShape(const char* kind, int servers, int tasks, const TaskTable& table)
 
     Print(shape, "report per server, half finished",
           PerServer(servers, [&](int server) { table.report(ServerUrl(server), ServerReport(tasks, 1)); }));
-    Print(shape, "failed command per server", PerServer(servers, [&](int server) {
-              table.failed(ServerUrl(server), CommandStatusPtr(new CommandStatus(QStringLiteral("1"),
-                                                                                 QStringLiteral("10.200.0.1"),
-                                                                                 ct_fetchlog, cs_failed, 0, 0)));
-          }));
-    Print(shape, "disconnect per server", PerServer(servers, [&](int server) { table.disconnect(ServerUrl(server)); }));
-    Print(shape, "remove per server", PerServer(servers, [&](int server) { table.remove(ServerUrl(server)); }));
+    Print(shape, "failed command per server",
+          PerServer(servers,
+                    [&](int server)
+                    {
+                        table.failed(ServerUrl(server), CommandStatusPtr(new CommandStatus(
+                                                            QStringLiteral("1"), QStringLiteral("10.200.0.1"),
+                                                            ct_fetchlog, cs_failed, 0, 0)));
+                    }));
+    Print(shape, "disconnect per server",
+          PerServer(servers, [&](int server) { table.disconnect(ServerUrl(server)); }));
+    Print(shape, "remove per server",
+          PerServer(servers, [&](int server) { table.remove(ServerUrl(server)); }));
 }
 
 void RunPage(int servers, int tasks)
@@ -120,8 +125,10 @@ void RunPage(int servers, int tasks)
     page.show();
     QApplication::processEvents();
     TaskTable table;
-    table.report = [&](const QString& url, const QList<CommandStatusPtr>& list) { page.UpdateWidgetFromCommandList(url, list); };
-    table.failed = [&](const QString& url, const CommandStatusPtr& status) { page.AddFailedCommand(url, status); };
+    table.report = [&](const QString& url, const QList<CommandStatusPtr>& list)
+    { page.UpdateWidgetFromCommandList(url, list); };
+    table.failed = [&](const QString& url, const CommandStatusPtr& status)
+    { page.AddFailedCommand(url, status); };
     table.disconnect = [&](const QString& url) { page.UpdateToDisconnectState(url); };
     table.remove = [&](const QString& url) { page.RemoveServer(url); };
     table.filterOn = [&] { page.findChild<QPushButton*>()->click(); };
@@ -153,7 +160,8 @@ void RunModel(int servers, int tasks)
     proxy.setSourceModel(&model);
     TaskTable table;
     table.report = [&](const QString& url, const QList<CommandStatusPtr>& list) { model.Reset(url, list); };
-    table.failed = [&](const QString& url, const CommandStatusPtr& status) { model.AddFailedCommand(url, status); };
+    table.failed = [&](const QString& url, const CommandStatusPtr& status)
+    { model.AddFailedCommand(url, status); };
     table.disconnect = [&](const QString& url) { model.Disconnect(url); };
     table.remove = [&](const QString& url) { model.RemoveServer(url); };
     table.filterOn = [&] { proxy.SetFilter(true); };

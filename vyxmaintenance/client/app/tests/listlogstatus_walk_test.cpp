@@ -128,7 +128,8 @@ public:
         const int count = Pick(3) == 0 ? 0 : Pick(7);
         for (int i = 0; i < count; ++i)
         {
-            statuses.append(Pick(25) == 0 ? CommandStatusPtr() : AnyStatus(static_cast<eCommandState>(Pick(6))));
+            statuses.append(Pick(25) == 0 ? CommandStatusPtr()
+                                          : AnyStatus(static_cast<eCommandState>(Pick(6))));
         }
         return statuses;
     }
@@ -154,9 +155,11 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
         }
         else
         {
-            EXPECT_EQ(eCommandTypeToDisplayString(status->GetCommandType()), model.index(row, 0).data().toString());
+            EXPECT_EQ(eCommandTypeToDisplayString(status->GetCommandType()),
+                      model.index(row, 0).data().toString());
             EXPECT_EQ(status->GetProgressPercent(), model.index(row, 1).data().toDouble());
-            EXPECT_EQ(eCommandStateToDisplayString(status->GetCommandState()), model.index(row, 2).data().toString());
+            EXPECT_EQ(eCommandStateToDisplayString(status->GetCommandState()),
+                      model.index(row, 2).data().toString());
             EXPECT_EQ(WalkFinished(status), model.index(row, 3).data(Qt::UserRole).toBool());
         }
         if (!(filterFinished && WalkFinished(status)))
@@ -167,7 +170,8 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
     ASSERT_EQ(static_cast<int>(shown.size()), proxy.rowCount());
     for (int row = 0; row < proxy.rowCount(); ++row)
     {
-        EXPECT_EQ(shown[row], model.GetStatusAtIndex(proxy.mapToSource(proxy.index(row, 0)).row())) << "proxy row " << row;
+        EXPECT_EQ(shown[row], model.GetStatusAtIndex(proxy.mapToSource(proxy.index(row, 0)).row()))
+            << "proxy row " << row;
     }
 }
 
@@ -235,7 +239,8 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             }
 
             const std::vector<WalkRow> expected = plain.Rows();
-            ASSERT_NO_FATAL_FAILURE(ExpectSameTable(expected, model, proxy, filterFinished)) << "step " << step;
+            ASSERT_NO_FATAL_FAILURE(ExpectSameTable(expected, model, proxy, filterFinished))
+                << "step " << step;
             for (const auto& kept : others)
             {
                 ASSERT_TRUE(kept.first.isValid()) << "step " << step;
