@@ -292,10 +292,11 @@ private:
 class ProgressWidgetDelegateTest : public testing::Test
 {
 protected:
-    QImage Paint(double percent, int column = 1)
+    // A 200 x 30 cell at the left of the image.
+    QImage Paint(double percent, int column = 1, int imageWidth = 200)
     {
         model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, percent, "", "")});
-        QImage image(200, 30, QImage::Format_RGB32);
+        QImage image(imageWidth, 30, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
         QStyleOptionViewItem option;
@@ -364,14 +365,7 @@ TEST_F(ProgressWidgetDelegateTest, FillStopsAtTheCellWhateverThePercent)
 {
     for (const double percent : {150.0, 1e300, std::numeric_limits<double>::infinity()})
     {
-        model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, percent, "", "")});
-        QImage image(400, 30, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, 200, 30);
-        delegate.paint(&painter, option, model.index(0, 1));
-        painter.end();
+        const QImage image = Paint(percent, 1, 400);
         EXPECT_TRUE(IsBlue(image.pixel(190, 20))) << percent;
         EXPECT_EQ(0, BluePixels(image.copy(200, 0, 200, 30))) << percent;
     }
