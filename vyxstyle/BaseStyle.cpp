@@ -1,6 +1,10 @@
 #include "vyxstyle/BaseStyle.h"
 
+#include <QEvent>
+#include <QProgressBar>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QStylePainter>
 
 BaseStyle* BaseStyle::mpGlobalBaseStyleInstance = nullptr;
 
@@ -26,6 +30,64 @@ BaseStyle::~BaseStyle()
     {
         mpGlobalBaseStyleInstance = nullptr;
     }
+}
+
+void BaseStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QProgressBar*>(widget) != nullptr)
+    {
+        widget->installEventFilter(this);
+    }
+}
+
+void BaseStyle::unpolish(QWidget* widget)
+{
+    if (qobject_cast<QProgressBar*>(widget) != nullptr)
+    {
+        widget->removeEventFilter(this);
+    }
+    QProxyStyle::unpolish(widget);
+}
+
+// The style sheet style animates a busy bar by an offset modulo the width of its chunk area,
+// which its margins and border can leave empty on a small bar: from the second paint on that
+// divides by zero. Such a bar has nothing of its animation to show, so it is painted as an idle
+// bar; any other bar paints itself.
+bool BaseStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint)
+    {
+        return QProxyStyle::eventFilter(watched, event);
+    }
+    auto* bar = qobject_cast<QProgressBar*>(watched);
+    if (bar == nullptr || bar->minimum() != 0 || bar->maximum() != 0)
+    {
+        return QProxyStyle::eventFilter(watched, event);
+    }
+    QStyleOptionProgressBar option;
+    option.initFrom(bar);
+    if (bar->orientation() == Qt::Horizontal)
+    {
+        option.state |= QStyle::State_Horizontal;
+    }
+    option.minimum = 0;
+    option.maximum = 0;
+    option.progress = bar->value();
+    option.textAlignment = bar->alignment();
+    option.textVisible = bar->isTextVisible();
+    option.text = bar->text();
+    option.invertedAppearance = bar->invertedAppearance();
+    option.bottomToTop = bar->textDirection() == QProgressBar::BottomToTop;
+    if (!bar->style()->subElementRect(QStyle::SE_ProgressBarContents, &option, bar).isEmpty())
+    {
+        return QProxyStyle::eventFilter(watched, event);
+    }
+    option.maximum = 1;
+    option.progress = 0;
+    QStylePainter painter(bar);
+    painter.drawControl(QStyle::CE_ProgressBar, option);
+    return true;
 }
 
 int BaseStyle::Metric(eMetricType metric)

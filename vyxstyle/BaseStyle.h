@@ -39,6 +39,13 @@ public:
     virtual bool VirtualIsQtCssStyle() const = 0;
     virtual int VirtualMetric(eMetricType metric) const = 0;
 
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::unpolish;
+    // Paints busy progress bars that leave no room for their chunks (see the source).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     // Wraps Qt's "Windows" style; registers this object when no style is registered.
     BaseStyle();

@@ -20,14 +20,12 @@ ListLogStatusModel::ListLogStatusModel(QObject* parent) : QAbstractItemModel(par
 void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>& statuses)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    beginResetModel();
     mReportedStatuses.remove(url);
     if (!statuses.isEmpty())
     {
         mReportedStatuses.insert(url, statuses);
     }
-    MergeRows(url);
-    endResetModel();
+    ApplyRows(url, MergeRows(url));
 }
 
 void ListLogStatusModel::AddFailedCommand(const QString& url, const CommandStatusPtr& status)
@@ -37,7 +35,6 @@ void ListLogStatusModel::AddFailedCommand(const QString& url, const CommandStatu
         return;
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    beginResetModel();
     QList<CommandStatusPtr>& failed = mFailedCommands[url];
     auto same = std::find_if(failed.begin(), failed.end(),
                              [&](const CommandStatusPtr& known)
@@ -50,11 +47,10 @@ void ListLogStatusModel::AddFailedCommand(const QString& url, const CommandStatu
     {
         failed.append(status);
     }
-    MergeRows(url);
-    endResetModel();
+    ApplyRows(url, MergeRows(url));
 }
 
-void ListLogStatusModel::MergeRows(const QString& url)
+QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
 {
     const QList<CommandStatusPtr> failed = mFailedCommands.value(url);
     QList<CommandStatusPtr> rows;
@@ -74,40 +70,228 @@ void ListLogStatusModel::MergeRows(const QString& url)
         }
     }
     rows += unreported;
-    mCommandList.remove(url);
-    if (!rows.isEmpty())
-    {
-        mCommandList.insert(url, rows);
-    }
+    return rows;
 }
 
 void ListLogStatusModel::Disconnect(const QString& url)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    beginResetModel();
-    const auto found = mCommandList.constFind(url);
-    if (found != mCommandList.constEnd())
+    const int server = ServerPosition(url);
+    if (server == static_cast<int>(mServers.size()) || mServers[server].url != url)
     {
-        for (const CommandStatusPtr& status : *found)
-        {
-            if (status && status->GetCommandState() != cs_failed)
-            {
-                status->SetCommandState(cs_disconnected);
-                status->SetErrorDetails(QStringLiteral("Disconnected from Server: %1").arg(url));
-            }
-        }
+        return;
     }
-    endResetModel();
+    QList<CommandStatusPtr> statuses;
+    statuses.reserve(static_cast<int>(mServers[server].rows.size()));
+    for (const TaskRow& row : mServers[server].rows)
+    {
+        const CommandStatusPtr& status = row.status;
+        if (status && status->GetCommandState() != cs_failed)
+        {
+            status->SetCommandState(cs_disconnected);
+            status->SetErrorDetails(QStringLiteral("Disconnected from Server: %1").arg(url));
+        }
+        statuses.append(status);
+    }
+    ApplyRows(url, statuses);
 }
 
 void ListLogStatusModel::RemoveServer(const QString& url)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    beginResetModel();
-    mCommandList.remove(url);
     mReportedStatuses.remove(url);
     mFailedCommands.remove(url);
-    endResetModel();
+    ApplyRows(url, QList<CommandStatusPtr>());
+}
+
+namespace
+{
+bool IsFinishedTaskRow(const CommandStatusPtr& status)
+{
+    return status && status->GetCommandState() == cs_finished;
+}
+} // namespace
+
+void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses)
+{
+    const int server = ServerPosition(url);
+    const bool known = server < static_cast<int>(mServers.size()) && mServers[server].url == url;
+    const int firstRow = RowsBefore(server);
+    const int newCount = statuses.size();
+    if (!known)
+    {
+        if (newCount == 0)
+        {
+            return;
+        }
+        beginInsertRows(QModelIndex(), firstRow, firstRow + newCount - 1);
+        ServerRows added;
+        added.url = url;
+        added.rows.reserve(newCount);
+        for (const CommandStatusPtr& status : statuses)
+        {
+            added.rows.push_back(TaskRow{status, IsFinishedTaskRow(status)});
+        }
+        mServers.insert(mServers.begin() + server, std::move(added));
+        mRowCount += newCount;
+        RebuildRowTree();
+        endInsertRows();
+        return;
+    }
+
+    const int oldCount = static_cast<int>(mServers[server].rows.size());
+    if (newCount == 0)
+    {
+        beginRemoveRows(QModelIndex(), firstRow, firstRow + oldCount - 1);
+        mServers.erase(mServers.begin() + server);
+        mRowCount -= oldCount;
+        RebuildRowTree();
+        endRemoveRows();
+        return;
+    }
+    if (oldCount > newCount)
+    {
+        beginRemoveRows(QModelIndex(), firstRow + newCount, firstRow + oldCount - 1);
+        std::vector<TaskRow>& rows = mServers[server].rows;
+        rows.erase(rows.begin() + newCount, rows.end());
+        mRowCount -= oldCount - newCount;
+        AddServerRows(server, newCount - oldCount);
+        endRemoveRows();
+    }
+    ReplaceCommonRows(server, firstRow, statuses, std::min(oldCount, newCount));
+    if (newCount > oldCount)
+    {
+        InsertServerRows(server, firstRow, statuses, oldCount, newCount);
+    }
+}
+
+// Rows whose finished state changed since they were announced are removed and inserted again,
+// so that the filter answers for them anew; the others change in place.
+void ListLogStatusModel::ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses,
+                                           int count)
+{
+    std::vector<TaskRow>& rows = mServers[server].rows;
+    int firstFlip = -1;
+    int lastFlip = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (IsFinishedTaskRow(statuses.at(i)) != rows[i].finishedAnnounced)
+        {
+            if (firstFlip < 0)
+            {
+                firstFlip = i;
+            }
+            lastFlip = i;
+        }
+    }
+    const int changedEnd = firstFlip < 0 ? count : firstFlip;
+    for (int i = 0; i < changedEnd; ++i)
+    {
+        rows[i].status = statuses.at(i);
+    }
+    if (changedEnd > 0)
+    {
+        emit dataChanged(index(firstRow, 0), index(firstRow + changedEnd - 1, kColumnCount - 1));
+    }
+    if (firstFlip < 0)
+    {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), firstRow + firstFlip, firstRow + lastFlip);
+    rows.erase(rows.begin() + firstFlip, rows.begin() + lastFlip + 1);
+    mRowCount -= lastFlip + 1 - firstFlip;
+    AddServerRows(server, firstFlip - lastFlip - 1);
+    endRemoveRows();
+    InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
+    for (int i = lastFlip + 1; i < count; ++i)
+    {
+        rows[i].status = statuses.at(i);
+    }
+    if (lastFlip + 1 < count)
+    {
+        emit dataChanged(index(firstRow + lastFlip + 1, 0), index(firstRow + count - 1, kColumnCount - 1));
+    }
+}
+
+// Inserts statuses [from, to) as the server's rows from position from on.
+void ListLogStatusModel::InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses,
+                                          int from, int to)
+{
+    beginInsertRows(QModelIndex(), firstRow + from, firstRow + to - 1);
+    std::vector<TaskRow> added;
+    added.reserve(to - from);
+    for (int i = from; i < to; ++i)
+    {
+        added.push_back(TaskRow{statuses.at(i), IsFinishedTaskRow(statuses.at(i))});
+    }
+    std::vector<TaskRow>& rows = mServers[server].rows;
+    rows.insert(rows.begin() + from, added.begin(), added.end());
+    mRowCount += to - from;
+    AddServerRows(server, to - from);
+    endInsertRows();
+}
+
+int ListLogStatusModel::ServerPosition(const QString& url) const
+{
+    auto found =
+        std::lower_bound(mServers.begin(), mServers.end(), url,
+                         [](const ServerRows& server, const QString& key) { return server.url < key; });
+    return static_cast<int>(found - mServers.begin());
+}
+
+void ListLogStatusModel::RebuildRowTree()
+{
+    const int count = static_cast<int>(mServers.size());
+    mRowTree.assign(count + 1, 0);
+    for (int i = 1; i <= count; ++i)
+    {
+        mRowTree[i] += static_cast<int>(mServers[i - 1].rows.size());
+        const int parent = i + (i & -i);
+        if (parent <= count)
+        {
+            mRowTree[parent] += mRowTree[i];
+        }
+    }
+}
+
+void ListLogStatusModel::AddServerRows(int server, int delta)
+{
+    const int count = static_cast<int>(mServers.size());
+    for (int i = server + 1; i <= count; i += i & -i)
+    {
+        mRowTree[i] += delta;
+    }
+}
+
+int ListLogStatusModel::RowsBefore(int server) const
+{
+    int rows = 0;
+    for (int i = server; i > 0; i -= i & -i)
+    {
+        rows += mRowTree[i];
+    }
+    return rows;
+}
+
+int ListLogStatusModel::ServerOfRow(int row, int& rowInServer) const
+{
+    const int count = static_cast<int>(mServers.size());
+    int step = 1;
+    while (step * 2 <= count)
+    {
+        step *= 2;
+    }
+    int position = 0;
+    for (; step > 0; step /= 2)
+    {
+        if (position + step <= count && mRowTree[position + step] <= row)
+        {
+            position += step;
+            row -= mRowTree[position];
+        }
+    }
+    rowInServer = row;
+    return position;
 }
 
 CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
@@ -117,20 +301,13 @@ CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
 
 CommandStatusPtr ListLogStatusModel::StatusAtRow(int row) const
 {
-    int offset = 0;
-    for (const QList<CommandStatusPtr>& statuses : mCommandList)
+    if (row < 0 || row >= mRowCount)
     {
-        if (row < 0)
-        {
-            break;
-        }
-        if (offset + statuses.size() > row)
-        {
-            return statuses.at(row - offset);
-        }
-        offset += statuses.size();
+        return CommandStatusPtr();
     }
-    return CommandStatusPtr();
+    int rowInServer = 0;
+    const int server = ServerOfRow(row, rowInServer);
+    return mServers[server].rows[rowInServer].status;
 }
 
 QModelIndex ListLogStatusModel::index(int row, int column, const QModelIndex& parent) const
@@ -155,12 +332,7 @@ int ListLogStatusModel::rowCount(const QModelIndex& parent) const
     {
         return 0;
     }
-    int rows = 0;
-    for (const QList<CommandStatusPtr>& statuses : mCommandList)
-    {
-        rows += statuses.size();
-    }
-    return rows;
+    return mRowCount;
 }
 
 int ListLogStatusModel::columnCount(const QModelIndex&) const
@@ -176,7 +348,7 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
         VYX_LOG(2, 0, kComponent, "!rIndex.isValid()");
         return QVariant();
     }
-    if (mCommandList.empty())
+    if (mServers.empty())
     {
         VYX_LOG(2, 0, kComponent, "mCommandList.empty()");
         return QVariant();

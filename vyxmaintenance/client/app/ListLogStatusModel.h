@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QMap>
@@ -47,12 +49,42 @@ public:
     QRecursiveMutex& Mutex() const { return mMutex; }
 
 private:
-    CommandStatusPtr StatusAtRow(int row) const;
-    // Rebuilds the server's rows from its reported statuses and the client's failed commands.
-    void MergeRows(const QString& url);
+    // A row and whether its task had finished when the row was last announced: the filter
+    // proxy, which does not filter changed rows again, answered for that state.
+    struct TaskRow
+    {
+        CommandStatusPtr status;
+        bool finishedAnnounced;
+    };
+    struct ServerRows
+    {
+        QString url;
+        std::vector<TaskRow> rows;
+    };
 
-    // The rows, per server.
-    QMap<QString, QList<CommandStatusPtr>> mCommandList;
+    CommandStatusPtr StatusAtRow(int row) const;
+    // The server's rows merged from its reported statuses and the client's failed commands.
+    QList<CommandStatusPtr> MergeRows(const QString& url) const;
+    // Brings the server's rows to the given statuses (none removes the server), announcing
+    // changed, inserted and removed rows of that server only.
+    void ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses);
+    void ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int count);
+    void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from,
+                          int to);
+    // Position of the URL among the servers, or where it would go.
+    int ServerPosition(const QString& url) const;
+
+    // Row offsets: a Fenwick tree over the servers' row counts, in server order.
+    void RebuildRowTree();
+    void AddServerRows(int server, int delta);
+    int RowsBefore(int server) const;
+    // The server holding the row (0 <= row < mRowCount) and the row's place within it.
+    int ServerOfRow(int row, int& rowInServer) const;
+
+    // The rows, per server, in URL order; no server without rows.
+    std::vector<ServerRows> mServers;
+    std::vector<int> mRowTree;
+    int mRowCount = 0;
     QMap<QString, QList<CommandStatusPtr>> mReportedStatuses;
     QMap<QString, QList<CommandStatusPtr>> mFailedCommands;
     mutable QRecursiveMutex mMutex;

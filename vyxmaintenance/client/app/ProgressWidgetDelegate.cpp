@@ -58,7 +58,10 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->drawRoundedRect(QRect(x + 3, y + 3, w - 5, h - 7), kRadius, kRadius, Qt::AbsoluteSize);
     }
 
-    const int fill = static_cast<int>(w * value / 100);
+    // A server may report any percent: the fill stops at the cell's width, which also keeps the
+    // conversion within int.
+    const double wanted = w * value / 100;
+    const int fill = wanted < w ? static_cast<int>(wanted) : w;
     int end = 5;
     if (fill >= 6)
     {

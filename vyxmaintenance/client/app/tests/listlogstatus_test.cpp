@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -7,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 #include "testsupport/LogCapture.h"
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 #include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
+#include "vyxstyle/MorvantoStyle.h"
 
 using namespace vyxmaintenance;
 
@@ -287,10 +292,11 @@ private:
 class ProgressWidgetDelegateTest : public testing::Test
 {
 protected:
-    QImage Paint(double percent, int column = 1)
+    // A 200 x 30 cell at the left of the image.
+    QImage Paint(double percent, int column = 1, int imageWidth = 200)
     {
         model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, percent, "", "")});
-        QImage image(200, 30, QImage::Format_RGB32);
+        QImage image(imageWidth, 30, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
         QStyleOptionViewItem option;
@@ -352,6 +358,69 @@ TEST_F(ProgressWidgetDelegateTest, BarFillsWithTheProgress)
     // A negative value and other columns keep the base delegate's cell.
     EXPECT_FALSE(IsGrey(Paint(-1).pixel(150, 20)));
     EXPECT_FALSE(IsGrey(Paint(50, 2).pixel(150, 20)));
+}
+
+// A percent far above 100 fills the cell and stops there.
+TEST_F(ProgressWidgetDelegateTest, FillStopsAtTheCellWhateverThePercent)
+{
+    for (const double percent : {150.0, 1e300, std::numeric_limits<double>::infinity()})
+    {
+        const QImage image = Paint(percent, 1, 400);
+        EXPECT_TRUE(IsBlue(image.pixel(190, 20))) << percent;
+        EXPECT_EQ(0, BluePixels(image.copy(200, 0, 200, 30))) << percent;
+    }
+}
+
+// Cells of every size up to 20 px and a stride beyond, in the views' own look and in the
+// program's styles with and without its sheet.
+TEST_F(ProgressWidgetDelegateTest, PaintsCellsOfEverySizeUnderEveryStyle)
+{
+    QFile sheetFile(QStringLiteral(":/data/OstrelStyle/OstrelStyle.css"));
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromLatin1(sheetFile.readAll());
+    MorvantoStyle morvanto;
+    std::vector<int> sizes;
+    for (int size = 0; size <= 20; ++size)
+    {
+        sizes.push_back(size);
+    }
+    for (int size = 29; size <= 200; size += 19)
+    {
+        sizes.push_back(size);
+    }
+    for (int look = 0; look < 3; ++look)
+    {
+        QTableView view;
+        if (look > 0)
+        {
+            view.setStyle(&morvanto);
+        }
+        if (look == 2)
+        {
+            view.setStyleSheet(sheet);
+        }
+        view.ensurePolished();
+        for (const double percent : {0.0, 2.5, 50.0, 100.0, 1e300})
+        {
+            model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, percent, "", "")});
+            for (const int width : sizes)
+            {
+                for (const int height : sizes)
+                {
+                    QImage image(width + 16, height + 10, QImage::Format_RGB32);
+                    image.fill(Qt::black);
+                    QPainter painter(&image);
+                    QStyleOptionViewItem option;
+                    option.initFrom(&view);
+                    option.rect = QRect(5, 5, width, height);
+                    delegate.paint(&painter, option, model.index(0, 1));
+                    painter.end();
+                    ASSERT_EQ(0, BluePixels(image.copy(6 + width, 0, 10, height + 10)))
+                        << look << " " << percent << " " << width << "x" << height;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ProgressWidgetDelegateTest, WritesThePercentWithOneDecimal)

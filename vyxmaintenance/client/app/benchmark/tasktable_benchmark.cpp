@@ -1,0 +1,183 @@
+// Prints the time the task page takes for 10,000 rows held as 10,000 servers of 1 task, 1,000 of
+// 10 and 100 of 100: a whole update (one report per server into an empty page), switching the
+// finished filter on, then one report per server (with every other task finished), one failed
+// command per server, one disconnect per server and one removal per server; for the model, also
+// attaching the filter to the full model. Each shape runs on the model with its filter alone,
+// then on the whole page (model, filter and table view) as the workspace drives it; the slowest
+// single call is printed beside the total.
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
+#include "vyxmaintenance/client/app/ListLogStatusWidget.h"
+#include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vyxmaintenance;
+
+namespace
+{
+
+QString ServerUrl(int server)
+{
+    return QStringLiteral("http://10.%1.%2.1:8070").arg(server / 250).arg(server % 250);
+}
+
+QList<CommandStatusPtr> ServerReport(int tasks, int round)
+{
+    QList<CommandStatusPtr> statuses;
+    for (int task = 0; task < tasks; ++task)
+    {
+        const eCommandState state = (round > 0 && task % 2 == 0) ? cs_finished : cs_running;
+        CommandStatusPtr status(new CommandStatus(QString::number(task), QStringLiteral("10.200.0.1"),
+                                                  ct_fetchlog, state, 0, (task * 7 + round) % 100));
+        status->SetProgressDetails(QStringLiteral("round %1").arg(round));
+        statuses.append(status);
+    }
+    return statuses;
+}
+
+struct Timing
+{
+    double totalSeconds = 0;
+    double slowestSeconds = 0;
+};
+
+// Runs the call once per server; the events it leaves (delayed layouts) count too.
+Timing PerServer(int servers, const std::function<void(int)>& call)
+{
+    Timing timing;
+    QElapsedTimer whole;
+    whole.start();
+    for (int server = 0; server < servers; ++server)
+    {
+        QElapsedTimer one;
+        one.start();
+        call(server);
+        timing.slowestSeconds = std::max(timing.slowestSeconds, one.nsecsElapsed() / 1e9);
+    }
+    QApplication::processEvents();
+    timing.totalSeconds = whole.nsecsElapsed() / 1e9;
+    return timing;
+}
+
+void Print(const char* shape, const char* road, const Timing& timing)
+{
+    std::printf("%-18s %-38s %9.4f s  (slowest call %.6f s)\n", shape, road, timing.totalSeconds,
+                timing.slowestSeconds);
+}
+
+double Once(const std::function<void()>& call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The roads the workspace takes, through the whole page or through the model and its filter alone.
+struct TaskTable
+{
+    std::function<void(const QString&, const QList<CommandStatusPtr>&)> report;
+    std::function<void(const QString&, const CommandStatusPtr&)> failed;
+    std::function<void(const QString&)> disconnect;
+    std::function<void(const QString&)> remove;
+    std::function<void()> filterOn;
+};
+
+void RunShape(const char* kind, int servers, int tasks, const TaskTable& table)
+{
+    char shape[48];
+    std::snprintf(shape, sizeof shape, "%s %d x %d", kind, servers, tasks);
+
+    Print(shape, "whole update (report per server)",
+          PerServer(servers, [&](int server) { table.report(ServerUrl(server), ServerReport(tasks, 0)); }));
+
+    Timing filterOn;
+    filterOn.totalSeconds = Once(table.filterOn);
+    Print(shape, "switching the filter on", filterOn);
+
+    Print(shape, "report per server, half finished",
+          PerServer(servers, [&](int server) { table.report(ServerUrl(server), ServerReport(tasks, 1)); }));
+    Print(shape, "failed command per server",
+          PerServer(servers,
+                    [&](int server)
+                    {
+                        table.failed(ServerUrl(server), CommandStatusPtr(new CommandStatus(
+                                                            QStringLiteral("1"), QStringLiteral("10.200.0.1"),
+                                                            ct_fetchlog, cs_failed, 0, 0)));
+                    }));
+    Print(shape, "disconnect per server",
+          PerServer(servers, [&](int server) { table.disconnect(ServerUrl(server)); }));
+    Print(shape, "remove per server",
+          PerServer(servers, [&](int server) { table.remove(ServerUrl(server)); }));
+}
+
+void RunPage(int servers, int tasks)
+{
+    ListLogStatusWidget page;
+    page.resize(900, 600);
+    page.show();
+    QApplication::processEvents();
+    TaskTable table;
+    table.report = [&](const QString& url, const QList<CommandStatusPtr>& list)
+    { page.UpdateWidgetFromCommandList(url, list); };
+    table.failed = [&](const QString& url, const CommandStatusPtr& status)
+    { page.AddFailedCommand(url, status); };
+    table.disconnect = [&](const QString& url) { page.UpdateToDisconnectState(url); };
+    table.remove = [&](const QString& url) { page.RemoveServer(url); };
+    table.filterOn = [&] { page.findChild<QPushButton*>()->click(); };
+    RunShape("page", servers, tasks, table);
+}
+
+void RunModel(int servers, int tasks)
+{
+    char shape[48];
+    std::snprintf(shape, sizeof shape, "model %d x %d", servers, tasks);
+    ListLogStatusModel model;
+    LogStatusFilterProxyModel proxy;
+    {
+        ListLogStatusModel full;
+        for (int server = 0; server < servers; ++server)
+        {
+            full.Reset(ServerUrl(server), ServerReport(tasks, 0));
+        }
+        LogStatusFilterProxyModel late;
+        Timing attach;
+        attach.totalSeconds = Once(
+            [&]
+            {
+                late.setSourceModel(&full);
+                late.rowCount(); // the filter runs on the first question
+            });
+        Print(shape, "attaching the filter to the full model", attach);
+    }
+    proxy.setSourceModel(&model);
+    TaskTable table;
+    table.report = [&](const QString& url, const QList<CommandStatusPtr>& list) { model.Reset(url, list); };
+    table.failed = [&](const QString& url, const CommandStatusPtr& status)
+    { model.AddFailedCommand(url, status); };
+    table.disconnect = [&](const QString& url) { model.Disconnect(url); };
+    table.remove = [&](const QString& url) { model.RemoveServer(url); };
+    table.filterOn = [&] { proxy.SetFilter(true); };
+    RunShape("model", servers, tasks, table);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const int shapes[][2] = {{10000, 1}, {1000, 10}, {100, 100}};
+    for (const auto& shape : shapes)
+    {
+        RunModel(shape[0], shape[1]);
+        RunPage(shape[0], shape[1]);
+    }
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <QAbstractItemModelTester>
+#include <QMap>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
+#include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
+
+using namespace vyxmaintenance;
+
+namespace
+{
+
+using WalkRow = std::pair<QString, CommandStatusPtr>;
+
+// What the task page shows, kept the plain way: per server its reported list and the client's
+// failed commands, merged and walked in URL order on every look.
+class PlainTaskTable
+{
+public:
+    void Reset(const QString& url, const QList<CommandStatusPtr>& statuses)
+    {
+        mReported.remove(url);
+        if (!statuses.isEmpty())
+        {
+            mReported.insert(url, statuses);
+        }
+    }
+    void AddFailed(const QString& url, const CommandStatusPtr& status)
+    {
+        QList<CommandStatusPtr>& failed = mFailed[url];
+        for (CommandStatusPtr& known : failed)
+        {
+            if (known->GetCommandId() == status->GetCommandId())
+            {
+                known = status;
+                return;
+            }
+        }
+        failed.append(status);
+    }
+    void Remove(const QString& url)
+    {
+        mReported.remove(url);
+        mFailed.remove(url);
+    }
+
+    std::vector<WalkRow> Rows() const
+    {
+        QStringList urls = mReported.keys() + mFailed.keys();
+        urls.sort();
+        urls.removeDuplicates();
+        std::vector<WalkRow> rows;
+        for (const QString& url : urls)
+        {
+            // A failed command takes the place of the first report of its task and hides the
+            // later ones; the rest follow the reports.
+            const QList<CommandStatusPtr> failed = mFailed.value(url);
+            QStringList placed;
+            for (const CommandStatusPtr& reported : mReported.value(url))
+            {
+                const CommandStatusPtr* own = nullptr;
+                for (const CommandStatusPtr& status : failed)
+                {
+                    if (reported && status->GetCommandId() == reported->GetCommandId())
+                    {
+                        own = &status;
+                    }
+                }
+                if (own == nullptr)
+                {
+                    rows.emplace_back(url, reported);
+                }
+                else if (!placed.contains((*own)->GetCommandId()))
+                {
+                    placed << (*own)->GetCommandId();
+                    rows.emplace_back(url, *own);
+                }
+            }
+            for (const CommandStatusPtr& status : failed)
+            {
+                if (!placed.contains(status->GetCommandId()))
+                {
+                    rows.emplace_back(url, status);
+                }
+            }
+        }
+        return rows;
+    }
+
+private:
+    QMap<QString, QList<CommandStatusPtr>> mReported;
+    QMap<QString, QList<CommandStatusPtr>> mFailed;
+};
+
+bool WalkFinished(const CommandStatusPtr& status)
+{
+    return status && status->GetCommandState() == cs_finished;
+}
+
+class TaskTableWalk
+{
+public:
+    explicit TaskTableWalk(unsigned seed) : mRandom(seed) {}
+
+    int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(mRandom); }
+
+    QString AnyUrl() { return QStringLiteral("http://10.0.0.%1:8070").arg(Pick(7)); }
+
+    CommandStatusPtr AnyStatus(eCommandState state)
+    {
+        CommandStatusPtr status(new CommandStatus(QString::number(Pick(6)), "10.1.1.1",
+                                                  static_cast<eCommandType>(Pick(9)), state, 0, Pick(101)));
+        status->SetProgressDetails(QStringLiteral("progress %1").arg(++mSerial));
+        status->SetErrorDetails(QStringLiteral("error %1").arg(mSerial));
+        return status;
+    }
+
+    QList<CommandStatusPtr> AnyList()
+    {
+        QList<CommandStatusPtr> statuses;
+        const int count = Pick(3) == 0 ? 0 : Pick(7);
+        for (int i = 0; i < count; ++i)
+        {
+            statuses.append(Pick(25) == 0 ? CommandStatusPtr()
+                                          : AnyStatus(static_cast<eCommandState>(Pick(6))));
+        }
+        return statuses;
+    }
+
+private:
+    std::mt19937 mRandom;
+    int mSerial = 0;
+};
+
+// Rows, their order, each cell and the filter's answers, compared with the plain walk.
+void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusModel& model,
+                     const LogStatusFilterProxyModel& proxy, bool filterFinished)
+{
+    ASSERT_EQ(static_cast<int>(expected.size()), model.rowCount());
+    std::vector<CommandStatusPtr> shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        const CommandStatusPtr& status = expected[row].second;
+        ASSERT_EQ(status, model.GetStatusAtIndex(row)) << "row " << row;
+        if (!status)
+        {
+            EXPECT_FALSE(model.index(row, 0).data().isValid());
+        }
+        else
+        {
+            EXPECT_EQ(eCommandTypeToDisplayString(status->GetCommandType()),
+                      model.index(row, 0).data().toString());
+            EXPECT_EQ(status->GetProgressPercent(), model.index(row, 1).data().toDouble());
+            EXPECT_EQ(eCommandStateToDisplayString(status->GetCommandState()),
+                      model.index(row, 2).data().toString());
+            EXPECT_EQ(WalkFinished(status), model.index(row, 3).data(Qt::UserRole).toBool());
+        }
+        if (!(filterFinished && WalkFinished(status)))
+        {
+            shown.push_back(status);
+        }
+    }
+    ASSERT_EQ(static_cast<int>(shown.size()), proxy.rowCount());
+    for (int row = 0; row < proxy.rowCount(); ++row)
+    {
+        EXPECT_EQ(shown[row], model.GetStatusAtIndex(proxy.mapToSource(proxy.index(row, 0)).row()))
+            << "proxy row " << row;
+    }
+}
+
+// Random reports, failed commands, disconnects and removals over a few servers: after each, the
+// model and the filter over it show what the plain walk shows, the rows of the other servers
+// stay where they were (no reset), and the item-model tester finds the signals consistent.
+TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomChanges)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TaskTableWalk walk(seed);
+        PlainTaskTable plain;
+        ListLogStatusModel model;
+        LogStatusFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        bool filterFinished = false;
+
+        for (int step = 0; step < 300; ++step)
+        {
+            const QString url = walk.AnyUrl();
+            // Rows of the other servers, to be found again after the change.
+            const std::vector<WalkRow> before = plain.Rows();
+            std::vector<std::pair<QPersistentModelIndex, CommandStatusPtr>> others;
+            for (int row = 0; row < static_cast<int>(before.size()); ++row)
+            {
+                if (before[row].first != url)
+                {
+                    others.emplace_back(QPersistentModelIndex(model.index(row, 0)), before[row].second);
+                }
+            }
+
+            switch (walk.Pick(6))
+            {
+            case 0:
+            case 1:
+            {
+                const QList<CommandStatusPtr> statuses = walk.AnyList();
+                plain.Reset(url, statuses);
+                model.Reset(url, statuses);
+                break;
+            }
+            case 2:
+            {
+                const CommandStatusPtr failed = walk.AnyStatus(cs_failed);
+                plain.AddFailed(url, failed);
+                model.AddFailedCommand(url, failed);
+                break;
+            }
+            case 3:
+                // Changes the shared statuses; the plain walk reads them as they are now.
+                model.Disconnect(url);
+                break;
+            case 4:
+                plain.Remove(url);
+                model.RemoveServer(url);
+                break;
+            default:
+                filterFinished = !filterFinished;
+                proxy.SetFilter(filterFinished);
+                break;
+            }
+
+            const std::vector<WalkRow> expected = plain.Rows();
+            ASSERT_NO_FATAL_FAILURE(ExpectSameTable(expected, model, proxy, filterFinished))
+                << "step " << step;
+            for (const auto& kept : others)
+            {
+                ASSERT_TRUE(kept.first.isValid()) << "step " << step;
+                EXPECT_EQ(kept.second, model.GetStatusAtIndex(kept.first.row())) << "step " << step;
+            }
+        }
+        EXPECT_EQ(0, resets.count());
+    }
+}
+
+} // namespace
