@@ -48,7 +48,15 @@ AbstractContainer::~AbstractContainer()
 {
     QMutexLocker locker(&mMutex);
     ClearCallbacks();
-    AbstractContainerTreeNode::Remove(mpRootNode);
+    // The tree is out of the container before its atoms are destroyed; an atom's destructor that
+    // empties the container again leaves a new root behind, which goes as well.
+    while (mpRootNode)
+    {
+        AbstractContainerTreeNode* root = mpRootNode;
+        mpRootNode = nullptr;
+        ClearMatchCache();
+        delete root;
+    }
     ClearMatchCache();
 }
 
@@ -430,10 +438,13 @@ bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAt
     // the path may reach no node (an empty last level, an index beyond the limit); the atom is
     // then still the caller's and must not be reported as taken. The atom a node held before is
     // destroyed.
-    const bool placed =
-        mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom) && pAtom->GetTreeNode();
+    AbstractContainerAtom* displaced = nullptr;
+    const bool placed = mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom, displaced) &&
+                        pAtom->GetTreeNode();
     const QList<QVariant> current = pAtom->GetState(CurrentState);
     ClearMatchCache();
+    // its destructor may change the tree, even remove the new atom: nothing of either is read after
+    delete displaced;
     OnAtomChanged(rPath, current, current);
     return placed;
 }
@@ -452,8 +463,12 @@ bool AbstractContainer::RemoveAtoms(const QString& rPath)
 void AbstractContainer::RemoveAllAtoms()
 {
     QMutexLocker locker(&mMutex);
-    AbstractContainerTreeNode::Remove(mpRootNode);
+    // the new root is in place before the old tree's atoms are destroyed, since their destructors
+    // may use the container
+    AbstractContainerTreeNode* old = mpRootNode;
     mpRootNode = new (std::nothrow) AbstractContainerTreeNode(QString());
+    ClearMatchCache();
+    delete old;
     ClearMatchCache();
 }
 

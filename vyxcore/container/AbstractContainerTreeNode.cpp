@@ -205,19 +205,39 @@ AbstractContainerTreeNode::~AbstractContainerTreeNode()
         const std::lock_guard<std::mutex> lock(live.mutex);
         live.serials.remove(mSerial);
     }
-    delete mpAtom;
-    mpAtom = nullptr;
-    // The subtree goes without recursion, so a tree of any depth can be destroyed: every node is
-    // emptied of its children before it is deleted.
-    NodeList pending;
-    pending.swap(mChildren);
-    mChildrenCache.clear();
-    while (!pending.isEmpty())
+    // Everything below is unlinked before anything is destroyed: an atom's destructor may ask
+    // the model for its path or change the tree, and then finds neither itself nor a node that is
+    // half gone. The subtree goes without recursion, so a tree of any depth can be destroyed.
+    NodeList below;
+    std::vector<AbstractContainerAtom*> atoms;
+    auto unlink = [&](AbstractContainerTreeNode* node)
     {
-        AbstractContainerTreeNode* node = pending.takeLast();
-        pending.append(node->mChildren);
+        if (node->mpAtom)
+        {
+            node->mpAtom->SetTreeNode(nullptr);
+            atoms.push_back(node->mpAtom);
+            node->mpAtom = nullptr;
+        }
+        for (AbstractContainerTreeNode* child : std::as_const(node->mChildren))
+        {
+            child->mpParent = nullptr;
+            below.append(child);
+        }
         node->mChildren.clear();
         node->mChildrenCache.clear();
+    };
+    unlink(this);
+    for (qsizetype i = 0; i < below.size(); ++i)
+    {
+        unlink(below.at(i));
+    }
+    for (AbstractContainerAtom* atom : atoms)
+    {
+        delete atom;
+    }
+    // each holds nothing any more
+    for (AbstractContainerTreeNode* node : std::as_const(below))
+    {
         delete node;
     }
 }
@@ -247,17 +267,28 @@ AbstractContainerTreeNode* AbstractContainerTreeNode::Make(const QString& rName,
 
 void AbstractContainerTreeNode::SetAtom(AbstractContainerAtom* pAtom)
 {
+    delete ExchangeAtom(pAtom);
+}
+
+AbstractContainerAtom* AbstractContainerTreeNode::ExchangeAtom(AbstractContainerAtom* pAtom)
+{
     if (pAtom == mpAtom)
     {
         // the node keeps what it holds instead of deleting it under the caller
-        return;
+        return nullptr;
     }
-    delete mpAtom;
+    // the old atom leaves the tree before its destructor can run
+    AbstractContainerAtom* old = mpAtom;
+    if (old)
+    {
+        old->SetTreeNode(nullptr);
+    }
     mpAtom = pAtom;
     if (mpAtom)
     {
         mpAtom->SetTreeNode(this);
     }
+    return old;
 }
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::GetChild(int position) const
@@ -433,6 +464,7 @@ bool AbstractContainerTreeNode::RemoveChildAndAtoms(int position)
     {
         AbstractContainerTreeNode* child = mChildren.takeAt(position);
         CacheRemoved(child);
+        child->mpParent = nullptr;
         delete child;
     }
     return true;
@@ -459,17 +491,19 @@ bool AbstractContainerTreeNode::Remove(AbstractContainerTreeNode*& rpNode)
     {
         return false;
     }
-    AbstractContainerTreeNode* parent = rpNode->mpParent;
-    const qsizetype position = parent ? parent->mChildren.indexOf(rpNode) : -1;
+    // the caller's pointer is cleared before any destructor runs
+    AbstractContainerTreeNode* node = rpNode;
+    rpNode = nullptr;
+    AbstractContainerTreeNode* parent = node->mpParent;
+    const qsizetype position = parent ? parent->mChildren.indexOf(node) : -1;
     if (position >= 0)
     {
         parent->RemoveChildAndAtoms(int(position));
     }
     else
     {
-        delete rpNode;
+        delete node;
     }
-    rpNode = nullptr;
     return true;
 }
 
@@ -753,7 +787,8 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
 
 bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel,
                                         bool create, ResultMap* pResult, NodeList* pNodes, qint64* pKeyText,
-                                        AbstractContainerAtom*& rpAtom, bool* pCreated)
+                                        AbstractContainerAtom*& rpAtom, bool* pCreated,
+                                        AbstractContainerAtom** ppDisplaced)
 {
     const unsigned int levels = rPath.GetNumLevels();
     if (startLevel >= levels)
@@ -796,6 +831,7 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
                                                          rPath.LevelIndex(level));
         }
     }
+    AbstractContainerAtom* displaced = nullptr;
     std::vector<Frame> frames;
     frames.push_back({this, startLevel, {}, 0, keyLength});
     frames.back().node->CollectMatches(rPath, startLevel, create, frames.back().matches);
@@ -832,7 +868,8 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
         }
         if (frame.next == 0 && last && rpAtom && !frame.matches.empty())
         {
-            frame.matches.front().node->SetAtom(rpAtom);
+            // the atom it replaces is destroyed after the walk, which its destructor might upset
+            displaced = frame.matches.front().node->ExchangeAtom(rpAtom);
             rpAtom = nullptr;
         }
         if (frame.next >= frame.matches.size())
@@ -865,6 +902,14 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
         // frame is not used past this point: the push may move it
         frames.push_back({match.node, next, {}, 0, matchKeyLength});
         frames.back().node->CollectMatches(rPath, next, create, frames.back().matches);
+    }
+    if (ppDisplaced)
+    {
+        *ppDisplaced = displaced;
+    }
+    else
+    {
+        delete displaced;
     }
     return true;
 }
@@ -908,11 +953,22 @@ void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPat
 bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& rPath,
                                                   AbstractContainerAtom* pAtom)
 {
+    AbstractContainerAtom* displaced = nullptr;
+    const bool placed = SetAtomsFromXPath(rPath, pAtom, displaced);
+    delete displaced;
+    return placed;
+}
+
+bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& rPath,
+                                                  AbstractContainerAtom* pAtom,
+                                                  AbstractContainerAtom*& rpDisplaced)
+{
+    rpDisplaced = nullptr;
     if (rPath.GetNumLevels() == 0)
     {
         return false;
     }
-    Resolve(rPath, 0, true, nullptr, nullptr, nullptr, pAtom, nullptr);
+    Resolve(rPath, 0, true, nullptr, nullptr, nullptr, pAtom, nullptr, &rpDisplaced);
     return true;
 }
 
@@ -1101,9 +1157,13 @@ void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
             parent->InitChildrenCache();
         }
     }
-    for (AbstractContainerTreeNode* node : doomed)
+    // all of them are out of the tree before the first atom's destructor runs
+    for (AbstractContainerTreeNode* node : std::as_const(doomed))
     {
         node->mpParent = nullptr;
+    }
+    for (AbstractContainerTreeNode* node : std::as_const(doomed))
+    {
         delete node;
     }
 }

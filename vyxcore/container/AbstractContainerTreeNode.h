@@ -34,6 +34,8 @@ public:
 
     // Destroys the atom held so far and links the new one to this node.
     void SetAtom(AbstractContainerAtom* pAtom);
+    // Links the new atom and hands back the one held so far, already out of the tree.
+    AbstractContainerAtom* ExchangeAtom(AbstractContainerAtom* pAtom);
     AbstractContainerAtom* GetAtom() const { return mpAtom; }
     QString GetName() const { return mName; }
     AbstractContainerTreeNode* GetParent() const { return mpParent; }
@@ -80,6 +82,9 @@ public:
     void CreateEmptyTreeNodes(const AbstractContainerXPath& rPath, unsigned int level);
     // Gives the atom to the first node the path reaches; false only for a path without levels.
     bool SetAtomsFromXPath(const AbstractContainerXPath& rPath, AbstractContainerAtom* pAtom);
+    // The same, handing back (out of the tree, not destroyed) the atom the node held before.
+    bool SetAtomsFromXPath(const AbstractContainerXPath& rPath, AbstractContainerAtom* pAtom,
+                           AbstractContainerAtom*& rpDisplaced);
     void FindNodesMatchingXPath(const AbstractContainerXPath& rPath, ResultMap& rResult) const;
     void FindNodesMatchingXPath(const AbstractContainerXPath& rPath, unsigned int level,
                                 ResultMap& rResult) const;
@@ -180,7 +185,7 @@ private:
     // matches in key order and rKeyText the length of their keys.
     bool Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel, bool create,
                  ResultMap* pResult, NodeList* pNodes, qint64* pKeyText, AbstractContainerAtom*& rpAtom,
-                 bool* pCreated);
+                 bool* pCreated, AbstractContainerAtom** ppDisplaced = nullptr);
     // The number of nodes a creating walk would make, or -1 beyond the limits.
     qint64 CountNodesToCreate(const AbstractContainerXPath& rPath, unsigned int startLevel) const;
     void CollectMatches(const AbstractContainerXPath& rPath, unsigned int level, bool create,

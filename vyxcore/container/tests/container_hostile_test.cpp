@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace VyxCore;
 
@@ -384,4 +385,107 @@ TEST(ContainerHostileShapes, RemovingALongListOfNamesakes)
     EXPECT_TRUE(model.RemoveAtoms(QStringLiteral("list/x")));
     EXPECT_EQ(model.GetAllNames(), QStringList({"/list", "/list/y"}));
     EXPECT_EQ(model.GetState(QStringLiteral("list/y"), CurrentState), HostileValues({1}));
+}
+
+namespace
+{
+
+// An atom whose destructor asks its model where it is and reads the whole tree, and may run an
+// action on the model as well.
+class PathAskingAtom : public AbstractContainerAtom
+{
+public:
+    PathAskingAtom(ModelInterface* pModel, QStringList& rAsked)
+        : AbstractContainerAtom(pModel, QVariant(1)), mrAsked(rAsked)
+    {
+    }
+    ~PathAskingAtom() override
+    {
+        ModelInterface* model = GetModel();
+        mrAsked.append(model->GetAtomXPathByPointer(this));
+        // every node the model still lists must be readable
+        for (const QString& name : model->GetAllMatchingNames(QString()))
+        {
+            model->GetAtomParameter(ParameterName, name, QVariant());
+        }
+        RunOnce(mInDestructor, model, QString());
+    }
+
+    QStringList& mrAsked;
+    ModelAction mInDestructor;
+};
+
+} // namespace
+
+// Atoms on every level of a subtree ask for their own path while the subtree goes: the nodes
+// are out of the tree and the atoms out of their nodes before any of them is destroyed, so they
+// are told they sit nowhere and the tree they read is whole.
+TEST(ContainerHooksThatDestroy, AtomDestructorsSeeAConsistentTree)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::unique_ptr<AbstractContainer>&)> run;
+        // atoms at g, g/s, g/s/a[0..2] destroyed, in no particular order
+        int destroyed;
+        // the destructor of the atom at g/s/a[0] runs this
+        ModelAction inDestructor;
+        int atomsLeft;
+    };
+    const ModelAction nothing;
+    const QList<Case> cases = {
+        {"RemoveAtoms of the middle node",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g/s")); }, 4,
+         nothing, 1},
+        {"RemoveAtoms of the top node",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g")); }, 5,
+         nothing, 0},
+        {"RemoveAtoms of namesakes, one destructor removes their parent",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g/s/a")); }, 5,
+         [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
+        {"RemoveAllAtoms",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5, nothing, 0},
+        {"RemoveAllAtoms, one destructor empties the container again",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5,
+         [](ModelInterface& rModel, const QString&) { rModel.RemoveAllAtoms(); }, 0},
+        {"the container destroyed",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5, nothing, -1},
+        {"the container destroyed, one destructor empties it and places an atom",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5,
+         [](ModelInterface& rModel, const QString&)
+         {
+             rModel.RemoveAllAtoms();
+             rModel.InitAtom(QStringLiteral("late"), 3, 0, 9);
+         },
+         -1},
+        {"an atom replaced by SetAtom, its destructor removes the new one",
+         [](std::unique_ptr<AbstractContainer>& rModel)
+         { rModel->InitAtom(QStringLiteral("g/s/a[0]"), 7, 0, 9); },
+         1, [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g/s/a[0]")); },
+         4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        QStringList asked;
+        auto model = std::make_unique<AbstractContainer>();
+        for (const char* path : {"g", "g/s", "g/s/a[0]", "g/s/a[1]", "g/s/a[2]"})
+        {
+            PathAskingAtom* atom = new PathAskingAtom(model.get(), asked);
+            if (QLatin1String(path) == QLatin1String("g/s/a[0]"))
+            {
+                atom->mInDestructor = c.inDestructor;
+            }
+            ASSERT_TRUE(model->SetAtom(QString::fromLatin1(path), atom));
+        }
+        c.run(model);
+        EXPECT_EQ(asked.size(), c.destroyed);
+        EXPECT_EQ(asked.count(QString()), asked.size()) << asked.join(QLatin1Char(',')).toStdString();
+        if (model)
+        {
+            EXPECT_EQ(ValidAtoms(*model), c.atomsLeft);
+            model.reset();
+        }
+    }
 }
