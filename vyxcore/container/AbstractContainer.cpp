@@ -7,9 +7,11 @@
 #include "vyxcore/container/AbstractContainerAtomTextual.h"
 
 #include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace VyxCore
 {
@@ -604,18 +606,159 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
     return result;
 }
 
+namespace
+{
+
+// What a sync takes of one source atom: its kind, its defaults and its ranges.
+struct SyncedAtom
+{
+    QString kind;
+    QList<QVariant> defaults;
+    QVariant minimum;
+    QVariant maximum;
+    QVariant minimumReal;
+    QVariant maximumReal;
+    QVariant maximumLength;
+    QRegularExpression expression;
+};
+
+SyncedAtom ReadSyncedAtom(const AbstractContainerAtom& rSource)
+{
+    SyncedAtom read;
+    read.kind = rSource.GetAtomType();
+    read.defaults = rSource.GetState(DefaultState);
+    read.minimum = rSource.GetAtomParameter(ParameterMin, QVariant());
+    read.maximum = rSource.GetAtomParameter(ParameterMax, QVariant());
+    read.minimumReal = rSource.GetAtomParameter(ParameterMinReal, QVariant());
+    read.maximumReal = rSource.GetAtomParameter(ParameterMaxReal, QVariant());
+    read.maximumLength = rSource.GetAtomParameter(ParameterMaxLength, QVariant());
+    read.expression = rSource.GetAtomParameter(ParameterRegExp, QVariant()).value<QRegularExpression>();
+    return read;
+}
+
+// A new atom of the source's kind for this model; null when it could not be allocated.
+AbstractContainerAtom* MakeSyncedAtom(ModelInterface* pModel, const SyncedAtom& rRead)
+{
+    const QVariant first = rRead.defaults.first();
+    if (rRead.kind == QLatin1String("AtomBoolean"))
+    {
+        return new (std::nothrow) AbstractContainerAtomBoolean(pModel, first.toBool());
+    }
+    if (rRead.kind == QLatin1String("AtomNumeric"))
+    {
+        return new (std::nothrow)
+            AbstractContainerAtomNumeric(pModel, first.toInt(), rRead.minimum.toInt(), rRead.maximum.toInt());
+    }
+    if (rRead.kind == QLatin1String("AtomReal"))
+    {
+        return new (std::nothrow) AbstractContainerAtomReal(pModel, first.toDouble(), rRead.minimumReal.toDouble(),
+                                                            rRead.maximumReal.toDouble());
+    }
+    if (rRead.kind == QLatin1String("AtomTextual"))
+    {
+        return new (std::nothrow) AbstractContainerAtomTextual(pModel, first.toString(), QStringList(),
+                                                               rRead.maximumLength.toInt(), rRead.expression);
+    }
+    return new (std::nothrow) AbstractContainerAtom(pModel, rRead.defaults);
+}
+
+// One node of the other container as a sync copies it: its level of the key, the node above it
+// (an earlier entry, -1 for a child of the root) and its atom's place among the atoms read, -1
+// for none. Keys are written from these one at a time, so a deep tree is not copied as text.
+struct SyncedNode
+{
+    qsizetype parent;
+    QString name;
+    int index;
+    qsizetype atom;
+};
+
+QString SyncedKey(const std::vector<SyncedNode>& rNodes, qsizetype position)
+{
+    QVarLengthArray<qsizetype, 16> chain;
+    for (qsizetype at = position; at >= 0; at = rNodes[size_t(at)].parent)
+    {
+        chain.append(at);
+    }
+    QString key;
+    for (qsizetype i = chain.size(); i-- > 0;)
+    {
+        const SyncedNode& node = rNodes[size_t(chain[i])];
+        key += QLatin1Char('/');
+        AbstractContainerXPath::AppendCanonicalLevel(key, node.name, node.index);
+    }
+    return key;
+}
+
+} // namespace
+
 void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther)
 {
+    if (&rOther == this)
+    {
+        SyncAtomsInformationFromItself();
+        return;
+    }
+    // The other container is read under its own lock, and released before this one is taken:
+    // holding both could deadlock against a sync the other way round on another thread, and this
+    // container's hooks run without the other's lock.
+    std::vector<SyncedNode> nodes;
+    std::vector<SyncedAtom> atoms;
+    {
+        QMutexLocker otherLocker(&rOther.mMutex);
+        if (!rOther.mpRootNode)
+        {
+            return;
+        }
+        NodeList all;
+        qint64 keyText = 0;
+        rOther.mpRootNode->CollectAll(all, keyText, nullptr);
+        // a node comes after the node above it
+        QHash<const AbstractContainerTreeNode*, qsizetype> positions;
+        positions.reserve(all.size());
+        nodes.reserve(size_t(all.size()));
+        for (const AbstractContainerTreeNode* node : std::as_const(all))
+        {
+            const AbstractContainerAtom* source = node->GetAtom();
+            positions.insert(node, qsizetype(nodes.size()));
+            nodes.push_back({positions.value(node->GetParent(), -1), node->GetName(), node->GetKeyIndex(),
+                             source ? qsizetype(atoms.size()) : -1});
+            if (source)
+            {
+                atoms.push_back(ReadSyncedAtom(*source));
+            }
+        }
+    }
     QMutexLocker locker(&mMutex);
-    if (!mpRootNode || !rOther.mpRootNode)
+    for (qsizetype position = 0; position < qsizetype(nodes.size()); ++position)
+    {
+        const qsizetype read = nodes[size_t(position)].atom;
+        // a hook may have emptied the container for good
+        if (read < 0 || !mpRootNode)
+        {
+            continue;
+        }
+        AbstractContainerAtom* atom = MakeSyncedAtom(this, atoms[size_t(read)]);
+        if (atom && !SetAtom(SyncedKey(nodes, position), atom))
+        {
+            // not taken: still ours
+            delete atom;
+        }
+    }
+}
+
+void AbstractContainer::SyncAtomsInformationFromItself()
+{
+    QMutexLocker locker(&mMutex);
+    if (!mpRootNode)
     {
         return;
     }
     NodeList nodes;
     qint64 keyText = 0;
-    rOther.mpRootNode->CollectAll(nodes, keyText, nullptr);
-    // this container's hooks run in SetAtom and may change either tree (the other may be this
-    // one): the sources are held, and each is read before its atom is placed
+    mpRootNode->CollectAll(nodes, keyText, nullptr);
+    // the hooks run in SetAtom and may change the tree: the sources are held, and each is read
+    // before its atom is placed
     const AbstractContainerTreeNode::HeldNodes sources(nodes);
     nodes.clear();
     for (qsizetype position = 0; position < sources.Size(); ++position)
@@ -626,40 +769,9 @@ void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther
         {
             continue;
         }
-        const QString kind = source->GetAtomType();
-        const QList<QVariant> defaults = source->GetState(DefaultState);
-        const QVariant first = defaults.first();
-        AbstractContainerAtom* atom = nullptr;
-        if (kind == QLatin1String("AtomBoolean"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomBoolean(this, first.toBool());
-        }
-        else if (kind == QLatin1String("AtomNumeric"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomNumeric(
-                this, first.toInt(), source->GetAtomParameter(ParameterMin, QVariant()).toInt(),
-                source->GetAtomParameter(ParameterMax, QVariant()).toInt());
-        }
-        else if (kind == QLatin1String("AtomReal"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomReal(
-                this, first.toDouble(), source->GetAtomParameter(ParameterMinReal, QVariant()).toDouble(),
-                source->GetAtomParameter(ParameterMaxReal, QVariant()).toDouble());
-        }
-        else if (kind == QLatin1String("AtomTextual"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomTextual(
-                this, first.toString(), QStringList(),
-                source->GetAtomParameter(ParameterMaxLength, QVariant()).toInt(),
-                source->GetAtomParameter(ParameterRegExp, QVariant()).value<QRegularExpression>());
-        }
-        else
-        {
-            atom = new (std::nothrow) AbstractContainerAtom(this, defaults);
-        }
+        AbstractContainerAtom* atom = MakeSyncedAtom(this, ReadSyncedAtom(*source));
         if (atom && !SetAtom(node->GetAllNodesKey(), atom))
         {
-            // not taken: still ours
             delete atom;
         }
     }

@@ -47,7 +47,8 @@ public:
     QStringList GetAllNames() const;
     QStringList SortNames() const;
     static bool HasWildcard(const QString& rPath);
-    // New atoms of the other container's kinds at its paths, from its defaults and ranges.
+    // New atoms of the other container's kinds at its paths, from its defaults and ranges. The
+    // other container is read under its own lock first, then this one is changed under its lock.
     void SyncAtomsInformationFrom(const AbstractContainer& rOther);
 
     static QString StateName(AbstractContainerAtomState state);
@@ -73,6 +74,9 @@ private:
     bool SetMatches(const QString& rPath, AbstractContainerAtomState state, const QList<QVariant>& rProposed,
                     const QVariant& rValue, int index, bool singleValue);
     void ClearMatchCache() const;
+    // The sync from this container itself: sources are read as the walk reaches them, and those
+    // a hook removed are passed over.
+    void SyncAtomsInformationFromItself();
     // The canonical texts of the matches (FindAllNodes keys for all nodes); empty when their text
     // would pass the limit of one answer.
     QStringList NamesOf(const QString& rPath, bool allWhenEmpty, bool create) const;

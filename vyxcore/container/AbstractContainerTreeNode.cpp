@@ -1209,12 +1209,21 @@ QString AbstractContainerTreeNode::GetAllNodesKey() const
     for (qsizetype i = chain.size(); i-- > 0;)
     {
         const AbstractContainerTreeNode* node = chain[i];
-        const auto it = node->mpParent->mChildrenCache.constFind(node->mName);
-        const bool shared = it != node->mpParent->mChildrenCache.constEnd() && it->size() > 1;
         text += QLatin1Char('/');
-        AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, shared ? node->mIndexInName : -1);
+        AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, node->GetKeyIndex());
     }
     return text;
+}
+
+int AbstractContainerTreeNode::GetKeyIndex() const
+{
+    if (!mpParent)
+    {
+        return -1;
+    }
+    const auto it = mpParent->mChildrenCache.constFind(mName);
+    const bool shared = it != mpParent->mChildrenCache.constEnd() && it->size() > 1;
+    return shared ? mIndexInName : -1;
 }
 
 QString AbstractContainerTreeNode::BuildCanonicalPath() const

@@ -96,6 +96,8 @@ public:
     QString GetCanonicalPath() const;
     // The key FindAllNodes gives this node below its root.
     QString GetAllNodesKey() const;
+    // The index that key gives this node's level: -1 when no sibling shares its name.
+    int GetKeyIndex() const;
 
     // The container's resolution: the matches in the order of their canonical texts, and the
     // length of those texts in all, without writing them. False when a creating walk went beyond

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace VyxCore;
 
@@ -488,4 +490,79 @@ TEST(ContainerHooksThatDestroy, AtomDestructorsSeeAConsistentTree)
             model.reset();
         }
     }
+}
+
+// A sync reads the other container under that container's lock: one thread keeps changing the
+// source while another syncs from it, and two containers sync from each other at once, each
+// while a third thread changes it. Under AddressSanitizer an unlocked read of the source ends the
+// test; a sync that held both locks at once would hang it.
+TEST(ContainerAcrossThreads, SyncReadsTheOtherContainerUnderItsLock)
+{
+    const int rounds = 300;
+    AbstractContainer first;
+    AbstractContainer second;
+    std::atomic<bool> stop{false};
+    // changes made by the changing threads: each part runs until they have made enough
+    std::atomic<int> changes{0};
+    auto churn = [&stop, &changes](AbstractContainer& rModel, int salt)
+    {
+        for (int i = 0; !stop.load(); ++i, ++changes)
+        {
+            const QString group = QStringLiteral("g%1").arg((i + salt) % 7);
+            rModel.InitAtom(group + QStringLiteral("/x[%1]").arg(i % 40), i, 0, 1000);
+            rModel.InitAtom(group + QStringLiteral("/t"), QStringLiteral("t%1").arg(i), QStringList(), 40,
+                            QRegularExpression());
+            if (i % 25 == 0)
+            {
+                rModel.RemoveAtoms(QStringLiteral("g%1").arg((i + salt + 3) % 7));
+            }
+        }
+    };
+    {
+        // one way: the source changes under the sync
+        std::thread changer(churn, std::ref(second), 0);
+        for (int round = 0; round < rounds || changes.load() < 4000; ++round)
+        {
+            first.SyncAtomsInformationFrom(second);
+        }
+        stop = true;
+        changer.join();
+    }
+    {
+        // both ways at once, each source changing as well
+        stop = false;
+        changes = 0;
+        std::thread changeFirst(churn, std::ref(first), 1);
+        std::thread changeSecond(churn, std::ref(second), 2);
+        std::thread syncFirst(
+            [&]
+            {
+                for (int round = 0; round < rounds || changes.load() < 8000; ++round)
+                {
+                    first.SyncAtomsInformationFrom(second);
+                }
+            });
+        for (int round = 0; round < rounds || changes.load() < 8000; ++round)
+        {
+            second.SyncAtomsInformationFrom(first);
+        }
+        syncFirst.join();
+        stop = true;
+        changeFirst.join();
+        changeSecond.join();
+    }
+    // once quiet, a sync copies every atom of the source to its path
+    first.RemoveAllAtoms();
+    first.SyncAtomsInformationFrom(second);
+    QStringList atomsOfSecond;
+    for (const QString& name : second.GetAllNames())
+    {
+        if (second.GetAtom(name).IsValid())
+        {
+            atomsOfSecond.append(name);
+            EXPECT_EQ(first.GetAtom(name).GetState(DefaultState), second.GetAtom(name).GetState(DefaultState));
+        }
+    }
+    EXPECT_FALSE(atomsOfSecond.isEmpty());
+    EXPECT_EQ(ValidAtoms(first), atomsOfSecond.size());
 }
