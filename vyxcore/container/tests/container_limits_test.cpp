@@ -244,6 +244,63 @@ TEST(ContainerLimits, AnIndexBeyondTheMaximumIsNotPaddedTo)
     delete callback;
 }
 
+// With the maximum number of values raised as far as it goes, an index far out is not padded
+// to either: the value is not stored and the change is announced, at once, through the
+// container as through the atom. The largest index kept is stored.
+TEST(ContainerLimits, AnIndexOutOfReachOfAnyListIsNotPaddedTo)
+{
+    struct Case
+    {
+        int index;
+        bool stored;
+    };
+    const QList<Case> cases = {
+        {INT_MAX, false},
+        {2000000000, false},
+        {50000000, false},
+        {AbstractContainerAtom::kMaxValueIndex + 1, false},
+        {AbstractContainerAtom::kMaxValueIndex, true},
+    };
+    for (const bool throughContainer : {true, false})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.index << (throughContainer ? " container" : " atom"));
+            AbstractContainer model;
+            model.InitAtom(QStringLiteral("x"), 1, 0, 9);
+            ActingCallback* callback = new ActingCallback([](ModelInterface&) {});
+            model.SetCallback(callback);
+            ASSERT_TRUE(model.SetAtomParameter(ParameterMaxNumberStateValues, QStringLiteral("x"), INT_MAX));
+            callback->mPaths.clear();
+
+            if (throughContainer)
+            {
+                EXPECT_TRUE(model.SetState(QStringLiteral("x"), AutoState, 3, c.index));
+            }
+            else
+            {
+                AbstractContainer::ResultMap found;
+                model.FindNodes(QStringLiteral("x"), false, false, found);
+                ASSERT_EQ(found.size(), 1);
+                EXPECT_TRUE(found.first()->GetAtom()->SetState(AutoState, 3, c.index));
+            }
+            const Values state = model.GetState(QStringLiteral("x"), AutoState);
+            if (c.stored)
+            {
+                // the integer atom drops the empty texts that padded the list, in one pass
+                EXPECT_EQ(state, Values({1, 3}));
+            }
+            else
+            {
+                EXPECT_EQ(state, Values({1}));
+            }
+            EXPECT_EQ(callback->mPaths, QStringList({QStringLiteral("/x[0000000000]")}));
+            model.ClearCallbacks();
+            delete callback;
+        }
+    }
+}
+
 TEST(ContainerTexts, NamesHoldingPlaceholdersKeepTheirText)
 {
     VyxTest::LogCapture capture;
