@@ -132,7 +132,7 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     }
     if (allWhenEmpty && rPath.isEmpty())
     {
-        mpRootNode->CollectAll(found.nodes, found.keyText, nullptr);
+        mpRootNode->CollectAll(found.nodes, found.keyText, nullptr, &found.keyLengths);
         return found;
     }
     // Entries stay right while no node came or went; a text whose creating resolution made
@@ -156,7 +156,8 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
         return *cached;
     }
     bool created = false;
-    if (!mpRootNode->Collect(AbstractContainerXPath(rPath), create, found.nodes, found.keyText, created))
+    if (!mpRootNode->Collect(AbstractContainerXPath(rPath), create, found.nodes, found.keyText, created,
+                             &found.keyLengths))
     {
         // beyond the limits of one creating walk: nothing made, nothing found
         return Matches();
@@ -172,6 +173,23 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
         mMatchCache.insert(rPath, found);
     }
     return found;
+}
+
+qint64 AbstractContainer::KeyTextOfAtoms(const Matches& rMatches, bool untilNoAtom)
+{
+    qint64 text = 0;
+    for (qsizetype k = 0; k < rMatches.nodes.size(); ++k)
+    {
+        if (rMatches.nodes.at(k)->GetAtom())
+        {
+            text += rMatches.keyLengths.at(k);
+        }
+        else if (untilNoAtom)
+        {
+            break;
+        }
+    }
+    return text;
 }
 
 QStringList AbstractContainer::NamesOf(const QString& rPath, bool allWhenEmpty, bool create) const
@@ -534,7 +552,7 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
     }
     const Matches matches = Find(rPath, true, false);
     // beyond the limit the atoms would hand out gigabytes of path texts
-    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
+    if (matches.nodes.isEmpty() || KeyTextOfAtoms(matches, true) > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 330, "SetAtomParameter",
                QStringLiteral("SetAtomParameter(%1, \"%2\") could not find atom with that name.")
@@ -576,7 +594,7 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
 {
     QMutexLocker locker(&mMutex);
     const Matches matches = Find(rPath, true, false);
-    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
+    if (matches.nodes.isEmpty() || KeyTextOfAtoms(matches, false) > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 376, "PerformAtomsAction",
                QStringLiteral("PerformAtomsAction(%1, \"%2\") could not find atom with that name.")

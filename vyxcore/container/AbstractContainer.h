@@ -63,6 +63,8 @@ private:
     {
         NodeList nodes;
         qint64 keyText = 0;
+        // the length of each match's canonical text
+        QList<qint64> keyLengths;
         // a creating resolution of the same text would make nothing and find these
         bool complete = false;
     };
@@ -74,6 +76,9 @@ private:
     bool SetMatches(const QString& rPath, AbstractContainerAtomState state, const QList<QVariant>& rProposed,
                     const QVariant& rValue, int index, bool singleValue);
     void ClearMatchCache() const;
+    // The length of the keys a walk over these matches hands out: only atoms are told theirs; a
+    // walk that stops at the first match without atom hands out none after it.
+    static qint64 KeyTextOfAtoms(const Matches& rMatches, bool untilNoAtom);
     // The sync from this container itself: sources are read as the walk reaches them, and those
     // a hook removed are passed over.
     void SyncAtomsInformationFromItself();

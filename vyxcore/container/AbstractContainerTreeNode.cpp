@@ -788,7 +788,7 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
 bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel,
                                         bool create, ResultMap* pResult, NodeList* pNodes, qint64* pKeyText,
                                         AbstractContainerAtom*& rpAtom, bool* pCreated,
-                                        AbstractContainerAtom** ppDisplaced)
+                                        AbstractContainerAtom** ppDisplaced, QList<qint64>* pKeyLengths)
 {
     const unsigned int levels = rPath.GetNumLevels();
     if (startLevel >= levels)
@@ -895,6 +895,10 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
             {
                 pNodes->append(match.node);
                 *pKeyText += matchKeyLength;
+                if (pKeyLengths)
+                {
+                    pKeyLengths->append(matchKeyLength);
+                }
             }
             continue;
         }
@@ -988,13 +992,17 @@ void AbstractContainerTreeNode::FindNodesMatchingXPath(const AbstractContainerXP
 }
 
 bool AbstractContainerTreeNode::Collect(const AbstractContainerXPath& rPath, bool create, NodeList& rNodes,
-                                        qint64& rKeyText, bool& rCreated)
+                                        qint64& rKeyText, bool& rCreated, QList<qint64>* pKeyLengths)
 {
     rNodes.clear();
     rKeyText = 0;
     rCreated = false;
     AbstractContainerAtom* noAtom = nullptr;
-    return Resolve(rPath, 0, create, nullptr, &rNodes, &rKeyText, noAtom, &rCreated);
+    if (pKeyLengths)
+    {
+        pKeyLengths->clear();
+    }
+    return Resolve(rPath, 0, create, nullptr, &rNodes, &rKeyText, noAtom, &rCreated, nullptr, pKeyLengths);
 }
 
 void AbstractContainerTreeNode::FindAllNodes(ResultMap& rResult) const
@@ -1020,7 +1028,8 @@ void AbstractContainerTreeNode::FindAllNodes(const AbstractContainerXPath& rPref
     }
 }
 
-bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys) const
+bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys,
+                                           QList<qint64>* pKeyLengths) const
 {
     // FindAllNodes keys give a level an index only where the name is shared. Their text order is
     // not always depth first ("/a", "/a-1", "/a/b"), so each child comes twice among its
@@ -1074,6 +1083,10 @@ bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, Q
         const bool write = pass == 1;
         rNodes.clear();
         rKeyText = 0;
+        if (pKeyLengths)
+        {
+            pKeyLengths->clear();
+        }
         qint64 text = 0;
         QString key;
         std::vector<Frame> frames;
@@ -1103,6 +1116,10 @@ bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, Q
             }
             rNodes.append(const_cast<AbstractContainerTreeNode*>(item.node));
             rKeyText += canonicalLength;
+            if (pKeyLengths)
+            {
+                pKeyLengths->append(canonicalLength);
+            }
             text += length;
             if (write)
             {

@@ -308,10 +308,11 @@ TEST(ContainerHostileShapes, ManyDeepMatchesAreReadOrRefused)
         EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
         EXPECT_TRUE(model.GetAllMatchingNames(all).isEmpty());
         EXPECT_TRUE(model.GetOrCreateAllMatchingNames(all).isEmpty());
-        EXPECT_FALSE(model.PerformAtomsAction(ActionReset, all));
-        EXPECT_EQ(capture.Records().back().line, 376);
+        // only the one atom among them is told its path: answered
+        capture.Clear();
+        EXPECT_TRUE(model.PerformAtomsAction(ActionReset, all));
         EXPECT_FALSE(model.SetAtomParameter(ParameterMax, all, 9));
-        EXPECT_EQ(capture.Records().back().line, 330);
+        EXPECT_TRUE(capture.Records().empty());
         // one full path is an answer of its own size
         EXPECT_EQ(model.GetAtomParameter(ParameterName, all + QStringLiteral("[65535]"), QVariant())
                       .toString()
@@ -363,14 +364,30 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
         EXPECT_TRUE(deep.GetAllNames().isEmpty());
         EXPECT_TRUE(deep.SortNames().isEmpty());
         EXPECT_TRUE(deep.ToString().isEmpty());
-        // reading and walking every node needs no names
+        // reading and walking every node needs no names, and only the last node's atom is told
+        // its path
         EXPECT_EQ(deep.GetNumberOfAtoms(QString()), levels);
-        // a walk over every node would hand out every full path
-        VyxTest::LogCapture capture;
-        EXPECT_FALSE(deep.PerformAtomsAction(ActionReset, QString()));
-        ASSERT_FALSE(capture.Records().empty());
-        EXPECT_EQ(capture.Records().back().line, 376);
+        EXPECT_TRUE(deep.PerformAtomsAction(ActionReset, QString()));
     }
+
+    // an atom on every level: a walk over every node would hand out every full path
+    const int atLimit = 3100;
+    AbstractContainer everyLevel;
+    for (int level = 1; level <= atLimit; ++level)
+    {
+        ASSERT_TRUE(everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
+    }
+    VyxTest::LogCapture capture;
+    EXPECT_FALSE(everyLevel.PerformAtomsAction(ActionReset, QString()));
+    ASSERT_FALSE(capture.Records().empty());
+    EXPECT_EQ(capture.Records().back().line, 376);
+    EXPECT_FALSE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
+    EXPECT_EQ(capture.Records().back().line, 330);
+    // 3,095 levels come within it
+    everyLevel.RemoveAtoms(QStringLiteral("d/").repeated(3095) + QStringLiteral("d"));
+    ASSERT_EQ(everyLevel.GetNumberOfAtoms(QString()), 3095);
+    EXPECT_TRUE(everyLevel.PerformAtomsAction(ActionReset, QString()));
+    EXPECT_TRUE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
 }
 
 // Removing a long list of namesakes at once costs about one pass over them.
@@ -565,4 +582,52 @@ TEST(ContainerAcrossThreads, SyncReadsTheOtherContainerUnderItsLock)
     }
     EXPECT_FALSE(atomsOfSecond.isEmpty());
     EXPECT_EQ(ValidAtoms(first), atomsOfSecond.size());
+}
+
+// The limit of one answer counts the keys a walk hands out, and only atoms are told theirs: a
+// walk over many deep nodes of which few hold atoms is answered.
+TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
+{
+    const int levels = 3100;
+    const QString chain = QStringLiteral("d/").repeated(levels - 1);
+    struct Case
+    {
+        const char* what;
+        // the walked path; its matches' keys come to more than the limit
+        QString path;
+        // the path of the one atom
+        QString atom;
+        // nodes without atom made beside it
+        QString others;
+    };
+    const QList<Case> cases = {
+        {"every node of a chain, the last one the only atom", QString(), chain + QStringLiteral("d"),
+         QString()},
+        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"), chain + QStringLiteral("a"),
+         chain + QStringLiteral("b[65535]")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        AbstractContainer model;
+        ASSERT_TRUE(model.InitAtom(c.atom, 1, 0, 9));
+        if (!c.others.isEmpty())
+        {
+            ASSERT_EQ(model.GetOrCreateAllMatchingNames(c.others).size(), 1);
+        }
+        ASSERT_TRUE(model.SetState(c.atom, CurrentState, 4, -1));
+        capture.Clear();
+
+        EXPECT_TRUE(model.PerformAtomsAction(ActionReset, c.path));
+        EXPECT_EQ(model.GetState(c.atom, CurrentState), HostileValues({1}));
+        // the first match without atom ends the change, without a refusal
+        EXPECT_FALSE(model.SetAtomParameter(ParameterMax, c.path, 5));
+        for (const auto& record : capture.Records())
+        {
+            EXPECT_NE(record.line, 376);
+            EXPECT_NE(record.line, 330);
+        }
+        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()), QVariant(c.others.isEmpty() ? 9 : 5));
+    }
 }
