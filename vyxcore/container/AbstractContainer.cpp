@@ -41,7 +41,7 @@ bool IsSettableParameter(AtomParameter parameter)
 } // namespace
 
 AbstractContainer::AbstractContainer()
-    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0),
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0), mCacheBytes(0),
       mLastValid(false)
 {
 }
@@ -65,6 +65,7 @@ AbstractContainer::~AbstractContainer()
 void AbstractContainer::ClearMatchCache() const
 {
     mMatchCache.clear();
+    mCacheBytes = 0;
     mLastValid = false;
     mLastPath.clear();
     mLastMatches = Matches();
@@ -170,7 +171,17 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     found.complete = create;
     if (!create || !found.nodes.isEmpty())
     {
-        mMatchCache.insert(rPath, found);
+        // the text, the two lists and the entry itself
+        const qint64 bytes = 2 * qint64(rPath.size()) + 16 * qint64(found.nodes.size()) + 128;
+        if (bytes <= kMatchCacheBytes)
+        {
+            if (mCacheBytes + bytes > kMatchCacheBytes)
+            {
+                ClearMatchCache();
+            }
+            mMatchCache.insert(rPath, found);
+            mCacheBytes += bytes;
+        }
     }
     return found;
 }

@@ -17,6 +17,9 @@ class AbstractContainer : public ModelInterface
 public:
     typedef AbstractContainerTreeNode::ResultMap ResultMap;
 
+    // What the match cache of one container holds at most.
+    static const qint64 kMatchCacheBytes = qint64(32) << 20;
+
     AbstractContainer();
     ~AbstractContainer() override;
 
@@ -91,6 +94,9 @@ private:
     // trees' structure count was mCacheStructure
     mutable QHash<QString, Matches> mMatchCache;
     mutable quint64 mCacheStructure;
+    // the bytes the cache's texts and matches take, about; it is emptied before it would hold
+    // more than kMatchCacheBytes, and a larger entry is not kept
+    mutable qint64 mCacheBytes;
     // the entry last looked up, kept aside for a caller that reads and then sets one path; part
     // of the cache and emptied with it
     mutable QString mLastPath;

@@ -47,9 +47,29 @@ LiveNodes& Live()
     return live;
 }
 
-// Path texts up to this length are kept by their node; longer ones are written when asked for,
-// so that many deep nodes do not each keep a copy of a long text.
+// Atoms ask for their path several times on every change. A node keeps its own path text when it
+// is short, no larger than the node itself, so what reads leave behind stays in proportion to the
+// tree; beyond that only the last text written is kept, one per thread, up to kKeptPathText.
+const qsizetype kKeptNodePathText = 128;
 const qsizetype kKeptPathText = 1024;
+
+// set once the thread's kept text is gone, for nodes destroyed after it at the thread's end
+thread_local bool tLastPathGone = false;
+
+struct LastPath
+{
+    ~LastPath() { tLastPathGone = true; }
+    quint64 serial = 0;
+    quint64 structure = 0;
+    QString text;
+};
+
+// Null at the thread's end. Nodes of different containers may live on different threads.
+LastPath* KeptLastPath()
+{
+    thread_local LastPath last;
+    return tLastPathGone ? nullptr : &last;
+}
 
 // Plain text order of "name" followed by a short suffix, for two such texts, without writing
 // them: names of one run of namesakes share their text and are compared by suffix alone.
@@ -1199,18 +1219,29 @@ bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
 QString AbstractContainerTreeNode::GetCanonicalPath() const
 {
     // The same text as GetXPath().ToString(), without building and parsing levels: atoms ask for
-    // it on every change, so a short one is kept until the structure changes anywhere; any is
-    // written straight into a string of the right length.
+    // it several times per change, so the last short one is kept until the structure changes
+    // anywhere; any is written straight into a string of the right length.
     const quint64 structure = StructureCount();
     if (mPathStructure == structure)
     {
         return mPathText;
     }
+    LastPath* last = KeptLastPath();
+    if (last && last->serial == mSerial && last->structure == structure)
+    {
+        return last->text;
+    }
     QString text = BuildCanonicalPath();
-    if (text.size() <= kKeptPathText)
+    if (text.size() <= kKeptNodePathText)
     {
         mPathText = text;
         mPathStructure = structure;
+    }
+    else if (last && text.size() <= kKeptPathText)
+    {
+        last->serial = mSerial;
+        last->structure = structure;
+        last->text = text;
     }
     return text;
 }
