@@ -1154,9 +1154,31 @@ bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, Q
     return true;
 }
 
+void AbstractContainerTreeNode::TakeChild(AbstractContainerTreeNode* pChild)
+{
+    // the child has as many namesakes in front of it as its index, so it is not found earlier
+    qsizetype position = -1;
+    for (qsizetype k = pChild->mIndexInName; k < mChildren.size(); ++k)
+    {
+        if (mChildren.at(k) == pChild)
+        {
+            position = k;
+            break;
+        }
+    }
+    if (position < 0)
+    {
+        position = mChildren.indexOf(pChild);
+    }
+    if (position >= 0)
+    {
+        mChildren.removeAt(position);
+        CacheRemoved(pChild);
+    }
+}
+
 void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
 {
-    NodeList parents;
     NodeList doomed;
     for (AbstractContainerTreeNode* node : rNodes)
     {
@@ -1166,12 +1188,36 @@ void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
         }
         node->mDoomed = true;
         doomed.append(node);
-        if (node->mpParent && (parents.isEmpty() || parents.constLast() != node->mpParent))
-        {
-            parents.append(node->mpParent);
-        }
     }
-    // each parent keeps the rest of its children in order and numbers them again, once
+    // A few children of a long list are taken out one by one: the list and their namesakes
+    // move up, which costs about a copy of the list. More of them, and each parent keeps the
+    // rest of its children in order and numbers them again, once.
+    NodeList parents;
+    for (qsizetype first = 0; first < doomed.size();)
+    {
+        AbstractContainerTreeNode* parent = doomed.at(first)->mpParent;
+        qsizetype end = first + 1;
+        while (end < doomed.size() && doomed.at(end)->mpParent == parent)
+        {
+            ++end;
+        }
+        if (parent)
+        {
+            const qsizetype count = end - first;
+            if (count <= kFewRemoved && count * kFewRemoved < parent->mChildren.size())
+            {
+                for (qsizetype k = first; k < end; ++k)
+                {
+                    parent->TakeChild(doomed.at(k));
+                }
+            }
+            else if (parents.isEmpty() || parents.constLast() != parent)
+            {
+                parents.append(parent);
+            }
+        }
+        first = end;
+    }
     for (AbstractContainerTreeNode* parent : parents)
     {
         NodeList kept;

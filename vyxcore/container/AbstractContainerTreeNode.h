@@ -202,6 +202,11 @@ private:
     void CacheAdded(AbstractContainerTreeNode* pNode, int position);
     void CacheRemoved(AbstractContainerTreeNode* pNode);
     static void Renumber(NodeList& rNamed, qsizetype from);
+    // Takes one child out of the children and the by-name index, numbering its namesakes after
+    // it again; the child is not destroyed.
+    void TakeChild(AbstractContainerTreeNode* pChild);
+    // RemoveAll takes up to this many children of one parent out one by one
+    static const qsizetype kFewRemoved = 16;
     QString BuildCanonicalPath() const;
     // The dumps, without recursion; false when the text would pass the limit.
     static bool Dump(const AbstractContainerTreeNode* pNode, const QString& rIndent, bool withSelf,

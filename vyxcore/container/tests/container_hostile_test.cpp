@@ -631,3 +631,89 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
         EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()), QVariant(c.others.isEmpty() ? 9 : 5));
     }
 }
+
+// A few items of a long list go one by one; their namesakes move up and are numbered again, the
+// other names keep their places. Checked against the same removals on a plain list.
+TEST(ContainerHostileShapes, RemovingAFewItemsOfALongList)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList removals;
+    };
+    const QList<Case> cases = {
+        {"the first, again and again", {"p/x[0]", "p/x[0]", "p/x[0]"}},
+        {"the last, a middle one and the first", {"p/x[299]", "p/x[150]", "p/x[0]"}},
+        {"one of the other name between them", {"p/y[2]", "p/x[7]"}},
+        {"one of every list at once", {"*/x[5]"}},
+        {"all of a short list between the items of a long one", {"p/y", "p/x[1]"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AbstractContainer model;
+        // p: x[0..299] with y[0..9] after every 30th x; q: x[0..99]; values tell the items apart
+        QList<QPair<QString, int>> expected;
+        int value = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_TRUE(model.InitAtom(QStringLiteral("p/x[%1]").arg(i), ++value, 0, 100000));
+            expected.append({QStringLiteral("x"), value});
+            if (i % 30 == 29)
+            {
+                const int y = i / 30;
+                ASSERT_TRUE(model.InitAtom(QStringLiteral("p/y[%1]").arg(y), ++value, 0, 100000));
+                expected.append({QStringLiteral("y"), value});
+            }
+        }
+        for (int i = 0; i < 100; ++i)
+        {
+            ASSERT_TRUE(model.InitAtom(QStringLiteral("q/x[%1]").arg(i), 100000 - i, 0, 100000));
+        }
+        // the same removals on the plain list of p's children; index -1: every one of the name
+        auto removeFromExpected = [&expected](const QString& rName, int index)
+        {
+            int seen = 0;
+            for (qsizetype k = 0; k < expected.size();)
+            {
+                if (expected.at(k).first == rName && (index == -1 || seen++ == index))
+                {
+                    expected.removeAt(k);
+                    continue;
+                }
+                ++k;
+            }
+        };
+        int removedFromQ = -1;
+        for (const QString& removal : c.removals)
+        {
+            EXPECT_TRUE(model.RemoveAtoms(removal));
+            const QString last = removal.section(QLatin1Char('/'), 1);
+            const QString name = last.section(QLatin1Char('['), 0, 0);
+            const int index =
+                last.contains(QLatin1Char('[')) ? last.section(QLatin1Char('['), 1).chopped(1).toInt() : -1;
+            removeFromExpected(name, index);
+            if (removal.startsWith(QLatin1Char('*')))
+            {
+                removedFromQ = index;
+            }
+        }
+        // every child of p read back by its present name and index
+        QHash<QString, int> indexOf;
+        for (const auto& child : std::as_const(expected))
+        {
+            const int index = indexOf[child.first]++;
+            const QString path = QStringLiteral("p/%1[%2]").arg(child.first).arg(index);
+            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second})) << path.toStdString();
+            EXPECT_EQ(model.GetAtomParameter(ParameterName, path, QVariant()).toString(),
+                      QStringLiteral("/p[0000000000]/%1[%2]").arg(child.first).arg(index, 10, 10, QLatin1Char('0')));
+        }
+        EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("p/*")), expected.size());
+        EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("q/x")), removedFromQ < 0 ? 100 : 99);
+        if (removedFromQ >= 0)
+        {
+            EXPECT_EQ(model.GetState(QStringLiteral("q/x[%1]").arg(removedFromQ), CurrentState),
+                      HostileValues({100000 - removedFromQ - 1}));
+        }
+    }
+}
