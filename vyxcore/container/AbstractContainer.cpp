@@ -133,7 +133,7 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     }
     if (allWhenEmpty && rPath.isEmpty())
     {
-        mpRootNode->CollectAll(found.nodes, found.keyText, nullptr, &found.keyLengths);
+        mpRootNode->CollectAll(found.nodes, found.keyText, nullptr);
         return found;
     }
     // Entries stay right while no node came or went; a text whose creating resolution made
@@ -157,8 +157,7 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
         return *cached;
     }
     bool created = false;
-    if (!mpRootNode->Collect(AbstractContainerXPath(rPath), create, found.nodes, found.keyText, created,
-                             &found.keyLengths))
+    if (!mpRootNode->Collect(AbstractContainerXPath(rPath), create, found.nodes, found.keyText, created))
     {
         // beyond the limits of one creating walk: nothing made, nothing found
         return Matches();
@@ -171,8 +170,8 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     found.complete = create;
     if (!create || !found.nodes.isEmpty())
     {
-        // the text, the two lists and the entry itself
-        const qint64 bytes = 2 * qint64(rPath.size()) + 16 * qint64(found.nodes.size()) + 128;
+        // the text, the list and the entry itself
+        const qint64 bytes = 2 * qint64(rPath.size()) + 8 * qint64(found.nodes.size()) + 128;
         if (bytes <= kMatchCacheBytes)
         {
             if (mCacheBytes + bytes > kMatchCacheBytes)
@@ -188,14 +187,33 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
 
 qint64 AbstractContainer::KeyTextOfAtoms(const Matches& rMatches, bool untilNoAtom)
 {
-    qint64 text = 0;
-    for (qsizetype k = 0; k < rMatches.nodes.size(); ++k)
+    // the keys of all matches are within the limit, so those of their atoms are
+    if (rMatches.keyText <= AbstractContainerTreeNode::kMaxAnswerText)
     {
-        if (rMatches.nodes.at(k)->GetAtom())
+        return rMatches.keyText;
+    }
+    // A key is its parent's and one level: a parent's length is found once, so many matches
+    // below a few deep parents cost one walk up each.
+    QHash<const AbstractContainerTreeNode*, qint64> parents;
+    qint64 text = 0;
+    for (const AbstractContainerTreeNode* node : rMatches.nodes)
+    {
+        if (!node->GetAtom())
         {
-            text += rMatches.keyLengths.at(k);
+            if (untilNoAtom)
+            {
+                break;
+            }
+            continue;
         }
-        else if (untilNoAtom)
+        const AbstractContainerTreeNode* parent = node->GetParent();
+        auto known = parents.constFind(parent);
+        if (known == parents.constEnd())
+        {
+            known = parents.insert(parent, parent->GetCanonicalPathLength());
+        }
+        text += *known + 13 + node->GetName().size();
+        if (text > AbstractContainerTreeNode::kMaxAnswerText)
         {
             break;
         }

@@ -66,8 +66,6 @@ private:
     {
         NodeList nodes;
         qint64 keyText = 0;
-        // the length of each match's canonical text
-        QList<qint64> keyLengths;
         // a creating resolution of the same text would make nothing and find these
         bool complete = false;
     };

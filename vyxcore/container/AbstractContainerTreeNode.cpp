@@ -808,7 +808,7 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
 bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel,
                                         bool create, ResultMap* pResult, NodeList* pNodes, qint64* pKeyText,
                                         AbstractContainerAtom*& rpAtom, bool* pCreated,
-                                        AbstractContainerAtom** ppDisplaced, QList<qint64>* pKeyLengths)
+                                        AbstractContainerAtom** ppDisplaced)
 {
     const unsigned int levels = rPath.GetNumLevels();
     if (startLevel >= levels)
@@ -915,10 +915,6 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
             {
                 pNodes->append(match.node);
                 *pKeyText += matchKeyLength;
-                if (pKeyLengths)
-                {
-                    pKeyLengths->append(matchKeyLength);
-                }
             }
             continue;
         }
@@ -1012,17 +1008,13 @@ void AbstractContainerTreeNode::FindNodesMatchingXPath(const AbstractContainerXP
 }
 
 bool AbstractContainerTreeNode::Collect(const AbstractContainerXPath& rPath, bool create, NodeList& rNodes,
-                                        qint64& rKeyText, bool& rCreated, QList<qint64>* pKeyLengths)
+                                        qint64& rKeyText, bool& rCreated)
 {
     rNodes.clear();
     rKeyText = 0;
     rCreated = false;
     AbstractContainerAtom* noAtom = nullptr;
-    if (pKeyLengths)
-    {
-        pKeyLengths->clear();
-    }
-    return Resolve(rPath, 0, create, nullptr, &rNodes, &rKeyText, noAtom, &rCreated, nullptr, pKeyLengths);
+    return Resolve(rPath, 0, create, nullptr, &rNodes, &rKeyText, noAtom, &rCreated);
 }
 
 void AbstractContainerTreeNode::FindAllNodes(ResultMap& rResult) const
@@ -1048,8 +1040,7 @@ void AbstractContainerTreeNode::FindAllNodes(const AbstractContainerXPath& rPref
     }
 }
 
-bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys,
-                                           QList<qint64>* pKeyLengths) const
+bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys) const
 {
     // FindAllNodes keys give a level an index only where the name is shared. Their text order is
     // not always depth first ("/a", "/a-1", "/a/b"), so each child comes twice among its
@@ -1103,10 +1094,6 @@ bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, Q
         const bool write = pass == 1;
         rNodes.clear();
         rKeyText = 0;
-        if (pKeyLengths)
-        {
-            pKeyLengths->clear();
-        }
         qint64 text = 0;
         QString key;
         std::vector<Frame> frames;
@@ -1136,10 +1123,6 @@ bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, Q
             }
             rNodes.append(const_cast<AbstractContainerTreeNode*>(item.node));
             rKeyText += canonicalLength;
-            if (pKeyLengths)
-            {
-                pKeyLengths->append(canonicalLength);
-            }
             text += length;
             if (write)
             {
@@ -1307,6 +1290,17 @@ QString AbstractContainerTreeNode::GetAllNodesKey() const
         AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, node->GetKeyIndex());
     }
     return text;
+}
+
+qint64 AbstractContainerTreeNode::GetCanonicalPathLength() const
+{
+    qint64 length = 0;
+    for (const AbstractContainerTreeNode* node = this; node->mpParent; node = node->mpParent)
+    {
+        // "/", the name, "[", ten digits and "]"
+        length += node->mName.size() + 13;
+    }
+    return length;
 }
 
 int AbstractContainerTreeNode::GetKeyIndex() const

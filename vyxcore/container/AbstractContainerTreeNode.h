@@ -94,22 +94,22 @@ public:
     AbstractContainerXPath GetXPath() const;
     // The canonical text of GetXPath(); empty for a root.
     QString GetCanonicalPath() const;
+    // Its length, without writing it.
+    qint64 GetCanonicalPathLength() const;
     // The key FindAllNodes gives this node below its root.
     QString GetAllNodesKey() const;
     // The index that key gives this node's level: -1 when no sibling shares its name.
     int GetKeyIndex() const;
 
     // The container's resolution: the matches in the order of their canonical texts, and the
-    // length of those texts in all (with pKeyLengths each), without writing them. False when a
-    // creating walk went beyond the limits and made nothing; rCreated tells whether nodes were
-    // made.
+    // length of those texts in all, without writing them. False when a creating walk went beyond
+    // the limits and made nothing; rCreated tells whether nodes were made.
     bool Collect(const AbstractContainerXPath& rPath, bool create, NodeList& rNodes, qint64& rKeyText,
-                 bool& rCreated, QList<qint64>* pKeyLengths = nullptr);
+                 bool& rCreated);
     // Every node below this one in the order of their FindAllNodes keys, with the length of their
-    // canonical texts in all (with pKeyLengths each); with pKeys also those keys, unless their
-    // text would pass the limit (then false and no keys).
-    bool CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys,
-                    QList<qint64>* pKeyLengths = nullptr) const;
+    // canonical texts in all; with pKeys also those keys, unless their text would pass the limit
+    // (then false and no keys).
+    bool CollectAll(NodeList& rNodes, qint64& rKeyText, QStringList* pKeys) const;
     // Destroys nodes of which none lies below another, one pass over each parent's children.
     static void RemoveAll(const NodeList& rNodes);
 
@@ -189,8 +189,7 @@ private:
     // matches in key order and rKeyText the length of their keys.
     bool Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel, bool create,
                  ResultMap* pResult, NodeList* pNodes, qint64* pKeyText, AbstractContainerAtom*& rpAtom,
-                 bool* pCreated, AbstractContainerAtom** ppDisplaced = nullptr,
-                 QList<qint64>* pKeyLengths = nullptr);
+                 bool* pCreated, AbstractContainerAtom** ppDisplaced = nullptr);
     // The number of nodes a creating walk would make, or -1 beyond the limits.
     qint64 CountNodesToCreate(const AbstractContainerXPath& rPath, unsigned int startLevel) const;
     void CollectMatches(const AbstractContainerXPath& rPath, unsigned int level, bool create,
