@@ -462,6 +462,13 @@ TEST(ContainerHooksThatDestroy, AtomDestructorsSeeAConsistentTree)
         {"RemoveAtoms of namesakes, one destructor removes their parent",
          [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g/s/a")); }, 5,
          [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
+        {"RemoveAtoms of one item of a longer list, its destructor removes the top node",
+         [](std::unique_ptr<AbstractContainer>& rModel)
+         {
+             rModel->GetOrCreateAllMatchingNames(QStringLiteral("g/s/a[40]"));
+             rModel->RemoveAtoms(QStringLiteral("g/s/a[0]"));
+         },
+         5, [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
         {"RemoveAllAtoms",
          [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5, nothing, 0},
         {"RemoveAllAtoms, one destructor empties the container again",
