@@ -7,9 +7,11 @@
 #include "vyxcore/container/AbstractContainerAtomTextual.h"
 
 #include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace VyxCore
 {
@@ -39,7 +41,7 @@ bool IsSettableParameter(AtomParameter parameter)
 } // namespace
 
 AbstractContainer::AbstractContainer()
-    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0),
+    : mpRootNode(new (std::nothrow) AbstractContainerTreeNode(QString())), mCacheStructure(0), mCacheBytes(0),
       mLastValid(false)
 {
 }
@@ -48,13 +50,22 @@ AbstractContainer::~AbstractContainer()
 {
     QMutexLocker locker(&mMutex);
     ClearCallbacks();
-    AbstractContainerTreeNode::Remove(mpRootNode);
+    // The tree is out of the container before its atoms are destroyed; an atom's destructor that
+    // empties the container again leaves a new root behind, which goes as well.
+    while (mpRootNode)
+    {
+        AbstractContainerTreeNode* root = mpRootNode;
+        mpRootNode = nullptr;
+        ClearMatchCache();
+        delete root;
+    }
     ClearMatchCache();
 }
 
 void AbstractContainer::ClearMatchCache() const
 {
     mMatchCache.clear();
+    mCacheBytes = 0;
     mLastValid = false;
     mLastPath.clear();
     mLastMatches = Matches();
@@ -159,9 +170,55 @@ AbstractContainer::Matches AbstractContainer::Find(const QString& rPath, bool al
     found.complete = create;
     if (!create || !found.nodes.isEmpty())
     {
-        mMatchCache.insert(rPath, found);
+        // the text, the list and the entry itself
+        const qint64 bytes = 2 * qint64(rPath.size()) + 8 * qint64(found.nodes.size()) + 128;
+        if (bytes <= kMatchCacheBytes)
+        {
+            if (mCacheBytes + bytes > kMatchCacheBytes)
+            {
+                ClearMatchCache();
+            }
+            mMatchCache.insert(rPath, found);
+            mCacheBytes += bytes;
+        }
     }
     return found;
+}
+
+qint64 AbstractContainer::KeyTextOfAtoms(const Matches& rMatches, bool untilNoAtom)
+{
+    // the keys of all matches are within the limit, so those of their atoms are
+    if (rMatches.keyText <= AbstractContainerTreeNode::kMaxAnswerText)
+    {
+        return rMatches.keyText;
+    }
+    // A key is its parent's and one level: a parent's length is found once, so many matches
+    // below a few deep parents cost one walk up each.
+    QHash<const AbstractContainerTreeNode*, qint64> parents;
+    qint64 text = 0;
+    for (const AbstractContainerTreeNode* node : rMatches.nodes)
+    {
+        if (!node->GetAtom())
+        {
+            if (untilNoAtom)
+            {
+                break;
+            }
+            continue;
+        }
+        const AbstractContainerTreeNode* parent = node->GetParent();
+        auto known = parents.constFind(parent);
+        if (known == parents.constEnd())
+        {
+            known = parents.insert(parent, parent->GetCanonicalPathLength());
+        }
+        text += *known + 13 + node->GetName().size();
+        if (text > AbstractContainerTreeNode::kMaxAnswerText)
+        {
+            break;
+        }
+    }
+    return text;
 }
 
 QStringList AbstractContainer::NamesOf(const QString& rPath, bool allWhenEmpty, bool create) const
@@ -430,10 +487,13 @@ bool AbstractContainer::SetAtom(const QString& rPath, AbstractContainerAtom* pAt
     // the path may reach no node (an empty last level, an index beyond the limit); the atom is
     // then still the caller's and must not be reported as taken. The atom a node held before is
     // destroyed.
-    const bool placed =
-        mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom) && pAtom->GetTreeNode();
+    AbstractContainerAtom* displaced = nullptr;
+    const bool placed = mpRootNode->SetAtomsFromXPath(AbstractContainerXPath(rPath), pAtom, displaced) &&
+                        pAtom->GetTreeNode();
     const QList<QVariant> current = pAtom->GetState(CurrentState);
     ClearMatchCache();
+    // its destructor may change the tree, even remove the new atom: nothing of either is read after
+    delete displaced;
     OnAtomChanged(rPath, current, current);
     return placed;
 }
@@ -452,8 +512,12 @@ bool AbstractContainer::RemoveAtoms(const QString& rPath)
 void AbstractContainer::RemoveAllAtoms()
 {
     QMutexLocker locker(&mMutex);
-    AbstractContainerTreeNode::Remove(mpRootNode);
+    // the new root is in place before the old tree's atoms are destroyed, since their destructors
+    // may use the container
+    AbstractContainerTreeNode* old = mpRootNode;
     mpRootNode = new (std::nothrow) AbstractContainerTreeNode(QString());
+    ClearMatchCache();
+    delete old;
     ClearMatchCache();
 }
 
@@ -517,7 +581,7 @@ bool AbstractContainer::SetAtomParameter(AtomParameter parameter, const QString&
     }
     const Matches matches = Find(rPath, true, false);
     // beyond the limit the atoms would hand out gigabytes of path texts
-    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
+    if (matches.nodes.isEmpty() || KeyTextOfAtoms(matches, true) > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 330, "SetAtomParameter",
                QStringLiteral("SetAtomParameter(%1, \"%2\") could not find atom with that name.")
@@ -559,7 +623,7 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
 {
     QMutexLocker locker(&mMutex);
     const Matches matches = Find(rPath, true, false);
-    if (matches.nodes.isEmpty() || matches.keyText > AbstractContainerTreeNode::kMaxAnswerText)
+    if (matches.nodes.isEmpty() || KeyTextOfAtoms(matches, false) > AbstractContainerTreeNode::kMaxAnswerText)
     {
         Record(2, 376, "PerformAtomsAction",
                QStringLiteral("PerformAtomsAction(%1, \"%2\") could not find atom with that name.")
@@ -589,18 +653,159 @@ bool AbstractContainer::PerformAtomsAction(AtomAction action, const QString& rPa
     return result;
 }
 
+namespace
+{
+
+// What a sync takes of one source atom: its kind, its defaults and its ranges.
+struct SyncedAtom
+{
+    QString kind;
+    QList<QVariant> defaults;
+    QVariant minimum;
+    QVariant maximum;
+    QVariant minimumReal;
+    QVariant maximumReal;
+    QVariant maximumLength;
+    QRegularExpression expression;
+};
+
+SyncedAtom ReadSyncedAtom(const AbstractContainerAtom& rSource)
+{
+    SyncedAtom read;
+    read.kind = rSource.GetAtomType();
+    read.defaults = rSource.GetState(DefaultState);
+    read.minimum = rSource.GetAtomParameter(ParameterMin, QVariant());
+    read.maximum = rSource.GetAtomParameter(ParameterMax, QVariant());
+    read.minimumReal = rSource.GetAtomParameter(ParameterMinReal, QVariant());
+    read.maximumReal = rSource.GetAtomParameter(ParameterMaxReal, QVariant());
+    read.maximumLength = rSource.GetAtomParameter(ParameterMaxLength, QVariant());
+    read.expression = rSource.GetAtomParameter(ParameterRegExp, QVariant()).value<QRegularExpression>();
+    return read;
+}
+
+// A new atom of the source's kind for this model; null when it could not be allocated.
+AbstractContainerAtom* MakeSyncedAtom(ModelInterface* pModel, const SyncedAtom& rRead)
+{
+    const QVariant first = rRead.defaults.first();
+    if (rRead.kind == QLatin1String("AtomBoolean"))
+    {
+        return new (std::nothrow) AbstractContainerAtomBoolean(pModel, first.toBool());
+    }
+    if (rRead.kind == QLatin1String("AtomNumeric"))
+    {
+        return new (std::nothrow)
+            AbstractContainerAtomNumeric(pModel, first.toInt(), rRead.minimum.toInt(), rRead.maximum.toInt());
+    }
+    if (rRead.kind == QLatin1String("AtomReal"))
+    {
+        return new (std::nothrow) AbstractContainerAtomReal(pModel, first.toDouble(), rRead.minimumReal.toDouble(),
+                                                            rRead.maximumReal.toDouble());
+    }
+    if (rRead.kind == QLatin1String("AtomTextual"))
+    {
+        return new (std::nothrow) AbstractContainerAtomTextual(pModel, first.toString(), QStringList(),
+                                                               rRead.maximumLength.toInt(), rRead.expression);
+    }
+    return new (std::nothrow) AbstractContainerAtom(pModel, rRead.defaults);
+}
+
+// One node of the other container as a sync copies it: its level of the key, the node above it
+// (an earlier entry, -1 for a child of the root) and its atom's place among the atoms read, -1
+// for none. Keys are written from these one at a time, so a deep tree is not copied as text.
+struct SyncedNode
+{
+    qsizetype parent;
+    QString name;
+    int index;
+    qsizetype atom;
+};
+
+QString SyncedKey(const std::vector<SyncedNode>& rNodes, qsizetype position)
+{
+    QVarLengthArray<qsizetype, 16> chain;
+    for (qsizetype at = position; at >= 0; at = rNodes[size_t(at)].parent)
+    {
+        chain.append(at);
+    }
+    QString key;
+    for (qsizetype i = chain.size(); i-- > 0;)
+    {
+        const SyncedNode& node = rNodes[size_t(chain[i])];
+        key += QLatin1Char('/');
+        AbstractContainerXPath::AppendCanonicalLevel(key, node.name, node.index);
+    }
+    return key;
+}
+
+} // namespace
+
 void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther)
 {
+    if (&rOther == this)
+    {
+        SyncAtomsInformationFromItself();
+        return;
+    }
+    // The other container is read under its own lock, and released before this one is taken:
+    // holding both could deadlock against a sync the other way round on another thread, and this
+    // container's hooks run without the other's lock.
+    std::vector<SyncedNode> nodes;
+    std::vector<SyncedAtom> atoms;
+    {
+        QMutexLocker otherLocker(&rOther.mMutex);
+        if (!rOther.mpRootNode)
+        {
+            return;
+        }
+        NodeList all;
+        qint64 keyText = 0;
+        rOther.mpRootNode->CollectAll(all, keyText, nullptr);
+        // a node comes after the node above it
+        QHash<const AbstractContainerTreeNode*, qsizetype> positions;
+        positions.reserve(all.size());
+        nodes.reserve(size_t(all.size()));
+        for (const AbstractContainerTreeNode* node : std::as_const(all))
+        {
+            const AbstractContainerAtom* source = node->GetAtom();
+            positions.insert(node, qsizetype(nodes.size()));
+            nodes.push_back({positions.value(node->GetParent(), -1), node->GetName(), node->GetKeyIndex(),
+                             source ? qsizetype(atoms.size()) : -1});
+            if (source)
+            {
+                atoms.push_back(ReadSyncedAtom(*source));
+            }
+        }
+    }
     QMutexLocker locker(&mMutex);
-    if (!mpRootNode || !rOther.mpRootNode)
+    for (qsizetype position = 0; position < qsizetype(nodes.size()); ++position)
+    {
+        const qsizetype read = nodes[size_t(position)].atom;
+        // a hook may have emptied the container for good
+        if (read < 0 || !mpRootNode)
+        {
+            continue;
+        }
+        AbstractContainerAtom* atom = MakeSyncedAtom(this, atoms[size_t(read)]);
+        if (atom && !SetAtom(SyncedKey(nodes, position), atom))
+        {
+            // not taken: still ours
+            delete atom;
+        }
+    }
+}
+
+void AbstractContainer::SyncAtomsInformationFromItself()
+{
+    QMutexLocker locker(&mMutex);
+    if (!mpRootNode)
     {
         return;
     }
     NodeList nodes;
     qint64 keyText = 0;
-    rOther.mpRootNode->CollectAll(nodes, keyText, nullptr);
-    // this container's hooks run in SetAtom and may change either tree (the other may be this
-    // one): the sources are held, and each is read before its atom is placed
+    mpRootNode->CollectAll(nodes, keyText, nullptr);
+    // the hooks run in SetAtom and may change the tree: the sources are held, and each is read
+    // before its atom is placed
     const AbstractContainerTreeNode::HeldNodes sources(nodes);
     nodes.clear();
     for (qsizetype position = 0; position < sources.Size(); ++position)
@@ -611,40 +816,9 @@ void AbstractContainer::SyncAtomsInformationFrom(const AbstractContainer& rOther
         {
             continue;
         }
-        const QString kind = source->GetAtomType();
-        const QList<QVariant> defaults = source->GetState(DefaultState);
-        const QVariant first = defaults.first();
-        AbstractContainerAtom* atom = nullptr;
-        if (kind == QLatin1String("AtomBoolean"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomBoolean(this, first.toBool());
-        }
-        else if (kind == QLatin1String("AtomNumeric"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomNumeric(
-                this, first.toInt(), source->GetAtomParameter(ParameterMin, QVariant()).toInt(),
-                source->GetAtomParameter(ParameterMax, QVariant()).toInt());
-        }
-        else if (kind == QLatin1String("AtomReal"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomReal(
-                this, first.toDouble(), source->GetAtomParameter(ParameterMinReal, QVariant()).toDouble(),
-                source->GetAtomParameter(ParameterMaxReal, QVariant()).toDouble());
-        }
-        else if (kind == QLatin1String("AtomTextual"))
-        {
-            atom = new (std::nothrow) AbstractContainerAtomTextual(
-                this, first.toString(), QStringList(),
-                source->GetAtomParameter(ParameterMaxLength, QVariant()).toInt(),
-                source->GetAtomParameter(ParameterRegExp, QVariant()).value<QRegularExpression>());
-        }
-        else
-        {
-            atom = new (std::nothrow) AbstractContainerAtom(this, defaults);
-        }
+        AbstractContainerAtom* atom = MakeSyncedAtom(this, ReadSyncedAtom(*source));
         if (atom && !SetAtom(node->GetAllNodesKey(), atom))
         {
-            // not taken: still ours
             delete atom;
         }
     }

@@ -17,6 +17,9 @@ class AbstractContainer : public ModelInterface
 public:
     typedef AbstractContainerTreeNode::ResultMap ResultMap;
 
+    // What the match cache of one container holds at most.
+    static const qint64 kMatchCacheBytes = qint64(32) << 20;
+
     AbstractContainer();
     ~AbstractContainer() override;
 
@@ -47,7 +50,8 @@ public:
     QStringList GetAllNames() const;
     QStringList SortNames() const;
     static bool HasWildcard(const QString& rPath);
-    // New atoms of the other container's kinds at its paths, from its defaults and ranges.
+    // New atoms of the other container's kinds at its paths, from its defaults and ranges. The
+    // other container is read under its own lock first, then this one is changed under its lock.
     void SyncAtomsInformationFrom(const AbstractContainer& rOther);
 
     static QString StateName(AbstractContainerAtomState state);
@@ -73,6 +77,12 @@ private:
     bool SetMatches(const QString& rPath, AbstractContainerAtomState state, const QList<QVariant>& rProposed,
                     const QVariant& rValue, int index, bool singleValue);
     void ClearMatchCache() const;
+    // The length of the keys a walk over these matches hands out: only atoms are told theirs; a
+    // walk that stops at the first match without atom hands out none after it.
+    static qint64 KeyTextOfAtoms(const Matches& rMatches, bool untilNoAtom);
+    // The sync from this container itself: sources are read as the walk reaches them, and those
+    // a hook removed are passed over.
+    void SyncAtomsInformationFromItself();
     // The canonical texts of the matches (FindAllNodes keys for all nodes); empty when their text
     // would pass the limit of one answer.
     QStringList NamesOf(const QString& rPath, bool allWhenEmpty, bool create) const;
@@ -82,6 +92,9 @@ private:
     // trees' structure count was mCacheStructure
     mutable QHash<QString, Matches> mMatchCache;
     mutable quint64 mCacheStructure;
+    // the bytes the cache's texts and matches take, about; it is emptied before it would hold
+    // more than kMatchCacheBytes, and a larger entry is not kept
+    mutable qint64 mCacheBytes;
     // the entry last looked up, kept aside for a caller that reads and then sets one path; part
     // of the cache and emptied with it
     mutable QString mLastPath;

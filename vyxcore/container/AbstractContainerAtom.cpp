@@ -5,6 +5,7 @@
 #include "vyxcore/container/ModelInterface.h"
 
 #include <limits>
+#include <new>
 
 namespace VyxCore
 {
@@ -284,30 +285,44 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QVa
         {
             values = *list;
         }
-        if (index >= mMaxNumberStateValues && index >= values.size())
+        // A padded list that could never be stored is not built (an index near INT_MAX would
+        // not fit in memory), nor one beyond the largest list kept, whatever the maximum says.
+        if ((index >= mMaxNumberStateValues && index >= values.size()) || index > kMaxValueIndex)
         {
-            // The padded list could never be stored, so it is not built (an index near INT_MAX
-            // would not fit in memory); the change is announced as for any list too long to store.
-            const QList<QVariant> oldValues = mCurrentValues;
-            AfterStateChange(oldValues, state);
-            return true;
+            return AnnounceUnstored(state);
         }
     }
     const qsizetype position = index == -1 ? 0 : qMax(index, 0);
-    if (values.size() < position + 1)
+    try
     {
-        values.reserve(position + 1);
-        while (values.size() < position)
+        if (values.size() < position + 1)
         {
-            values.append(EmptyValue());
+            values.reserve(position + 1);
+            while (values.size() < position)
+            {
+                values.append(EmptyValue());
+            }
+            values.append(rValue);
         }
-        values.append(rValue);
+        else
+        {
+            values[position] = rValue;
+        }
     }
-    else
+    catch (const std::bad_alloc&)
     {
-        values[position] = rValue;
+        return AnnounceUnstored(state);
     }
     return SetState(state, values);
+}
+
+bool AbstractContainerAtom::AnnounceUnstored(AbstractContainerAtomState state)
+{
+    // as for any list too long to store: nothing changes, the change is announced, the answer is
+    // true
+    const QList<QVariant> oldValues = mCurrentValues;
+    AfterStateChange(oldValues, state);
+    return true;
 }
 
 bool AbstractContainerAtom::SetAllStatesWithoutChangeNotification(const QList<QVariant>& rValues)
@@ -504,17 +519,24 @@ bool AbstractContainerAtom::ValuePasses(const QVariant& rValue) const
 
 void AbstractContainerAtom::ValidateState(QList<QVariant>& rValues) const
 {
-    qsizetype position = 0;
-    while (position < rValues.size() && rValues.size() < mMaxNumberStateValues)
+    // A list that is not shorter than the maximum is not examined; one that is stays so while
+    // values go, so every value is examined once. The values that pass move up in one pass: a
+    // removal at a time would cost the square of a long list.
+    if (rValues.size() < mMaxNumberStateValues)
     {
-        if (ValuePasses(rValues.at(position)))
+        qsizetype kept = 0;
+        for (qsizetype position = 0; position < rValues.size(); ++position)
         {
-            ++position;
+            if (ValuePasses(rValues.at(position)))
+            {
+                if (kept != position)
+                {
+                    rValues[kept] = rValues.at(position);
+                }
+                ++kept;
+            }
         }
-        else
-        {
-            rValues.removeAt(position);
-        }
+        rValues.resize(kept);
     }
     if (rValues.isEmpty())
     {

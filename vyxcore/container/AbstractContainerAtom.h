@@ -47,8 +47,12 @@ public:
     bool SetState(AbstractContainerAtomState state, const QList<QVariant>& rValues);
     // Index -1 makes the state the one value; 0 or more replaces that position, padding with
     // empty texts before it. An index at or beyond the maximum number of values (and the list's
-    // length) is not padded to: nothing is stored, the change is announced and the answer is true.
+    // length), or beyond kMaxValueIndex, is not padded to: nothing is stored, the change is
+    // announced and the answer is true; the same when the padded list cannot be allocated.
     bool SetState(AbstractContainerAtomState state, const QVariant& rValue, int index);
+    // The largest index a single value is set at: a state holds at most 1,048,576 values that
+    // way, whatever its maximum number of values allows.
+    static const int kMaxValueIndex = (1 << 20) - 1;
     bool SetAllStatesWithoutChangeNotification(const QList<QVariant>& rValues);
 
     bool SetAtomParameter(AtomParameter parameter, const QVariant& rValue);
@@ -105,6 +109,7 @@ private:
     // The atom's OnAtomChanged, then the model's "PostSet" callbacks.
     void Announce(const QString& rPath, const QList<QVariant>& rOldValues);
     void ResetParameters();
+    bool AnnounceUnstored(AbstractContainerAtomState state);
     void SetInitialStates(const QList<QVariant>& rValues);
     void SyncFrom(const AbstractContainerAtom& rOther);
 

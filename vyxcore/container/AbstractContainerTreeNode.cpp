@@ -47,9 +47,29 @@ LiveNodes& Live()
     return live;
 }
 
-// Path texts up to this length are kept by their node; longer ones are written when asked for,
-// so that many deep nodes do not each keep a copy of a long text.
+// Atoms ask for their path several times on every change. A node keeps its own path text when it
+// is short, no larger than the node itself, so what reads leave behind stays in proportion to the
+// tree; beyond that only the last text written is kept, one per thread, up to kKeptPathText.
+const qsizetype kKeptNodePathText = 128;
 const qsizetype kKeptPathText = 1024;
+
+// set once the thread's kept text is gone, for nodes destroyed after it at the thread's end
+thread_local bool tLastPathGone = false;
+
+struct LastPath
+{
+    ~LastPath() { tLastPathGone = true; }
+    quint64 serial = 0;
+    quint64 structure = 0;
+    QString text;
+};
+
+// Null at the thread's end. Nodes of different containers may live on different threads.
+LastPath* KeptLastPath()
+{
+    thread_local LastPath last;
+    return tLastPathGone ? nullptr : &last;
+}
 
 // Plain text order of "name" followed by a short suffix, for two such texts, without writing
 // them: names of one run of namesakes share their text and are compared by suffix alone.
@@ -205,19 +225,39 @@ AbstractContainerTreeNode::~AbstractContainerTreeNode()
         const std::lock_guard<std::mutex> lock(live.mutex);
         live.serials.remove(mSerial);
     }
-    delete mpAtom;
-    mpAtom = nullptr;
-    // The subtree goes without recursion, so a tree of any depth can be destroyed: every node is
-    // emptied of its children before it is deleted.
-    NodeList pending;
-    pending.swap(mChildren);
-    mChildrenCache.clear();
-    while (!pending.isEmpty())
+    // Everything below is unlinked before anything is destroyed: an atom's destructor may ask
+    // the model for its path or change the tree, and then finds neither itself nor a node that is
+    // half gone. The subtree goes without recursion, so a tree of any depth can be destroyed.
+    NodeList below;
+    std::vector<AbstractContainerAtom*> atoms;
+    auto unlink = [&](AbstractContainerTreeNode* node)
     {
-        AbstractContainerTreeNode* node = pending.takeLast();
-        pending.append(node->mChildren);
+        if (node->mpAtom)
+        {
+            node->mpAtom->SetTreeNode(nullptr);
+            atoms.push_back(node->mpAtom);
+            node->mpAtom = nullptr;
+        }
+        for (AbstractContainerTreeNode* child : std::as_const(node->mChildren))
+        {
+            child->mpParent = nullptr;
+            below.append(child);
+        }
         node->mChildren.clear();
         node->mChildrenCache.clear();
+    };
+    unlink(this);
+    for (qsizetype i = 0; i < below.size(); ++i)
+    {
+        unlink(below.at(i));
+    }
+    for (AbstractContainerAtom* atom : atoms)
+    {
+        delete atom;
+    }
+    // each holds nothing any more
+    for (AbstractContainerTreeNode* node : std::as_const(below))
+    {
         delete node;
     }
 }
@@ -247,17 +287,28 @@ AbstractContainerTreeNode* AbstractContainerTreeNode::Make(const QString& rName,
 
 void AbstractContainerTreeNode::SetAtom(AbstractContainerAtom* pAtom)
 {
+    delete ExchangeAtom(pAtom);
+}
+
+AbstractContainerAtom* AbstractContainerTreeNode::ExchangeAtom(AbstractContainerAtom* pAtom)
+{
     if (pAtom == mpAtom)
     {
         // the node keeps what it holds instead of deleting it under the caller
-        return;
+        return nullptr;
     }
-    delete mpAtom;
+    // the old atom leaves the tree before its destructor can run
+    AbstractContainerAtom* old = mpAtom;
+    if (old)
+    {
+        old->SetTreeNode(nullptr);
+    }
     mpAtom = pAtom;
     if (mpAtom)
     {
         mpAtom->SetTreeNode(this);
     }
+    return old;
 }
 
 AbstractContainerTreeNode* AbstractContainerTreeNode::GetChild(int position) const
@@ -433,6 +484,7 @@ bool AbstractContainerTreeNode::RemoveChildAndAtoms(int position)
     {
         AbstractContainerTreeNode* child = mChildren.takeAt(position);
         CacheRemoved(child);
+        child->mpParent = nullptr;
         delete child;
     }
     return true;
@@ -459,17 +511,19 @@ bool AbstractContainerTreeNode::Remove(AbstractContainerTreeNode*& rpNode)
     {
         return false;
     }
-    AbstractContainerTreeNode* parent = rpNode->mpParent;
-    const qsizetype position = parent ? parent->mChildren.indexOf(rpNode) : -1;
+    // the caller's pointer is cleared before any destructor runs
+    AbstractContainerTreeNode* node = rpNode;
+    rpNode = nullptr;
+    AbstractContainerTreeNode* parent = node->mpParent;
+    const qsizetype position = parent ? parent->mChildren.indexOf(node) : -1;
     if (position >= 0)
     {
         parent->RemoveChildAndAtoms(int(position));
     }
     else
     {
-        delete rpNode;
+        delete node;
     }
-    rpNode = nullptr;
     return true;
 }
 
@@ -753,7 +807,8 @@ void AbstractContainerTreeNode::CollectMatches(const AbstractContainerXPath& rPa
 
 bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel,
                                         bool create, ResultMap* pResult, NodeList* pNodes, qint64* pKeyText,
-                                        AbstractContainerAtom*& rpAtom, bool* pCreated)
+                                        AbstractContainerAtom*& rpAtom, bool* pCreated,
+                                        AbstractContainerAtom** ppDisplaced)
 {
     const unsigned int levels = rPath.GetNumLevels();
     if (startLevel >= levels)
@@ -796,6 +851,7 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
                                                          rPath.LevelIndex(level));
         }
     }
+    AbstractContainerAtom* displaced = nullptr;
     std::vector<Frame> frames;
     frames.push_back({this, startLevel, {}, 0, keyLength});
     frames.back().node->CollectMatches(rPath, startLevel, create, frames.back().matches);
@@ -832,7 +888,8 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
         }
         if (frame.next == 0 && last && rpAtom && !frame.matches.empty())
         {
-            frame.matches.front().node->SetAtom(rpAtom);
+            // the atom it replaces is destroyed after the walk, which its destructor might upset
+            displaced = frame.matches.front().node->ExchangeAtom(rpAtom);
             rpAtom = nullptr;
         }
         if (frame.next >= frame.matches.size())
@@ -865,6 +922,14 @@ bool AbstractContainerTreeNode::Resolve(const AbstractContainerXPath& rPath, uns
         // frame is not used past this point: the push may move it
         frames.push_back({match.node, next, {}, 0, matchKeyLength});
         frames.back().node->CollectMatches(rPath, next, create, frames.back().matches);
+    }
+    if (ppDisplaced)
+    {
+        *ppDisplaced = displaced;
+    }
+    else
+    {
+        delete displaced;
     }
     return true;
 }
@@ -908,11 +973,22 @@ void AbstractContainerTreeNode::CreateEmptyTreeNodes(const AbstractContainerXPat
 bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& rPath,
                                                   AbstractContainerAtom* pAtom)
 {
+    AbstractContainerAtom* displaced = nullptr;
+    const bool placed = SetAtomsFromXPath(rPath, pAtom, displaced);
+    delete displaced;
+    return placed;
+}
+
+bool AbstractContainerTreeNode::SetAtomsFromXPath(const AbstractContainerXPath& rPath,
+                                                  AbstractContainerAtom* pAtom,
+                                                  AbstractContainerAtom*& rpDisplaced)
+{
+    rpDisplaced = nullptr;
     if (rPath.GetNumLevels() == 0)
     {
         return false;
     }
-    Resolve(rPath, 0, true, nullptr, nullptr, nullptr, pAtom, nullptr);
+    Resolve(rPath, 0, true, nullptr, nullptr, nullptr, pAtom, nullptr, &rpDisplaced);
     return true;
 }
 
@@ -1061,9 +1137,31 @@ bool AbstractContainerTreeNode::CollectAll(NodeList& rNodes, qint64& rKeyText, Q
     return true;
 }
 
+void AbstractContainerTreeNode::TakeChild(AbstractContainerTreeNode* pChild)
+{
+    // the child has as many namesakes in front of it as its index, so it is not found earlier
+    qsizetype position = -1;
+    for (qsizetype k = pChild->mIndexInName; k < mChildren.size(); ++k)
+    {
+        if (mChildren.at(k) == pChild)
+        {
+            position = k;
+            break;
+        }
+    }
+    if (position < 0)
+    {
+        position = mChildren.indexOf(pChild);
+    }
+    if (position >= 0)
+    {
+        mChildren.removeAt(position);
+        CacheRemoved(pChild);
+    }
+}
+
 void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
 {
-    NodeList parents;
     NodeList doomed;
     for (AbstractContainerTreeNode* node : rNodes)
     {
@@ -1073,12 +1171,36 @@ void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
         }
         node->mDoomed = true;
         doomed.append(node);
-        if (node->mpParent && (parents.isEmpty() || parents.constLast() != node->mpParent))
-        {
-            parents.append(node->mpParent);
-        }
     }
-    // each parent keeps the rest of its children in order and numbers them again, once
+    // A few children of a long list are taken out one by one: the list and their namesakes
+    // move up, which costs about a copy of the list. More of them, and each parent keeps the
+    // rest of its children in order and numbers them again, once.
+    NodeList parents;
+    for (qsizetype first = 0; first < doomed.size();)
+    {
+        AbstractContainerTreeNode* parent = doomed.at(first)->mpParent;
+        qsizetype end = first + 1;
+        while (end < doomed.size() && doomed.at(end)->mpParent == parent)
+        {
+            ++end;
+        }
+        if (parent)
+        {
+            const qsizetype count = end - first;
+            if (count <= kFewRemoved && count * kFewRemoved < parent->mChildren.size())
+            {
+                for (qsizetype k = first; k < end; ++k)
+                {
+                    parent->TakeChild(doomed.at(k));
+                }
+            }
+            else if (parents.isEmpty() || parents.constLast() != parent)
+            {
+                parents.append(parent);
+            }
+        }
+        first = end;
+    }
     for (AbstractContainerTreeNode* parent : parents)
     {
         NodeList kept;
@@ -1101,9 +1223,13 @@ void AbstractContainerTreeNode::RemoveAll(const NodeList& rNodes)
             parent->InitChildrenCache();
         }
     }
-    for (AbstractContainerTreeNode* node : doomed)
+    // all of them are out of the tree before the first atom's destructor runs
+    for (AbstractContainerTreeNode* node : std::as_const(doomed))
     {
         node->mpParent = nullptr;
+    }
+    for (AbstractContainerTreeNode* node : std::as_const(doomed))
+    {
         delete node;
     }
 }
@@ -1122,18 +1248,29 @@ bool AbstractContainerTreeNode::RemoveNodes(const AbstractContainerXPath& rPath)
 QString AbstractContainerTreeNode::GetCanonicalPath() const
 {
     // The same text as GetXPath().ToString(), without building and parsing levels: atoms ask for
-    // it on every change, so a short one is kept until the structure changes anywhere; any is
-    // written straight into a string of the right length.
+    // it several times per change, so the last short one is kept until the structure changes
+    // anywhere; any is written straight into a string of the right length.
     const quint64 structure = StructureCount();
     if (mPathStructure == structure)
     {
         return mPathText;
     }
+    LastPath* last = KeptLastPath();
+    if (last && last->serial == mSerial && last->structure == structure)
+    {
+        return last->text;
+    }
     QString text = BuildCanonicalPath();
-    if (text.size() <= kKeptPathText)
+    if (text.size() <= kKeptNodePathText)
     {
         mPathText = text;
         mPathStructure = structure;
+    }
+    else if (last && text.size() <= kKeptPathText)
+    {
+        last->serial = mSerial;
+        last->structure = structure;
+        last->text = text;
     }
     return text;
 }
@@ -1149,12 +1286,32 @@ QString AbstractContainerTreeNode::GetAllNodesKey() const
     for (qsizetype i = chain.size(); i-- > 0;)
     {
         const AbstractContainerTreeNode* node = chain[i];
-        const auto it = node->mpParent->mChildrenCache.constFind(node->mName);
-        const bool shared = it != node->mpParent->mChildrenCache.constEnd() && it->size() > 1;
         text += QLatin1Char('/');
-        AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, shared ? node->mIndexInName : -1);
+        AbstractContainerXPath::AppendCanonicalLevel(text, node->mName, node->GetKeyIndex());
     }
     return text;
+}
+
+qint64 AbstractContainerTreeNode::GetCanonicalPathLength() const
+{
+    qint64 length = 0;
+    for (const AbstractContainerTreeNode* node = this; node->mpParent; node = node->mpParent)
+    {
+        // "/", the name, "[", ten digits and "]"
+        length += node->mName.size() + 13;
+    }
+    return length;
+}
+
+int AbstractContainerTreeNode::GetKeyIndex() const
+{
+    if (!mpParent)
+    {
+        return -1;
+    }
+    const auto it = mpParent->mChildrenCache.constFind(mName);
+    const bool shared = it != mpParent->mChildrenCache.constEnd() && it->size() > 1;
+    return shared ? mIndexInName : -1;
 }
 
 QString AbstractContainerTreeNode::BuildCanonicalPath() const

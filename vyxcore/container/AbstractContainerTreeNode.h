@@ -34,6 +34,8 @@ public:
 
     // Destroys the atom held so far and links the new one to this node.
     void SetAtom(AbstractContainerAtom* pAtom);
+    // Links the new atom and hands back the one held so far, already out of the tree.
+    AbstractContainerAtom* ExchangeAtom(AbstractContainerAtom* pAtom);
     AbstractContainerAtom* GetAtom() const { return mpAtom; }
     QString GetName() const { return mName; }
     AbstractContainerTreeNode* GetParent() const { return mpParent; }
@@ -80,6 +82,9 @@ public:
     void CreateEmptyTreeNodes(const AbstractContainerXPath& rPath, unsigned int level);
     // Gives the atom to the first node the path reaches; false only for a path without levels.
     bool SetAtomsFromXPath(const AbstractContainerXPath& rPath, AbstractContainerAtom* pAtom);
+    // The same, handing back (out of the tree, not destroyed) the atom the node held before.
+    bool SetAtomsFromXPath(const AbstractContainerXPath& rPath, AbstractContainerAtom* pAtom,
+                           AbstractContainerAtom*& rpDisplaced);
     void FindNodesMatchingXPath(const AbstractContainerXPath& rPath, ResultMap& rResult) const;
     void FindNodesMatchingXPath(const AbstractContainerXPath& rPath, unsigned int level,
                                 ResultMap& rResult) const;
@@ -89,8 +94,12 @@ public:
     AbstractContainerXPath GetXPath() const;
     // The canonical text of GetXPath(); empty for a root.
     QString GetCanonicalPath() const;
+    // Its length, without writing it.
+    qint64 GetCanonicalPathLength() const;
     // The key FindAllNodes gives this node below its root.
     QString GetAllNodesKey() const;
+    // The index that key gives this node's level: -1 when no sibling shares its name.
+    int GetKeyIndex() const;
 
     // The container's resolution: the matches in the order of their canonical texts, and the
     // length of those texts in all, without writing them. False when a creating walk went beyond
@@ -180,7 +189,7 @@ private:
     // matches in key order and rKeyText the length of their keys.
     bool Resolve(const AbstractContainerXPath& rPath, unsigned int startLevel, bool create,
                  ResultMap* pResult, NodeList* pNodes, qint64* pKeyText, AbstractContainerAtom*& rpAtom,
-                 bool* pCreated);
+                 bool* pCreated, AbstractContainerAtom** ppDisplaced = nullptr);
     // The number of nodes a creating walk would make, or -1 beyond the limits.
     qint64 CountNodesToCreate(const AbstractContainerXPath& rPath, unsigned int startLevel) const;
     void CollectMatches(const AbstractContainerXPath& rPath, unsigned int level, bool create,
@@ -192,6 +201,11 @@ private:
     void CacheAdded(AbstractContainerTreeNode* pNode, int position);
     void CacheRemoved(AbstractContainerTreeNode* pNode);
     static void Renumber(NodeList& rNamed, qsizetype from);
+    // Takes one child out of the children and the by-name index, numbering its namesakes after
+    // it again; the child is not destroyed.
+    void TakeChild(AbstractContainerTreeNode* pChild);
+    // RemoveAll takes up to this many children of one parent out one by one
+    static const qsizetype kFewRemoved = 16;
     QString BuildCanonicalPath() const;
     // The dumps, without recursion; false when the text would pass the limit.
     static bool Dump(const AbstractContainerTreeNode* pNode, const QString& rIndent, bool withSelf,

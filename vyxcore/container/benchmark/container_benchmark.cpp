@@ -3,7 +3,8 @@
 // callbacks, and heap bytes per atom; then atoms made and written for 100,000 atoms flat under one
 // node and in groups of 100, which shows how the rates hold as the tree grows. Last, two hostile
 // shapes in milliseconds: walks over 4,000 matches whose callback makes every atom it is told
-// about anew, and reads of a 1,000-level chain ending in 65,536 namesakes.
+// about anew, and reads of a 1,000-level chain ending in 65,536 namesakes. Then the removal of
+// one item of a list of 1,000,000, and the heap left after each of repeated reads of long answers.
 #include "vyxcore/container/AbstractContainer.h"
 #include "vyxcore/container/AbstractContainerCallback.h"
 
@@ -235,6 +236,76 @@ void DeepChainRows()
     std::printf("  (%lld)\n", sink);
 }
 
+// The heap in use, large blocks (which malloc maps on their own) included.
+double HeapMebibytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1 << 20);
+}
+
+void RemovalRows()
+{
+    const int count = 1000000;
+    std::printf("\nremoving one item of a list of %d, milliseconds a call (mean of 20)\n", count);
+    VyxCore::AbstractContainer container;
+    for (int end = 65535;; end += 65536)
+    {
+        const int last = end < count ? end : count - 1;
+        container.SetState(QStringLiteral("list/x[%1]").arg(last), VyxCore::CurrentState, last, -1);
+        if (last == count - 1)
+        {
+            break;
+        }
+    }
+    const int calls = 20;
+    for (const char* pWhere : {"first", "middle", "last"})
+    {
+        qint64 total = 0;
+        for (int call = 0; call < calls; ++call)
+        {
+            const int size = count - call;
+            const int index = pWhere[0] == 'f' ? 0 : (pWhere[0] == 'm' ? size / 2 : size - 1);
+            const QString path = QStringLiteral("list/x[%1]").arg(index);
+            QElapsedTimer timer;
+            timer.start();
+            container.RemoveAtoms(path);
+            total += timer.nsecsElapsed();
+        }
+        const QByteArray what = QByteArray("RemoveAtoms of list/x[...], the ") + pWhere;
+        std::printf("%-44s %10.2f\n", what.constData(), total / 1e6 / calls);
+        // the list is made whole again for the next row
+        container.SetState(QStringLiteral("list/x[%1]").arg(count - 1), VyxCore::CurrentState, 0, -1);
+    }
+}
+
+void LongAnswerRows()
+{
+    const int chains = 8;
+    const int reads = 16;
+    std::printf("\n%d chains of 69 levels ending in x[0..65535]: GetAllMatchingNames of one chain's x\n"
+                "at a time, the answer dropped at once; heap in use after each read, MiB\n",
+                chains);
+    VyxCore::AbstractContainer container;
+    auto chainOf = [](int k) { return QStringLiteral("c%1/").arg(k) + QStringLiteral("d/").repeated(67); };
+    for (int k = 0; k < chains; ++k)
+    {
+        container.SetState(chainOf(k) + QStringLiteral("x[65535]"), VyxCore::CurrentState, 1, -1);
+    }
+    std::printf("%-44s %10.1f\n", "tree made", HeapMebibytes());
+    for (int read = 0; read < reads; ++read)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype names = container.GetAllMatchingNames(chainOf(read % chains) + QStringLiteral("x")).size();
+        const QByteArray what = QStringLiteral("read %1: %2 names in %3 ms")
+                                    .arg(read + 1)
+                                    .arg(names)
+                                    .arg(Milliseconds(timer), 0, 'f', 0)
+                                    .toLatin1();
+        std::printf("%-44s %10.1f\n", what.constData(), HeapMebibytes());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -381,5 +452,7 @@ int main(int argc, char** argv)
 
     RebuildingRows();
     DeepChainRows();
+    RemovalRows();
+    LongAnswerRows();
     return sink == 42 ? 1 : 0;
 }

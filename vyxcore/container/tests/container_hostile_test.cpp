@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 
 using namespace VyxCore;
 
@@ -305,10 +308,11 @@ TEST(ContainerHostileShapes, ManyDeepMatchesAreReadOrRefused)
         EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
         EXPECT_TRUE(model.GetAllMatchingNames(all).isEmpty());
         EXPECT_TRUE(model.GetOrCreateAllMatchingNames(all).isEmpty());
-        EXPECT_FALSE(model.PerformAtomsAction(ActionReset, all));
-        EXPECT_EQ(capture.Records().back().line, 376);
+        // only the one atom among them is told its path: answered
+        capture.Clear();
+        EXPECT_TRUE(model.PerformAtomsAction(ActionReset, all));
         EXPECT_FALSE(model.SetAtomParameter(ParameterMax, all, 9));
-        EXPECT_EQ(capture.Records().back().line, 330);
+        EXPECT_TRUE(capture.Records().empty());
         // one full path is an answer of its own size
         EXPECT_EQ(model.GetAtomParameter(ParameterName, all + QStringLiteral("[65535]"), QVariant())
                       .toString()
@@ -360,14 +364,30 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
         EXPECT_TRUE(deep.GetAllNames().isEmpty());
         EXPECT_TRUE(deep.SortNames().isEmpty());
         EXPECT_TRUE(deep.ToString().isEmpty());
-        // reading and walking every node needs no names
+        // reading and walking every node needs no names, and only the last node's atom is told
+        // its path
         EXPECT_EQ(deep.GetNumberOfAtoms(QString()), levels);
-        // a walk over every node would hand out every full path
-        VyxTest::LogCapture capture;
-        EXPECT_FALSE(deep.PerformAtomsAction(ActionReset, QString()));
-        ASSERT_FALSE(capture.Records().empty());
-        EXPECT_EQ(capture.Records().back().line, 376);
+        EXPECT_TRUE(deep.PerformAtomsAction(ActionReset, QString()));
     }
+
+    // an atom on every level: a walk over every node would hand out every full path
+    const int atLimit = 3100;
+    AbstractContainer everyLevel;
+    for (int level = 1; level <= atLimit; ++level)
+    {
+        ASSERT_TRUE(everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
+    }
+    VyxTest::LogCapture capture;
+    EXPECT_FALSE(everyLevel.PerformAtomsAction(ActionReset, QString()));
+    ASSERT_FALSE(capture.Records().empty());
+    EXPECT_EQ(capture.Records().back().line, 376);
+    EXPECT_FALSE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
+    EXPECT_EQ(capture.Records().back().line, 330);
+    // 3,095 levels come within it
+    everyLevel.RemoveAtoms(QStringLiteral("d/").repeated(3095) + QStringLiteral("d"));
+    ASSERT_EQ(everyLevel.GetNumberOfAtoms(QString()), 3095);
+    EXPECT_TRUE(everyLevel.PerformAtomsAction(ActionReset, QString()));
+    EXPECT_TRUE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
 }
 
 // Removing a long list of namesakes at once costs about one pass over them.
@@ -384,4 +404,323 @@ TEST(ContainerHostileShapes, RemovingALongListOfNamesakes)
     EXPECT_TRUE(model.RemoveAtoms(QStringLiteral("list/x")));
     EXPECT_EQ(model.GetAllNames(), QStringList({"/list", "/list/y"}));
     EXPECT_EQ(model.GetState(QStringLiteral("list/y"), CurrentState), HostileValues({1}));
+}
+
+namespace
+{
+
+// An atom whose destructor asks its model where it is and reads the whole tree, and may run an
+// action on the model as well.
+class PathAskingAtom : public AbstractContainerAtom
+{
+public:
+    PathAskingAtom(ModelInterface* pModel, QStringList& rAsked)
+        : AbstractContainerAtom(pModel, QVariant(1)), mrAsked(rAsked)
+    {
+    }
+    ~PathAskingAtom() override
+    {
+        ModelInterface* model = GetModel();
+        mrAsked.append(model->GetAtomXPathByPointer(this));
+        // every node the model still lists must be readable
+        for (const QString& name : model->GetAllMatchingNames(QString()))
+        {
+            model->GetAtomParameter(ParameterName, name, QVariant());
+        }
+        RunOnce(mInDestructor, model, QString());
+    }
+
+    QStringList& mrAsked;
+    ModelAction mInDestructor;
+};
+
+} // namespace
+
+// Atoms on every level of a subtree ask for their own path while the subtree goes: the nodes
+// are out of the tree and the atoms out of their nodes before any of them is destroyed, so they
+// are told they sit nowhere and the tree they read is whole.
+TEST(ContainerHooksThatDestroy, AtomDestructorsSeeAConsistentTree)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::unique_ptr<AbstractContainer>&)> run;
+        // atoms at g, g/s, g/s/a[0..2] destroyed, in no particular order
+        int destroyed;
+        // the destructor of the atom at g/s/a[0] runs this
+        ModelAction inDestructor;
+        int atomsLeft;
+    };
+    const ModelAction nothing;
+    const QList<Case> cases = {
+        {"RemoveAtoms of the middle node",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g/s")); }, 4,
+         nothing, 1},
+        {"RemoveAtoms of the top node",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g")); }, 5,
+         nothing, 0},
+        {"RemoveAtoms of namesakes, one destructor removes their parent",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAtoms(QStringLiteral("g/s/a")); }, 5,
+         [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
+        {"RemoveAtoms of one item of a longer list, its destructor removes the top node",
+         [](std::unique_ptr<AbstractContainer>& rModel)
+         {
+             rModel->GetOrCreateAllMatchingNames(QStringLiteral("g/s/a[40]"));
+             rModel->RemoveAtoms(QStringLiteral("g/s/a[0]"));
+         },
+         5, [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
+        {"RemoveAllAtoms",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5, nothing, 0},
+        {"RemoveAllAtoms, one destructor empties the container again",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5,
+         [](ModelInterface& rModel, const QString&) { rModel.RemoveAllAtoms(); }, 0},
+        {"the container destroyed",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5, nothing, -1},
+        {"the container destroyed, one destructor empties it and places an atom",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5,
+         [](ModelInterface& rModel, const QString&)
+         {
+             rModel.RemoveAllAtoms();
+             rModel.InitAtom(QStringLiteral("late"), 3, 0, 9);
+         },
+         -1},
+        {"an atom replaced by SetAtom, its destructor removes the new one",
+         [](std::unique_ptr<AbstractContainer>& rModel)
+         { rModel->InitAtom(QStringLiteral("g/s/a[0]"), 7, 0, 9); },
+         1, [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g/s/a[0]")); },
+         4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        QStringList asked;
+        auto model = std::make_unique<AbstractContainer>();
+        for (const char* path : {"g", "g/s", "g/s/a[0]", "g/s/a[1]", "g/s/a[2]"})
+        {
+            PathAskingAtom* atom = new PathAskingAtom(model.get(), asked);
+            if (QLatin1String(path) == QLatin1String("g/s/a[0]"))
+            {
+                atom->mInDestructor = c.inDestructor;
+            }
+            ASSERT_TRUE(model->SetAtom(QString::fromLatin1(path), atom));
+        }
+        c.run(model);
+        EXPECT_EQ(asked.size(), c.destroyed);
+        EXPECT_EQ(asked.count(QString()), asked.size()) << asked.join(QLatin1Char(',')).toStdString();
+        if (model)
+        {
+            EXPECT_EQ(ValidAtoms(*model), c.atomsLeft);
+            model.reset();
+        }
+    }
+}
+
+// A sync reads the other container under that container's lock: one thread keeps changing the
+// source while another syncs from it, and two containers sync from each other at once, each
+// while a third thread changes it. Under AddressSanitizer an unlocked read of the source ends the
+// test; a sync that held both locks at once would hang it.
+TEST(ContainerAcrossThreads, SyncReadsTheOtherContainerUnderItsLock)
+{
+    const int rounds = 300;
+    AbstractContainer first;
+    AbstractContainer second;
+    std::atomic<bool> stop{false};
+    // changes made by the changing threads: each part runs until they have made enough
+    std::atomic<int> changes{0};
+    auto churn = [&stop, &changes](AbstractContainer& rModel, int salt)
+    {
+        for (int i = 0; !stop.load(); ++i, ++changes)
+        {
+            const QString group = QStringLiteral("g%1").arg((i + salt) % 7);
+            rModel.InitAtom(group + QStringLiteral("/x[%1]").arg(i % 40), i, 0, 1000);
+            rModel.InitAtom(group + QStringLiteral("/t"), QStringLiteral("t%1").arg(i), QStringList(), 40,
+                            QRegularExpression());
+            if (i % 25 == 0)
+            {
+                rModel.RemoveAtoms(QStringLiteral("g%1").arg((i + salt + 3) % 7));
+            }
+        }
+    };
+    {
+        // one way: the source changes under the sync
+        std::thread changer(churn, std::ref(second), 0);
+        for (int round = 0; round < rounds || changes.load() < 4000; ++round)
+        {
+            first.SyncAtomsInformationFrom(second);
+        }
+        stop = true;
+        changer.join();
+    }
+    {
+        // both ways at once, each source changing as well
+        stop = false;
+        changes = 0;
+        std::thread changeFirst(churn, std::ref(first), 1);
+        std::thread changeSecond(churn, std::ref(second), 2);
+        std::thread syncFirst(
+            [&]
+            {
+                for (int round = 0; round < rounds || changes.load() < 8000; ++round)
+                {
+                    first.SyncAtomsInformationFrom(second);
+                }
+            });
+        for (int round = 0; round < rounds || changes.load() < 8000; ++round)
+        {
+            second.SyncAtomsInformationFrom(first);
+        }
+        syncFirst.join();
+        stop = true;
+        changeFirst.join();
+        changeSecond.join();
+    }
+    // once quiet, a sync copies every atom of the source to its path
+    first.RemoveAllAtoms();
+    first.SyncAtomsInformationFrom(second);
+    QStringList atomsOfSecond;
+    for (const QString& name : second.GetAllNames())
+    {
+        if (second.GetAtom(name).IsValid())
+        {
+            atomsOfSecond.append(name);
+            EXPECT_EQ(first.GetAtom(name).GetState(DefaultState), second.GetAtom(name).GetState(DefaultState));
+        }
+    }
+    EXPECT_FALSE(atomsOfSecond.isEmpty());
+    EXPECT_EQ(ValidAtoms(first), atomsOfSecond.size());
+}
+
+// The limit of one answer counts the keys a walk hands out, and only atoms are told theirs: a
+// walk over many deep nodes of which few hold atoms is answered.
+TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
+{
+    const int levels = 3100;
+    const QString chain = QStringLiteral("d/").repeated(levels - 1);
+    struct Case
+    {
+        const char* what;
+        // the walked path; its matches' keys come to more than the limit
+        QString path;
+        // the path of the one atom
+        QString atom;
+        // nodes without atom made beside it
+        QString others;
+    };
+    const QList<Case> cases = {
+        {"every node of a chain, the last one the only atom", QString(), chain + QStringLiteral("d"),
+         QString()},
+        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"), chain + QStringLiteral("a"),
+         chain + QStringLiteral("b[65535]")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        AbstractContainer model;
+        ASSERT_TRUE(model.InitAtom(c.atom, 1, 0, 9));
+        if (!c.others.isEmpty())
+        {
+            ASSERT_EQ(model.GetOrCreateAllMatchingNames(c.others).size(), 1);
+        }
+        ASSERT_TRUE(model.SetState(c.atom, CurrentState, 4, -1));
+        capture.Clear();
+
+        EXPECT_TRUE(model.PerformAtomsAction(ActionReset, c.path));
+        EXPECT_EQ(model.GetState(c.atom, CurrentState), HostileValues({1}));
+        // the first match without atom ends the change, without a refusal
+        EXPECT_FALSE(model.SetAtomParameter(ParameterMax, c.path, 5));
+        for (const auto& record : capture.Records())
+        {
+            EXPECT_NE(record.line, 376);
+            EXPECT_NE(record.line, 330);
+        }
+        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()), QVariant(c.others.isEmpty() ? 9 : 5));
+    }
+}
+
+// A few items of a long list go one by one; their namesakes move up and are numbered again, the
+// other names keep their places. Checked against the same removals on a plain list.
+TEST(ContainerHostileShapes, RemovingAFewItemsOfALongList)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList removals;
+    };
+    const QList<Case> cases = {
+        {"the first, again and again", {"p/x[0]", "p/x[0]", "p/x[0]"}},
+        {"the last, a middle one and the first", {"p/x[299]", "p/x[150]", "p/x[0]"}},
+        {"one of the other name between them", {"p/y[2]", "p/x[7]"}},
+        {"one of every list at once", {"*/x[5]"}},
+        {"all of a short list between the items of a long one", {"p/y", "p/x[1]"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AbstractContainer model;
+        // p: x[0..299] with y[0..9] after every 30th x; q: x[0..99]; values tell the items apart
+        QList<QPair<QString, int>> expected;
+        int value = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_TRUE(model.InitAtom(QStringLiteral("p/x[%1]").arg(i), ++value, 0, 100000));
+            expected.append({QStringLiteral("x"), value});
+            if (i % 30 == 29)
+            {
+                const int y = i / 30;
+                ASSERT_TRUE(model.InitAtom(QStringLiteral("p/y[%1]").arg(y), ++value, 0, 100000));
+                expected.append({QStringLiteral("y"), value});
+            }
+        }
+        for (int i = 0; i < 100; ++i)
+        {
+            ASSERT_TRUE(model.InitAtom(QStringLiteral("q/x[%1]").arg(i), 100000 - i, 0, 100000));
+        }
+        // the same removals on the plain list of p's children; index -1: every one of the name
+        auto removeFromExpected = [&expected](const QString& rName, int index)
+        {
+            int seen = 0;
+            for (qsizetype k = 0; k < expected.size();)
+            {
+                if (expected.at(k).first == rName && (index == -1 || seen++ == index))
+                {
+                    expected.removeAt(k);
+                    continue;
+                }
+                ++k;
+            }
+        };
+        int removedFromQ = -1;
+        for (const QString& removal : c.removals)
+        {
+            EXPECT_TRUE(model.RemoveAtoms(removal));
+            const QString last = removal.section(QLatin1Char('/'), 1);
+            const QString name = last.section(QLatin1Char('['), 0, 0);
+            const int index =
+                last.contains(QLatin1Char('[')) ? last.section(QLatin1Char('['), 1).chopped(1).toInt() : -1;
+            removeFromExpected(name, index);
+            if (removal.startsWith(QLatin1Char('*')))
+            {
+                removedFromQ = index;
+            }
+        }
+        // every child of p read back by its present name and index
+        QHash<QString, int> indexOf;
+        for (const auto& child : std::as_const(expected))
+        {
+            const int index = indexOf[child.first]++;
+            const QString path = QStringLiteral("p/%1[%2]").arg(child.first).arg(index);
+            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second})) << path.toStdString();
+            EXPECT_EQ(model.GetAtomParameter(ParameterName, path, QVariant()).toString(),
+                      QStringLiteral("/p[0000000000]/%1[%2]").arg(child.first).arg(index, 10, 10, QLatin1Char('0')));
+        }
+        EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("p/*")), expected.size());
+        EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("q/x")), removedFromQ < 0 ? 100 : 99);
+        if (removedFromQ >= 0)
+        {
+            EXPECT_EQ(model.GetState(QStringLiteral("q/x[%1]").arg(removedFromQ), CurrentState),
+                      HostileValues({100000 - removedFromQ - 1}));
+        }
+    }
 }

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <climits>
 #include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+// from the sanitizer runtime; GCC installs no header for it
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace VyxCore;
 
@@ -48,6 +55,17 @@ public:
     }
     QList<QPair<QString, Values>> mChanged;
 };
+
+// Bytes the heap hands out at the moment, large blocks included.
+qint64 LimitsHeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#endif
+}
 
 int Descendants(const AbstractContainer& rContainer)
 {
@@ -242,6 +260,133 @@ TEST(ContainerLimits, AnIndexBeyondTheMaximumIsNotPaddedTo)
     EXPECT_EQ(model.GetState(QStringLiteral("v"), CurrentState), Values({1, QString(""), 7}));
     model.ClearCallbacks();
     delete callback;
+}
+
+// With the maximum number of values raised as far as it goes, an index far out is not padded
+// to either: the value is not stored and the change is announced, at once, through the
+// container as through the atom. The largest index kept is stored.
+TEST(ContainerLimits, AnIndexOutOfReachOfAnyListIsNotPaddedTo)
+{
+    struct Case
+    {
+        int index;
+        bool stored;
+    };
+    const QList<Case> cases = {
+        {INT_MAX, false},
+        {2000000000, false},
+        {50000000, false},
+        {AbstractContainerAtom::kMaxValueIndex + 1, false},
+        {AbstractContainerAtom::kMaxValueIndex, true},
+    };
+    for (const bool throughContainer : {true, false})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.index << (throughContainer ? " container" : " atom"));
+            AbstractContainer model;
+            model.InitAtom(QStringLiteral("x"), 1, 0, 9);
+            ActingCallback* callback = new ActingCallback([](ModelInterface&) {});
+            model.SetCallback(callback);
+            ASSERT_TRUE(model.SetAtomParameter(ParameterMaxNumberStateValues, QStringLiteral("x"), INT_MAX));
+            callback->mPaths.clear();
+
+            if (throughContainer)
+            {
+                EXPECT_TRUE(model.SetState(QStringLiteral("x"), AutoState, 3, c.index));
+            }
+            else
+            {
+                AbstractContainer::ResultMap found;
+                model.FindNodes(QStringLiteral("x"), false, false, found);
+                ASSERT_EQ(found.size(), 1);
+                EXPECT_TRUE(found.first()->GetAtom()->SetState(AutoState, 3, c.index));
+            }
+            const Values state = model.GetState(QStringLiteral("x"), AutoState);
+            if (c.stored)
+            {
+                // the integer atom drops the empty texts that padded the list, in one pass
+                EXPECT_EQ(state, Values({1, 3}));
+            }
+            else
+            {
+                EXPECT_EQ(state, Values({1}));
+            }
+            EXPECT_EQ(callback->mPaths, QStringList({QStringLiteral("/x[0000000000]")}));
+            model.ClearCallbacks();
+            delete callback;
+        }
+    }
+}
+
+// Sequences of reads whose answers the caller drops at once: what the container keeps for speed
+// afterwards is bounded, whatever the answers and the number of reads were.
+TEST(ContainerLimits, ReadsLeaveBoundedMemoryBehind)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(AbstractContainer&)> build;
+        std::function<void(const AbstractContainer&)> read;
+    };
+    const int chains = 4;
+    // 69 levels: each full path just under 1,000 characters
+    auto chainOf = [](int k) { return QStringLiteral("c%1/").arg(k) + QStringLiteral("d/").repeated(67); };
+    const QList<Case> cases = {
+        {"the names of long lists at the end of deep chains",
+         [&](AbstractContainer& rModel)
+         {
+             for (int k = 0; k < chains; ++k)
+             {
+                 rModel.SetState(chainOf(k) + QStringLiteral("x[16383]"), CurrentState, 1, -1);
+             }
+         },
+         [&](const AbstractContainer& rModel)
+         {
+             for (int k = 0; k < chains; ++k)
+             {
+                 EXPECT_EQ(rModel.GetAllMatchingNames(chainOf(k) + QStringLiteral("x")).size(), 16384);
+             }
+         }},
+        {"many texts that match one long list",
+         [](AbstractContainer& rModel)
+         { rModel.SetState(QStringLiteral("d/").repeated(7) + QStringLiteral("x[32767]"), CurrentState, 1, -1); },
+         [](const AbstractContainer& rModel)
+         {
+             // every mix of "d" and "*" on the seven levels above the list
+             for (int mix = 0; mix < 128; ++mix)
+             {
+                 QString path;
+                 for (int level = 0; level < 7; ++level)
+                 {
+                     path += (mix >> level) & 1 ? QStringLiteral("*/") : QStringLiteral("d/");
+                 }
+                 EXPECT_EQ(rModel.GetState(path + QStringLiteral("x"), CurrentState), Values({QString("")}));
+             }
+         }},
+        {"long texts that match nothing",
+         [](AbstractContainer& rModel) { rModel.InitAtom(QStringLiteral("a"), 1, 0, 9); },
+         [](const AbstractContainer& rModel)
+         {
+             for (int i = 0; i < 48; ++i)
+             {
+                 EXPECT_EQ(rModel.GetNumberOfAtoms(QString(1 << 20, QLatin1Char('n')) + QString::number(i)), 0);
+             }
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        AbstractContainer model;
+        c.build(model);
+        const qint64 before = LimitsHeapInUse();
+        c.read(model);
+        const qint64 grown = LimitsHeapInUse() - before;
+        // the reads came to 96 MiB or more; the match cache keeps at most 32 MiB, and one short
+        // path text is kept per thread
+        EXPECT_LT(grown, AbstractContainer::kMatchCacheBytes + (qint64(16) << 20));
+    }
 }
 
 TEST(ContainerTexts, NamesHoldingPlaceholdersKeepTheirText)
