@@ -98,6 +98,13 @@ QString XmlText(const QString& rText)
     return result.isNull() ? rText : result;
 }
 
+// Whether the text is made of space, tab, line feed and carriage return only.
+bool IsXmlBlankOnly(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
 QByteArray Serialise(const QDomDocument& rDocument)
 {
     return rDocument.toByteArray(1);
@@ -123,8 +130,11 @@ QList<QString> TextsTheDomLeavesOut(const QByteArray& rData)
     while (!reader.atEnd())
     {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (atStart && token == QXmlStreamReader::Characters && !reader.isCDATA() && !reader.isWhitespace() &&
-            reader.text().trimmed().isEmpty())
+        // The DOM leaves out text that trims to nothing; of that, text of XML blanks only (also
+        // when given as references, which the reader does not count as white space) is empty to
+        // XML too.
+        if (atStart && token == QXmlStreamReader::Characters && !reader.isCDATA() &&
+            reader.text().trimmed().isEmpty() && !IsXmlBlankOnly(reader.text()))
         {
             texts.back() = reader.text().toString();
         }
@@ -535,7 +545,8 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
-      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0),
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0), mCallReturns(0),
+      mLookedAtDepth(-1), mLookedAtReturns(0), mStartTicket(0),
       mAcceptNotifier(QSocketNotifier::Read, this), mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
@@ -824,37 +835,95 @@ void CommandServer::ClientRead()
 
 void CommandServer::Answer(QTcpSocket* pSocket)
 {
+    if (pSocket->state() != QAbstractSocket::ConnectedState || pSocket->bytesAvailable() <= 0)
+    {
+        return;
+    }
+    if (mCallDepth == 0 && mWaiting.isEmpty())
+    {
+        Serve(pSocket);
+        return;
+    }
+    // Inside a handler's nested loop, or behind requests that wait already: started from the
+    // event loop in turn, never straight on top of calls that may be ready to return.
+    Hold(pSocket, pSocket->bytesAvailable());
+    if (!mWaiting.contains(pSocket))
+    {
+        mWaiting.append(pSocket);
+    }
+    StartWaitingSoon();
+}
+
+void CommandServer::Hold(QTcpSocket* pSocket, qint64 bytes)
+{
+    // With its read buffer full Qt reads nothing more from the socket, so it sees neither more
+    // requests nor the end of a peer that has shut its sending side until the answer is out.
+    pSocket->setReadBufferSize(bytes);
+}
+
+void CommandServer::Release(QTcpSocket* pSocket, qint64 bytes)
+{
+    pSocket->skip(bytes);
+    pSocket->setReadBufferSize(mMaxMessageSize);
+}
+
+void CommandServer::StartWaitingSoon()
+{
+    // only the latest of these runs; earlier ones come to nothing
+    const quint64 ticket = ++mStartTicket;
+    QMetaObject::invokeMethod(
+        this, [this, ticket] { StartWaiting(ticket); }, Qt::QueuedConnection);
+}
+
+void CommandServer::StartWaiting(quint64 ticket)
+{
+    if (ticket != mStartTicket || mWaiting.isEmpty() || mCallDepth >= kMaxCallDepth)
+    {
+        // at the bound, the next call to return tries again
+        return;
+    }
+    // A call can return only once every call started above it has. With a call of this server
+    // running, start one inside the loop on top only when that loop has gone round once since
+    // the last look with no call returned meanwhile: a loop told to quit ends at the end of its
+    // round, and its call returns first.
+    if (mCallDepth > 0 && (mLookedAtDepth != mCallDepth || mLookedAtReturns != mCallReturns))
+    {
+        mLookedAtDepth = mCallDepth;
+        mLookedAtReturns = mCallReturns;
+        StartWaitingSoon();
+        return;
+    }
+    mLookedAtDepth = -1;
+    QTcpSocket* socket = static_cast<QTcpSocket*>(mWaiting.takeFirst());
+    if (!mWaiting.isEmpty())
+    {
+        // asked for before the call, so that the loops it runs start the next
+        StartWaitingSoon();
+    }
+    Serve(socket);
+}
+
+void CommandServer::Serve(QTcpSocket* pSocket)
+{
     if (pSocket->state() != QAbstractSocket::ConnectedState)
     {
         return;
     }
-    if (mCallDepth >= kMaxCallDepth)
+    // Everything the socket has read, never more than the cap (its read buffer holds no more),
+    // left in the socket until the answer is written.
+    const qint64 size = std::min(pSocket->bytesAvailable(), mMaxMessageSize);
+    if (size <= 0)
     {
-        // Every request that arrives while handlers run nested loops would nest one more: a peer
-        // could grow the stack without bound. What it sent stays unread until a call returns.
-        if (!mWaiting.contains(pSocket))
-        {
-            mWaiting.append(pSocket);
-        }
         return;
     }
-    mWaiting.removeOne(pSocket);
-    // Everything the socket has read, never more than the cap (its read buffer holds no more).
-    QByteArray data;
-    while (data.size() < mMaxMessageSize)
-    {
-        const qint64 available = pSocket->bytesAvailable();
-        if (available <= 0)
-        {
-            break;
-        }
-        data += pSocket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
-    }
+    const QByteArray data = pSocket->peek(size);
+    Hold(pSocket, size);
     Command::Parameter parameter;
 
     if (data.size() >= mMaxMessageSize)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("message too long"));
+        Release(pSocket, size);
         WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
         pSocket->disconnectFromHost();
         return;
@@ -874,6 +943,7 @@ void CommandServer::Answer(QTcpSocket* pSocket)
                 QStringLiteral("error"),
                 Tr("error: %1 at %2, %3")
                     .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
+            Release(pSocket, size);
             WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
             return;
         }
@@ -889,9 +959,9 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     if (!request.name.isEmpty() && request.tag == QLatin1String("command"))
     {
         parameter.mInput = std::move(request.input);
-        // A handler may run a nested event loop, in which the peer may go: its socket stays until
-        // the call has returned (Qt's signal that brought the request is still being emitted),
-        // and the answer, which has no one to go to, is dropped.
+        // A handler may run a nested event loop, in which the connection may be closed (by the
+        // server's limits, a failed write): its socket stays until the call has returned, and the
+        // answer, which has no one to go to, is dropped.
         const bool outermost = !mRunning.contains(pSocket);
         if (outermost)
         {
@@ -900,10 +970,11 @@ void CommandServer::Answer(QTcpSocket* pSocket)
         ++mCallDepth;
         result = Command::Call(request.context, request.name, &parameter);
         --mCallDepth;
+        ++mCallReturns;
         if (!mWaiting.isEmpty())
         {
             // from the event loop, so that the stack unwinds first
-            QMetaObject::invokeMethod(this, &CommandServer::AnswerWaiting, Qt::QueuedConnection);
+            StartWaitingSoon();
         }
         if (outermost && mRunning.take(pSocket))
         {
@@ -919,15 +990,8 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
+    Release(pSocket, size);
     WriteAnswer(pSocket, ResponseDocument(result, request.id, parameter.mOutput));
-}
-
-void CommandServer::AnswerWaiting()
-{
-    while (!mWaiting.isEmpty() && mCallDepth < kMaxCallDepth)
-    {
-        Answer(static_cast<QTcpSocket*>(mWaiting.takeFirst()));
-    }
 }
 
 void CommandServer::ClientDisconnect()

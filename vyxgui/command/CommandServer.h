@@ -59,11 +59,17 @@ private slots:
     void ClientDisconnect();
 
 private:
-    // Reads what the connection holds and answers it.
+    // Answers what the connection holds now, or lets it wait its turn inside nested loops.
     void Answer(QTcpSocket* pSocket);
+    // Reads what the connection holds and answers it.
+    void Serve(QTcpSocket* pSocket);
+    // Leaves that many bytes read in the socket and reads no more; takes them and reads again.
+    void Hold(QTcpSocket* pSocket, qint64 bytes);
+    void Release(QTcpSocket* pSocket, qint64 bytes);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
-    // Answers the connections whose requests waited for a call to return.
-    void AnswerWaiting();
+    // Starts waiting requests from the event loop: the next when the loop on top still runs.
+    void StartWaitingSoon();
+    void StartWaiting(quint64 ticket);
     // Forgets the connection and deletes its socket from the event loop.
     void Drop(QTcpSocket* pSocket);
     // Accepts on the listening socket from here on instead of Qt, whose accepting spins or
@@ -90,9 +96,15 @@ private:
     int mPendingLimit;
     // Connections whose command runs, and whether each has gone meanwhile.
     QHash<QObject*, bool> mRunning;
-    // Commands running now, one inside another, and the connections waiting for fewer.
+    // Commands running now, one inside another, how many have returned, and the connections
+    // waiting to start, oldest first.
     int mCallDepth;
+    quint64 mCallReturns;
     QList<QObject*> mWaiting;
+    // Depth and returns when waiting requests were last looked at, and the latest look asked for.
+    int mLookedAtDepth;
+    quint64 mLookedAtReturns;
+    quint64 mStartTicket;
     // Readiness of the listening socket, once the server accepts by itself.
     QSocketNotifier mAcceptNotifier;
     // Runs while accepting waits for a descriptor, or to accept again soon.
