@@ -98,6 +98,15 @@ QString XmlText(const QString& rText)
     return result.isNull() ? rText : result;
 }
 
+// Whether the connection has a pending error, such as a reset by the peer.
+bool HasBeenReset(const QTcpSocket* pSocket)
+{
+    int error = 0;
+    socklen_t length = sizeof(error);
+    return ::getsockopt(int(pSocket->socketDescriptor()), SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+           error != 0;
+}
+
 // Whether the text is made of space, tab, line feed and carriage return only.
 bool IsXmlBlankOnly(QStringView text)
 {
@@ -880,6 +889,17 @@ void CommandServer::StartWaiting(quint64 ticket)
     if (ticket != mStartTicket || mWaiting.isEmpty() || mCallDepth >= kMaxCallDepth)
     {
         // at the bound, the next call to return tries again
+        return;
+    }
+    // Qt reads nothing from a waiting connection, so it has not seen a reset: its request is not
+    // run for no one. (An orderly end may be a half-close, whose request is answered.)
+    while (!mWaiting.isEmpty() && HasBeenReset(static_cast<QTcpSocket*>(mWaiting.constFirst())))
+    {
+        // reports the disconnection at once, which forgets the connection
+        static_cast<QTcpSocket*>(mWaiting.takeFirst())->abort();
+    }
+    if (mWaiting.isEmpty())
+    {
         return;
     }
     // A call can return only once every call started above it has. With a call of this server

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -405,19 +406,28 @@ QByteArray NestedLoopRequest(const char* pKind, int ms, const QString& rId)
 
 // Many clients in a closed loop (each sends its next request when answered) of handlers that
 // run nested loops, for a few seconds: every client is answered again and again. A call whose
-// loop has ended must not wait under calls started above it while requests keep arriving.
+// loop has ended must not wait under calls started above it while requests keep arriving. The
+// mixed row has plain calls, both loop kinds, clients that half-close after each request and
+// clients that leave while their calls run.
 TEST_F(ServerTest, SteadyLoadOfNestedLoops)
 {
     VyxTest::NestedLoopHandler nested;
     nested.Register("nested");
     const int handlerMs = 50;
-    const int clients = 24;
     const qint64 runMs = 3000;
-    // the stack unwinds in about one handler's time, and a request waits at most a few rounds
-    const qint64 longestAllowedMs = 12 * handlerMs;
-    for (const char* kind : {"Modal", "Process"})
+    // The stack unwinds in about one handler's time and a request waits a few rounds (two or three
+    // handler times on a quiet machine); allowed: one handler's time per level of the bound.
+    const qint64 longestAllowedMs = CommandServer::kMaxCallDepth * handlerMs;
+    struct Row
     {
-        SCOPED_TRACE(kind);
+        const char* name;
+        int clients;
+        bool mixed;
+    };
+    for (const Row& row : {Row{"Modal", 24, false}, Row{"Process", 24, false}, Row{"mixed", 48, true}})
+    {
+        SCOPED_TRACE(row.name);
+        const int clients = row.clients;
         nested.mDeepest = 0;
         std::vector<qint64> longest(clients, 0);
         std::vector<int> answered(clients, 0);
@@ -430,18 +440,30 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
             jobs.push_back(
                 [&, c]
                 {
-                    RawClient client(mPort);
+                    const int kind = row.mixed ? c % 4 : 1;
+                    const char* handler = kind == 2 || (!row.mixed && row.name[0] == 'P') ? "Process" : "Modal";
+                    std::unique_ptr<RawClient> client;
                     QElapsedTimer since;
                     since.start();
                     for (int r = 0; run.elapsed() < runMs; ++r)
                     {
                         const QString id = QStringLiteral("%1-%2").arg(c).arg(r);
-                        if (!client.Send(NestedLoopRequest(kind, handlerMs, id)))
+                        const bool halfClose = kind == 3;
+                        if (!client || halfClose)
+                        {
+                            client = std::make_unique<RawClient>(mPort);
+                        }
+                        if (!client->Send(kind == 0 ? EchoRequest(id) : NestedLoopRequest(handler, handlerMs, id)))
                         {
                             ++wrong[c];
                             return;
                         }
-                        const Answer answer = ParseAnswer(client.ReadDocument(30000));
+                        if (halfClose)
+                        {
+                            client->ShutdownSending();
+                        }
+                        const Answer answer =
+                            ParseAnswer(halfClose ? client->ReadUntilClose(30000) : client->ReadDocument(30000));
                         longest[c] = std::max(longest[c], since.restart());
                         if (answer.status == "ok" && answer.id == id)
                         {
@@ -455,6 +477,22 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                     }
                 });
         }
+        for (int l = 0; row.mixed && l < 4; ++l)
+        {
+            jobs.push_back(
+                [&, l]
+                {
+                    for (int r = 0; run.elapsed() < runMs; ++r)
+                    {
+                        RawClient client(mPort);
+                        client.Send(NestedLoopRequest("Modal", handlerMs, "leaving"));
+                        QThread::msleep(10);
+                        (l + r) % 2 ? client.Reset() : client.Close();
+                        // a few a second: a steady load, not more calls than the server can run
+                        QThread::msleep(100);
+                    }
+                });
+        }
         RunClients(jobs);
         for (int c = 0; c < clients; ++c)
         {
@@ -463,12 +501,15 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
             EXPECT_GE(answered[c], 3) << "client " << c;
             EXPECT_LE(longest[c], longestAllowedMs) << "client " << c << " waited that long (ms)";
         }
-        std::printf("%s: %d answers in %lld ms, longest wait %lld ms, deepest %d\n", kind,
+        std::printf("%s: %d answers in %lld ms, longest wait %lld ms, deepest %d\n", row.name,
                     std::accumulate(answered.begin(), answered.end(), 0), qint64(run.elapsed()),
                     *std::max_element(longest.begin(), longest.end()), nested.mDeepest);
         EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
         EXPECT_EQ(nested.mDepth, 0);
     }
+    // every connection closed and forgotten
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 10000));
+    EXPECT_EQ(mServer.GetUnsentTotal(), 0);
     ExpectEchoAnswered();
 }
 
@@ -548,6 +589,53 @@ TEST_F(ServerTest, HalfClosedRequestsAnswered)
         EXPECT_EQ(answered, clients);
         EXPECT_EQ(fillersAnswered, fillers);
     }
+    ExpectEchoAnswered();
+}
+
+// A request waiting behind calls that fill the depth bound, whose client resets the connection
+// meanwhile, is dropped without running its command.
+TEST_F(ServerTest, ResetWhileWaitingIsDropped)
+{
+    VyxTest::NestedLoopHandler nested;
+    nested.Register("nested");
+    const int echoesBefore = mHandler.mCalls;
+    std::atomic<bool> stackFull{false};
+    std::atomic<int> fillersAnswered{0};
+    std::vector<std::function<void()>> jobs;
+    for (int f = 0; f < CommandServer::kMaxCallDepth; ++f)
+    {
+        jobs.push_back(
+            [&]
+            {
+                RawClient client(mPort);
+                client.Send(NestedLoopRequest("Modal", 800, "filler"));
+                fillersAnswered += ParseAnswer(client.ReadDocument(30000)).status == "ok";
+            });
+    }
+    jobs.push_back(
+        [&]
+        {
+            QElapsedTimer timer;
+            timer.start();
+            while (!stackFull && timer.elapsed() < 10000)
+            {
+                QThread::msleep(1);
+            }
+            RawClient client(mPort);
+            client.Send(EchoRequest("reset"));
+            QThread::msleep(50);
+            client.Reset();
+        });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch,
+                     [&] { stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth); });
+    watch.start(1);
+    RunClients(jobs);
+    EXPECT_TRUE(stackFull);
+    EXPECT_EQ(fillersAnswered, int(CommandServer::kMaxCallDepth));
+    QTest::qWait(100);
+    EXPECT_EQ(mHandler.mCalls, echoesBefore);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
     ExpectEchoAnswered();
 }
 
