@@ -118,7 +118,29 @@ bool Complete(const QByteArray& rData, const QByteArray& rRequest, bool echo)
     return rData.endsWith("</response>\n") || (rData.endsWith("/>\n") && rData.count('<') == 1);
 }
 
-Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray& rRequest)
+// Sends the request and reads until the answer is whole or the peer closes; whether it is good.
+bool RoundTrip(int fd, const QByteArray& rRequest, bool echo)
+{
+    if (::send(fd, rRequest.constData(), size_t(rRequest.size()), MSG_NOSIGNAL) != rRequest.size())
+    {
+        return false;
+    }
+    QByteArray data;
+    char buffer[8192];
+    while (!Complete(data, rRequest, echo))
+    {
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+        {
+            break;
+        }
+        data.append(buffer, n);
+    }
+    return echo ? data == rRequest : data.contains("status=\"ok\"");
+}
+
+// Each client makes that many round trips, or as many as it can for the time when one is given.
+Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray& rRequest, qint64 runNs = 0)
 {
     std::atomic<int> done{0};
     std::vector<Result> results(clients);
@@ -134,28 +156,10 @@ Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray
                 Result& result = results[c];
                 const int fd = Connect(port);
                 QElapsedTimer timer;
-                for (int i = 0; i < perClient && fd >= 0; ++i)
+                for (int i = 0; (runNs > 0 ? total.nsecsElapsed() < runNs : i < perClient) && fd >= 0; ++i)
                 {
                     timer.start();
-                    if (::send(fd, rRequest.constData(), size_t(rRequest.size()), MSG_NOSIGNAL) !=
-                        rRequest.size())
-                    {
-                        ++result.failures;
-                        break;
-                    }
-                    QByteArray data;
-                    char buffer[8192];
-                    while (!Complete(data, rRequest, echo))
-                    {
-                        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
-                        if (n <= 0)
-                        {
-                            break;
-                        }
-                        data.append(buffer, n);
-                    }
-                    const bool good = echo ? data == rRequest : data.contains("status=\"ok\"");
-                    if (good)
+                    if (RoundTrip(fd, rRequest, echo))
                     {
                         ++result.roundTrips;
                         result.latencies.push_back(timer.nsecsElapsed());
@@ -404,84 +408,12 @@ void NestedLoad(quint16 port, int clients, int ms, int seconds)
                                               "name=\"ms\">%1</parameter></command>\n")
                                    .arg(ms)
                                    .toUtf8();
-    std::atomic<int> done{0};
-    std::vector<Result> results(clients);
-    std::vector<qint64> longest(clients, 0);
-    std::vector<std::thread> threads;
-    QElapsedTimer total;
-    total.start();
-    const qint64 runNs = qint64(seconds) * 1000000000;
-    for (int c = 0; c < clients; ++c)
-    {
-        threads.emplace_back(
-            [&, c]
-            {
-                Result& result = results[c];
-                const int fd = Connect(port);
-                QElapsedTimer timer;
-                while (fd >= 0 && total.nsecsElapsed() < runNs)
-                {
-                    timer.start();
-                    if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size())
-                    {
-                        ++result.failures;
-                        break;
-                    }
-                    QByteArray data;
-                    char buffer[8192];
-                    while (!Complete(data, request, false))
-                    {
-                        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
-                        if (n <= 0)
-                        {
-                            break;
-                        }
-                        data.append(buffer, n);
-                    }
-                    const qint64 waited = timer.nsecsElapsed();
-                    longest[c] = std::max(longest[c], waited);
-                    if (data.contains("status=\"ok\""))
-                    {
-                        ++result.roundTrips;
-                        result.latencies.push_back(waited);
-                    }
-                    else
-                    {
-                        ++result.failures;
-                        break;
-                    }
-                }
-                if (fd >= 0)
-                {
-                    ::close(fd);
-                }
-                ++done;
-            });
-    }
-    while (done < clients)
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    Result all;
-    all.nanoseconds = total.nsecsElapsed();
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
-    int unanswered = 0;
-    for (const Result& result : results)
-    {
-        all.roundTrips += result.roundTrips;
-        all.failures += result.failures;
-        all.latencies.insert(all.latencies.end(), result.latencies.begin(), result.latencies.end());
-        unanswered += result.roundTrips == 0;
-    }
-    std::sort(all.latencies.begin(), all.latencies.end());
+    const Result all = Run(port, false, clients, 0, request, qint64(seconds) * 1000000000);
     std::printf("nested loops: %d clients, handler %d ms, %d s: %.0f round trips/s, p50 %.1f ms, p99 %.1f ms, "
-                "longest wait %.1f ms, %d clients never answered, %lld failed\n",
+                "longest wait %.1f ms, %lld failed\n",
                 clients, ms, seconds, Rate(all), Percentile(all.latencies, 0.50) / 1000.0,
                 Percentile(all.latencies, 0.99) / 1000.0,
-                *std::max_element(longest.begin(), longest.end()) / 1e6, unanswered, all.failures);
+                all.latencies.empty() ? 0.0 : all.latencies.back() / 1e6, all.failures);
 }
 
 } // namespace
