@@ -554,8 +554,8 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
-      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0), mCallReturns(0),
-      mLookedAtDepth(-1), mLookedAtReturns(0), mStartTicket(0),
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0),
+      mStartTicket(0),
       mAcceptNotifier(QSocketNotifier::Read, this), mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
@@ -876,6 +876,11 @@ void CommandServer::Release(QTcpSocket* pSocket, qint64 bytes)
     pSocket->setReadBufferSize(mMaxMessageSize);
 }
 
+// A call can return only once every call started above it has, so no request starts straight
+// on top of calls: one that arrives, or one behind a call that returns, is started by an event
+// posted then, which only a later round of an event loop delivers. A loop told to quit ends its
+// round first and its call returns; so the next request starts inside a loop that still runs,
+// the one nearest the top, or from the outermost loop once all have returned.
 void CommandServer::StartWaitingSoon()
 {
     // only the latest of these runs; earlier ones come to nothing
@@ -902,24 +907,10 @@ void CommandServer::StartWaiting(quint64 ticket)
     {
         return;
     }
-    // A call can return only once every call started above it has. With a call of this server
-    // running, start one inside the loop on top only when that loop has gone round once since
-    // the last look with no call returned meanwhile: a loop told to quit ends at the end of its
-    // round, and its call returns first.
-    if (mCallDepth > 0 && (mLookedAtDepth != mCallDepth || mLookedAtReturns != mCallReturns))
-    {
-        mLookedAtDepth = mCallDepth;
-        mLookedAtReturns = mCallReturns;
-        StartWaitingSoon();
-        return;
-    }
-    mLookedAtDepth = -1;
     QTcpSocket* socket = static_cast<QTcpSocket*>(mWaiting.takeFirst());
-    if (!mWaiting.isEmpty())
-    {
-        // asked for before the call, so that the loops it runs start the next
-        StartWaitingSoon();
-    }
+    // Asked for before the call, so that the loops it runs start the next. Posted now, it also
+    // makes the glib dispatcher deliver, in those loops, events posted before this one.
+    StartWaitingSoon();
     Serve(socket);
 }
 
@@ -990,7 +981,6 @@ void CommandServer::Serve(QTcpSocket* pSocket)
         ++mCallDepth;
         result = Command::Call(request.context, request.name, &parameter);
         --mCallDepth;
-        ++mCallReturns;
         if (!mWaiting.isEmpty())
         {
             // from the event loop, so that the stack unwinds first

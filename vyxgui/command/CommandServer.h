@@ -96,14 +96,10 @@ private:
     int mPendingLimit;
     // Connections whose command runs, and whether each has gone meanwhile.
     QHash<QObject*, bool> mRunning;
-    // Commands running now, one inside another, how many have returned, and the connections
-    // waiting to start, oldest first.
+    // Commands running now, one inside another, the connections waiting to start, oldest first,
+    // and the latest start asked for.
     int mCallDepth;
-    quint64 mCallReturns;
     QList<QObject*> mWaiting;
-    // Depth and returns when waiting requests were last looked at, and the latest look asked for.
-    int mLookedAtDepth;
-    quint64 mLookedAtReturns;
     quint64 mStartTicket;
     // Readiness of the listening socket, once the server accepts by itself.
     QSocketNotifier mAcceptNotifier;

@@ -416,8 +416,14 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
     const int handlerMs = 50;
     const qint64 runMs = 3000;
     // The stack unwinds in about one handler's time and a request waits a few rounds (two or three
-    // handler times on a quiet machine); allowed: one handler's time per level of the bound.
-    const qint64 longestAllowedMs = CommandServer::kMaxCallDepth * handlerMs;
+    // handler times on a quiet machine); allowed: one handler's time per level of the bound, twice
+    // that where instrumented code serves slower.
+#ifdef __SANITIZE_ADDRESS__
+    const qint64 slowdown = 2;
+#else
+    const qint64 slowdown = 1;
+#endif
+    const qint64 longestAllowedMs = slowdown * CommandServer::kMaxCallDepth * handlerMs;
     struct Row
     {
         const char* name;
