@@ -1,5 +1,6 @@
 #include "vyxgui/command/CommandServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
@@ -555,7 +556,7 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
       mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0),
-      mStartTicket(0),
+      mStartTicket(0), mHeldCalls(0), mWatchingLoops(false),
       mAcceptNotifier(QSocketNotifier::Read, this), mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
@@ -873,7 +874,37 @@ void CommandServer::Hold(QTcpSocket* pSocket, qint64 bytes)
 void CommandServer::Release(QTcpSocket* pSocket, qint64 bytes)
 {
     pSocket->skip(bytes);
+    // nothing to do unless held
     pSocket->setReadBufferSize(mMaxMessageSize);
+}
+
+void CommandServer::WatchLoops()
+{
+    if (mWatchingLoops)
+    {
+        return;
+    }
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+    {
+        // Every round of an event loop starts with one of these, before anything is read.
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CommandServer::HoldRunning);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CommandServer::HoldRunning);
+        mWatchingLoops = true;
+    }
+}
+
+void CommandServer::HoldRunning()
+{
+    // A loop runs inside a call: from now on the sockets of the running calls hold their requests
+    // (a handler that runs none leaves them as they are, which costs nothing).
+    for (; mHeldCalls < mCallStack.size(); ++mHeldCalls)
+    {
+        const RunningCall& call = mCallStack.at(mHeldCalls);
+        if (call.socket->state() == QAbstractSocket::ConnectedState)
+        {
+            Hold(call.socket, call.bytes);
+        }
+    }
 }
 
 // A call can return only once every call started above it has, so no request starts straight
@@ -928,7 +959,6 @@ void CommandServer::Serve(QTcpSocket* pSocket)
         return;
     }
     const QByteArray data = pSocket->peek(size);
-    Hold(pSocket, size);
     Command::Parameter parameter;
 
     if (data.size() >= mMaxMessageSize)
@@ -978,9 +1008,13 @@ void CommandServer::Serve(QTcpSocket* pSocket)
         {
             mRunning.insert(pSocket, false);
         }
+        WatchLoops();
+        mCallStack.append({pSocket, size});
         ++mCallDepth;
         result = Command::Call(request.context, request.name, &parameter);
         --mCallDepth;
+        mCallStack.removeLast();
+        mHeldCalls = std::min(mHeldCalls, mCallStack.size());
         if (!mWaiting.isEmpty())
         {
             // from the event loop, so that the stack unwinds first

@@ -67,6 +67,10 @@ private:
     void Hold(QTcpSocket* pSocket, qint64 bytes);
     void Release(QTcpSocket* pSocket, qint64 bytes);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
+    // From the first call on, watches the rounds of the thread's event loops.
+    void WatchLoops();
+    // Makes the sockets of running calls hold their requests, once a loop runs inside a call.
+    void HoldRunning();
     // Starts waiting requests from the event loop: the next when the loop on top still runs.
     void StartWaitingSoon();
     void StartWaiting(quint64 ticket);
@@ -101,6 +105,16 @@ private:
     int mCallDepth;
     QList<QObject*> mWaiting;
     quint64 mStartTicket;
+    // The running calls, outermost first, with the bytes of their requests; how many of them hold
+    // their requests in their sockets; whether the rounds of event loops are watched.
+    struct RunningCall
+    {
+        QTcpSocket* socket;
+        qint64 bytes;
+    };
+    QList<RunningCall> mCallStack;
+    qsizetype mHeldCalls;
+    bool mWatchingLoops;
     // Readiness of the listening socket, once the server accepts by itself.
     QSocketNotifier mAcceptNotifier;
     // Runs while accepting waits for a descriptor, or to accept again soon.
