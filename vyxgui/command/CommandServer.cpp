@@ -909,9 +909,9 @@ void CommandServer::HoldRunning()
 
 // A call can return only once every call started above it has, so no request starts straight
 // on top of calls: one that arrives, or one behind a call that returns, is started by an event
-// posted then, which only a later round of an event loop delivers. A loop told to quit ends its
-// round first and its call returns; so the next request starts inside a loop that still runs,
-// the one nearest the top, or from the outermost loop once all have returned.
+// posted then, which only a later round of an event loop delivers, and only one a round. A loop
+// told to quit ends its round first and its call returns; so the next request starts inside the
+// loop nearest the top that still runs, or from the outermost loop once all have returned.
 void CommandServer::StartWaitingSoon()
 {
     // only the latest of these runs; earlier ones come to nothing

@@ -71,7 +71,7 @@ private:
     void WatchLoops();
     // Makes the sockets of running calls hold their requests, once a loop runs inside a call.
     void HoldRunning();
-    // Starts waiting requests from the event loop: the next when the loop on top still runs.
+    // Starts the waiting requests from the event loop, one a round, oldest first.
     void StartWaitingSoon();
     void StartWaiting(quint64 ticket);
     // Forgets the connection and deletes its socket from the event loop.
