@@ -1,5 +1,6 @@
 #include "vyxgui/command/CommandServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
@@ -98,6 +99,22 @@ QString XmlText(const QString& rText)
     return result.isNull() ? rText : result;
 }
 
+// Whether the connection has a pending error, such as a reset by the peer.
+bool HasBeenReset(const QTcpSocket* pSocket)
+{
+    int error = 0;
+    socklen_t length = sizeof(error);
+    return ::getsockopt(int(pSocket->socketDescriptor()), SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+           error != 0;
+}
+
+// Whether the text is made of space, tab, line feed and carriage return only.
+bool IsXmlBlankOnly(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
 QByteArray Serialise(const QDomDocument& rDocument)
 {
     return rDocument.toByteArray(1);
@@ -123,8 +140,11 @@ QList<QString> TextsTheDomLeavesOut(const QByteArray& rData)
     while (!reader.atEnd())
     {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (atStart && token == QXmlStreamReader::Characters && !reader.isCDATA() && !reader.isWhitespace() &&
-            reader.text().trimmed().isEmpty())
+        // The DOM leaves out text that trims to nothing; of that, text of XML blanks only (also
+        // when given as references, which the reader does not count as white space) is empty to
+        // XML too.
+        if (atStart && token == QXmlStreamReader::Characters && !reader.isCDATA() &&
+            reader.text().trimmed().isEmpty() && !IsXmlBlankOnly(reader.text()))
         {
             texts.back() = reader.text().toString();
         }
@@ -536,6 +556,7 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
       mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0),
+      mStartTicket(0), mHeldCalls(0), mWatchingLoops(false),
       mAcceptNotifier(QSocketNotifier::Read, this), mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
@@ -824,37 +845,126 @@ void CommandServer::ClientRead()
 
 void CommandServer::Answer(QTcpSocket* pSocket)
 {
+    if (pSocket->state() != QAbstractSocket::ConnectedState || pSocket->bytesAvailable() <= 0)
+    {
+        return;
+    }
+    if (mCallDepth == 0 && mWaiting.isEmpty())
+    {
+        Serve(pSocket);
+        return;
+    }
+    // Inside a handler's nested loop, or behind requests that wait already: started from the
+    // event loop in turn, never straight on top of calls that may be ready to return.
+    Hold(pSocket, pSocket->bytesAvailable());
+    if (!mWaiting.contains(pSocket))
+    {
+        mWaiting.append(pSocket);
+    }
+    StartWaitingSoon();
+}
+
+void CommandServer::Hold(QTcpSocket* pSocket, qint64 bytes)
+{
+    // With its read buffer full Qt reads nothing more from the socket, so it sees neither more
+    // requests nor the end of a peer that has shut its sending side until the answer is out.
+    pSocket->setReadBufferSize(bytes);
+}
+
+void CommandServer::Release(QTcpSocket* pSocket, qint64 bytes)
+{
+    pSocket->skip(bytes);
+    // nothing to do unless held
+    pSocket->setReadBufferSize(mMaxMessageSize);
+}
+
+void CommandServer::WatchLoops()
+{
+    if (mWatchingLoops)
+    {
+        return;
+    }
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+    {
+        // Every round of an event loop starts with one of these, before anything is read.
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CommandServer::HoldRunning);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CommandServer::HoldRunning);
+        mWatchingLoops = true;
+    }
+}
+
+void CommandServer::HoldRunning()
+{
+    // A loop runs inside a call: from now on the sockets of the running calls hold their requests
+    // (a handler that runs none leaves them as they are, which costs nothing).
+    for (; mHeldCalls < mCallStack.size(); ++mHeldCalls)
+    {
+        const RunningCall& call = mCallStack.at(mHeldCalls);
+        if (call.socket->state() == QAbstractSocket::ConnectedState)
+        {
+            Hold(call.socket, call.bytes);
+        }
+    }
+}
+
+// A call can return only once every call started above it has, so no request starts straight
+// on top of calls: one that arrives, or one behind a call that returns, is started by an event
+// posted then, which only a later round of an event loop delivers, and only one a round. A loop
+// told to quit ends its round first and its call returns; so the next request starts inside the
+// loop nearest the top that still runs, or from the outermost loop once all have returned.
+void CommandServer::StartWaitingSoon()
+{
+    // only the latest of these runs; earlier ones come to nothing
+    const quint64 ticket = ++mStartTicket;
+    QMetaObject::invokeMethod(
+        this, [this, ticket] { StartWaiting(ticket); }, Qt::QueuedConnection);
+}
+
+void CommandServer::StartWaiting(quint64 ticket)
+{
+    if (ticket != mStartTicket || mWaiting.isEmpty() || mCallDepth >= kMaxCallDepth)
+    {
+        // at the bound, the next call to return tries again
+        return;
+    }
+    // Qt reads nothing from a waiting connection, so it has not seen a reset: its request is not
+    // run for no one. (An orderly end may be a half-close, whose request is answered.)
+    while (!mWaiting.isEmpty() && HasBeenReset(static_cast<QTcpSocket*>(mWaiting.constFirst())))
+    {
+        // reports the disconnection at once, which forgets the connection
+        static_cast<QTcpSocket*>(mWaiting.takeFirst())->abort();
+    }
+    if (mWaiting.isEmpty())
+    {
+        return;
+    }
+    QTcpSocket* socket = static_cast<QTcpSocket*>(mWaiting.takeFirst());
+    // Asked for before the call, so that the loops it runs start the next. Posted now, it also
+    // makes the glib dispatcher deliver, in those loops, events posted before this one.
+    StartWaitingSoon();
+    Serve(socket);
+}
+
+void CommandServer::Serve(QTcpSocket* pSocket)
+{
     if (pSocket->state() != QAbstractSocket::ConnectedState)
     {
         return;
     }
-    if (mCallDepth >= kMaxCallDepth)
+    // Everything the socket has read, never more than the cap (its read buffer holds no more),
+    // left in the socket until the answer is written.
+    const qint64 size = std::min(pSocket->bytesAvailable(), mMaxMessageSize);
+    if (size <= 0)
     {
-        // Every request that arrives while handlers run nested loops would nest one more: a peer
-        // could grow the stack without bound. What it sent stays unread until a call returns.
-        if (!mWaiting.contains(pSocket))
-        {
-            mWaiting.append(pSocket);
-        }
         return;
     }
-    mWaiting.removeOne(pSocket);
-    // Everything the socket has read, never more than the cap (its read buffer holds no more).
-    QByteArray data;
-    while (data.size() < mMaxMessageSize)
-    {
-        const qint64 available = pSocket->bytesAvailable();
-        if (available <= 0)
-        {
-            break;
-        }
-        data += pSocket->read(qMin<qint64>(mMaxMessageSize - data.size(), available));
-    }
+    const QByteArray data = pSocket->peek(size);
     Command::Parameter parameter;
 
     if (data.size() >= mMaxMessageSize)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("message too long"));
+        Release(pSocket, size);
         WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
         pSocket->disconnectFromHost();
         return;
@@ -874,6 +984,7 @@ void CommandServer::Answer(QTcpSocket* pSocket)
                 QStringLiteral("error"),
                 Tr("error: %1 at %2, %3")
                     .arg(Tr(message.toUtf8().constData()), QString::number(line), QString::number(column)));
+            Release(pSocket, size);
             WriteAnswer(pSocket, ResponseDocument(false, QString(), parameter.mOutput));
             return;
         }
@@ -889,21 +1000,25 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     if (!request.name.isEmpty() && request.tag == QLatin1String("command"))
     {
         parameter.mInput = std::move(request.input);
-        // A handler may run a nested event loop, in which the peer may go: its socket stays until
-        // the call has returned (Qt's signal that brought the request is still being emitted),
-        // and the answer, which has no one to go to, is dropped.
+        // A handler may run a nested event loop, in which the connection may be closed (by the
+        // server's limits, a failed write): its socket stays until the call has returned, and the
+        // answer, which has no one to go to, is dropped.
         const bool outermost = !mRunning.contains(pSocket);
         if (outermost)
         {
             mRunning.insert(pSocket, false);
         }
+        WatchLoops();
+        mCallStack.append({pSocket, size});
         ++mCallDepth;
         result = Command::Call(request.context, request.name, &parameter);
         --mCallDepth;
+        mCallStack.removeLast();
+        mHeldCalls = std::min(mHeldCalls, mCallStack.size());
         if (!mWaiting.isEmpty())
         {
             // from the event loop, so that the stack unwinds first
-            QMetaObject::invokeMethod(this, &CommandServer::AnswerWaiting, Qt::QueuedConnection);
+            StartWaitingSoon();
         }
         if (outermost && mRunning.take(pSocket))
         {
@@ -919,15 +1034,8 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     {
         parameter.mOutput.insert(QStringLiteral("error"), Tr("invalid command"));
     }
+    Release(pSocket, size);
     WriteAnswer(pSocket, ResponseDocument(result, request.id, parameter.mOutput));
-}
-
-void CommandServer::AnswerWaiting()
-{
-    while (!mWaiting.isEmpty() && mCallDepth < kMaxCallDepth)
-    {
-        Answer(static_cast<QTcpSocket*>(mWaiting.takeFirst()));
-    }
 }
 
 void CommandServer::ClientDisconnect()

@@ -59,11 +59,21 @@ private slots:
     void ClientDisconnect();
 
 private:
-    // Reads what the connection holds and answers it.
+    // Answers what the connection holds now, or lets it wait its turn inside nested loops.
     void Answer(QTcpSocket* pSocket);
+    // Reads what the connection holds and answers it.
+    void Serve(QTcpSocket* pSocket);
+    // Leaves that many bytes read in the socket and reads no more; takes them and reads again.
+    void Hold(QTcpSocket* pSocket, qint64 bytes);
+    void Release(QTcpSocket* pSocket, qint64 bytes);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
-    // Answers the connections whose requests waited for a call to return.
-    void AnswerWaiting();
+    // From the first call on, watches the rounds of the thread's event loops.
+    void WatchLoops();
+    // Makes the sockets of running calls hold their requests, once a loop runs inside a call.
+    void HoldRunning();
+    // Starts the waiting requests from the event loop, one a round, oldest first.
+    void StartWaitingSoon();
+    void StartWaiting(quint64 ticket);
     // Forgets the connection and deletes its socket from the event loop.
     void Drop(QTcpSocket* pSocket);
     // Accepts on the listening socket from here on instead of Qt, whose accepting spins or
@@ -90,9 +100,21 @@ private:
     int mPendingLimit;
     // Connections whose command runs, and whether each has gone meanwhile.
     QHash<QObject*, bool> mRunning;
-    // Commands running now, one inside another, and the connections waiting for fewer.
+    // Commands running now, one inside another, the connections waiting to start, oldest first,
+    // and the latest start asked for.
     int mCallDepth;
     QList<QObject*> mWaiting;
+    quint64 mStartTicket;
+    // The running calls, outermost first, with the bytes of their requests; how many of them hold
+    // their requests in their sockets; whether the rounds of event loops are watched.
+    struct RunningCall
+    {
+        QTcpSocket* socket;
+        qint64 bytes;
+    };
+    QList<RunningCall> mCallStack;
+    qsizetype mHeldCalls;
+    bool mWatchingLoops;
     // Readiness of the listening socket, once the server accepts by itself.
     QSocketNotifier mAcceptNotifier;
     // Runs while accepting waits for a descriptor, or to accept again soon.

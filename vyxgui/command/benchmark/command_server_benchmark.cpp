@@ -6,10 +6,13 @@
 // the figure (a busy machine moves single rounds). Then the costs of many connections: the time
 // the server takes to close 3,500 connections whose peers close at once, and the heap that
 // answers of 30,000 bytes take while they wait for a peer that does not read, beside what the
-// server counts for them. Arguments choose parts: "round-trips", "close", "queued" (all without).
-// Inside a private network namespace only.
+// server counts for them. Last, clients in a closed loop of a handler that runs a nested event
+// loop: round trips per second and the longest wait of any client. Arguments choose parts:
+// "round-trips", "close", "queued", "nested" (all without). Inside a private network namespace
+// only.
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/command/CommandServer.h"
+#include "vyxgui/command/tests/TestHandler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,7 +118,29 @@ bool Complete(const QByteArray& rData, const QByteArray& rRequest, bool echo)
     return rData.endsWith("</response>\n") || (rData.endsWith("/>\n") && rData.count('<') == 1);
 }
 
-Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray& rRequest)
+// Sends the request and reads until the answer is whole or the peer closes; whether it is good.
+bool RoundTrip(int fd, const QByteArray& rRequest, bool echo)
+{
+    if (::send(fd, rRequest.constData(), size_t(rRequest.size()), MSG_NOSIGNAL) != rRequest.size())
+    {
+        return false;
+    }
+    QByteArray data;
+    char buffer[8192];
+    while (!Complete(data, rRequest, echo))
+    {
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+        {
+            break;
+        }
+        data.append(buffer, n);
+    }
+    return echo ? data == rRequest : data.contains("status=\"ok\"");
+}
+
+// Each client makes that many round trips, or as many as it can for the time when one is given.
+Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray& rRequest, qint64 runNs = 0)
 {
     std::atomic<int> done{0};
     std::vector<Result> results(clients);
@@ -131,28 +156,10 @@ Result Run(quint16 port, bool echo, int clients, int perClient, const QByteArray
                 Result& result = results[c];
                 const int fd = Connect(port);
                 QElapsedTimer timer;
-                for (int i = 0; i < perClient && fd >= 0; ++i)
+                for (int i = 0; (runNs > 0 ? total.nsecsElapsed() < runNs : i < perClient) && fd >= 0; ++i)
                 {
                     timer.start();
-                    if (::send(fd, rRequest.constData(), size_t(rRequest.size()), MSG_NOSIGNAL) !=
-                        rRequest.size())
-                    {
-                        ++result.failures;
-                        break;
-                    }
-                    QByteArray data;
-                    char buffer[8192];
-                    while (!Complete(data, rRequest, echo))
-                    {
-                        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
-                        if (n <= 0)
-                        {
-                            break;
-                        }
-                        data.append(buffer, n);
-                    }
-                    const bool good = echo ? data == rRequest : data.contains("status=\"ok\"");
-                    if (good)
+                    if (RoundTrip(fd, rRequest, echo))
                     {
                         ++result.roundTrips;
                         result.latencies.push_back(timer.nsecsElapsed());
@@ -355,6 +362,60 @@ void QueuedAnswers(CommandServer& rServer, EchoCommand& rHandler, int connection
     ServeUntil([&] { return rServer.GetUnsentTotal() == 0; }, 10000);
 }
 
+// Round trips of both servers at 1, 8 and 64 clients, rounds alternating, and the median ratios.
+void RoundTrips(quint16 commandPort, quint16 echoPort)
+{
+    const QByteArray request =
+        "<command name=\"Echo\" id=\"1\">\n <parameter name=\"position\">00:01:02:03</parameter>\n"
+        " <parameter name=\"speed\">1.0</parameter>\n</command>\n";
+    const int totalRoundTrips = 20000;
+
+    const int rounds = 5;
+    std::printf("request %d bytes, %d round trips per row, %d rounds per N\n\n", int(request.size()),
+                totalRoundTrips, rounds);
+    std::printf("%-16s %4s %10s %9s %9s %9s %9s %9s %8s\n", "server", "N", "trips/s", "p50 us", "p90 us",
+                "p99 us", "max us", "cpu us", "failed");
+    std::vector<double> medians;
+    for (int clients : {1, 8, 64})
+    {
+        const int perClient = totalRoundTrips / clients;
+        // a short warm-up of both
+        Run(commandPort, false, clients, 10, request);
+        Run(echoPort, true, clients, 10, request);
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+        {
+            const Result command = Run(commandPort, false, clients, perClient, request);
+            const Result echo = Run(echoPort, true, clients, perClient, request);
+            Print("command server", clients, command);
+            Print("echo server", clients, echo);
+            ratios.push_back(Rate(echo) > 0 ? Rate(command) / Rate(echo) : 0.0);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        medians.push_back(ratios[ratios.size() / 2]);
+        std::printf("%-16s %4d %10.3f   (rounds %.3f to %.3f)\n\n", "ratio", clients, medians.back(),
+                    ratios.front(), ratios.back());
+    }
+    std::printf("median ratios at 1, 8, 64 clients: %.3f %.3f %.3f\n\n", medians[0], medians[1], medians[2]);
+}
+
+// That many clients, each sending its next request when answered, of a handler running a nested
+// event loop for the given time, for the given seconds: prints round trips per second, the
+// latencies and the longest any client went without an answer.
+void NestedLoad(quint16 port, int clients, int ms, int seconds)
+{
+    const QByteArray request = QStringLiteral("<command context=\"nested\" name=\"Modal\"><parameter "
+                                              "name=\"ms\">%1</parameter></command>\n")
+                                   .arg(ms)
+                                   .toUtf8();
+    const Result all = Run(port, false, clients, 0, request, qint64(seconds) * 1000000000);
+    std::printf("nested loops: %d clients, handler %d ms, %d s: %.0f round trips/s, p50 %.1f ms, p99 %.1f ms, "
+                "longest wait %.1f ms, %lld failed\n",
+                clients, ms, seconds, Rate(all), Percentile(all.latencies, 0.50) / 1000.0,
+                Percentile(all.latencies, 0.99) / 1000.0,
+                all.latencies.empty() ? 0.0 : all.latencies.back() / 1e6, all.failures);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -381,7 +442,7 @@ int main(int argc, char** argv)
     QStringList parts = application.arguments().mid(1);
     if (parts.isEmpty())
     {
-        parts = {"round-trips", "close", "queued"};
+        parts = {"round-trips", "close", "queued", "nested"};
     }
     // room for both ends of thousands of connections
     rlimit limit{};
@@ -398,41 +459,16 @@ int main(int argc, char** argv)
     {
         QueuedAnswers(commandServer, handler, 64, 30);
     }
-    if (!parts.contains("round-trips"))
+    if (parts.contains("round-trips"))
     {
-        return 0;
+        RoundTrips(commandServer.serverPort(), echoServer.serverPort());
     }
-    const QByteArray request =
-        "<command name=\"Echo\" id=\"1\">\n <parameter name=\"position\">00:01:02:03</parameter>\n"
-        " <parameter name=\"speed\">1.0</parameter>\n</command>\n";
-    const int totalRoundTrips = 20000;
-
-    const int rounds = 5;
-    std::printf("request %d bytes, %d round trips per row, %d rounds per N\n\n", int(request.size()),
-                totalRoundTrips, rounds);
-    std::printf("%-16s %4s %10s %9s %9s %9s %9s %9s %8s\n", "server", "N", "trips/s", "p50 us", "p90 us",
-                "p99 us", "max us", "cpu us", "failed");
-    std::vector<double> medians;
-    for (int clients : {1, 8, 64})
+    if (parts.contains("nested"))
     {
-        const int perClient = totalRoundTrips / clients;
-        // a short warm-up of both
-        Run(commandServer.serverPort(), false, clients, 10, request);
-        Run(echoServer.serverPort(), true, clients, 10, request);
-        std::vector<double> ratios;
-        for (int round = 0; round < rounds; ++round)
-        {
-            const Result command = Run(commandServer.serverPort(), false, clients, perClient, request);
-            const Result echo = Run(echoServer.serverPort(), true, clients, perClient, request);
-            Print("command server", clients, command);
-            Print("echo server", clients, echo);
-            ratios.push_back(Rate(echo) > 0 ? Rate(command) / Rate(echo) : 0.0);
-        }
-        std::sort(ratios.begin(), ratios.end());
-        medians.push_back(ratios[ratios.size() / 2]);
-        std::printf("%-16s %4d %10.3f   (rounds %.3f to %.3f)\n\n", "ratio", clients, medians.back(),
-                    ratios.front(), ratios.back());
+        VyxTest::NestedLoopHandler nested;
+        nested.Register("nested");
+        NestedLoad(commandServer.serverPort(), 24, 50, 10);
     }
-    std::printf("median ratios at 1, 8, 64 clients: %.3f %.3f %.3f\n", medians[0], medians[1], medians[2]);
     return 0;
 }
+

@@ -2,6 +2,12 @@
 
 #include "vyxgui/command/Command.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 #include <atomic>
 
 namespace VyxTest
@@ -35,6 +41,51 @@ public:
     }
 
     std::atomic<int> mCalls{0};
+};
+
+// Handlers that run nested event loops for the parameter "ms" (as a modal box or a busy wait for
+// the user does): "Modal" in a QEventLoop, "Process" by calling processEvents until the time is
+// up. Both echo their inputs; the others of the context fail. For the server's thread only.
+class NestedLoopHandler : public Command
+{
+public:
+    bool Execute(const QString& rName, Parameter* pParameter) override
+    {
+        const bool modal = rName == QLatin1String("Modal");
+        if (!modal && rName != QLatin1String("Process"))
+        {
+            return false;
+        }
+        const int ms = pParameter ? pParameter->mInput.value(QStringLiteral("ms")).toInt() : 0;
+        mDeepest = std::max(mDeepest, ++mDepth);
+        if (modal)
+        {
+            QEventLoop loop;
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        else
+        {
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < ms)
+            {
+                QCoreApplication::processEvents();
+            }
+        }
+        --mDepth;
+        ++mCalls;
+        if (pParameter)
+        {
+            pParameter->mOutput = pParameter->mInput;
+        }
+        return true;
+    }
+
+    // calls running now, one inside another, and the most there were
+    int mDepth = 0;
+    int mDeepest = 0;
+    long long mCalls = 0;
 };
 
 } // namespace VyxTest

@@ -18,9 +18,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -261,10 +265,17 @@ QHash<QString, QString> InputsByTheDom(const QByteArray& rRequest, bool* pComman
 } // namespace
 
 // A handler runs a nested event loop (as a modal box does) while its client goes, with an
-// orderly close or with a reset: the connection is closed within that loop, its socket deleted
-// only after the call, and the answer dropped.
+// orderly close or with a reset, or while the server itself closes the connection (as its limits
+// do): the socket is deleted only after the call, and the answer, which no one reads, is dropped
+// or fails to go.
 TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
 {
+    enum class Leaving
+    {
+        Close,
+        Reset,
+        ClosedByTheServer
+    };
     class Nested : public Command
     {
     public:
@@ -272,16 +283,22 @@ TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
         bool Execute(const QString&, Parameter* pParameter) override
         {
             ++mCalls;
+            if (mCloseHere)
+            {
+                mServer.findChildren<QTcpSocket*>().front()->abort();
+            }
             QEventLoop loop;
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &loop,
                              [&]
                              {
                                  const QList<QTcpSocket*> sockets = mServer.findChildren<QTcpSocket*>();
-                                 if (sockets.size() == 1 &&
-                                     sockets.front()->state() == QAbstractSocket::UnconnectedState)
+                                 mSocketGone = mSocketGone || (sockets.size() == 1 &&
+                                                               sockets.front()->state() ==
+                                                                   QAbstractSocket::UnconnectedState);
+                                 // a while after the client has gone, so that its end arrives
+                                 if (mLeft && mLeftAt.elapsed() > 100)
                                  {
-                                     mSocketGone = true;
                                      loop.quit();
                                  }
                              });
@@ -294,13 +311,19 @@ TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
         }
         CommandServer& mServer;
         std::atomic<int> mCalls{0};
+        std::atomic<bool> mLeft{false};
+        QElapsedTimer mLeftAt;
+        bool mCloseHere = false;
         bool mSocketGone = false;
     } nested(mServer);
     nested.Register("nested");
 
-    for (const bool reset : {false, true})
+    for (const Leaving leaving : {Leaving::Close, Leaving::Reset, Leaving::ClosedByTheServer})
     {
+        SCOPED_TRACE(int(leaving));
         nested.mCalls = 0;
+        nested.mLeft = false;
+        nested.mCloseHere = leaving == Leaving::ClosedByTheServer;
         nested.mSocketGone = false;
         RunClients({[&]
                     {
@@ -312,13 +335,18 @@ TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
                         {
                             QThread::msleep(1);
                         }
-                        reset ? client.Reset() : client.Close();
+                        leaving == Leaving::Reset ? client.Reset() : client.Close();
+                        nested.mLeftAt.start();
+                        nested.mLeft = true;
                     }});
-        EXPECT_EQ(nested.mCalls, 1) << reset;
-        EXPECT_TRUE(nested.mSocketGone) << reset;
-        EXPECT_EQ(mServer.GetUnsentTotal(), 0) << reset;
-        // and deleted from the event loop
+        EXPECT_EQ(nested.mCalls, 1);
+        if (leaving == Leaving::ClosedByTheServer)
+        {
+            EXPECT_TRUE(nested.mSocketGone);
+        }
+        // the answer fails to go, the connection is dropped and deleted from the event loop
         EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
+        EXPECT_EQ(mServer.GetUnsentTotal(), 0);
         ExpectEchoAnswered();
     }
 }
@@ -360,6 +388,260 @@ TEST_F(ServerTest, NestedCallsBounded)
     EXPECT_EQ(answered, int(clients.size()));
     EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
     EXPECT_GT(nested.mDeepest, 1);
+    ExpectEchoAnswered();
+}
+
+namespace
+{
+// A request for the nested-loop handlers: "Modal" or "Process" for that many milliseconds.
+QByteArray NestedLoopRequest(const char* pKind, int ms, const QString& rId)
+{
+    return QStringLiteral("<command context=\"nested\" name=\"%1\" id=\"%2\"><parameter name=\"ms\">%3"
+                          "</parameter></command>\n")
+        .arg(QLatin1String(pKind), rId)
+        .arg(ms)
+        .toUtf8();
+}
+} // namespace
+
+// Many clients in a closed loop (each sends its next request when answered) of handlers that
+// run nested loops, for a few seconds: every client is answered again and again. A call whose
+// loop has ended must not wait under calls started above it while requests keep arriving. The
+// mixed row has plain calls, both loop kinds, clients that half-close after each request and
+// clients that leave while their calls run.
+TEST_F(ServerTest, SteadyLoadOfNestedLoops)
+{
+    VyxTest::NestedLoopHandler nested;
+    nested.Register("nested");
+    const int handlerMs = 50;
+    const qint64 runMs = 3000;
+    // The stack unwinds in about one handler's time and a request waits a few rounds (two or three
+    // handler times on a quiet machine); allowed: one handler's time per level of the bound, twice
+    // that where instrumented code serves slower.
+#ifdef __SANITIZE_ADDRESS__
+    const qint64 slowdown = 2;
+#else
+    const qint64 slowdown = 1;
+#endif
+    const qint64 longestAllowedMs = slowdown * CommandServer::kMaxCallDepth * handlerMs;
+    struct Row
+    {
+        const char* name;
+        int clients;
+        bool mixed;
+    };
+    for (const Row& row : {Row{"Modal", 24, false}, Row{"Process", 24, false}, Row{"mixed", 48, true}})
+    {
+        SCOPED_TRACE(row.name);
+        const int clients = row.clients;
+        nested.mDeepest = 0;
+        std::vector<qint64> longest(clients, 0);
+        std::vector<int> answered(clients, 0);
+        std::vector<int> wrong(clients, 0);
+        QElapsedTimer run;
+        run.start();
+        std::vector<std::function<void()>> jobs;
+        for (int c = 0; c < clients; ++c)
+        {
+            jobs.push_back(
+                [&, c]
+                {
+                    const int kind = row.mixed ? c % 4 : 1;
+                    const char* handler = kind == 2 || (!row.mixed && row.name[0] == 'P') ? "Process" : "Modal";
+                    std::unique_ptr<RawClient> client;
+                    QElapsedTimer since;
+                    since.start();
+                    for (int r = 0; run.elapsed() < runMs; ++r)
+                    {
+                        const QString id = QStringLiteral("%1-%2").arg(c).arg(r);
+                        const bool halfClose = kind == 3;
+                        if (!client || halfClose)
+                        {
+                            client = std::make_unique<RawClient>(mPort);
+                        }
+                        if (!client->Send(kind == 0 ? EchoRequest(id) : NestedLoopRequest(handler, handlerMs, id)))
+                        {
+                            ++wrong[c];
+                            return;
+                        }
+                        if (halfClose)
+                        {
+                            client->ShutdownSending();
+                        }
+                        const Answer answer =
+                            ParseAnswer(halfClose ? client->ReadUntilClose(30000) : client->ReadDocument(30000));
+                        longest[c] = std::max(longest[c], since.restart());
+                        if (answer.status == "ok" && answer.id == id)
+                        {
+                            ++answered[c];
+                        }
+                        else
+                        {
+                            ++wrong[c];
+                            return;
+                        }
+                    }
+                });
+        }
+        for (int l = 0; row.mixed && l < 4; ++l)
+        {
+            jobs.push_back(
+                [&, l]
+                {
+                    for (int r = 0; run.elapsed() < runMs; ++r)
+                    {
+                        RawClient client(mPort);
+                        client.Send(NestedLoopRequest("Modal", handlerMs, "leaving"));
+                        QThread::msleep(10);
+                        (l + r) % 2 ? client.Reset() : client.Close();
+                        // a few a second: a steady load, not more calls than the server can run
+                        QThread::msleep(100);
+                    }
+                });
+        }
+        RunClients(jobs);
+        for (int c = 0; c < clients; ++c)
+        {
+            EXPECT_EQ(wrong[c], 0) << "client " << c;
+            // answered again and again, not once at the end
+            EXPECT_GE(answered[c], 3) << "client " << c;
+            EXPECT_LE(longest[c], longestAllowedMs) << "client " << c << " waited that long (ms)";
+        }
+        std::printf("%s: %d answers in %lld ms, longest wait %lld ms, deepest %d\n", row.name,
+                    std::accumulate(answered.begin(), answered.end(), 0), qint64(run.elapsed()),
+                    *std::max_element(longest.begin(), longest.end()), nested.mDeepest);
+        EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
+        EXPECT_EQ(nested.mDepth, 0);
+    }
+    // every connection closed and forgotten
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 10000));
+    EXPECT_EQ(mServer.GetUnsentTotal(), 0);
+    ExpectEchoAnswered();
+}
+
+// A client that sends one request and shuts its sending side (nc -N) is answered whatever the
+// handler does meanwhile and however long the request waited: the end of its sending is not the
+// end of the connection.
+TEST_F(ServerTest, HalfClosedRequestsAnswered)
+{
+    VyxTest::NestedLoopHandler nested;
+    nested.Register("nested");
+    struct Row
+    {
+        const char* name;
+        const char* nestedKind; // or Echo
+        bool behindFullStack; // sent while calls fill the depth bound
+    };
+    const Row rows[] = {
+        {"plain", nullptr, false},
+        {"modal loop", "Modal", false},
+        {"processEvents", "Process", false},
+        {"waited at the depth bound", nullptr, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const int clients = 20;
+        std::atomic<int> answered{0};
+        std::atomic<int> fillersAnswered{0};
+        std::atomic<bool> stackFull{false};
+        std::vector<std::function<void()>> jobs;
+        const int fillers = row.behindFullStack ? int(CommandServer::kMaxCallDepth) : 0;
+        for (int f = 0; f < fillers; ++f)
+        {
+            jobs.push_back(
+                [&, f]
+                {
+                    RawClient client(mPort);
+                    const QString id = QStringLiteral("filler-%1").arg(f);
+                    client.Send(NestedLoopRequest("Modal", 1500, id));
+                    const Answer answer = ParseAnswer(client.ReadDocument(30000));
+                    fillersAnswered += answer.status == "ok" && answer.id == id;
+                });
+        }
+        for (int c = 0; c < clients; ++c)
+        {
+            jobs.push_back(
+                [&, c]
+                {
+                    QElapsedTimer timer;
+                    timer.start();
+                    while (fillers > 0 && !stackFull && timer.elapsed() < 10000)
+                    {
+                        QThread::msleep(1);
+                    }
+                    RawClient client(mPort);
+                    const QString id = QString::number(c);
+                    client.Send(row.nestedKind ? NestedLoopRequest(row.nestedKind, 30, id) : EchoRequest(id));
+                    client.ShutdownSending();
+                    const Answer answer = ParseAnswer(client.ReadUntilClose(30000));
+                    answered += answer.status == "ok" && answer.id == id;
+                    // and the server closes its side once it has answered
+                    EXPECT_TRUE(client.PeerClosed()) << c;
+                });
+        }
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch,
+                         [&]
+                         {
+                             if (nested.mDepth >= fillers)
+                             {
+                                 stackFull = true;
+                             }
+                         });
+        watch.start(1);
+        RunClients(jobs);
+        EXPECT_TRUE(stackFull || fillers == 0);
+        EXPECT_EQ(answered, clients);
+        EXPECT_EQ(fillersAnswered, fillers);
+    }
+    ExpectEchoAnswered();
+}
+
+// A request waiting behind calls that fill the depth bound, whose client resets the connection
+// meanwhile, is dropped without running its command.
+TEST_F(ServerTest, ResetWhileWaitingIsDropped)
+{
+    VyxTest::NestedLoopHandler nested;
+    nested.Register("nested");
+    const int echoesBefore = mHandler.mCalls;
+    std::atomic<bool> stackFull{false};
+    std::atomic<int> fillersAnswered{0};
+    std::vector<std::function<void()>> jobs;
+    for (int f = 0; f < CommandServer::kMaxCallDepth; ++f)
+    {
+        jobs.push_back(
+            [&]
+            {
+                RawClient client(mPort);
+                client.Send(NestedLoopRequest("Modal", 800, "filler"));
+                fillersAnswered += ParseAnswer(client.ReadDocument(30000)).status == "ok";
+            });
+    }
+    jobs.push_back(
+        [&]
+        {
+            QElapsedTimer timer;
+            timer.start();
+            while (!stackFull && timer.elapsed() < 10000)
+            {
+                QThread::msleep(1);
+            }
+            RawClient client(mPort);
+            client.Send(EchoRequest("reset"));
+            QThread::msleep(50);
+            client.Reset();
+        });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch,
+                     [&] { stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth); });
+    watch.start(1);
+    RunClients(jobs);
+    EXPECT_TRUE(stackFull);
+    EXPECT_EQ(fillersAnswered, int(CommandServer::kMaxCallDepth));
+    QTest::qWait(100);
+    EXPECT_EQ(mHandler.mCalls, echoesBefore);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
     ExpectEchoAnswered();
 }
 
@@ -416,7 +698,14 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "name=\"a.b-c_d1\">2</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\"><a><b><c>deep</c></b></a></parameter><parameter "
         "name=\"n\">"
-        "x<a>y</a></parameter></command>",
+        "x<a>y</a></parameter></command>",        // XML blanks given as references: blank text to the DOM, which leaves it out
+        "<command name=\"Echo\"><parameter name=\"a\">&#32;</parameter><parameter name=\"b\">&#9;</parameter>"
+        "<parameter name=\"c\">&#10;</parameter><parameter name=\"d\">&#13;</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">&#x20;&#x9;&#xA;&#xD;</parameter><parameter "
+        "name=\"n\"> &#32;\t&#13;\n</parameter></command>",
+        "<command name=\"Echo\"><parameter name=\"k\">&#32;<![CDATA[x]]></parameter><parameter "
+        "name=\"n\">&#13;<!--c--></parameter><parameter name=\"t\">&#32;x&#32;</parameter></command>",
+        "<command name=\"Echo\" id=\"&#32;\"><parameter name=\"&#9;\">&#10;</parameter></command>",
     };
     // Text made only of Unicode's spaces that are not XML blanks (U+00A0, U+0085, U+2028, U+3000,
     // ...) is text to XML, but Qt's DOM trims it away: these values are the DOM's but for the
@@ -447,6 +736,9 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
          {{"k", nbsp}}},
         {"<command name=\"Echo\"><parameter name=\"k\">&#xa0;&#x3000;</parameter></command>",
          {{"k", nbsp + QChar(0x3000)}}},
+        // blanks beside such a space are part of the text
+        {"<command name=\"Echo\"><parameter name=\"k\">&#32;&#xa0;&#13;</parameter></command>",
+         {{"k", QString(" ") + nbsp + "\r"}}},
         {"<command name=\"Echo\"><parameter name=\"k\">" + nbspUtf8 +
              "<![CDATA[x]]></parameter><parameter name=\"n\">" + nbspUtf8 + "<!--c--></parameter></command>",
          {{"k", nbsp}, {"n", nbsp}}},
@@ -923,6 +1215,8 @@ TEST_F(ServerTest, ClientSide)
                     echoed.mInput.insert("k", "v");
                     // text to XML, though Qt's DOM trims it away
                     echoed.mInput.insert("nbsp", QString(QChar(0xa0)));
+                    // written as a reference, blank text to the DOM: arrives empty
+                    echoed.mInput.insert("cr", "\r");
                     echoed.mOutput.insert("stale", "x");
                     ok = CommandServer::SendCommand(socket, "", "Echo", &echoed);
                     EXPECT_FALSE(CommandServer::SendCommand(socket, "", "Fail", &failed));
@@ -930,6 +1224,8 @@ TEST_F(ServerTest, ClientSide)
     EXPECT_TRUE(ok);
     EXPECT_EQ(echoed.mOutput.value("k"), "v");
     EXPECT_EQ(echoed.mOutput.value("nbsp"), QString(QChar(0xa0)));
+    EXPECT_EQ(echoed.mOutput.value("cr"), QString());
+    EXPECT_TRUE(echoed.mOutput.contains("cr"));
     EXPECT_FALSE(echoed.mOutput.contains("stale"));
     // a failed answer still hands over its parameters
     EXPECT_EQ(failed.mOutput.value("error"), "failed on purpose");
