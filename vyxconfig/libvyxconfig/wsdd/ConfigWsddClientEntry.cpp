@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "vyxcore/xml/XmlText.h"
+
 namespace VyxConfig
 {
 
@@ -68,23 +70,27 @@ void ConfigWsddClientEntry::FromQSettings(QSettings& settings)
 
 void ConfigWsddClientEntry::ToXml(QDomElement& parent) const
 {
+    // Texts go through the documents' text rule: one XML cannot hold would make the whole
+    // document unreadable, and every other text is written as before.
     QDomElement element = parent.ownerDocument().createElement(TagEntry);
-    element.setAttribute(KeyIP, mIP);
+    VyxCore::XmlText::SetAttributeText(element, KeyIP, mIP);
     if (HasPortToWrite())
     {
         element.setAttribute(KeyPort, QString::number(mPort));
     }
-    element.setAttribute(KeyType, mType);
-    element.setAttribute(KeyDornikIP, mDornikIP);
+    VyxCore::XmlText::SetAttributeText(element, KeyType, mType);
+    VyxCore::XmlText::SetAttributeText(element, KeyDornikIP, mDornikIP);
     parent.appendChild(element);
 }
 
 void ConfigWsddClientEntry::FromXml(const QDomElement& element)
 {
-    mIP = element.attribute(KeyIP);
+    using VyxCore::XmlText;
+    mIP = XmlText::AttributeText(element, KeyIP);
     mPort = element.hasAttribute(KeyPort) ? element.attribute(KeyPort).toInt() : -1;
-    mType = element.attribute(KeyType, QLatin1String(TYPE_ALL));
-    mDornikIP = element.attribute(KeyDornikIP);
+    mType =
+        element.hasAttribute(KeyType) ? XmlText::AttributeText(element, KeyType) : QLatin1String(TYPE_ALL);
+    mDornikIP = XmlText::AttributeText(element, KeyDornikIP);
 }
 
 // A channel always has its port written. Any other entry that holds one (from an address text

@@ -279,6 +279,54 @@ TEST(ConfigWsddClient, XmlForm)
     EXPECT_EQ(2, odd.GetWhiteList().GetEntries().size());
 }
 
+// Every text of an entry loads back from the saved document, and the entries around it with
+// it; a text XML can hold is written as it stands.
+TEST(ConfigWsddClient, EveryEntryTextLoadsBackFromXml)
+{
+    const QString texts[] = {
+        "10.0.0.7",
+        "",
+        QString("a") + QChar(0x01) + "b",
+        QString(QChar(0)),
+        QString("x") + QChar(0xFFFE),
+        QString(QChar(0xFFFF)) + "y",
+        QString("h") + QChar(0xD800),
+        QString(QChar(0xDC00)) + "l",
+        "tab\tline\ncr\r",
+        "back\\u0041slash\\",
+        "  blanks  ",
+        QString::fromUtf8("\xc3\xbc \xe2\x82\xac \xf0\x9f\x98\x80"),
+    };
+    for (const QString& text : texts)
+    {
+        SCOPED_TRACE(text.toUtf8().toPercentEncoding().toStdString());
+        ConfigWsddClient config("M");
+        config.AddWhiteListEntry(Entry("10.0.0.1", 8011, "CHANNEL"));
+        config.AddWhiteListEntry(Entry(text, 8012, "CHANNEL", text));
+        config.AddWhiteListEntry(Entry(text, -1, text, text));
+        config.AddStaticEntry(Entry("10.0.0.2", 0, "MACHINE", "10.0.0.9"));
+        QDomDocument document;
+        config.toXml(document);
+
+        const ConfigWsddClient read(Parsed(document.toString()), "M");
+        EXPECT_TRUE(read.IsValidCopy(config));
+        EXPECT_EQ(Texts(config.GetWhiteList()), Texts(read.GetWhiteList()));
+        EXPECT_EQ(Texts(config.GetStaticList()), Texts(read.GetStaticList()));
+    }
+    ConfigWsddClient plain("M");
+    plain.AddWhiteListEntry(Entry("back\\u0041", 8011, "CHANNEL", " b "));
+    QDomDocument document;
+    plain.toXml(document);
+    const QDomElement entry = Parsed(document.toString())
+                                  .documentElement()
+                                  .firstChildElement("category")
+                                  .firstChildElement("whitelist")
+                                  .firstChildElement("entry");
+    EXPECT_EQ(4, entry.attributes().size());
+    EXPECT_EQ("back\\u0041", entry.attribute("IP"));
+    EXPECT_EQ(" b ", entry.attribute("DornikIP"));
+}
+
 TEST(ConfigWsddClient, CopiesShareEntriesAndTheInterfaceGivesUrls)
 {
     ConfigWsddClient config("MaintenanceClient");
