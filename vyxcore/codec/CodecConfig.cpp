@@ -4,7 +4,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QXmlStreamReader>
 
 #include "vyxcore/xml/XmlText.h"
 
@@ -93,63 +92,10 @@ QByteArray BuildOption(const CodecConfig::KeyMap& rMap)
     return result;
 }
 
-// Name characters of XML in Latin-1, as Qt's reader takes them; the colon is left to the reader.
-bool IsLatin1NameStart(uchar c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
-}
-
-bool IsLatin1NameChar(uchar c)
-{
-    return IsLatin1NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7;
-}
-
-// Whether a reader (without namespace processing, as QDomDocument reads by default) gives an
-// element of this name back under the same name. Another name would make the whole saved
-// document unreadable.
-bool ReaderTakesName(const QString& rName)
-{
-    if (rName.isEmpty())
-    {
-        return false;
-    }
-    bool latin1 = true;
-    for (const QChar c : rName)
-    {
-        latin1 = latin1 && c.unicode() <= 0xFF && c != u':';
-    }
-    if (latin1)
-    {
-        bool valid = IsLatin1NameStart(uchar(rName.at(0).unicode()));
-        for (qsizetype i = 1; valid && i < rName.size(); ++i)
-        {
-            valid = IsLatin1NameChar(uchar(rName.at(i).unicode()));
-        }
-        return valid;
-    }
-    // beyond Latin-1 and around colons the reader itself decides
-    QXmlStreamReader reader(QLatin1Char('<') + rName + QLatin1String("/>"));
-    reader.setNamespaceProcessing(false);
-    int elements = 0;
-    while (!reader.atEnd() && !reader.hasError())
-    {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-        {
-            ++elements;
-            if (reader.qualifiedName() != rName)
-            {
-                return false;
-            }
-        }
-    }
-    return !reader.hasError() && elements == 1;
-}
-
 // Keys are element names in Latin-1 (read back through KeyOf).
 bool IsSavableKey(const QByteArray& rKey)
 {
-    return ReaderTakesName(QString::fromLatin1(rKey));
+    return XmlText::ReaderTakesName(QString::fromLatin1(rKey));
 }
 
 // The key an element names; empty (which no setter takes) when its name is not Latin-1, since
@@ -275,7 +221,7 @@ int CodecConfig::ValidateList(const ValueList& rList, int value)
 
 bool CodecConfig::SetXmlTextElement(QDomElement& rParent, const QString& rName, const QString& rText)
 {
-    if (rParent.isNull() || !ReaderTakesName(rName))
+    if (rParent.isNull() || !XmlText::ReaderTakesName(rName))
     {
         return false;
     }

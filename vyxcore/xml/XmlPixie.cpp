@@ -3,6 +3,7 @@
 #include <QDomNode>
 #include <QDomText>
 
+#include "vyxcore/base/LogRecord.h"
 #include "vyxcore/xml/XmlText.h"
 
 namespace VyxCore
@@ -13,6 +14,24 @@ namespace
 QString Name(const char* name)
 {
     return QString::fromLatin1(name);
+}
+
+// Whether a write of the name could be read back under it: a name a reader takes, and for an
+// attribute none that a mark of an escaped text uses. Refusals are logged.
+bool Writable(const char* name, XmlPixie::StorageType storage)
+{
+    static const QString markSuffix = QLatin1Char('.') + XmlText::EscapedMarker();
+    const QString text = Name(name);
+    const bool attribute = storage != XmlPixie::StorageElement;
+    if (XmlText::ReaderTakesName(text) && !(attribute && text.endsWith(markSuffix)))
+    {
+        return true;
+    }
+    VYX_LOG(2, 0, "XmlPixie",
+            QStringLiteral("Refused to write %1 \"%2\": it could not be read back")
+                .arg(attribute ? QStringLiteral("the attribute") : QStringLiteral("the element"),
+                     XmlText::Escaped(text)));
+    return false;
 }
 
 // Reads a number with one of QString's conversions; the default when it fails.
@@ -55,6 +74,11 @@ bool XmlPixie::EnterContainer(const char* name)
 {
     if (mValidForWrite)
     {
+        if (mRefusedDepth > 0 || !Writable(name, StorageElement))
+        {
+            ++mRefusedDepth;
+            return false;
+        }
         QDomElement container = mDocument.createElement(Name(name));
         mContainers.last().appendChild(container);
         mContainers.append(container);
@@ -77,75 +101,81 @@ bool XmlPixie::EnterContainer(const char* name)
 
 void XmlPixie::LeaveContainer()
 {
-    if (mContainers.size() > 1)
+    if (mRefusedDepth > 0)
+    {
+        --mRefusedDepth;
+    }
+    else if (mContainers.size() > 1)
     {
         mLastLeft = mContainers.takeLast();
     }
 }
 
-void XmlPixie::Insert(const char* name, const QString& text, StorageType storage)
+bool XmlPixie::Insert(const char* name, const QString& text, StorageType storage)
 {
     // A read cursor has no document to create nodes in, and an invalid one no container.
-    if (!mValidForWrite)
+    if (!Writes() || !Writable(name, storage))
     {
-        return;
+        return false;
     }
     QDomElement& current = mContainers.last();
     // texts that plain XML would lose or not parse are written escaped and marked
     if (storage != StorageElement)
     {
         XmlText::SetAttributeText(current, Name(name), text);
-        return;
+        return true;
     }
     QDomElement element = mDocument.createElement(Name(name));
     XmlText::SetElementText(element, text);
     current.appendChild(element);
+    return true;
 }
 
-void XmlPixie::InsertValue(const char* name, int value, StorageType storage)
+bool XmlPixie::InsertValue(const char* name, int value, StorageType storage)
 {
-    Insert(name, QString::number(value), storage);
+    return Insert(name, QString::number(value), storage);
 }
 
-void XmlPixie::InsertValue(const char* name, double value, StorageType storage)
+bool XmlPixie::InsertValue(const char* name, double value, StorageType storage)
 {
-    Insert(name, QString::number(value, 'g', 16), storage);
+    return Insert(name, QString::number(value, 'g', 16), storage);
 }
 
-void XmlPixie::InsertValue(const char* name, bool value, StorageType storage)
+bool XmlPixie::InsertValue(const char* name, bool value, StorageType storage)
 {
-    Insert(name, value ? QStringLiteral("true") : QStringLiteral("false"), storage);
+    return Insert(name, value ? QStringLiteral("true") : QStringLiteral("false"), storage);
 }
 
-void XmlPixie::InsertValue(const char* name, const std::string& value, StorageType storage)
+bool XmlPixie::InsertValue(const char* name, const std::string& value, StorageType storage)
 {
-    Insert(name, XmlText::FromBytes(value), storage);
+    return Insert(name, XmlText::FromBytes(value), storage);
 }
 
-void XmlPixie::InsertValue(const char* name, const QString& value, StorageType storage)
+bool XmlPixie::InsertValue(const char* name, const QString& value, StorageType storage)
 {
-    Insert(name, value, storage);
+    return Insert(name, value, storage);
 }
 
-void XmlPixie::InsertUIntValue(const char* name, unsigned int value, StorageType storage)
+bool XmlPixie::InsertUIntValue(const char* name, unsigned int value, StorageType storage)
 {
-    Insert(name, QString::number(value), storage);
+    return Insert(name, QString::number(value), storage);
 }
 
-void XmlPixie::InsertLongLongValue(const char* name, long long value, StorageType storage)
+bool XmlPixie::InsertLongLongValue(const char* name, long long value, StorageType storage)
 {
-    Insert(name, QString::number(value), storage);
+    return Insert(name, QString::number(value), storage);
 }
 
-void XmlPixie::InsertElement(const QDomElement& element)
+bool XmlPixie::InsertElement(const QDomElement& element)
 {
-    if (!mValidForWrite)
+    if (!Writes())
     {
-        return;
+        return false;
     }
     // appendChild takes the node out of its parent, also across documents.
     QDomElement moved = element;
     mContainers.last().appendChild(moved);
+    return true;
 }
 
 bool XmlPixie::Find(const char* name, StorageType storage, QString& text) const

@@ -37,24 +37,28 @@ public:
 
     // Writing: always appends a new child container. Reading: the next sibling of that name
     // after the container last left when it had that name, else the first child of that name;
-    // false when there is none.
+    // false when there is none. A write cursor refuses a name as the inserts do; until the
+    // matching LeaveContainer it then writes nothing.
     bool EnterContainer(const char* name);
     // The element the cursor was built on is never left.
     void LeaveContainer();
 
-    // Inserts do nothing on a cursor that is not valid for writing. Every text comes back from
-    // the reads exactly (see XmlText): texts that plain XML would lose are written escaped and
-    // marked, byte strings that are not UTF-8 keep their bytes.
-    void InsertValue(const char* name, int value, StorageType storage);
-    void InsertValue(const char* name, double value, StorageType storage);
-    void InsertValue(const char* name, bool value, StorageType storage);
-    void InsertValue(const char* name, const std::string& value, StorageType storage);
-    void InsertValue(const char* name, const QString& value, StorageType storage);
-    void InsertUIntValue(const char* name, unsigned int value, StorageType storage);
-    void InsertLongLongValue(const char* name, long long value, StorageType storage);
+    // Inserts answer false and write nothing on a cursor that is not valid for writing, inside
+    // a refused container, and for a name that a reader would not give back (see
+    // XmlText::ReaderTakesName) or, as an attribute, that ends in ".escaped" like the marks of
+    // escaped texts; a refused name is logged. Every text comes back from the reads exactly
+    // (see XmlText): texts that plain XML would lose are written escaped and marked, byte
+    // strings that are not UTF-8 keep their bytes.
+    bool InsertValue(const char* name, int value, StorageType storage);
+    bool InsertValue(const char* name, double value, StorageType storage);
+    bool InsertValue(const char* name, bool value, StorageType storage);
+    bool InsertValue(const char* name, const std::string& value, StorageType storage);
+    bool InsertValue(const char* name, const QString& value, StorageType storage);
+    bool InsertUIntValue(const char* name, unsigned int value, StorageType storage);
+    bool InsertLongLongValue(const char* name, long long value, StorageType storage);
     // Moves the element with its subtree, also out of another document, to the end of the
     // current container.
-    void InsertElement(const QDomElement& element);
+    bool InsertElement(const QDomElement& element);
 
     // A missing name or a text that does not convert gives the default; so does every read on
     // a cursor valid for neither mode.
@@ -74,7 +78,9 @@ public:
     std::map<std::string, std::string> ReadChildMap() const;
 
 private:
-    void Insert(const char* name, const QString& text, StorageType storage);
+    bool Insert(const char* name, const QString& text, StorageType storage);
+    // Whether a write may go on: valid for writing, outside a refused container.
+    bool Writes() const { return mValidForWrite && mRefusedDepth == 0; }
     bool Find(const char* name, StorageType storage, QString& text) const;
 
     QDomDocument mDocument;
@@ -82,6 +88,8 @@ private:
     QDomElement mLastLeft;
     bool mValidForRead = false;
     bool mValidForWrite = false;
+    // containers entered since a refused one, itself included
+    int mRefusedDepth = 0;
 };
 
 } // namespace VyxCore

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 namespace VyxCore
 {
@@ -133,6 +134,18 @@ void AppendUtf8(std::string& out, char32_t code)
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+// Name characters of XML in Latin-1, as Qt's reader takes them; the colon is left to the reader.
+bool IsLatin1NameStart(uchar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
+}
+
+bool IsLatin1NameChar(uchar c)
+{
+    return IsLatin1NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7;
+}
 } // namespace
 
 const QString& XmlText::EscapedMarker()
@@ -243,6 +256,44 @@ QString XmlText::AttributeText(const QDomElement& element, const QString& name)
 {
     const QString text = element.attribute(name);
     return element.attribute(AttributeMarker(name)) == MarkedValue() ? Unescaped(text) : text;
+}
+
+bool XmlText::ReaderTakesName(const QString& name)
+{
+    if (name.isEmpty())
+    {
+        return false;
+    }
+    bool latin1 = true;
+    for (const QChar c : name)
+    {
+        latin1 = latin1 && c.unicode() <= 0xFF && c != u':';
+    }
+    if (latin1)
+    {
+        bool valid = IsLatin1NameStart(uchar(name.at(0).unicode()));
+        for (qsizetype i = 1; valid && i < name.size(); ++i)
+        {
+            valid = IsLatin1NameChar(uchar(name.at(i).unicode()));
+        }
+        return valid;
+    }
+    // beyond Latin-1 and around colons the reader itself decides
+    QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
+    reader.setNamespaceProcessing(false);
+    int elements = 0;
+    while (!reader.atEnd() && !reader.hasError())
+    {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+        {
+            ++elements;
+            if (reader.qualifiedName() != name)
+            {
+                return false;
+            }
+        }
+    }
+    return !reader.hasError() && elements == 1;
 }
 
 QString XmlText::FromBytes(const std::string& bytes)

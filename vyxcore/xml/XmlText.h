@@ -38,6 +38,11 @@ public:
     static void SetAttributeText(QDomElement& element, const QString& name, const QString& text);
     static QString AttributeText(const QDomElement& element, const QString& name);
 
+    // Whether a reader (without namespace processing, as QDomDocument reads by default) gives an
+    // element or attribute of this name back under the same name. Another name makes the whole
+    // document unreadable.
+    static bool ReaderTakesName(const QString& name);
+
     // Bytes taken as UTF-8 without losing any: a leading U+FEFF stays, and each byte that is
     // not part of well-formed UTF-8 becomes U+DC80 to U+DCFF, which Bytes turns back into it.
     static QString FromBytes(const std::string& bytes);
