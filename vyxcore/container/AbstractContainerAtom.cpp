@@ -28,7 +28,7 @@ const QRegularExpression& NoExpression()
 class AbstractContainerAtom::Alive
 {
 public:
-    explicit Alive(AbstractContainerAtom* pAtom) : mpAtom(pAtom), mpOuter(pAtom->mpAlive)
+    explicit Alive(const AbstractContainerAtom* pAtom) : mpAtom(pAtom), mpOuter(pAtom->mpAlive)
     {
         pAtom->mpAlive = this;
     }
@@ -46,7 +46,7 @@ public:
 
 private:
     friend class AbstractContainerAtom;
-    AbstractContainerAtom* mpAtom;
+    const AbstractContainerAtom* mpAtom;
     Alive* mpOuter;
 };
 
@@ -242,11 +242,8 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QLi
         {
             return answer;
         }
-        if (structure != AbstractContainerTreeNode::StructureCount())
-        {
-            // the hook may have removed a namesake before the atom: it is announced where it is now
-            path = Path();
-        }
+        // the hook may have removed a namesake before the atom: it is announced where it is now
+        path = PathAfterHooks(path, structure);
     }
     const QList<QVariant> oldValues = mCurrentValues;
 
@@ -270,6 +267,7 @@ bool AbstractContainerAtom::SetState(AbstractContainerAtomState state, const QLi
     if (list && !tooLong)
     {
         *list = rValues;
+        ++mStores[state];
     }
     // the path is where the atom is now: nothing that could move it ran since it was read
     Notify(path, oldValues, state);
@@ -454,11 +452,15 @@ void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues)
     {
         return;
     }
+    const quint64 structure = AbstractContainerTreeNode::StructureCount();
     for (AbstractContainerAtomState state : kAllStatesValidated)
     {
-        ValidateState(*StateList(state));
+        if (!ValidateStored(state))
+        {
+            return;
+        }
     }
-    Announce(path, rOldValues);
+    Announce(PathAfterHooks(path, structure), rOldValues);
 }
 
 void AbstractContainerAtom::AfterStateChange(const QList<QVariant>& rOldValues,
@@ -478,20 +480,29 @@ void AbstractContainerAtom::Notify(const QString& rPath, const QList<QVariant>& 
     {
         return;
     }
-    const QString& path = rPath;
-    if (path.isEmpty())
+    if (rPath.isEmpty())
     {
         return;
     }
-    if (QList<QVariant>* list = StateList(state))
+    const quint64 structure = AbstractContainerTreeNode::StructureCount();
+    if (ValidateStored(state))
     {
-        ValidateState(*list);
+        Announce(PathAfterHooks(rPath, structure), rOldValues);
     }
-    Announce(path, rOldValues);
+}
+
+QString AbstractContainerAtom::PathAfterHooks(const QString& rPath, quint64 structure) const
+{
+    return structure == AbstractContainerTreeNode::StructureCount() ? rPath : Path();
 }
 
 void AbstractContainerAtom::Announce(const QString& rPath, const QList<QVariant>& rOldValues)
 {
+    // validation hooks may have taken the atom out of the tree
+    if (rPath.isEmpty())
+    {
+        return;
+    }
     // the hook may remove the atom from its model: then it is gone and announces nothing more
     const Alive alive(this);
     OnAtomChanged(rPath, rOldValues, GetState(CurrentState));
@@ -519,6 +530,39 @@ bool AbstractContainerAtom::ValuePasses(const QVariant& rValue) const
 
 void AbstractContainerAtom::ValidateState(QList<QVariant>& rValues) const
 {
+    // the hooks work on a list of their own, whatever list the caller hands in
+    const Alive alive(this);
+    QList<QVariant> values = rValues;
+    if (Filter(values, alive))
+    {
+        rValues = values;
+    }
+}
+
+bool AbstractContainerAtom::ValidateStored(AbstractContainerAtomState state)
+{
+    QList<QVariant>* list = StateList(state);
+    if (!list)
+    {
+        return true;
+    }
+    const Alive alive(this);
+    const quint64 stores = mStores[state];
+    QList<QVariant> values = *list;
+    if (!Filter(values, alive))
+    {
+        return false;
+    }
+    if (stores == mStores[state])
+    {
+        *list = values;
+        ++mStores[state];
+    }
+    return true;
+}
+
+bool AbstractContainerAtom::Filter(QList<QVariant>& rValues, const Alive& rAlive) const
+{
     // A list that is not shorter than the maximum is not examined; one that is stays so while
     // values go, so every value is examined once. The values that pass move up in one pass: a
     // removal at a time would cost the square of a long list.
@@ -527,7 +571,12 @@ void AbstractContainerAtom::ValidateState(QList<QVariant>& rValues) const
         qsizetype kept = 0;
         for (qsizetype position = 0; position < rValues.size(); ++position)
         {
-            if (ValuePasses(rValues.at(position)))
+            const bool passes = ValuePasses(rValues.at(position));
+            if (!rAlive)
+            {
+                return false;
+            }
+            if (passes)
             {
                 if (kept != position)
                 {
@@ -536,12 +585,16 @@ void AbstractContainerAtom::ValidateState(QList<QVariant>& rValues) const
                 ++kept;
             }
         }
-        rValues.resize(kept);
+        if (kept != rValues.size())
+        {
+            rValues.resize(kept);
+        }
     }
     if (rValues.isEmpty())
     {
         rValues.append(EmptyValue());
     }
+    return true;
 }
 
 AbstractContainerStandaloneAtom::AbstractContainerStandaloneAtom()

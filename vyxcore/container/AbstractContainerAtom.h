@@ -64,8 +64,8 @@ public:
     void EndChangeSet(const QList<QVariant>& rOldValues);
     void AfterStateChange(const QList<QVariant>& rOldValues);
     void AfterStateChange(const QList<QVariant>& rOldValues, AbstractContainerAtomState state);
-    // Removes the values that fail validation, in place; examines only lists shorter than the
-    // maximum number of values.
+    // Removes the values that fail validation; examines only lists shorter than the maximum
+    // number of values. The list is left as it was when a validation hook destroys the atom.
     void ValidateState(QList<QVariant>& rValues) const;
 
     ModelInterface* GetModel() const { return mpModel; }
@@ -104,6 +104,15 @@ private:
     // callbacks); the destructor clears every one, so the atom reads nothing of itself after it.
     class Alive;
 
+    // Validates a copy of the state's list, since the validation hooks may set the atom's
+    // states, change its parameters or destroy it. The result is stored unless the state was
+    // stored meanwhile (that store had its own validation). False when the atom is gone.
+    bool ValidateStored(AbstractContainerAtomState state);
+    // ValidateState on a list the hooks cannot reach; false when a hook destroyed the atom (the
+    // guard, put up by the caller, says so).
+    bool Filter(QList<QVariant>& rValues, const Alive& rAlive) const;
+    // The path read before hooks ran, read again when they changed the tree's structure.
+    QString PathAfterHooks(const QString& rPath, quint64 structure) const;
     // AfterStateChange (old values, state) with the atom's path already known.
     void Notify(const QString& rPath, const QList<QVariant>& rOldValues, AbstractContainerAtomState state);
     // The atom's OnAtomChanged, then the model's "PostSet" callbacks.
@@ -113,8 +122,11 @@ private:
     void SetInitialStates(const QList<QVariant>& rValues);
     void SyncFrom(const AbstractContainerAtom& rOther);
 
-    // the innermost guard on the stack, null when none
-    Alive* mpAlive = nullptr;
+    // the innermost guard on the stack, null when none; guards are put up in const calls too
+    mutable Alive* mpAlive = nullptr;
+    // how often each state's list was stored, so that a validation finds out that its hooks
+    // stored the list it works on
+    quint64 mStores[4] = {};
 };
 
 // A detached copy of an atom as the container hands it out: always a plain atom (kind "Atom"),

@@ -375,7 +375,8 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
     AbstractContainer everyLevel;
     for (int level = 1; level <= atLimit; ++level)
     {
-        ASSERT_TRUE(everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
+        ASSERT_TRUE(
+            everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
     }
     VyxTest::LogCapture capture;
     EXPECT_FALSE(everyLevel.PerformAtomsAction(ActionReset, QString()));
@@ -469,13 +470,13 @@ TEST(ContainerHooksThatDestroy, AtomDestructorsSeeAConsistentTree)
              rModel->RemoveAtoms(QStringLiteral("g/s/a[0]"));
          },
          5, [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
-        {"RemoveAllAtoms",
-         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5, nothing, 0},
+        {"RemoveAllAtoms", [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5,
+         nothing, 0},
         {"RemoveAllAtoms, one destructor empties the container again",
          [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5,
          [](ModelInterface& rModel, const QString&) { rModel.RemoveAllAtoms(); }, 0},
-        {"the container destroyed",
-         [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5, nothing, -1},
+        {"the container destroyed", [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5,
+         nothing, -1},
         {"the container destroyed, one destructor empties it and places an atom",
          [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5,
          [](ModelInterface& rModel, const QString&)
@@ -584,7 +585,8 @@ TEST(ContainerAcrossThreads, SyncReadsTheOtherContainerUnderItsLock)
         if (second.GetAtom(name).IsValid())
         {
             atomsOfSecond.append(name);
-            EXPECT_EQ(first.GetAtom(name).GetState(DefaultState), second.GetAtom(name).GetState(DefaultState));
+            EXPECT_EQ(first.GetAtom(name).GetState(DefaultState),
+                      second.GetAtom(name).GetState(DefaultState));
         }
     }
     EXPECT_FALSE(atomsOfSecond.isEmpty());
@@ -610,8 +612,8 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
     const QList<Case> cases = {
         {"every node of a chain, the last one the only atom", QString(), chain + QStringLiteral("d"),
          QString()},
-        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"), chain + QStringLiteral("a"),
-         chain + QStringLiteral("b[65535]")},
+        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"),
+         chain + QStringLiteral("a"), chain + QStringLiteral("b[65535]")},
     };
     for (const Case& c : cases)
     {
@@ -635,7 +637,8 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
             EXPECT_NE(record.line, 376);
             EXPECT_NE(record.line, 330);
         }
-        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()), QVariant(c.others.isEmpty() ? 9 : 5));
+        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()),
+                  QVariant(c.others.isEmpty() ? 9 : 5));
     }
 }
 
@@ -711,9 +714,12 @@ TEST(ContainerHostileShapes, RemovingAFewItemsOfALongList)
         {
             const int index = indexOf[child.first]++;
             const QString path = QStringLiteral("p/%1[%2]").arg(child.first).arg(index);
-            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second})) << path.toStdString();
+            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second}))
+                << path.toStdString();
             EXPECT_EQ(model.GetAtomParameter(ParameterName, path, QVariant()).toString(),
-                      QStringLiteral("/p[0000000000]/%1[%2]").arg(child.first).arg(index, 10, 10, QLatin1Char('0')));
+                      QStringLiteral("/p[0000000000]/%1[%2]")
+                          .arg(child.first)
+                          .arg(index, 10, 10, QLatin1Char('0')));
         }
         EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("p/*")), expected.size());
         EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("q/x")), removedFromQ < 0 ? 100 : 99);
@@ -722,5 +728,150 @@ TEST(ContainerHostileShapes, RemovingAFewItemsOfALongList)
             EXPECT_EQ(model.GetState(QStringLiteral("q/x[%1]").arg(removedFromQ), CurrentState),
                       HostileValues({100000 - removedFromQ - 1}));
         }
+    }
+}
+
+namespace
+{
+
+// An atom of up to eight values whose validation hook refuses 5 and, when it meets 3, calls its
+// model back once, as a hook may.
+class ValidationHookedAtom : public AbstractContainerAtom
+{
+public:
+    explicit ValidationHookedAtom(ModelInterface* pModel) : AbstractContainerAtom(pModel)
+    {
+        mMaxNumberStateValues = 8;
+    }
+    bool IsWithinSpecifiedParameters(const QVariant& rValue) const override
+    {
+        if (rValue.toInt() == 3)
+        {
+            RunOnce(mOnThree, GetModel(), QStringLiteral("v[1]"));
+        }
+        return rValue.toInt() != 5;
+    }
+
+    mutable ModelAction mOnThree;
+};
+
+} // namespace
+
+// The validation hook sets its own atom, changes its parameters, removes or replaces it while
+// the list it is judging is being walked: the walk works on a list of its own, a state stored
+// meanwhile is what stays (validated by its own store), and a removed atom is read no more.
+TEST(ContainerHooksThatDestroy, AValidationHookThatChangesItsOwnAtom)
+{
+    typedef std::function<bool(AbstractContainer&)> Road;
+    const Road setCurrent = [](AbstractContainer& rModel) {
+        return rModel.SetState(QStringLiteral("v[1]"), CurrentState, HostileValues({5, 1, 3, 2}));
+    };
+    const auto setOwn = [](AbstractContainerAtomState state, const HostileValues& rValues) -> ModelAction
+    { return [=](ModelInterface& rModel, const QString& rPath) { rModel.SetState(rPath, state, rValues); }; };
+    struct Case
+    {
+        const char* what;
+        Road road;
+        ModelAction onThree;
+        // where the atom is afterwards, empty when it is gone
+        const char* path;
+        HostileValues current;
+        HostileValues defaults;
+        // whether the last "PostSet" announces the atom where it is, or none is sent
+        bool announced = true;
+    };
+    const HostileValues none({QString()});
+    const HostileValues set({1, 3, 2});
+    const QList<Case> cases = {
+        {"sets its current state shorter", setCurrent, setOwn(CurrentState, {7}), "v[1]", {7}, set},
+        {"sets its current state with a refused value",
+         setCurrent,
+         setOwn(CurrentState, {5, 9}),
+         "v[1]",
+         {9},
+         set},
+        {"sets its current state longer",
+         setCurrent,
+         setOwn(CurrentState, {9, 8, 7, 6, 4}),
+         "v[1]",
+         {9, 8, 7, 6, 4},
+         set},
+        {"sets its default state", setCurrent, setOwn(DefaultState, {5, 4}), "v[1]", set, {4}},
+        {"sets its allowed values", setCurrent,
+         [](ModelInterface& rModel, const QString& rPath) {
+             rModel.SetAtomParameter(ParameterAllowedValues, rPath, HostileValues({1, 2, 3}));
+         },
+         "v[1]", set, set},
+        {"removes its atom",
+         setCurrent,
+         [](ModelInterface& rModel, const QString& rPath) { rModel.RemoveAtoms(rPath); },
+         "",
+         {},
+         {},
+         false},
+        {"empties the container",
+         setCurrent,
+         [](ModelInterface& rModel, const QString&) { rModel.RemoveAllAtoms(); },
+         "",
+         {},
+         {},
+         false},
+        {"replaces its atom",
+         setCurrent,
+         [](ModelInterface& rModel, const QString& rPath) { rModel.InitAtom(rPath, 9, 0, 10); },
+         "v[1]",
+         {9},
+         {9},
+         false},
+        {"removes the namesake before it", setCurrent,
+         [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("v[0]")); }, "v[0]",
+         set, set},
+        {"a parameter's validation, sets its default state",
+         [](AbstractContainer& rModel)
+         { return rModel.SetAtomParameter(ParameterMin, QStringLiteral("v[1]"), 0); },
+         setOwn(DefaultState, {8}),
+         "v[1]",
+         none,
+         {8}},
+        {"a reset's validation, sets its current state",
+         [](AbstractContainer& rModel)
+         { return rModel.PerformAtomsAction(ActionReset, QStringLiteral("v[1]")); },
+         setOwn(CurrentState, {7}),
+         "v[1]",
+         {7},
+         set},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::LogCapture capture;
+        // outlives the model, which reads it when it clears its callbacks
+        VyxTest::RecordingCallback postSet("PostSet");
+        AbstractContainer model;
+        ASSERT_TRUE(model.InitAtom(QStringLiteral("v[0]"), 0, 0, 10));
+        ValidationHookedAtom* atom = new ValidationHookedAtom(&model);
+        ASSERT_TRUE(model.SetAtom(QStringLiteral("v[1]"), atom));
+        model.SetState(QStringLiteral("v[1]"), DefaultState, set);
+        model.SetCallback(&postSet);
+        atom->mOnThree = c.onThree;
+
+        EXPECT_TRUE(c.road(model));
+        const QString path = QString::fromLatin1(c.path);
+        EXPECT_EQ(model.GetAtom(QStringLiteral("v[1]")).IsValid(), path == "v[1]");
+        EXPECT_EQ(postSet.mCalls.isEmpty(), !c.announced);
+        if (path.isEmpty())
+        {
+            continue;
+        }
+        EXPECT_EQ(model.GetState(path, CurrentState), c.current);
+        EXPECT_EQ(model.GetState(path, DefaultState), c.defaults);
+        if (!c.announced)
+        {
+            continue;
+        }
+        // the last announcement names the atom where it is, with what it holds
+        ASSERT_FALSE(postSet.mCalls.isEmpty());
+        EXPECT_EQ(postSet.mCalls.last().path, model.GetFirstMatchingName(path));
+        EXPECT_EQ(postSet.mCalls.last().newValues, c.current);
     }
 }
