@@ -542,7 +542,8 @@ void AbstractContainerAtom::ValidateState(QList<QVariant>& rValues) const
 bool AbstractContainerAtom::ValidateStored(AbstractContainerAtomState state)
 {
     QList<QVariant>* list = StateList(state);
-    if (!list)
+    // a list that is not examined stays as it is, and no hook runs
+    if (!list || (!list->isEmpty() && list->size() >= mMaxNumberStateValues))
     {
         return true;
     }

@@ -39,8 +39,8 @@ public:
     static QString AttributeText(const QDomElement& element, const QString& name);
 
     // Whether a reader (without namespace processing, as QDomDocument reads by default) gives an
-    // element or attribute of this name back under the same name. Another name makes the whole
-    // document unreadable.
+    // element of this name back under the same name; another name makes the whole document
+    // unreadable. Attribute names are held to the same rule, which is XML's.
     static bool ReaderTakesName(const QString& name);
 
     // Bytes taken as UTF-8 without losing any: a leading U+FEFF stays, and each byte that is
