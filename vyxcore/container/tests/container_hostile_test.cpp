@@ -375,8 +375,7 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
     AbstractContainer everyLevel;
     for (int level = 1; level <= atLimit; ++level)
     {
-        ASSERT_TRUE(
-            everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
+        ASSERT_TRUE(everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
     }
     VyxTest::LogCapture capture;
     EXPECT_FALSE(everyLevel.PerformAtomsAction(ActionReset, QString()));
@@ -470,13 +469,13 @@ TEST(ContainerHooksThatDestroy, AtomDestructorsSeeAConsistentTree)
              rModel->RemoveAtoms(QStringLiteral("g/s/a[0]"));
          },
          5, [](ModelInterface& rModel, const QString&) { rModel.RemoveAtoms(QStringLiteral("g")); }, 0},
-        {"RemoveAllAtoms", [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5,
-         nothing, 0},
+        {"RemoveAllAtoms",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5, nothing, 0},
         {"RemoveAllAtoms, one destructor empties the container again",
          [](std::unique_ptr<AbstractContainer>& rModel) { rModel->RemoveAllAtoms(); }, 5,
          [](ModelInterface& rModel, const QString&) { rModel.RemoveAllAtoms(); }, 0},
-        {"the container destroyed", [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5,
-         nothing, -1},
+        {"the container destroyed",
+         [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5, nothing, -1},
         {"the container destroyed, one destructor empties it and places an atom",
          [](std::unique_ptr<AbstractContainer>& rModel) { rModel.reset(); }, 5,
          [](ModelInterface& rModel, const QString&)
@@ -585,8 +584,7 @@ TEST(ContainerAcrossThreads, SyncReadsTheOtherContainerUnderItsLock)
         if (second.GetAtom(name).IsValid())
         {
             atomsOfSecond.append(name);
-            EXPECT_EQ(first.GetAtom(name).GetState(DefaultState),
-                      second.GetAtom(name).GetState(DefaultState));
+            EXPECT_EQ(first.GetAtom(name).GetState(DefaultState), second.GetAtom(name).GetState(DefaultState));
         }
     }
     EXPECT_FALSE(atomsOfSecond.isEmpty());
@@ -612,8 +610,8 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
     const QList<Case> cases = {
         {"every node of a chain, the last one the only atom", QString(), chain + QStringLiteral("d"),
          QString()},
-        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"),
-         chain + QStringLiteral("a"), chain + QStringLiteral("b[65535]")},
+        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"), chain + QStringLiteral("a"),
+         chain + QStringLiteral("b[65535]")},
     };
     for (const Case& c : cases)
     {
@@ -637,8 +635,7 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
             EXPECT_NE(record.line, 376);
             EXPECT_NE(record.line, 330);
         }
-        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()),
-                  QVariant(c.others.isEmpty() ? 9 : 5));
+        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()), QVariant(c.others.isEmpty() ? 9 : 5));
     }
 }
 
@@ -714,12 +711,9 @@ TEST(ContainerHostileShapes, RemovingAFewItemsOfALongList)
         {
             const int index = indexOf[child.first]++;
             const QString path = QStringLiteral("p/%1[%2]").arg(child.first).arg(index);
-            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second}))
-                << path.toStdString();
+            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second})) << path.toStdString();
             EXPECT_EQ(model.GetAtomParameter(ParameterName, path, QVariant()).toString(),
-                      QStringLiteral("/p[0000000000]/%1[%2]")
-                          .arg(child.first)
-                          .arg(index, 10, 10, QLatin1Char('0')));
+                      QStringLiteral("/p[0000000000]/%1[%2]").arg(child.first).arg(index, 10, 10, QLatin1Char('0')));
         }
         EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("p/*")), expected.size());
         EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("q/x")), removedFromQ < 0 ? 100 : 99);
