@@ -660,7 +660,7 @@ TEST_F(WorkspaceTest, WorkspaceDeletedWhileTheFolderDialogIsOpen)
 
 // The warning about a refused URL runs an event loop: a selection handled there stays, and a
 // workspace that goes there is left alone.
-TEST_F(WorkspaceTest, WhatHappensWhileTheRefusedUrlWarningIsOpenStays)
+TEST_F(WorkspaceTest, SelectionOrDeletionWhileTheRefusedUrlWarningIsOpenIsLeftAlone)
 {
     const WebServiceInfoPtr refused = Record("Refused", "http://maintenance-host:8070", false);
     boxes.whileOpen = [&](VyxGui::Messagebox&) { Select({Record("Server A", server.Url())}); };
