@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -252,8 +253,14 @@ void CreateLogWidget::SlotSaveAsClicked()
     }
     if (CorrectDateTimes())
     {
+        // The box runs an event loop, in which the page may go.
+        const QPointer<CreateLogWidget> self(this);
         ShowInformation(this, QStringLiteral("Log times corrected"),
                         QStringLiteral("The selected time span was out of range and has been adjusted."));
+        if (!self)
+        {
+            return;
+        }
     }
     emit SignalGather();
 }

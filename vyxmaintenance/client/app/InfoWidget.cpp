@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 
 #include "clientcommon/AboutDialog.h"
@@ -94,10 +95,12 @@ void InfoWidget::SlotShowDocumentation()
 
 void InfoWidget::SlotShowAbout()
 {
-    clientcommon::AboutDialog about(
+    // On the heap: the panel may go while the box runs and takes the box with it.
+    const QPointer<clientcommon::AboutDialog> about(new clientcommon::AboutDialog(
         this, tr("Maintenance Tool"), QString(), QPixmap(QStringLiteral(":VYX_Logo.png")),
-        QPixmap(QStringLiteral(":About.png")), 0x1000110, QString(), ExecutableFolder());
-    about.exec();
+        QPixmap(QStringLiteral(":About.png")), 0x1000110, QString(), ExecutableFolder()));
+    about->exec();
+    delete about.data();
 }
 
 } // namespace vyxmaintenance

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -76,8 +77,13 @@ void ListLogWidget::SlotFetchClicked()
     {
         names.append(item->text());
     }
+    // The receiver asks for a folder in an event loop, in which the page may go.
+    const QPointer<ListLogWidget> self(this);
     emit SignalFetch(names);
-    mpTable->clearSelection();
+    if (self)
+    {
+        mpTable->clearSelection();
+    }
 }
 
 void ListLogWidget::SlotDeleteClicked()
@@ -87,8 +93,13 @@ void ListLogWidget::SlotDeleteClicked()
     {
         names.append(item->text());
     }
+    const QPointer<ListLogWidget> self(this);
     for (const QString& name : names)
     {
+        if (!self)
+        {
+            return;
+        }
         emit SignalDelete(name);
     }
 }

@@ -10,7 +10,9 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QUrl>
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxgui/Messagebox.h"
@@ -63,6 +65,29 @@ void ShowWarning(QWidget* parent, const QString& title, const QString& text)
 {
     VyxGui::Messagebox::warning(parent, title, text, QStringLiteral("OK"), QString(), QString(), 0, -1,
                                 VyxGui::Messagebox::NoOption);
+}
+
+// The chooser of the tests, or the file dialog; an empty text for a cancel.
+QString AskForFolder(QWidget* parent, const QString& title, const QString& startFolder)
+{
+    // Copied: the chooser may install another one while it runs.
+    const WorkspaceWidget::FolderChooser chooser = Chooser();
+    if (chooser)
+    {
+        return chooser(parent, title, startFolder);
+    }
+    // On the heap: the parent may go while the dialog runs and takes the dialog with it.
+    const QPointer<QFileDialog> dialog(new QFileDialog(parent, title, startFolder));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+    {
+        return QString();
+    }
+    const QString folder = accepted ? dialog->selectedUrls().value(0).toLocalFile() : QString();
+    delete dialog.data();
+    return folder;
 }
 } // namespace
 
@@ -193,12 +218,13 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Could not connect to server with IP %1 - exception: %2")
                     .arg(url, QString::fromUtf8(exception.what())));
-        ShowWarning(this, QStringLiteral("Connection Error"),
-                    QStringLiteral("Could not determine server for chosen URL."));
         DropController();
         mpPageStack->setCurrentWidget(mpPlaceholder);
         EndBusyCursor();
         UpdateInfoLabel(QString(), QString());
+        // Last: another selection may be handled, or the workspace go, while the box is open.
+        ShowWarning(this, QStringLiteral("Connection Error"),
+                    QStringLiteral("Could not determine server for chosen URL."));
         return;
     }
 
@@ -343,17 +369,24 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     {
         return;
     }
+    ShowConnectionError(command->GetServerUrl());
+    // Deletes the controller inside its own signal, which it allows for.
+    SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
+}
+
+void WorkspaceWidget::ShowConnectionError(const QString& url)
+{
     VyxGui::Messagebox* box = new VyxGui::Messagebox(
         QStringLiteral("Connection Error"),
         QWidget::tr("Could not request log list from server: %1.\nNo connection to server available.")
-            .arg(command->GetServerUrl()),
+            .arg(url),
         VyxGui::Messagebox::Warning, VyxGui::Messagebox::Ok | VyxGui::Messagebox::Default,
         VyxGui::Messagebox::NoButton, VyxGui::Messagebox::NoButton, this, Qt::MSWindowsFixedSizeDialogHint,
         VyxGui::Messagebox::NoOption);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
-    // Deletes the controller inside its own signal, which it allows for.
-    SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
+    mpConnectionErrorBox = box;
+    mConnectionErrorUrl = url;
 }
 
 void WorkspaceWidget::SlotApplicationQuits()
@@ -423,14 +456,31 @@ QString WorkspaceWidget::ChooseTargetFolder()
     {
         return QString();
     }
-    const QString title = tr("Save log file into");
-    QString folder =
-        Chooser() ? Chooser()(this, title, mLastFolder)
-                  : QFileDialog::getExistingDirectory(this, title, mLastFolder, QFileDialog::ShowDirsOnly);
-    CorrectPathOnMacOS(folder);
-    if (!folder.isEmpty())
+    const QString url = mpController->GetUrl();
+    // The chooser runs an event loop: the server may fail or be deselected, another one be
+    // selected, or the workspace go, before it returns.
+    const QPointer<WorkspaceWidget> self(this);
+    QString folder = AskForFolder(this, tr("Save log file into"), mLastFolder);
+    if (!self)
     {
-        mLastFolder = folder;
+        return QString();
+    }
+    CorrectPathOnMacOS(folder);
+    if (folder.isEmpty())
+    {
+        return folder;
+    }
+    mLastFolder = folder;
+    if (!mpController || mpController->GetUrl() != url)
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));
+        // A failure that dropped the server has told the user already.
+        if (!mpConnectionErrorBox || mConnectionErrorUrl != url)
+        {
+            ShowConnectionError(url);
+        }
+        return QString();
     }
     return folder;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,8 +18,9 @@ class QStackedWidget;
 
 namespace VyxGui
 {
+class Messagebox;
 class StylableTabWidget;
-}
+} // namespace VyxGui
 
 namespace vyxmaintenance
 {
@@ -71,8 +73,12 @@ private:
     // Cuts the controller's connections to the workspace and deletes it.
     void DropController();
     // Asks for the folder of a download and keeps it as the next start folder; an empty text
-    // when the user cancelled or no server is connected.
+    // when the user cancelled, no server is connected, or the server is no longer the current
+    // one when the chooser returns (the user has been told then). Also empty when the
+    // workspace went while the chooser ran: the caller then returns without touching it.
     QString ChooseTargetFolder();
+    // The non-modal connection error about the server.
+    void ShowConnectionError(const QString& url);
 
     QLabel* mpInfoLabel;
     VyxGui::StylableTabWidget* mpTabWidget;
@@ -83,6 +89,9 @@ private:
     ListLogStatusWidget* mpListLogStatusWidget;
     MaintenanceController* mpController;
     QString mLastFolder;
+    // The last connection error box while it is open, and the server it names.
+    QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
+    QString mConnectionErrorUrl;
 };
 
 } // namespace vyxmaintenance

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <ostream>
 #include <string>
@@ -17,7 +18,7 @@ namespace VyxTest
 {
 
 // Answers every blocking message box with its first button while it lives, and keeps what
-// each box said.
+// each box said. `whileOpen` runs before each answer, standing for what happens in the box's loop.
 class BoxRecorder
 {
 public:
@@ -34,6 +35,10 @@ public:
             [this](VyxGui::Messagebox& box)
             {
                 mBoxes.push_back({box.windowTitle(), box.text(), box.icon()});
+                if (whileOpen)
+                {
+                    whileOpen(box);
+                }
                 box.done(VyxGui::Messagebox::Ok);
                 return true;
             });
@@ -45,6 +50,8 @@ public:
 
     const std::vector<Box>& Boxes() const { return mBoxes; }
     void Clear() { mBoxes.clear(); }
+
+    std::function<void(VyxGui::Messagebox& box)> whileOpen;
 
 private:
     VyxGui::Messagebox::AnswerHook mPrevious;

@@ -2,6 +2,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -276,6 +277,36 @@ TEST_F(CreateLogWidgetTest, SaveAsWithoutAKnownSpanKeepsTheChosenTimes)
     EXPECT_EQ(1, gather.count());
     EXPECT_EQ(start, page.GetLogStart());
     EXPECT_EQ(86400, page.GetLogDurationSeconds());
+}
+
+// The correction box runs an event loop, in which the page may go: it then asks for nothing.
+TEST(CreateLogWidgetLifetime, PageDeletedWhileTheCorrectionBoxIsOpenAsksForNoGather)
+{
+    QPointer<CreateLogWidget> page(new CreateLogWidget);
+    page->UpdateWidgetFromLogEntryList(Sources({{"systemlogs", "2024-05-06T10:00:00Z", 7200}}));
+    page->findChild<QDateTimeEdit*>("LogStartEdit")
+        ->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
+    int gathers = 0;
+    QObject::connect(page, &CreateLogWidget::SignalGather, [&] { ++gathers; });
+    VyxTest::BoxRecorder boxes;
+    // The box leaves its parent first: it lives on the helper's stack.
+    boxes.whileOpen = [&](VyxGui::Messagebox& box)
+    {
+        box.setParent(nullptr, box.windowFlags());
+        delete page.data();
+    };
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+    {
+        if (button->text() == "Save as")
+        {
+            button->click();
+            break;
+        }
+    }
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Log times corrected", boxes.Boxes()[0].title);
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(0, gathers);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -125,6 +126,36 @@ TEST_F(ListLogWidgetTest, ButtonsAskForTheSelectedNames)
 
     removeAll->click();
     EXPECT_EQ(1, clear.count());
+}
+
+// The receiver of a request may delete the page (the workspace asks for a folder in an event
+// loop first): the page then touches nothing and sends no further request.
+TEST(ListLogWidgetLifetime, PageDeletedByTheReceiverOfItsRequest)
+{
+    for (const char* button : {"Download", "Delete"})
+    {
+        QPointer<ListLogWidget> page(new ListLogWidget);
+        page->UpdateWidgetFromLogCollections({"a.zip", "b.zip"});
+        page->findChild<QTableWidget*>()->selectAll();
+        int requests = 0;
+        const auto answer = [&]
+        {
+            ++requests;
+            delete page.data();
+        };
+        QObject::connect(page, &ListLogWidget::SignalFetch, answer);
+        QObject::connect(page, &ListLogWidget::SignalDelete, answer);
+        for (QPushButton* candidate : page->findChildren<QPushButton*>())
+        {
+            if (candidate->text() == button)
+            {
+                candidate->click();
+                break;
+            }
+        }
+        EXPECT_TRUE(page.isNull()) << button;
+        EXPECT_EQ(1, requests) << button;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QResource>
 #include <QTest>
@@ -205,4 +206,31 @@ TEST_F(MainWindowTest, AboutBoxShowsTheProgramsImagesAndVersion)
     EXPECT_TRUE(pictures.contains(QSize(400, 67)));
     EXPECT_TRUE(pictures.contains(QSize(574, 574)));
     EXPECT_EQ(nullptr, info.findChild<clientcommon::AboutDialog*>()); // destroyed when closed
+}
+
+TEST_F(MainWindowTest, InfoPanelDeletedWhileTheAboutBoxIsOpen)
+{
+    QPointer<InfoWidget> info(new InfoWidget);
+    info->show();
+    const int level = QThread::currentThread()->loopLevel();
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout,
+                     [&]
+                     {
+                         clientcommon::AboutDialog* box = info->findChild<clientcommon::AboutDialog*>();
+                         if (box == nullptr || !box->isVisible() ||
+                             QThread::currentThread()->loopLevel() <= level)
+                         {
+                             if (++tries == 200 && box != nullptr) // never hang
+                                 box->close();
+                             return;
+                         }
+                         poll.stop();
+                         delete info.data();
+                     });
+    poll.start(10);
+    Button(info, "ABOUT")->click();
+    EXPECT_TRUE(info.isNull());
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
 }

@@ -2,6 +2,7 @@
 // servers and falling back to the empty state.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -11,13 +12,17 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,18 +71,30 @@ void WriteFile(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-// The non-modal connection error box, if one is open.
-VyxGui::Messagebox* OpenConnectionError()
+// The non-modal connection error boxes that are open.
+QList<VyxGui::Messagebox*> OpenConnectionErrors()
 {
+    QList<VyxGui::Messagebox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets())
     {
         VyxGui::Messagebox* box = qobject_cast<VyxGui::Messagebox*>(widget);
         if (box && box->isVisible() && box->windowTitle() == "Connection Error")
         {
-            return box;
+            boxes << box;
         }
     }
-    return nullptr;
+    return boxes;
+}
+
+VyxGui::Messagebox* OpenConnectionError()
+{
+    return OpenConnectionErrors().value(0);
+}
+
+QString ConnectionErrorText(const std::string& url)
+{
+    return "Could not request log list from server: " + QString::fromStdString(url) +
+           ".\nNo connection to server available.";
 }
 
 class WorkspaceTest : public testing::Test
@@ -98,8 +115,17 @@ protected:
             [this](QWidget*, const QString& title, const QString& startFolder)
             {
                 chooserCalls.emplace_back(title, startFolder);
+                if (whileChoosing)
+                {
+                    whileChoosing();
+                }
                 return chosenFolder;
             });
+        NewWorkspace();
+    }
+
+    void NewWorkspace()
+    {
         workspace = new WorkspaceWidget;
         workspace->resize(900, 600);
         workspace->show();
@@ -111,8 +137,8 @@ protected:
 
     void TearDown() override
     {
-        delete workspace;
-        if (VyxGui::Messagebox* box = OpenConnectionError())
+        delete workspace.data();
+        for (VyxGui::Messagebox* box : OpenConnectionErrors())
         {
             box->close();
         }
@@ -214,8 +240,10 @@ protected:
     VyxTest::TemporaryFolder folder;
     QString chosenFolder = QString::fromStdString(folder.Path());
     std::vector<std::pair<QString, QString>> chooserCalls;
+    // What happens while the folder chooser is open.
+    std::function<void()> whileChoosing;
     WorkspaceWidget::FolderChooser previousChooser;
-    WorkspaceWidget* workspace = nullptr;
+    QPointer<WorkspaceWidget> workspace;
     QStackedWidget* stack = nullptr;
     vyxmaintenance::CreateLogWidget* createPage = nullptr;
     vyxmaintenance::ListLogWidget* listPage = nullptr;
@@ -511,6 +539,146 @@ TEST_F(WorkspaceTest, ControllerGoesWhenTheApplicationQuits)
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 10000));
+}
+
+// Asking for the folder runs an event loop. Whatever becomes of the server or the workspace
+// there, nothing starts on a server the user did not act on, and the user learns why.
+TEST_F(WorkspaceTest, GatherAndDownloadStartNothingOnceTheirServerIsGone)
+{
+    const std::string gone = "http://127.0.0.1:9"; // refuses: every request fails at once
+    enum class During
+    {
+        ServerFails,
+        OtherServerSelected,
+        NoneSelected,
+        WorkspaceDeleted
+    };
+    const struct
+    {
+        const char* name;
+        bool gather;
+        During during;
+    } cases[] = {
+        {"gather, server fails", true, During::ServerFails},
+        {"download, server fails", false, During::ServerFails},
+        {"gather, other server", true, During::OtherServerSelected},
+        {"download, other server", false, During::OtherServerSelected},
+        {"gather, none selected", true, During::NoneSelected},
+        {"download, none selected", false, During::NoneSelected},
+        {"gather, workspace deleted", true, During::WorkspaceDeleted},
+        {"download, workspace deleted", false, During::WorkspaceDeleted},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!workspace)
+        {
+            NewWorkspace();
+        }
+        Select({Record("Gone", gone)});
+        whileChoosing = [&]
+        {
+            switch (c.during)
+            {
+            case During::ServerFails: // its first list of log sources fails
+                EXPECT_TRUE(QTest::qWaitFor([] { return OpenConnectionError() != nullptr; }, 5000));
+                break;
+            case During::OtherServerSelected:
+                Select({Record("Server A", server.Url())});
+                break;
+            case During::NoneSelected:
+                Select({});
+                break;
+            case During::WorkspaceDeleted:
+                delete workspace.data();
+                break;
+            }
+        };
+        c.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+        whileChoosing = nullptr;
+        QTest::qWait(200);
+        EXPECT_EQ(0, CountRequests(server, Operation::LogCreateAndFetchCollection));
+        EXPECT_EQ(0, CountRequests(server, Operation::LogFetchCollection));
+        const QList<VyxGui::Messagebox*> errors = OpenConnectionErrors();
+        if (c.during == During::WorkspaceDeleted)
+        {
+            EXPECT_TRUE(workspace.isNull());
+            EXPECT_TRUE(errors.isEmpty());
+            QApplication::restoreOverrideCursor(); // the selection's busy cursor
+            continue;
+        }
+        // One box: a failure that told already is not repeated.
+        ASSERT_EQ(1, errors.size());
+        EXPECT_EQ(ConnectionErrorText(gone), errors[0]->text());
+        EXPECT_EQ(c.during == During::OtherServerSelected, ShowsCreatePage());
+        errors[0]->close();
+        QTest::qWait(50);
+    }
+}
+
+// Without the chooser the file dialog asks; the workspace may go while it is open.
+TEST_F(WorkspaceTest, WorkspaceDeletedWhileTheFolderDialogIsOpen)
+{
+    WorkspaceWidget::SetFolderChooser(WorkspaceWidget::FolderChooser());
+    for (const bool gather : {true, false})
+    {
+        if (!workspace)
+        {
+            NewWorkspace();
+        }
+        Select({Record("Gone", "http://127.0.0.1:9")});
+        const int level = QThread::currentThread()->loopLevel();
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout,
+                         [&]
+                         {
+                             QWidget* dialog = QApplication::activeModalWidget();
+                             if (!qobject_cast<QFileDialog*>(dialog) ||
+                                 QThread::currentThread()->loopLevel() <= level)
+                             {
+                                 if (++tries == 500 && dialog) // never hang
+                                 {
+                                     dialog->close();
+                                 }
+                                 return;
+                             }
+                             poll.stop();
+                             delete workspace.data();
+                         });
+        poll.start(10);
+        gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+        EXPECT_TRUE(workspace.isNull()) << gather;
+        EXPECT_EQ(nullptr, QApplication::activeModalWidget()) << gather;
+        QTest::qWait(100);
+        while (QApplication::overrideCursor()) // the selection's busy cursor
+        {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+}
+
+// The warning about a refused URL runs an event loop: a selection handled there stays, and a
+// workspace that goes there is left alone.
+TEST_F(WorkspaceTest, SelectionOrDeletionWhileTheRefusedUrlWarningIsOpenIsLeftAlone)
+{
+    const WebServiceInfoPtr refused = Record("Refused", "http://maintenance-host:8070", false);
+    boxes.whileOpen = [&](VyxGui::Messagebox&) { Select({Record("Server A", server.Url())}); };
+    Select({refused});
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(ShowsCreatePage());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Sources().isEmpty(); }, 10000));
+    EXPECT_EQ("Current server: Server A (127.0.0.1)", InfoLabel());
+
+    // The box leaves its parent first: it lives on the helper's stack.
+    boxes.whileOpen = [&](VyxGui::Messagebox& box)
+    {
+        box.setParent(nullptr, box.windowFlags());
+        delete workspace.data();
+    };
+    Select({refused});
+    EXPECT_EQ(2u, boxes.Boxes().size());
+    EXPECT_TRUE(workspace.isNull());
 }
 
 } // namespace

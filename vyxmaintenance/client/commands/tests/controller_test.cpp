@@ -292,6 +292,21 @@ TEST_F(ControllerTest, ControllerDeletedWhileTheWarningIsOpenIsLeftAlone)
     WaitUntil([] { return false; }, 100); // nothing more runs on the deleted controller
 }
 
+TEST_F(ControllerTest, ServerSwitchedWhileTheWarningIsOpenKeepsTheNewServersName)
+{
+    Server::ServiceInformation information;
+    information.serviceVersion = "2.0";
+    information.name = "Gamma";
+    server.SetServiceInformation(information);
+    Server other;
+    ASSERT_TRUE(other.Start());
+    warnings.beforeAnswer = [&]
+    { controller->ResetServerConnection(QString::fromStdString(other.Url()), "Other", "", ""); };
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return !warnings.titles.empty(); }, 5000));
+    EXPECT_EQ("Other", controller->GetServerName());
+}
+
 TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
 {
     server.SetSources(std::vector<Server::Source>{{"systemlogs", "t0", 60}, {"ostrelws1", "t1", 5}});
