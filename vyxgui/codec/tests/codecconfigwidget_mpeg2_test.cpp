@@ -566,12 +566,9 @@ CodecConfigMPEG2 Mpeg2Stored(const QList<QPair<QByteArray, QString>>& rOptions,
 
 } // namespace
 
-// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
-// values the controls cannot all show: only the control's own setting and what follows from it
-// change; tabbing through the form changes nothing.
-TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
+QList<QPair<const char*, CodecConfigMPEG2>> Mpeg2StoredSets()
 {
-    const QList<QPair<const char*, CodecConfigMPEG2>> stored = {
+    return {
         {"defaults", CodecConfigMPEG2()},
         {"off-step", Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
                                   {"mpegvc_maxbitrate", "18009999"},
@@ -601,10 +598,25 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
          Mpeg2Stored({}, {"mpegvc_averagebitrate", "mpegvc_maxbitrate", "mpegvc_minbitrate", "mpegvc_gopn",
                           "mpegvc_gopm", "mpegvc_closedgopinterval", "mpegvc_msprecision"})},
     };
+}
+
+// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// change; tabbing through the form changes nothing.
+TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigMPEG2>> stored = Mpeg2StoredSets();
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
         "MPEG-2 form", stored, Mpeg2FormControls(),
         [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); });
     EXPECT_LT(300, tally.edits);
+}
+
+// Escape after typing into a spin box, and the wheel over a control without the focus, change
+// nothing.
+TEST(CodecConfigWidgetMPEG2, EscapeAndTheWheelWithoutFocusChangeNothing)
+{
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("MPEG-2 form", Mpeg2StoredSets(), [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); }));
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on
