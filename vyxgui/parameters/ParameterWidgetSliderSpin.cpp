@@ -57,7 +57,7 @@ ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxR
                                                      QWidget* parent, Qt::WindowFlags flags)
     : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0),
       mTyping(false), mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false), mFromBox(false),
-      mBoxValue(0.0), mSliderReported(false)
+      mBoxValue(0.0), mSliderReported(false), mReportedValue(0.0)
 {
     ParameterWidgetSliderSpin::Init();
 }
@@ -106,6 +106,19 @@ bool ParameterWidgetSliderSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
     {
         mSpinBox->interpretText();
         TypingFinished();
+    }
+    // Escape ends the typing with the value shown before the first key, reported again when the
+    // keys reported another
+    if (pWatched == mSpinBox && mTyping && Detail::GivesUpTyping(pEvent))
+    {
+        const double before = mPreviousValue;
+        ParameterWidgetSliderSpin::SetValue(QVariant(before));
+        mPreviousValue = before;
+        if (mReportedValue != before)
+        {
+            Report(before);
+        }
+        return true;
     }
     return ParameterWidget::eventFilter(pWatched, pEvent);
 }
@@ -229,7 +242,7 @@ void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
     // While typing the box keeps the keys (writing it would turn "0" into "0.00" and refuse the
     // next ones) and the direction stays judged from the value shown before the first key; the
     // value is shown when the edit ends.
-    emit ValueChanged(mPid, QVariant(value));
+    Report(value);
 }
 
 void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double value)
@@ -265,8 +278,14 @@ void ParameterWidgetSliderSpin::MoveSliderFromBox(qsizetype selectionPosition, d
             mTyping = false;
             mPreviousValue = mBoxValue;
         }
-        emit ValueChanged(mPid, QVariant(mBoxValue));
+        Report(mBoxValue);
     }
+}
+
+void ParameterWidgetSliderSpin::Report(double value)
+{
+    mReportedValue = value;
+    emit ValueChanged(mPid, QVariant(value));
 }
 
 void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
@@ -298,6 +317,7 @@ void ParameterWidgetSliderSpin::TypingStarted()
     {
         mTyping = true;
         mTypedValue = std::numeric_limits<double>::quiet_NaN();
+        mReportedValue = mPreviousValue;
     }
 }
 

@@ -67,6 +67,7 @@ private:
     // position outside the allowed values.
     double SliderValue() const;
     void ShowInBox(double value);
+    void Report(double value);
     // The value's position is at or beyond an end of the slider's 32 bits, which it shares with
     // every value beyond.
     bool AtSlidersEnd(double value) const;
@@ -82,6 +83,8 @@ private:
     double mBoxValue;
     // The slider reported a move since the box's last change.
     bool mSliderReported;
+    // The value last reported; during typing Escape reports the value before it again if it differs.
+    double mReportedValue;
 };
 
 } // namespace VyxGui
