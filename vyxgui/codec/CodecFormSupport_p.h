@@ -170,7 +170,7 @@ template <typename Config> class ControlGuard : public QObject
 {
 public:
     ControlGuard(QWidget* pForm, Config& rConfig, std::function<void()> updateGui)
-        : QObject(pForm), mConfig(rConfig), mBefore(rConfig), mUpdateGui(std::move(updateGui))
+        : QObject(pForm), mConfig(rConfig), mUpdateGui(std::move(updateGui))
     {
         for (QWidget* pControl : pForm->findChildren<QWidget*>())
         {
@@ -188,7 +188,17 @@ public:
             QLineEdit* pEdit = pSpin != nullptr ? pSpin->findChild<QLineEdit*>() : nullptr;
             if (pEdit != nullptr)
             {
-                connect(pEdit, &QLineEdit::textEdited, this, [this, pSpin] { mTyping = pSpin; });
+                // Qt reports the edit before the box takes the new text, so the set is still the
+                // one before the first key (or paste), even with keyboard tracking.
+                connect(pEdit, &QLineEdit::textEdited, this,
+                        [this, pSpin]
+                        {
+                            if (mTyping != pSpin)
+                            {
+                                mTyping = pSpin;
+                                mBefore = mConfig;
+                            }
+                        });
                 connect(pSpin, &QAbstractSpinBox::editingFinished, this, [this] { mTyping = nullptr; });
             }
         }
@@ -207,17 +217,8 @@ protected:
         {
             return false;
         }
-        const bool typing = mTyping != nullptr && mTyping == pControl;
-        if (static_cast<QKeyEvent*>(pEvent)->key() != Qt::Key_Escape)
-        {
-            // a key that begins typing finds the set as it was before it
-            if (!typing)
-            {
-                mBefore = mConfig;
-            }
-            return false;
-        }
-        if (!typing)
+        if (static_cast<QKeyEvent*>(pEvent)->key() != Qt::Key_Escape || mTyping == nullptr ||
+            mTyping != pControl)
         {
             return false;
         }
@@ -229,10 +230,11 @@ protected:
 
 private:
     Config& mConfig;
-    Config mBefore;
     std::function<void()> mUpdateGui;
-    // The spin box being typed into: from its first edited key to Return, leaving it or Escape.
+    // The spin box being typed into: from its first edited key to Return, leaving it or Escape,
+    // and the set as it was before.
     QPointer<QAbstractSpinBox> mTyping;
+    Config mBefore;
 };
 
 } // namespace CodecForm

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -617,6 +619,31 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
 TEST(CodecConfigWidgetMPEG2, EscapeAndTheWheelWithoutFocusChangeNothing)
 {
     EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("MPEG-2 form", Mpeg2StoredSets(), [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); }));
+}
+
+// Text pasted into a spin box after another control changed the set: Escape gives back the set
+// with that change, as it was when the paste began the edit.
+TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
+{
+    CodecConfigWidgetMPEG2 form{CodecConfigMPEG2()};
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const Mpeg2Controls controls(form);
+    controls.averageSlider->setFocus();
+    QTest::keyClick(controls.averageSlider, Qt::Key_Left);
+    const QMap<QString, QString> moved = VyxTest::Settings(form.GetConfig());
+    for (QSpinBox* pBox : {controls.pSpin, controls.bSpin})
+    {
+        pBox->setFocus();
+        QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
+        QApplication::clipboard()->setText(QStringLiteral("2"));
+        pEdit->selectAll();
+        pEdit->paste();
+        EXPECT_EQ(QStringLiteral("2"), pBox->text());
+        QTest::keyClick(pBox, Qt::Key_Escape);
+        EXPECT_EQ(QStringList(), VyxGuiTest::DifferingSettings(moved, VyxTest::Settings(form.GetConfig())));
+    }
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on
