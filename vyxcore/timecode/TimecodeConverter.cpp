@@ -28,10 +28,11 @@ VORN_QUAD NumberOr(const QString& text, VORN_QUAD fallback)
     // erase a position or zero a difference.
     const QString number = text.trimmed();
     const bool negative = number.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(number).mid(negative || number.startsWith(QLatin1Char('+')) ? 1 : 0);
-    const bool whole = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
+    const QStringView digits =
+        QStringView(number).mid(negative || number.startsWith(QLatin1Char('+')) ? 1 : 0);
+    const bool whole = !digits.isEmpty() &&
+                       std::all_of(digits.begin(), digits.end(),
+                                   [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     if (!whole)
     {
         return fallback;

@@ -56,8 +56,8 @@ int SpinPosition(double scaled)
 ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
                                                      QWidget* parent, Qt::WindowFlags flags)
     : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0),
-      mTyping(false), mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false), mFromBox(false),
-      mBoxValue(0.0), mSliderReported(false), mReportedValue(0.0)
+      mTyping(false), mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false),
+      mFromBox(false), mBoxValue(0.0), mSliderReported(false), mReportedValue(0.0)
 {
     ParameterWidgetSliderSpin::Init();
 }

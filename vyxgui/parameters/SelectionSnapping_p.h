@@ -57,7 +57,8 @@ inline bool StepsSpin(const QEvent* pEvent)
 // Escape pressed in the box.
 inline bool GivesUpTyping(const QEvent* pEvent)
 {
-    return pEvent->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape;
+    return pEvent->type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape;
 }
 
 // The allowed values of a value selection; empty for anything else.

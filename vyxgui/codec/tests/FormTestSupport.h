@@ -471,9 +471,10 @@ int EscapeAndWheelChangeNothing(const char* pFormName, const QList<QPair<const c
             }
             QWidget* pControl = ReachableControls(*pForm).value(i);
             const Config& rEdited = static_cast<decltype(makeForm(stored).get())>(pForm)->GetConfig();
-            const QString name = QStringLiteral("%1, %2 %3")
-                                     .arg(QLatin1String(setName), QLatin1String(pControl->metaObject()->className()))
-                                     .arg(i);
+            const QString name =
+                QStringLiteral("%1, %2 %3")
+                    .arg(QLatin1String(setName), QLatin1String(pControl->metaObject()->className()))
+                    .arg(i);
             const QVariant shown = ShownState(pControl);
             pElsewhere->setFocus();
             for (const int notch : {-1, 1})

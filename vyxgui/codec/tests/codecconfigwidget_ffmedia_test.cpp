@@ -473,7 +473,10 @@ TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
 // nothing.
 TEST(CodecConfigWidgetFFMedia, EscapeAndTheWheelWithoutFocusChangeNothing)
 {
-    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("Media encoder form", FFMediaStoredSets(), [](const CodecConfigFFMedia& rConfig) { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); }));
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "Media encoder form", FFMediaStoredSets(),
+                     [](const CodecConfigFFMedia& rConfig)
+                     { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); }));
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on

@@ -316,7 +316,10 @@ TEST(CodecConfigWidgetH264, EveryUserEditChangesOnlyItsSetting)
 // nothing.
 TEST(CodecConfigWidgetH264, EscapeAndTheWheelWithoutFocusChangeNothing)
 {
-    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("H.264 form", H264StoredSets(), [](const CodecConfigH264& rConfig) { return std::make_unique<CodecConfigWidgetH264>(rConfig); }));
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "H.264 form", H264StoredSets(),
+                     [](const CodecConfigH264& rConfig)
+                     { return std::make_unique<CodecConfigWidgetH264>(rConfig); }));
 }
 
 // Keys and the wheel move a bit rate by its slider's or spin box's own step in their direction,

@@ -249,7 +249,10 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
 // nothing.
 TEST(CodecConfigWidgetJPEG2000, EscapeAndTheWheelWithoutFocusChangeNothing)
 {
-    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("JPEG 2000 form", Jpeg2000StoredSets(), [](const CodecConfigJPEG2000& rConfig) { return std::make_unique<CodecConfigWidgetJPEG2000>(rConfig); }));
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "JPEG 2000 form", Jpeg2000StoredSets(),
+                     [](const CodecConfigJPEG2000& rConfig)
+                     { return std::make_unique<CodecConfigWidgetJPEG2000>(rConfig); }));
 }
 
 QList<QPair<const char*, CodecConfigMOV>> MovStoredSets()
@@ -302,7 +305,10 @@ TEST(CodecConfigWidgetMOV, EveryUserEditChangesOnlyItsSetting)
 // nothing.
 TEST(CodecConfigWidgetMOV, EscapeAndTheWheelWithoutFocusChangeNothing)
 {
-    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("Movie form", MovStoredSets(), [](const CodecConfigMOV& rConfig) { return std::make_unique<CodecConfigWidgetMOV>(rConfig); }));
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "Movie form", MovStoredSets(),
+                     [](const CodecConfigMOV& rConfig)
+                     { return std::make_unique<CodecConfigWidgetMOV>(rConfig); }));
 }
 
 // The code stream size follows a new bit rate or limit choice only; both edit lag keys are

@@ -618,7 +618,10 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
 // nothing.
 TEST(CodecConfigWidgetMPEG2, EscapeAndTheWheelWithoutFocusChangeNothing)
 {
-    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing("MPEG-2 form", Mpeg2StoredSets(), [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); }));
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "MPEG-2 form", Mpeg2StoredSets(),
+                     [](const CodecConfigMPEG2& rConfig)
+                     { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); }));
 }
 
 // Text pasted into a spin box after another control changed the set: Escape gives back the set

@@ -274,14 +274,15 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
                                 editor.pBox->text() != shown ||
                                 (editor.pSlider && SliderPosition(editor.pSlider) != position))
                             {
-                                wrong.append(QStringLiteral("%1 %2 %3%4: kept %5 reported %6 shows %7")
-                                                 .arg(QLatin1String(EditorKindName(kind)))
-                                                 .arg(tracking)
-                                                 .arg(confirmFirst ? rFirst + QStringLiteral(" Return ") : QString(),
-                                                      confirmFirst ? rSecond : rFirst)
-                                                 .arg(editor.pEditor->GetValue().toDouble())
-                                                 .arg(known)
-                                                 .arg(editor.pBox->text()));
+                                wrong.append(
+                                    QStringLiteral("%1 %2 %3%4: kept %5 reported %6 shows %7")
+                                        .arg(QLatin1String(EditorKindName(kind)))
+                                        .arg(tracking)
+                                        .arg(confirmFirst ? rFirst + QStringLiteral(" Return ") : QString(),
+                                             confirmFirst ? rSecond : rFirst)
+                                        .arg(editor.pEditor->GetValue().toDouble())
+                                        .arg(known)
+                                        .arg(editor.pBox->text()));
                             }
                         }
                     }

@@ -375,7 +375,8 @@ TEST(ParameterWidgetSliderSpin, ValuesBeyond32BitsAreReportedAsKept)
                                  .arg(tracking)
                                  .arg(QLatin1String(TypingEndName(end)))
                                  .toStdString());
-                auto* pEditor = new SliderSpinProbe(7, ParameterFacade(Range(7, 0, r.minimum, r.maximum, r.decimals)));
+                auto* pEditor =
+                    new SliderSpinProbe(7, ParameterFacade(Range(7, 0, r.minimum, r.maximum, r.decimals)));
                 pEditor->mSpinBox->setKeyboardTracking(tracking);
                 EditorWindow window(pEditor);
                 ASSERT_TRUE(window.IsActive());
@@ -389,7 +390,8 @@ TEST(ParameterWidgetSliderSpin, ValuesBeyond32BitsAreReportedAsKept)
                     EXPECT_EQ(reported.last().second, typed);
                     EXPECT_EQ(pEditor->GetValue().toDouble(), typed);
                     EXPECT_EQ(pEditor->mSpinBox->value(), typed);
-                    SliderSpinProbe reopened(7, ParameterFacade(Range(7, typed, r.minimum, r.maximum, r.decimals)));
+                    SliderSpinProbe reopened(
+                        7, ParameterFacade(Range(7, typed, r.minimum, r.maximum, r.decimals)));
                     EXPECT_EQ(reopened.mSpinBox->text(), pEditor->mSpinBox->text());
                 }
                 // a step of the box from there

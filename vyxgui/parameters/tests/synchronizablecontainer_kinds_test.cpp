@@ -136,12 +136,8 @@ TEST_F(SyncTest, EditableComboBoxKeepsWhatIsTyped)
         const char* keys;
         const char* stored;
     } cases[] = {
-        {{}, 0, "hello", "hello"},
-        {{}, 4, "hello", "hello"},
-        {{}, 0, "hello<X", "hellXo"},
-        {{}, 0, "ab<<<yz", "yzab"},
-        {greek, 8, "gam", "gam"},
-        {greek, 8, "gamma<X", "gammXa"},
+        {{}, 0, "hello", "hello"},  {{}, 4, "hello", "hello"}, {{}, 0, "hello<X", "hellXo"},
+        {{}, 0, "ab<<<yz", "yzab"}, {greek, 8, "gam", "gam"},  {greek, 8, "gamma<X", "gammXa"},
         {greek, 3, "xyz<w", "xyw"},
     };
     int n = 0;
