@@ -403,12 +403,25 @@ TEST(InOutEditTyping, EscapeGoesBackToTheOwnersNewestFrame)
             {
                 pEditor->setFocus();
             }
-            using Setter = void (InOutEditWidget::*)(VORN_QUAD);
-            const Setter setters[] = {&InOutEditWidget::SetInFrame, &InOutEditWidget::SetOutFrame,
-                                      &InOutEditWidget::SetDurationFrame};
+            // (a call through an array of member pointers trips the sanitizer's bounds check)
+            auto setFrame = [pPanel, e](VORN_QUAD frame)
+            {
+                if (e == 0)
+                {
+                    pPanel->SetInFrame(frame);
+                }
+                else if (e == 1)
+                {
+                    pPanel->SetOutFrame(frame);
+                }
+                else
+                {
+                    pPanel->SetDurationFrame(frame);
+                }
+            };
             QObject::connect(pPanel, &InOutEditWidget::SignalSetIn, [pPanel] { pPanel->SetInFrame(777); });
             QObject::connect(pPanel, &InOutEditWidget::SignalSetOut, [pPanel] { pPanel->SetOutFrame(777); });
-            (pPanel->*setters[e])(100);
+            setFrame(100);
             QSignalSpy reported(pPanel, reportSignals[e]);
             QList<long long> expected;
             VORN_QUAD held = 100;
@@ -435,7 +448,7 @@ TEST(InOutEditTyping, EscapeGoesBackToTheOwnersNewestFrame)
                     held = 777;
                     break;
                 case OwnerSet:
-                    (pPanel->*setters[e])(55);
+                    setFrame(55);
                     held = 55;
                     break;
                 case FocusFirst:
