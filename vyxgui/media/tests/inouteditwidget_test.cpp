@@ -365,6 +365,7 @@ TEST(InOutEditTyping, EscapeGoesBackToTheOwnersNewestFrame)
         Keys,       // typing 1, 2, 3 (00:00:01:23, frame 48)
         Button,     // the editor's IN/OUT button, answered with 777 (the duration: set to 777)
         OwnerSet,   // the owner sets 55
+        OwnerRead,  // the owner reads the frame with the typed text (48): the edit goes on
         FocusFirst, // the editor has the focus before the owner's first set, as in a new window
         Return      // Return, then a click into the editor again
     };
@@ -381,6 +382,7 @@ TEST(InOutEditTyping, EscapeGoesBackToTheOwnersNewestFrame)
         {{FocusFirst, Keys}, 100},
         {{FocusFirst, Button, Keys}, 777},
         {{Click, Keys}, 100},
+        {{Click, Keys, OwnerRead}, 100},
         {{Click, Keys, Return}, 48},
         {{Click, Keys, Return, Button, Keys}, 777},
     };
@@ -446,6 +448,13 @@ TEST(InOutEditTyping, EscapeGoesBackToTheOwnersNewestFrame)
                         QTest::mouseClick(pPanel->findChildren<ToolButton*>().at(e), Qt::LeftButton);
                     }
                     held = 777;
+                    break;
+                case OwnerRead:
+                    EXPECT_EQ(48, e == 0   ? pPanel->GetInFrame()
+                                  : e == 1 ? pPanel->GetOutFrame()
+                                           : pPanel->GetDurationFrame());
+                    // read, the typed frame is reported; Escape reports the one before again
+                    expected << 48 << 100;
                     break;
                 case OwnerSet:
                     setFrame(55);
