@@ -1,5 +1,8 @@
 #include "vyxcore/timecode/TimecodeConverter.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace VyxCore
 {
 
@@ -17,7 +20,24 @@ VORN_QUAD NumberOr(const QString& text, VORN_QUAD fallback)
 {
     bool ok = false;
     const VORN_QUAD value = text.toLongLong(&ok);
-    return ok ? value : fallback;
+    if (ok)
+    {
+        return value;
+    }
+    // A whole number beyond 64 bits holds at the end it passes; taken for no number, it would
+    // erase a position or zero a difference.
+    const QString number = text.trimmed();
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    const QStringView digits =
+        QStringView(number).mid(negative || number.startsWith(QLatin1Char('+')) ? 1 : 0);
+    const bool whole = !digits.isEmpty() &&
+                       std::all_of(digits.begin(), digits.end(),
+                                   [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (!whole)
+    {
+        return fallback;
+    }
+    return negative ? std::numeric_limits<VORN_QUAD>::min() : std::numeric_limits<VORN_QUAD>::max();
 }
 
 QString FrameNumber(VORN_QUAD frame)

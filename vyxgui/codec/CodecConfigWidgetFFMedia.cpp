@@ -98,6 +98,7 @@ CodecConfigWidgetFFMedia::CodecConfigWidgetFFMedia(const CodecConfigFFMedia& rCo
     }
     Connect();
     UpdateGui();
+    new CodecForm::ControlGuard<VyxCore::CodecConfigFFMedia>(this, mConfig, [this] { UpdateGui(); });
 }
 
 void CodecConfigWidgetFFMedia::AddSpacer(QVBoxLayout* pLayout)

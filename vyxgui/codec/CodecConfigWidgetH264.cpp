@@ -57,6 +57,7 @@ CodecConfigWidgetH264::CodecConfigWidgetH264(const CodecConfigH264& rConfig, QWi
     BuildLayout();
     Connect();
     UpdateGui();
+    new CodecForm::ControlGuard<VyxCore::CodecConfigH264>(this, mConfig, [this] { UpdateGui(); });
 }
 
 void CodecConfigWidgetH264::BuildLayout()

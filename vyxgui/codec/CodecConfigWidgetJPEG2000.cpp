@@ -51,6 +51,7 @@ CodecConfigWidgetJPEG2000::CodecConfigWidgetJPEG2000(const VyxCore::CodecConfigJ
     connect(mBitRateBox, &QSpinBox::valueChanged, this, &CodecConfigWidgetJPEG2000::UpdateConfig);
     connect(mEditLagBox, &QSpinBox::valueChanged, this, &CodecConfigWidgetJPEG2000::UpdateConfig);
     UpdateGui();
+    new CodecForm::ControlGuard<VyxCore::CodecConfigJPEG2000>(this, mConfig, [this] { UpdateGui(); });
 }
 
 void CodecConfigWidgetJPEG2000::SetSpinBoxValue(SpinBox* pSpinBox, int value)

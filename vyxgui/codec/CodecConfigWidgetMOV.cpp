@@ -55,6 +55,7 @@ CodecConfigWidgetMOV::CodecConfigWidgetMOV(const VyxCore::CodecConfigMOV& rConfi
         connect(box, &QSpinBox::valueChanged, this, &CodecConfigWidgetMOV::UpdateConfig);
     }
     UpdateGui();
+    new CodecForm::ControlGuard<VyxCore::CodecConfigMOV>(this, mConfig, [this] { UpdateGui(); });
 }
 
 void CodecConfigWidgetMOV::UpdateGui()

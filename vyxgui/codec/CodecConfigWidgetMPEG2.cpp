@@ -68,6 +68,7 @@ CodecConfigWidgetMPEG2::CodecConfigWidgetMPEG2(const VyxCore::CodecConfigMPEG2& 
     BuildLayout();
     Connect();
     UpdateGui();
+    new CodecForm::ControlGuard<VyxCore::CodecConfigMPEG2>(this, mConfig, [this] { UpdateGui(); });
 }
 
 void CodecConfigWidgetMPEG2::BuildLayout()

@@ -4,17 +4,26 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSlider>
 #include <QSpinBox>
 #include <QVariant>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "vyxcore/codec/CodecConfig.h"
+#include "vyxgui/WheelGuard_p.h"
 
 // The forms' setter family: each sets a range or a value with the control's signals blocked and
 // switches blocking off afterwards. A null control (a section that was not built) is skipped.
@@ -151,6 +160,82 @@ inline void TakeOption(VyxCore::CodecConfig& rConfig, const VyxCore::CodecConfig
         rConfig.SetOptionValue(pKey, settled);
     }
 }
+
+// Makes every slider, combo box and spin box of a form behave as the toolkit's own boxes: the wheel
+// changes one only while it has the focus (otherwise the page scrolls), and the wheel gives no
+// focus. Escape in a spin box that is being typed into ends the typing and gives the form back
+// its set as it was when the typing began, also what the keys changed on their way (with keyboard
+// tracking every key is written). Made once the form's controls are built; a child of the form.
+template <typename Config> class ControlGuard : public QObject
+{
+public:
+    ControlGuard(QWidget* pForm, Config& rConfig, std::function<void()> updateGui)
+        : QObject(pForm), mConfig(rConfig), mUpdateGui(std::move(updateGui))
+    {
+        for (QWidget* pControl : pForm->findChildren<QWidget*>())
+        {
+            QAbstractSpinBox* pSpin = qobject_cast<QAbstractSpinBox*>(pControl);
+            if (pSpin == nullptr && qobject_cast<QSlider*>(pControl) == nullptr &&
+                qobject_cast<QComboBox*>(pControl) == nullptr)
+            {
+                continue;
+            }
+            if (pControl->focusPolicy() == Qt::WheelFocus)
+            {
+                pControl->setFocusPolicy(Qt::StrongFocus);
+            }
+            pControl->installEventFilter(this);
+            QLineEdit* pEdit = pSpin != nullptr ? pSpin->findChild<QLineEdit*>() : nullptr;
+            if (pEdit != nullptr)
+            {
+                // Qt reports the edit before the box takes the new text, so the set is still the
+                // one before the first key (or paste), even with keyboard tracking.
+                connect(pEdit, &QLineEdit::textEdited, this,
+                        [this, pSpin]
+                        {
+                            if (mTyping != pSpin)
+                            {
+                                mTyping = pSpin;
+                                mBefore = mConfig;
+                            }
+                        });
+                connect(pSpin, &QAbstractSpinBox::editingFinished, this, [this] { mTyping = nullptr; });
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        QWidget* pControl = static_cast<QWidget*>(pWatched);
+        if (pEvent->type() == QEvent::Wheel)
+        {
+            // refused, the event goes on to the parents
+            return !Detail::TakesWheel(*pControl, static_cast<QWheelEvent*>(pEvent));
+        }
+        if (pEvent->type() != QEvent::KeyPress || qobject_cast<QAbstractSpinBox*>(pControl) == nullptr)
+        {
+            return false;
+        }
+        if (static_cast<QKeyEvent*>(pEvent)->key() != Qt::Key_Escape || mTyping == nullptr ||
+            mTyping != pControl)
+        {
+            return false;
+        }
+        mTyping = nullptr;
+        mConfig = mBefore;
+        mUpdateGui();
+        return true;
+    }
+
+private:
+    Config& mConfig;
+    std::function<void()> mUpdateGui;
+    // The spin box being typed into: from its first edited key to Return, leaving it or Escape,
+    // and the set as it was before.
+    QPointer<QAbstractSpinBox> mTyping;
+    Config mBefore;
+};
 
 } // namespace CodecForm
 } // namespace VyxGui

@@ -223,10 +223,12 @@ void TimecodeEdit::SetRange(VORN_QUAD a, VORN_QUAD b)
 
 void TimecodeEdit::SetFrame(VORN_QUAD frame)
 {
-    mPrevFrame = mFrame;
+    const VORN_QUAD previous = mFrame;
     mFrame = KeepInRange(frame);
+    // An edit under way starts again from the owner's newest frame: that is what Escape restores.
+    mPrevFrame = mFrame;
     ShowFrame();
-    if (mFrame != mPrevFrame)
+    if (mFrame != previous)
     {
         emit FrameChanged(mFrame);
     }
@@ -455,6 +457,7 @@ void TimecodeEdit::ShowFrame()
 void TimecodeEdit::FinishEditing()
 {
     UpdateFrameFromText();
+    mPrevFrame = mFrame;
     // A typed value beyond the range, or in another spelling, is shown as the frame kept.
     if (text() != FrameToText(mType, GetActiveMode(), mFrame))
     {
@@ -482,9 +485,10 @@ bool TimecodeEdit::ErasesSignOnly() const
 
 void TimecodeEdit::UpdateFrameFromText()
 {
-    mPrevFrame = mFrame;
+    // The frame of the edit's start stays: a read by the owner does not end the edit.
+    const VORN_QUAD previous = mFrame;
     mFrame = KeepInRange(TextToFrame(mType, GetActiveMode(), text()));
-    if (mFrame != mPrevFrame)
+    if (mFrame != previous)
     {
         emit FrameChanged(mFrame);
     }

@@ -156,6 +156,8 @@ private:
     Format mFormat = FormatConverter;
     VORN_QUAD mMin;
     VORN_QUAD mMax;
+    // The frame shown when the edit began (focus, the owner's last set, or the last Return): what
+    // Escape goes back to.
     VORN_QUAD mPrevFrame = -1;
     VORN_QUAD mFrame = -1;
     QColor mTextColor;

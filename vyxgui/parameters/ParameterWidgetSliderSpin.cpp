@@ -56,7 +56,8 @@ int SpinPosition(double scaled)
 ParameterWidgetSliderSpin::ParameterWidgetSliderSpin(VyxRaw::Pid pid, const VyxRaw::ParameterFacade& rFacade,
                                                      QWidget* parent, Qt::WindowFlags flags)
     : ParameterWidget(pid, rFacade, parent, flags), mSpinBox(nullptr), mSlider(nullptr), mPreviousValue(0.0),
-      mTyping(false), mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false)
+      mTyping(false), mTypedValue(std::numeric_limits<double>::quiet_NaN()), mSpinTyping(false),
+      mFromBox(false), mBoxValue(0.0), mSliderReported(false), mReportedValue(0.0)
 {
     ParameterWidgetSliderSpin::Init();
 }
@@ -106,6 +107,19 @@ bool ParameterWidgetSliderSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
         mSpinBox->interpretText();
         TypingFinished();
     }
+    // Escape ends the typing with the value shown before the first key, reported again when the
+    // keys reported another
+    if (pWatched == mSpinBox && mTyping && Detail::GivesUpTyping(pEvent))
+    {
+        const double before = mPreviousValue;
+        ParameterWidgetSliderSpin::SetValue(QVariant(before));
+        mPreviousValue = before;
+        if (mReportedValue != before)
+        {
+            Report(before);
+        }
+        return true;
+    }
     return ParameterWidget::eventFilter(pWatched, pEvent);
 }
 
@@ -113,6 +127,12 @@ int ParameterWidgetSliderSpin::Scale() const
 {
     // 10^9 is the largest power of ten that an int holds
     return static_cast<int>(std::pow(10.0, qBound(0, mSpinBox->decimals(), 9)));
+}
+
+bool ParameterWidgetSliderSpin::AtSlidersEnd(double value) const
+{
+    const double scaled = std::round(Scale() * value);
+    return scaled >= std::numeric_limits<int>::max() || scaled <= std::numeric_limits<int>::min();
 }
 
 int ParameterWidgetSliderSpin::SelectionPosition(double value) const
@@ -202,10 +222,16 @@ void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
         }
         value = pSelection->mAllowedValues.at(index).toDouble();
     }
+    else if (mFromBox)
+    {
+        // The box's value, not the position's: beyond 32 bits positions hold at the slider's end.
+        value = mBoxValue;
+    }
     else
     {
         value = double(position) / Scale();
     }
+    mSliderReported = true;
     if (!mSpinTyping)
     {
         // the slider itself moved, or the box stepped: that ends any typing
@@ -216,7 +242,7 @@ void ParameterWidgetSliderSpin::ValueChangedBySlider(VORN_QUAD position)
     // While typing the box keeps the keys (writing it would turn "0" into "0.00" and refuse the
     // next ones) and the direction stays judged from the value shown before the first key; the
     // value is shown when the edit ends.
-    emit ValueChanged(mPid, QVariant(value));
+    Report(value);
 }
 
 void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double value)
@@ -236,6 +262,32 @@ void ParameterWidgetSliderSpin::MoveSlider(qsizetype selectionPosition, double v
     }
 }
 
+void ParameterWidgetSliderSpin::MoveSliderFromBox(qsizetype selectionPosition, double value)
+{
+    mFromBox = true;
+    // a step of the box adds its single step without rounding: 0.05 + 0.01 is not 0.06
+    mBoxValue = Detail::RoundedForBox(*mSpinBox, value);
+    mSliderReported = false;
+    MoveSlider(selectionPosition, value);
+    mFromBox = false;
+    // A value past the slider's reach leaves it at its end: the box reports it on its own.
+    if (!mSliderReported && !mFacade.As<VyxRaw::ParameterValueSelection>() && AtSlidersEnd(mBoxValue))
+    {
+        if (!mSpinTyping)
+        {
+            mTyping = false;
+            mPreviousValue = mBoxValue;
+        }
+        Report(mBoxValue);
+    }
+}
+
+void ParameterWidgetSliderSpin::Report(double value)
+{
+    mReportedValue = value;
+    emit ValueChanged(mPid, QVariant(value));
+}
+
 void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
 {
     // Return hands the typed value over once more; it has been through the slider already
@@ -248,7 +300,7 @@ void ParameterWidgetSliderSpin::ValueChangedBySpin(double value)
         mTypedValue = value;
     }
     mSpinTyping = mTyping;
-    MoveSlider(Detail::SnapPosition(mSelectionValues, mSelectionLookup, value, mPreviousValue), value);
+    MoveSliderFromBox(Detail::SnapPosition(mSelectionValues, mSelectionLookup, value, mPreviousValue), value);
     mSpinTyping = false;
     // a step of the box that left the slider where it was keeps the value there
     const double kept = SliderValue();
@@ -265,6 +317,7 @@ void ParameterWidgetSliderSpin::TypingStarted()
     {
         mTyping = true;
         mTypedValue = std::numeric_limits<double>::quiet_NaN();
+        mReportedValue = mPreviousValue;
     }
 }
 
@@ -310,7 +363,7 @@ void ParameterWidgetSliderSpin::TypingFinished()
 void ParameterWidgetSliderSpin::SpinEditingFinished()
 {
     const double value = mSpinBox->value();
-    MoveSlider(Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value), value);
+    MoveSliderFromBox(Detail::SelectionLowerBound(mSelectionValues, mSelectionLookup, value), value);
 }
 
 } // namespace VyxGui

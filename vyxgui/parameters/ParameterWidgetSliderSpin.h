@@ -46,6 +46,8 @@ protected:
     // The slider position of a value in the own copy's allowed values, -1 when absent.
     int SelectionPosition(double value) const;
     void MoveSlider(qsizetype selectionPosition, double value);
+    // The same for a value of the box, which a range reports as the box keeps it.
+    void MoveSliderFromBox(qsizetype selectionPosition, double value);
 
     QDoubleSpinBox* mSpinBox;
     SliderWidget* mSlider;
@@ -65,6 +67,10 @@ private:
     // position outside the allowed values.
     double SliderValue() const;
     void ShowInBox(double value);
+    void Report(double value);
+    // The value's position is at or beyond an end of the slider's 32 bits, which it shares with
+    // every value beyond.
+    bool AtSlidersEnd(double value) const;
 
     // From the first key typed until the edit ends.
     bool mTyping;
@@ -72,6 +78,13 @@ private:
     double mTypedValue;
     // A value typed into the box is on its way through the slider.
     bool mSpinTyping;
+    // A value of the box is on its way through the slider, and the value the box keeps.
+    bool mFromBox;
+    double mBoxValue;
+    // The slider reported a move since the box's last change.
+    bool mSliderReported;
+    // The value last reported; during typing Escape reports the value before it again if it differs.
+    double mReportedValue;
 };
 
 } // namespace VyxGui

@@ -55,6 +55,21 @@ bool ParameterWidgetSpin::eventFilter(QObject* pWatched, QEvent* pEvent)
         mSpinBox->interpretText();
         TypingFinished();
     }
+    // Escape ends the typing with the value shown before the first key, reported again when the
+    // keys reported another
+    if (pWatched == mSpinBox && mTyping && Detail::GivesUpTyping(pEvent))
+    {
+        mTyping = false;
+        {
+            const QSignalBlocker blocker(mSpinBox);
+            mSpinBox->setValue(mPreviousValue);
+        }
+        if (mReportedValue != mPreviousValue)
+        {
+            emit ValueChanged(mPid, QVariant(mPreviousValue));
+        }
+        return true;
+    }
     return ParameterWidget::eventFilter(pWatched, pEvent);
 }
 

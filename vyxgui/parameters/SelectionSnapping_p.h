@@ -54,6 +54,13 @@ inline bool StepsSpin(const QEvent* pEvent)
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
+// Escape pressed in the box.
+inline bool GivesUpTyping(const QEvent* pEvent)
+{
+    return pEvent->type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape;
+}
+
 // The allowed values of a value selection; empty for anything else.
 inline QList<QVariant> AllowedValues(const VyxRaw::ParameterFacade& rFacade)
 {

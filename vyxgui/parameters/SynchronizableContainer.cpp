@@ -386,6 +386,8 @@ void SynchronizableContainer::UpdateComboBox(QComboBox* pComboBox, const QString
     }
     const AbstractContainerStandaloneAtom atom = mModel.GetAtom(rKey);
     const QString current = CurrentValue(atom).toString();
+    // A refresh after each keystroke must leave the typing where it was, as in a line edit.
+    const int cursor = pComboBox->lineEdit() ? pComboBox->lineEdit()->cursorPosition() : -1;
     pComboBox->clear();
     pComboBox->clearEditText();
     pComboBox->setEditable(MaxLength(atom) >= 0);
@@ -408,9 +410,14 @@ void SynchronizableContainer::UpdateComboBox(QComboBox* pComboBox, const QString
     QRegularExpressionValidator* validator = ValidatorFor(pComboBox);
     validator->setRegularExpression(Expression(atom));
     pComboBox->setValidator(validator);
-    if (!allowed.isEmpty() && !EqualsAnAllowedValue(allowed, current))
+    // Without a list the edit text is the only place that shows the value.
+    if (pComboBox->isEditable() && (allowed.isEmpty() || !EqualsAnAllowedValue(allowed, current)))
     {
         pComboBox->setEditText(current);
+        if (cursor >= 0)
+        {
+            pComboBox->lineEdit()->setCursorPosition(cursor);
+        }
     }
     pComboBox->setEnabled(pComboBox->isEditable() || !allowed.isEmpty());
 }

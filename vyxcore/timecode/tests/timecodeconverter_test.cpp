@@ -50,6 +50,39 @@ TEST(TimecodeConverter, DispatchersWithoutConverterOrInFramesModeUseNumbers)
     }
 }
 
+// A typed number too long for 64 bits holds at the end it passes instead of reading as none.
+TEST(TimecodeConverter, NumbersBeyond64BitsHoldAtTheirEnd)
+{
+    const VORN_QUAD most = std::numeric_limits<VORN_QUAD>::max();
+    const VORN_QUAD least = std::numeric_limits<VORN_QUAD>::min();
+    const struct
+    {
+        const char* text;
+        VORN_QUAD position; // also the offset
+        VORN_QUAD delta;
+    } cases[] = {
+        {"9223372036854775807", most, most},        {"9223372036854775808", most, most},
+        {"99999999999999999999999999", most, most}, {" +18446744073709551616 ", most, most},
+        {"-9223372036854775808", least, least},     {"-9223372036854775809", least, least},
+        {"-99999999999999999999", least, least},    {"000000000000000000000000042", 42, 42},
+        {"99999999999999999999x", -1, 0},           {"9999999999999999999.5", -1, 0},
+        {"--99999999999999999999", -1, 0},          {"-", -1, 0},
+    };
+    SimpleTimecodeConverter converter;
+    converter.SetFrameRateAndDropFrame(25000, false);
+    for (const TimecodeConverter* c :
+         {static_cast<const TimecodeConverter*>(nullptr), static_cast<const TimecodeConverter*>(&converter)})
+    {
+        for (const auto& k : cases)
+        {
+            const QString text = QString::fromLatin1(k.text);
+            EXPECT_EQ(k.position, TimecodeConverter::ToPosition(c, Frames, text, 0)) << k.text;
+            EXPECT_EQ(k.position, TimecodeConverter::ToOffset(c, Frames, text, 0)) << k.text;
+            EXPECT_EQ(k.delta, TimecodeConverter::ToDelta(c, Frames, text, 0)) << k.text;
+        }
+    }
+}
+
 TEST(TimecodeConverter, SimpleConverterCountsFromZero)
 {
     SimpleTimecodeConverter converter;

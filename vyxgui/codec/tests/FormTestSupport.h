@@ -8,8 +8,14 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QSlider>
+#include <QSpontaneKeyEvent>
+#include <QVBoxLayout>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -241,6 +247,35 @@ inline bool EditAsUser(QWidget* pControl, UserEdit edit)
     return false;
 }
 
+// One notch of the wheel over the middle of the control, delivered to the child there as the
+// window system would: only such events travel on to the parents when refused.
+inline void SpontaneousWheelNotch(QWidget* pControl, int notches)
+{
+    const QPoint centre = pControl->rect().center();
+    QWidget* pTarget = pControl->childAt(centre) != nullptr ? pControl->childAt(centre) : pControl;
+    const QPointF local = pTarget->mapFrom(pControl, centre);
+    QWheelEvent event(local, pTarget->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(pTarget, &event);
+}
+
+// The sliders, combo boxes and spin boxes of a form that the user can reach.
+inline QList<QWidget*> ReachableControls(QWidget& rForm)
+{
+    QList<QWidget*> controls;
+    for (QWidget* pControl : rForm.findChildren<QWidget*>())
+    {
+        if ((qobject_cast<QSlider*>(pControl) != nullptr || qobject_cast<QComboBox*>(pControl) != nullptr ||
+             qobject_cast<QAbstractSpinBox*>(pControl) != nullptr) &&
+            pControl->isVisibleTo(&rForm) && pControl->isEnabled())
+        {
+            controls << pControl;
+        }
+    }
+    return controls;
+}
+
 // The settings ("group/key") whose text or presence differs between two sets.
 inline QStringList DifferingSettings(const QMap<QString, QString>& rBefore,
                                      const QMap<QString, QString>& rAfter)
@@ -393,6 +428,115 @@ FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const ch
               << tally.untouchedChanged << " untouched settings changed (by " << tally.editsChangingUntouched
               << " edits)\n";
     return tally;
+}
+
+// Opens a form on each stored set and, on a fresh form per control:
+// - every spin box: typed into key by key, Escape, a click elsewhere: nothing changes; then a
+//   value typed and confirmed with Return, another typed and given up with Escape: the set is the
+//   one after Return, and a form opened on it shows the box as the edited one does;
+// - every slider, combo box and spin box without the focus, in a page that scrolls: a notch of
+//   the wheel down and one up change neither the control nor the set, give no focus, and the
+//   page scrolls.
+// Prints the counts under the form's name; answers the cases that went wrong.
+template <typename Config, typename MakeForm>
+int EscapeAndWheelChangeNothing(const char* pFormName, const QList<QPair<const char*, Config>>& rStored,
+                                MakeForm makeForm)
+{
+    int escapes = 0;
+    int notches = 0;
+    int wrongNotches = 0;
+    QStringList wrong;
+    for (const auto& [setName, stored] : rStored)
+    {
+        const QMap<QString, QString> before = VyxTest::Settings(stored);
+        const int count = int(ReachableControls(*makeForm(stored)).size());
+        for (int i = 0; i < count; ++i)
+        {
+            auto form = makeForm(stored);
+            QWidget window;
+            QScrollArea* pArea = new QScrollArea(&window);
+            QLineEdit* pElsewhere = new QLineEdit(&window);
+            QVBoxLayout* pLayout = new QVBoxLayout(&window);
+            pLayout->addWidget(pArea);
+            pLayout->addWidget(pElsewhere);
+            QWidget* pForm = form.release();
+            pArea->setWidget(pForm);
+            window.resize(pForm->sizeHint().width() + 40, 160);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            if (!QTest::qWaitForWindowActive(&window))
+            {
+                ADD_FAILURE() << "window not active";
+                return -1;
+            }
+            QWidget* pControl = ReachableControls(*pForm).value(i);
+            const Config& rEdited = static_cast<decltype(makeForm(stored).get())>(pForm)->GetConfig();
+            const QString name =
+                QStringLiteral("%1, %2 %3")
+                    .arg(QLatin1String(setName), QLatin1String(pControl->metaObject()->className()))
+                    .arg(i);
+            const QVariant shown = ShownState(pControl);
+            pElsewhere->setFocus();
+            for (const int notch : {-1, 1})
+            {
+                pArea->verticalScrollBar()->setValue(0);
+                SpontaneousWheelNotch(pControl, notch);
+                ++notches;
+                const bool scrolled = notch > 0 || pArea->verticalScrollBar()->value() > 0;
+                if (ShownState(pControl) != shown || pControl->hasFocus() || !scrolled ||
+                    !DifferingSettings(before, VyxTest::Settings(rEdited)).isEmpty())
+                {
+                    wrong << name + (notch < 0 ? ", wheel down" : ", wheel up");
+                    ++wrongNotches;
+                }
+            }
+            QAbstractSpinBox* pSpin = qobject_cast<QAbstractSpinBox*>(pControl);
+            if (pSpin == nullptr)
+            {
+                continue;
+            }
+            const QString shownText = pSpin->text();
+            auto typeKeys = [pSpin](const QString& rText)
+            {
+                pSpin->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(pSpin, Qt::Key_A, Qt::ControlModifier);
+                for (const QChar key : rText)
+                {
+                    QTest::keyClicks(pSpin, QString(key));
+                }
+            };
+            typeKeys(OtherTypedValue(pSpin));
+            QTest::keyClick(pSpin, Qt::Key_Escape);
+            pElsewhere->setFocus(Qt::MouseFocusReason);
+            ++escapes;
+            if (ShownState(pControl) != shown || pSpin->text() != shownText ||
+                !DifferingSettings(before, VyxTest::Settings(rEdited)).isEmpty())
+            {
+                wrong << name + ", typed, Escape: shows " + pSpin->text();
+            }
+            typeKeys(OtherTypedValue(pSpin));
+            QTest::keyClick(pSpin, Qt::Key_Return);
+            const QMap<QString, QString> confirmed = VyxTest::Settings(rEdited);
+            const QVariant confirmedShown = ShownState(pControl);
+            const QString confirmedText = pSpin->text();
+            typeKeys(OtherTypedValue(pSpin));
+            QTest::keyClick(pSpin, Qt::Key_Escape);
+            pElsewhere->setFocus(Qt::MouseFocusReason);
+            ++escapes;
+            auto reopened = makeForm(rEdited);
+            if (ShownState(pControl) != confirmedShown || pSpin->text() != confirmedText ||
+                !DifferingSettings(confirmed, VyxTest::Settings(rEdited)).isEmpty() ||
+                ShownState(ReachableControls(*reopened).value(i)) != confirmedShown)
+            {
+                wrong << name + ", Return, typed, Escape: shows " + pSpin->text();
+            }
+        }
+    }
+    std::cout << pFormName << ": " << rStored.size() << " stored sets, " << wrongNotches << " of " << notches
+              << " wheel notches without focus and " << wrong.size() - wrongNotches << " of " << escapes
+              << " typings given up with Escape went wrong\n";
+    EXPECT_EQ(QStringList(), wrong);
+    return int(wrong.size());
 }
 
 // The set with the given options written as texts and the others removed, as a stored file

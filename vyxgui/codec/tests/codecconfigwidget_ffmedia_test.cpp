@@ -436,12 +436,9 @@ CodecConfigFFMedia FFMediaStored(const QList<QPair<QByteArray, QString>>& rOptio
 
 } // namespace
 
-// Every control edited once as a user does (keys, wheel, typing) on stored sets whose values the
-// controls cannot all show: only the control's own setting and what follows from it change;
-// tabbing through the form changes nothing.
-TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
+QList<QPair<const char*, CodecConfigFFMedia>> FFMediaStoredSets()
 {
-    const QList<QPair<const char*, CodecConfigFFMedia>> stored = {
+    return {
         {"customized", FFMediaStored({{"ffmedia_vmaxrate", "3000"}, {"ffmedia_gopsize", "60"}})},
         {"off-step", FFMediaStored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
         {"out of range",
@@ -457,11 +454,29 @@ TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
         {"missing",
          FFMediaStored({}, {"ffmedia_vbitrate", "ffmedia_abitrate", "ffmedia_acodec", "ffmedia_profile"})},
     };
+}
+
+// Every control edited once as a user does (keys, wheel, typing) on stored sets whose values the
+// controls cannot all show: only the control's own setting and what follows from it change;
+// tabbing through the form changes nothing.
+TEST(CodecConfigWidgetFFMedia, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigFFMedia>> stored = FFMediaStoredSets();
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
         "Media encoder form", stored, FFMediaFormControls(),
         [](const CodecConfigFFMedia& rConfig)
         { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); });
     EXPECT_LT(100, tally.edits);
+}
+
+// Escape after typing into a spin box, and the wheel over a control without the focus, change
+// nothing.
+TEST(CodecConfigWidgetFFMedia, EscapeAndTheWheelWithoutFocusChangeNothing)
+{
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "Media encoder form", FFMediaStoredSets(),
+                     [](const CodecConfigFFMedia& rConfig)
+                     { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); }));
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on

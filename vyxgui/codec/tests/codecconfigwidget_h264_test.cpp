@@ -275,12 +275,9 @@ CodecConfigH264 H264Stored(const QList<QPair<QByteArray, QString>>& rOptions,
 
 } // namespace
 
-// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
-// values the controls cannot all show: only the control's own setting and what follows from it
-// change; tabbing through the form changes nothing.
-TEST(CodecConfigWidgetH264, EveryUserEditChangesOnlyItsSetting)
+QList<QPair<const char*, CodecConfigH264>> H264StoredSets()
 {
-    const QList<QPair<const char*, CodecConfigH264>> stored = {
+    return {
         {"defaults", CodecConfigH264()},
         {"off-step", H264Stored({{"ffmedia_vbitrate", "1234"}, {"ffmedia_vmaxrate", "2345"}})},
         {"out of range",
@@ -301,10 +298,28 @@ TEST(CodecConfigWidgetH264, EveryUserEditChangesOnlyItsSetting)
         {"missing", H264Stored({}, {"ffmedia_vbitrate", "ffmedia_vmaxrate", "ffmedia_gopsize",
                                     "ffmedia_spreset", "ffmedia_chroma", "ffmedia_level"})},
     };
+}
+
+// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// change; tabbing through the form changes nothing.
+TEST(CodecConfigWidgetH264, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigH264>> stored = H264StoredSets();
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
         "H.264 form", stored, H264FormControls(),
         [](const CodecConfigH264& rConfig) { return std::make_unique<CodecConfigWidgetH264>(rConfig); });
     EXPECT_LT(100, tally.edits);
+}
+
+// Escape after typing into a spin box, and the wheel over a control without the focus, change
+// nothing.
+TEST(CodecConfigWidgetH264, EscapeAndTheWheelWithoutFocusChangeNothing)
+{
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "H.264 form", H264StoredSets(),
+                     [](const CodecConfigH264& rConfig)
+                     { return std::make_unique<CodecConfigWidgetH264>(rConfig); }));
 }
 
 // Keys and the wheel move a bit rate by its slider's or spin box's own step in their direction,

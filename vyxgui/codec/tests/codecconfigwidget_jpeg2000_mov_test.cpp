@@ -184,24 +184,9 @@ Config StoredSet(const QList<QPair<QByteArray, QString>>& rValues,
 
 } // namespace
 
-// Every control edited once as a user does (clicks, keys, wheel, typing) on stored sets whose
-// values the controls cannot all show: only the control's own setting and what follows from it
-// (the code stream size from the bit rate and the limit) change; tabbing through changes nothing.
-TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
+QList<QPair<const char*, CodecConfigJPEG2000>> Jpeg2000StoredSets()
 {
-    const QString size = "effects/jp2kratecontrol/codestreamsize";
-    const QList<VyxGuiTest::FormControl> controls = {
-        {"colour transform",
-         ByText<QCheckBox>("Irreversible color transform"),
-         {"effects/jp2kmctransform/transform"}},
-        {"limit choice",
-         ByText<QRadioButton>("Limit the maximum bit rate to"),
-         {"additionals/constant_no_limit", size}},
-        {"no-limit choice", ByText<QRadioButton>("No limit"), {"additionals/constant_no_limit", size}},
-        {"bit rate", InRow("Limit the maximum bit rate to"), {"additionals/constant_bit_rate", size}, true},
-        {"edit lag", InRow("Edit lag"), {"options/flowdisplaylag", "effects/vtreditlag/editlag"}, true},
-    };
-    const QList<QPair<const char*, CodecConfigJPEG2000>> stored = {
+    return {
         {"defaults", CodecConfigJPEG2000()},
         {"no limit", StoredSet<CodecConfigJPEG2000>({{"constant_no_limit", "1"}}, {})},
         {"out of range",
@@ -227,6 +212,26 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
         {"missing",
          StoredSet<CodecConfigJPEG2000>({}, {}, {"flowdisplaylag"}, {"constant_bit_rate", "frame_rate"})},
     };
+}
+
+// Every control edited once as a user does (clicks, keys, wheel, typing) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// (the code stream size from the bit rate and the limit) change; tabbing through changes nothing.
+TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
+{
+    const QString size = "effects/jp2kratecontrol/codestreamsize";
+    const QList<VyxGuiTest::FormControl> controls = {
+        {"colour transform",
+         ByText<QCheckBox>("Irreversible color transform"),
+         {"effects/jp2kmctransform/transform"}},
+        {"limit choice",
+         ByText<QRadioButton>("Limit the maximum bit rate to"),
+         {"additionals/constant_no_limit", size}},
+        {"no-limit choice", ByText<QRadioButton>("No limit"), {"additionals/constant_no_limit", size}},
+        {"bit rate", InRow("Limit the maximum bit rate to"), {"additionals/constant_bit_rate", size}, true},
+        {"edit lag", InRow("Edit lag"), {"options/flowdisplaylag", "effects/vtreditlag/editlag"}, true},
+    };
+    const QList<QPair<const char*, CodecConfigJPEG2000>> stored = Jpeg2000StoredSets();
     const VyxGuiTest::FormTally tally =
         VyxGuiTest::EditEveryControlOnce("JPEG 2000 form", stored, controls,
                                          [](const CodecConfigJPEG2000& rConfig)
@@ -238,6 +243,34 @@ TEST(CodecConfigWidgetJPEG2000, EveryUserEditChangesOnlyItsSetting)
     WithText<QCheckBox>(form, "Irreversible color transform")->click();
     EXPECT_EQ(QString("250.5"), form.GetConfig().GetValue("constant_bit_rate"));
     EXPECT_EQ(QString("1302083"), CodeStreamSize(form));
+}
+
+// Escape after typing into a spin box, and the wheel over a control without the focus, change
+// nothing.
+TEST(CodecConfigWidgetJPEG2000, EscapeAndTheWheelWithoutFocusChangeNothing)
+{
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "JPEG 2000 form", Jpeg2000StoredSets(),
+                     [](const CodecConfigJPEG2000& rConfig)
+                     { return std::make_unique<CodecConfigWidgetJPEG2000>(rConfig); }));
+}
+
+QList<QPair<const char*, CodecConfigMOV>> MovStoredSets()
+{
+    return {
+        {"defaults", CodecConfigMOV()},
+        {"out of range", StoredSet<CodecConfigMOV>({}, {{"qtwc_sidecar_duration_fallback", "24"},
+                                                        {"qtwc_sidecar_data_rate", "-5"},
+                                                        {"qtwc_sidecar_chunk_size", "-1"}})},
+        {"unlisted", StoredSet<CodecConfigMOV>(
+                         {}, {{"qtac_packingpreset", "7"}, {"qtvc_closed_caption_track_type", "607"}})},
+        {"unreadable", StoredSet<CodecConfigMOV>({}, {{"qtvc_force_cc", "yes"},
+                                                      {"qtwc_sidecar_duration_fallback", "2h"},
+                                                      {"qtwc_sidecar_data_rate", "1e6"}})},
+        {"missing", StoredSet<CodecConfigMOV>({}, {},
+                                              {"qtwc_sidecar_duration_fallback", "qtwc_sidecar_final_update",
+                                               "qtac_packingpreset", "qtwc_sidecar_data_rate"})},
+    };
 }
 
 TEST(CodecConfigWidgetMOV, EveryUserEditChangesOnlyItsSetting)
@@ -261,24 +294,21 @@ TEST(CodecConfigWidgetMOV, EveryUserEditChangesOnlyItsSetting)
          {"options/qtwc_sidecar_duration_fallback"},
          true},
     };
-    const QList<QPair<const char*, CodecConfigMOV>> stored = {
-        {"defaults", CodecConfigMOV()},
-        {"out of range", StoredSet<CodecConfigMOV>({}, {{"qtwc_sidecar_duration_fallback", "24"},
-                                                        {"qtwc_sidecar_data_rate", "-5"},
-                                                        {"qtwc_sidecar_chunk_size", "-1"}})},
-        {"unlisted", StoredSet<CodecConfigMOV>(
-                         {}, {{"qtac_packingpreset", "7"}, {"qtvc_closed_caption_track_type", "607"}})},
-        {"unreadable", StoredSet<CodecConfigMOV>({}, {{"qtvc_force_cc", "yes"},
-                                                      {"qtwc_sidecar_duration_fallback", "2h"},
-                                                      {"qtwc_sidecar_data_rate", "1e6"}})},
-        {"missing", StoredSet<CodecConfigMOV>({}, {},
-                                              {"qtwc_sidecar_duration_fallback", "qtwc_sidecar_final_update",
-                                               "qtac_packingpreset", "qtwc_sidecar_data_rate"})},
-    };
+    const QList<QPair<const char*, CodecConfigMOV>> stored = MovStoredSets();
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
         "Movie form", stored, controls,
         [](const CodecConfigMOV& rConfig) { return std::make_unique<CodecConfigWidgetMOV>(rConfig); });
     EXPECT_LT(50, tally.edits);
+}
+
+// Escape after typing into a spin box, and the wheel over a control without the focus, change
+// nothing.
+TEST(CodecConfigWidgetMOV, EscapeAndTheWheelWithoutFocusChangeNothing)
+{
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "Movie form", MovStoredSets(),
+                     [](const CodecConfigMOV& rConfig)
+                     { return std::make_unique<CodecConfigWidgetMOV>(rConfig); }));
 }
 
 // The code stream size follows a new bit rate or limit choice only; both edit lag keys are

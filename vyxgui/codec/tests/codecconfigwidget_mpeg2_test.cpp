@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -566,12 +568,9 @@ CodecConfigMPEG2 Mpeg2Stored(const QList<QPair<QByteArray, QString>>& rOptions,
 
 } // namespace
 
-// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
-// values the controls cannot all show: only the control's own setting and what follows from it
-// change; tabbing through the form changes nothing.
-TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
+QList<QPair<const char*, CodecConfigMPEG2>> Mpeg2StoredSets()
 {
-    const QList<QPair<const char*, CodecConfigMPEG2>> stored = {
+    return {
         {"defaults", CodecConfigMPEG2()},
         {"off-step", Mpeg2Stored({{"mpegvc_averagebitrate", "15004999"},
                                   {"mpegvc_maxbitrate", "18009999"},
@@ -601,10 +600,53 @@ TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
          Mpeg2Stored({}, {"mpegvc_averagebitrate", "mpegvc_maxbitrate", "mpegvc_minbitrate", "mpegvc_gopn",
                           "mpegvc_gopm", "mpegvc_closedgopinterval", "mpegvc_msprecision"})},
     };
+}
+
+// Every control edited once as a user does (keys, wheel, typing, clicks) on stored sets whose
+// values the controls cannot all show: only the control's own setting and what follows from it
+// change; tabbing through the form changes nothing.
+TEST(CodecConfigWidgetMPEG2, EveryUserEditChangesOnlyItsSetting)
+{
+    const QList<QPair<const char*, CodecConfigMPEG2>> stored = Mpeg2StoredSets();
     const VyxGuiTest::FormTally tally = VyxGuiTest::EditEveryControlOnce(
         "MPEG-2 form", stored, Mpeg2FormControls(),
         [](const CodecConfigMPEG2& rConfig) { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); });
     EXPECT_LT(300, tally.edits);
+}
+
+// Escape after typing into a spin box, and the wheel over a control without the focus, change
+// nothing.
+TEST(CodecConfigWidgetMPEG2, EscapeAndTheWheelWithoutFocusChangeNothing)
+{
+    EXPECT_EQ(0, VyxGuiTest::EscapeAndWheelChangeNothing(
+                     "MPEG-2 form", Mpeg2StoredSets(),
+                     [](const CodecConfigMPEG2& rConfig)
+                     { return std::make_unique<CodecConfigWidgetMPEG2>(rConfig); }));
+}
+
+// Text pasted into a spin box after another control changed the set: Escape gives back the set
+// with that change, as it was when the paste began the edit.
+TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
+{
+    CodecConfigWidgetMPEG2 form{CodecConfigMPEG2()};
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const Mpeg2Controls controls(form);
+    controls.averageSlider->setFocus();
+    QTest::keyClick(controls.averageSlider, Qt::Key_Left);
+    const QMap<QString, QString> moved = VyxTest::Settings(form.GetConfig());
+    for (QSpinBox* pBox : {controls.pSpin, controls.bSpin})
+    {
+        pBox->setFocus();
+        QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
+        QApplication::clipboard()->setText(QStringLiteral("2"));
+        pEdit->selectAll();
+        pEdit->paste();
+        EXPECT_EQ(QStringLiteral("2"), pBox->text());
+        QTest::keyClick(pBox, Qt::Key_Escape);
+        EXPECT_EQ(QStringList(), VyxGuiTest::DifferingSettings(moved, VyxTest::Settings(form.GetConfig())));
+    }
 }
 
 // A setting the user did not change is settled by the set's rules only when one it depends on

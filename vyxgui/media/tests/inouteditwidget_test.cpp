@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "vyxcore/timecode/SimpleTimecodeConverter.h"
 #include "vyxgui/ToolButton.h"
@@ -341,6 +342,157 @@ TEST(InOutEditTyping, TypedValuesAreKeptReportedAndShown)
         }
     }
     EXPECT_EQ(0, wrong.size()) << "of " << typedCount << ", e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// Escape goes back to the frame the editor showed when the edit began: the owner's newest one,
+// set while the editor had the focus, and it reports nothing when that is the frame held. The
+// owner answers the IN and OUT buttons (which take no focus) as a player does.
+TEST(InOutEditTyping, EscapeGoesBackToTheOwnersNewestFrame)
+{
+    VyxGuiTest::InstalledMetricsStyle style;
+    VyxCore::SimpleTimecodeConverter converter;
+    converter.SetFrameRateAndDropFrame(25000, false);
+    converter.SetMode(VyxCore::TimecodeConverter::ModeTimecode);
+    enum Step
+    {
+        Click,      // a click into the editor
+        Keys,       // typing 1, 2, 3 (00:00:01:23, frame 48)
+        Button,     // the editor's IN/OUT button, answered with 777 (the duration: set to 777)
+        OwnerSet,   // the owner sets 55
+        OwnerRead,  // the owner reads the frame with the typed text (48): the edit goes on
+        FocusFirst, // the editor has the focus before the owner's first set, as in a new window
+        Return      // Return, then a click into the editor again
+    };
+    const struct
+    {
+        std::vector<Step> steps;
+        VORN_QUAD kept;
+    } cases[] = {
+        {{Click, Button}, 777},
+        {{Click, Keys, Button}, 777},
+        {{Click, Button, Keys}, 777},
+        {{Click, OwnerSet, Keys, OwnerSet}, 55},
+        {{FocusFirst}, 100},
+        {{FocusFirst, Keys}, 100},
+        {{FocusFirst, Button, Keys}, 777},
+        {{Click, Keys}, 100},
+        {{Click, Keys, OwnerRead}, 100},
+        {{Click, Keys, Return}, 48},
+        {{Click, Keys, Return, Button, Keys}, 777},
+    };
+    using Signal = void (InOutEditWidget::*)(long long);
+    const Signal reportSignals[] = {&InOutEditWidget::SignalFrameInChanged,
+                                    &InOutEditWidget::SignalFrameOutChanged,
+                                    &InOutEditWidget::SignalFrameDurationChanged};
+    QStringList wrong;
+    int caseIndex = 0;
+    for (const auto& c : cases)
+    {
+        for (int e = 0; e < 3; ++e)
+        {
+            auto* pPanel = new InOutEditWidget(nullptr, &converter);
+            const QList<TimecodeEdit*> editors = pPanel->findChildren<TimecodeEdit*>();
+            TimecodeEdit* pEditor = editors.at(e);
+            VyxTimecodeTest::TypingWindow window(pPanel);
+            ASSERT_TRUE(window.IsActive());
+            if (c.steps.front() == FocusFirst)
+            {
+                pEditor->setFocus();
+            }
+            // (a call through an array of member pointers trips the sanitizer's bounds check)
+            auto setFrame = [pPanel, e](VORN_QUAD frame)
+            {
+                if (e == 0)
+                {
+                    pPanel->SetInFrame(frame);
+                }
+                else if (e == 1)
+                {
+                    pPanel->SetOutFrame(frame);
+                }
+                else
+                {
+                    pPanel->SetDurationFrame(frame);
+                }
+            };
+            QObject::connect(pPanel, &InOutEditWidget::SignalSetIn, [pPanel] { pPanel->SetInFrame(777); });
+            QObject::connect(pPanel, &InOutEditWidget::SignalSetOut, [pPanel] { pPanel->SetOutFrame(777); });
+            setFrame(100);
+            QSignalSpy reported(pPanel, reportSignals[e]);
+            QList<long long> expected;
+            VORN_QUAD held = 100;
+            for (const Step step : c.steps)
+            {
+                switch (step)
+                {
+                case Click:
+                    QTest::mouseClick(pEditor, Qt::LeftButton);
+                    break;
+                case Keys:
+                    pEditor->selectAll();
+                    QTest::keyClicks(pEditor, QStringLiteral("123"));
+                    break;
+                case Button:
+                    if (e == 2)
+                    {
+                        pPanel->SetDurationFrame(777);
+                    }
+                    else
+                    {
+                        QTest::mouseClick(pPanel->findChildren<ToolButton*>().at(e), Qt::LeftButton);
+                    }
+                    held = 777;
+                    break;
+                case OwnerRead:
+                    EXPECT_EQ(48, e == 0   ? pPanel->GetInFrame()
+                                  : e == 1 ? pPanel->GetOutFrame()
+                                           : pPanel->GetDurationFrame());
+                    // read, the typed frame is reported; Escape reports the one before again
+                    expected << 48 << 100;
+                    break;
+                case OwnerSet:
+                    setFrame(55);
+                    held = 55;
+                    break;
+                case FocusFirst:
+                    break;
+                case Return:
+                    QTest::keyClick(pEditor, Qt::Key_Return);
+                    held = 48;
+                    expected.append(48);
+                    pEditor->setFocus();
+                    break;
+                }
+            }
+            EXPECT_TRUE(pEditor->hasFocus()) << caseIndex << " editor " << e;
+            QTest::keyClick(pEditor, Qt::Key_Escape);
+            window.End(pEditor, EditEnd::FocusOut);
+            QList<long long> emitted;
+            for (const QList<QVariant>& rArguments : reported)
+            {
+                emitted.append(rArguments.at(0).toLongLong());
+            }
+            const VORN_QUAD frame = pEditor->GetFrame();
+            if (frame != c.kept || emitted != expected || held != c.kept ||
+                pEditor->text() != pEditor->FrameToText(pEditor->GetType(), pEditor->GetActiveMode(), c.kept))
+            {
+                wrong.append(QStringLiteral("case %1 editor %2: kept %3, %4 reports, shows %5")
+                                 .arg(caseIndex)
+                                 .arg(e)
+                                 .arg(frame)
+                                 .arg(emitted.size())
+                                 .arg(pEditor->text()));
+            }
+        }
+        ++caseIndex;
+    }
+    EXPECT_EQ(0, wrong.size()) << "of " << 3 * caseIndex << ", e.g. "
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 

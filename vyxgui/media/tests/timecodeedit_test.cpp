@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -392,3 +394,49 @@ TEST(TimecodeEdit, BackspaceErasesTheSignOfADifference)
 }
 
 } // namespace
+
+// In frames mode a number typed beyond 64 bits is kept at the end of the range it passes, never
+// taken for "no value" or 0.
+TEST(TimecodeEdit, NumbersBeyond64BitsKeepTheRangesEnd)
+{
+    const VORN_QUAD most = std::numeric_limits<VORN_QUAD>::max();
+    const VORN_QUAD least = std::numeric_limits<VORN_QUAD>::min();
+    const QString huge = QStringLiteral("123456789012345678901234");
+    const struct
+    {
+        TimecodeEdit::Type type;
+        VORN_QUAD minimum;
+        VORN_QUAD maximum;
+        QString keys;
+        VORN_QUAD kept;
+    } cases[] = {
+        {TimecodeEdit::TypePosition, 0, 500, huge, 500},
+        {TimecodeEdit::TypePosition, least, most, huge, most},
+        {TimecodeEdit::TypeOffset, 0, 2000, huge, 2000},
+        {TimecodeEdit::TypeDelta, -500, 500, huge, 500},
+        {TimecodeEdit::TypeDelta, -500, 500, QLatin1Char('-') + huge, -500},
+        {TimecodeEdit::TypeTodo, least, most, QLatin1Char('-') + huge, least},
+        {TimecodeEdit::TypeDone, least, most, QStringLiteral("9223372036854775808"), most},
+    };
+    Pal25 converter;
+    converter.SetMode(VyxCore::TimecodeConverter::ModeFrames);
+    for (const auto& c : cases)
+    {
+        for (const EditEnd end : {EditEnd::Return, EditEnd::FocusOut})
+        {
+            SCOPED_TRACE(c.keys.toStdString() + ", " + VyxTimecodeTest::EditEndName(end));
+            auto* pEditor = new TimecodeEdit(&converter, c.type, TimecodeEdit::FormatConverter);
+            VyxTimecodeTest::TypingWindow window(pEditor);
+            ASSERT_TRUE(window.IsActive());
+            pEditor->SetRange(c.minimum, c.maximum);
+            pEditor->SetFrame(7);
+            QSignalSpy changes(pEditor, &TimecodeEdit::FrameChanged);
+            VyxTimecodeTest::TypeTimecodeKeys(pEditor, c.keys);
+            window.End(pEditor, end);
+            EXPECT_EQ(c.kept, pEditor->GetFrame());
+            EXPECT_EQ(QString::number(c.kept), pEditor->text());
+            ASSERT_EQ(1, changes.size());
+            EXPECT_EQ(c.kept, changes.at(0).at(0).toLongLong());
+        }
+    }
+}

@@ -250,10 +250,13 @@ public:
         }
         else
         {
-            mOther->setFocus(Qt::MouseFocusReason);
+            Leave();
         }
         return rewritten;
     }
+
+    // A click into the other box.
+    void Leave() { mOther->setFocus(Qt::MouseFocusReason); }
 
 private:
     QWidget mWindow;

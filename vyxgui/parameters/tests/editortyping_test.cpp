@@ -219,6 +219,81 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
                                << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
 }
 
+// Escape while typing gives back the value shown before the first key: the editor keeps it, shows
+// it, and the last value reported (none, or the one reported again) is it; after a value was
+// confirmed with Return, that one. Keys typed: a value inside, one beyond an end, one between
+// allowed values.
+TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
+{
+    ParameterFacade facades[] = {
+        ParameterFacade(Range(6, 0.5, 0, 1, 2, 0.01)),
+        ParameterFacade(Range(6, -3, -20, 255, 0, 1)),
+        ParameterFacade(Selection(6, 5, {1, 2, 5, 10, 20, 50})),
+        ParameterFacade(Selection(6, 0.5, {-1, -0.5, 0, 0.5, 1})),
+    };
+    // the box shows the halves
+    facades[3].As<ParameterValueSelection>()->mDecimals = 1;
+    const QStringList typedTexts = {QStringLiteral("0.25"), QStringLiteral("300"), QStringLiteral("7"),
+                                    QStringLiteral("-0.7")};
+    int count = 0;
+    QStringList wrong;
+    for (const EditorKind kind : {EditorKind::Spin, EditorKind::SliderSpin})
+    {
+        for (const ParameterFacade& rFacade : facades)
+        {
+            for (const bool tracking : {true, false})
+            {
+                const TypingEditor editor = MakeTypingEditor(kind, rFacade);
+                EditorWindow window(editor.pEditor);
+                ASSERT_TRUE(window.IsActive());
+                editor.pBox->setKeyboardTracking(tracking);
+                QSignalSpy spy(editor.pEditor, &ParameterWidget::ValueChanged);
+                for (const QString& rFirst : typedTexts)
+                {
+                    for (const QString& rSecond : typedTexts)
+                    {
+                        for (const bool confirmFirst : {false, true})
+                        {
+                            double known = editor.pEditor->GetValue().toDouble();
+                            if (confirmFirst)
+                            {
+                                window.Type(editor.pBox, rFirst, TypingEnd::Return);
+                                const QList<QPair<Pid, double>> emitted = Values(spy);
+                                known = emitted.isEmpty() ? known : emitted.last().second;
+                            }
+                            const double kept = editor.pEditor->GetValue().toDouble();
+                            const QString shown = editor.pBox->text();
+                            const int position = editor.pSlider ? SliderPosition(editor.pSlider) : 0;
+                            TypeKeysOnly(editor.pBox, confirmFirst ? rSecond : rFirst);
+                            QTest::keyClick(editor.pBox, Qt::Key_Escape);
+                            window.Leave();
+                            const QList<QPair<Pid, double>> emitted = Values(spy);
+                            known = emitted.isEmpty() ? known : emitted.last().second;
+                            ++count;
+                            if (known != kept || editor.pEditor->GetValue().toDouble() != kept ||
+                                editor.pBox->text() != shown ||
+                                (editor.pSlider && SliderPosition(editor.pSlider) != position))
+                            {
+                                wrong.append(
+                                    QStringLiteral("%1 %2 %3%4: kept %5 reported %6 shows %7")
+                                        .arg(QLatin1String(EditorKindName(kind)))
+                                        .arg(tracking)
+                                        .arg(confirmFirst ? rFirst + QStringLiteral(" Return ") : QString(),
+                                             confirmFirst ? rSecond : rFirst)
+                                        .arg(editor.pEditor->GetValue().toDouble())
+                                        .arg(known)
+                                        .arg(editor.pBox->text()));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong.size(), 0) << "of " << count << " (" << WrongByKind(wrong) << "), e.g. "
+                               << wrong.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+}
+
 // Keys and the wheel move the value by the control's own step in their direction: the spin box by
 // its single step (ten for the page keys), snapped in that direction over allowed values; the
 // slider of the slider-spin editor by its step in positions. One report of the value kept, which

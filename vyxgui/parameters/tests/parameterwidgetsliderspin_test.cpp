@@ -348,6 +348,64 @@ TEST(ParameterWidgetSliderSpin, ScaledPositionsStayWithin32Bits)
     EXPECT_EQ(SliderPosition(pSlider), -most - 1);
 }
 
+// Where a range times 10^decimals passes the slider's 32 bits, a value typed or stepped in the box
+// is reported as the box keeps it, also while the slider stays at its end; an editor made anew on
+// the reported value shows it.
+TEST(ParameterWidgetSliderSpin, ValuesBeyond32BitsAreReportedAsKept)
+{
+    const struct
+    {
+        double minimum;
+        double maximum;
+        int decimals;
+        QList<double> typed;
+    } ranges[] = {
+        {0, 1e8, 2, {50000000, 60000000, 12.34, 99999999.99, 21474836.48, 21474836.47, 1e8}},
+        {-1e8, 1e8, 2, {-50000000, -21474836.49, 30000000.5, -99999999.99, 0.01}},
+        {0, 1e12, 0, {5000000000, 5000000001, 999999999999, 7}},
+    };
+    for (const bool tracking : {true, false})
+    {
+        for (const auto& r : ranges)
+        {
+            for (const TypingEnd end : {TypingEnd::Return, TypingEnd::FocusOut})
+            {
+                SCOPED_TRACE(QStringLiteral("to %1, tracking %2, %3")
+                                 .arg(r.maximum)
+                                 .arg(tracking)
+                                 .arg(QLatin1String(TypingEndName(end)))
+                                 .toStdString());
+                auto* pEditor =
+                    new SliderSpinProbe(7, ParameterFacade(Range(7, 0, r.minimum, r.maximum, r.decimals)));
+                pEditor->mSpinBox->setKeyboardTracking(tracking);
+                EditorWindow window(pEditor);
+                ASSERT_TRUE(window.IsActive());
+                QSignalSpy spy(pEditor, &ParameterWidget::ValueChanged);
+                for (const double typed : r.typed)
+                {
+                    window.Type(pEditor->mSpinBox,
+                                pEditor->mSpinBox->locale().toString(typed, 'f', r.decimals), end);
+                    const QList<QPair<Pid, double>> reported = Values(spy);
+                    ASSERT_FALSE(reported.isEmpty()) << typed;
+                    EXPECT_EQ(reported.last().second, typed);
+                    EXPECT_EQ(pEditor->GetValue().toDouble(), typed);
+                    EXPECT_EQ(pEditor->mSpinBox->value(), typed);
+                    SliderSpinProbe reopened(
+                        7, ParameterFacade(Range(7, typed, r.minimum, r.maximum, r.decimals)));
+                    EXPECT_EQ(reopened.mSpinBox->text(), pEditor->mSpinBox->text());
+                }
+                // a step of the box from there
+                const double last = pEditor->mSpinBox->value();
+                const double stepped = last < r.maximum ? last + 1 : last - 1;
+                QTest::keyClick(pEditor->mSpinBox, last < r.maximum ? Qt::Key_Up : Qt::Key_Down);
+                const QList<QPair<Pid, double>> reported = Values(spy);
+                ASSERT_EQ(reported.size(), 1);
+                EXPECT_EQ(reported.last().second, stepped);
+            }
+        }
+    }
+}
+
 TEST(ParameterWidgetSliderSpin, WithoutAParameterEverythingIsZero)
 {
     SliderSpinProbe editor(7, ParameterFacade());

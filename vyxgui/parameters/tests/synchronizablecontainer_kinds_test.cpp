@@ -64,7 +64,7 @@ TEST_F(SyncTest, ComboBoxRefresh)
         {"fixed list, value outside it", greek, "gamma", -1, false, 2, -1, "", true},
         {"editable list, value outside it", greek, "gamma", 4, true, 2, -1, "gamma", true},
         {"fixed list, value in it", greek, "beta", -1, false, 2, 1, "beta", true},
-        {"editable without a list", {}, "gamma", 4, true, 0, -1, "", true},
+        {"editable without a list", {}, "gamma", 4, true, 0, -1, "gamma", true},
         {"fixed without a list", {}, "gamma", -1, false, 0, -1, "", false},
         {"two values with the current text", {1, QStringLiteral("1")}, "1", -1, false, 2, 1, "1", true},
     };
@@ -118,10 +118,58 @@ TEST_F(SyncTest, ComboBoxWrites)
     // without a list nothing is cut
     free->setEditText(QStringLiteral("gamma-ray"));
     EXPECT_EQ(mModel.Current(QStringLiteral("free")), QVariant(QStringLiteral("gamma-ray")));
-    EXPECT_TRUE(free->currentText().isEmpty());
+    EXPECT_EQ(free->currentText(), QStringLiteral("gamma-ray"));
 
     fixed->setCurrentIndex(1);
     EXPECT_EQ(mModel.Current(QStringLiteral("fixed")), QVariant(QStringLiteral("beta")));
+}
+
+// Typed key by key into an editable combo box, the text is stored and stays shown with the cursor
+// where the keys left it, and a box bound anew shows what was stored.
+TEST_F(SyncTest, EditableComboBoxKeepsWhatIsTyped)
+{
+    const QVariantList greek = {QStringLiteral("alpha"), QStringLiteral("beta")};
+    const struct
+    {
+        QVariantList allowed;
+        int maxLength;
+        const char* keys;
+        const char* stored;
+    } cases[] = {
+        {{}, 0, "hello", "hello"},  {{}, 4, "hello", "hello"}, {{}, 0, "hello<X", "hellXo"},
+        {{}, 0, "ab<<<yz", "yzab"}, {greek, 8, "gam", "gam"},  {greek, 8, "gamma<X", "gammXa"},
+        {greek, 3, "xyz<w", "xyw"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        const QString key = QStringLiteral("typed%1").arg(n++);
+        mModel.InitAtom(key, QVariant(QString()));
+        mModel.SetAtomParameter(VyxCore::ParameterAllowedValues, key, c.allowed);
+        mModel.SetAtomParameter(VyxCore::ParameterMaxLength, key, c.maxLength);
+        QComboBox* combo = Add<QComboBox>();
+        mpSync->SetMapping(key, combo);
+        ASSERT_TRUE(combo->isEditable());
+        combo->setFocus();
+        // "<" moves the cursor one to the left
+        for (const QChar k : QString::fromLatin1(c.keys))
+        {
+            if (k == QLatin1Char('<'))
+            {
+                QTest::keyClick(combo, Qt::Key_Left);
+            }
+            else
+            {
+                QTest::keyClicks(combo, QString(k));
+            }
+        }
+        EXPECT_EQ(mModel.Current(key).toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.stored));
+        QComboBox* reopened = Add<QComboBox>();
+        mpSync->SetMapping(key, reopened);
+        EXPECT_EQ(reopened->currentText(), QString::fromLatin1(c.stored));
+    }
 }
 
 // Shows every allowed value under one text, so items can only be told apart by their data.
