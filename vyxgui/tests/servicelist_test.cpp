@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +220,53 @@ TEST(ServiceList, NoMenuBelowTheLastRow)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_FALSE(answer.Seen());
     EXPECT_EQ(commands.count(), 0);
+}
+
+// The menu's loop while the list goes: deleted, deleted later, or with its parent. The command
+// the user still picks is not sent from the gone list.
+TEST(ServiceList, AListGoneWhileItsMenuRunsSendsNothing)
+{
+    enum Gone
+    {
+        ListDeleted,
+        ListDeletedLater,
+        ParentDeleted
+    };
+    for (const Gone gone : {ListDeleted, ListDeletedLater, ParentDeleted})
+    {
+        QPointer<QWidget> parent(new QWidget);
+        QPointer<ServiceList> list(new ServiceList(parent));
+        list->resize(300, 400);
+        list->SetServiceList({QStringLiteral("studio1:render")});
+        parent->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent));
+        int sent = 0;
+        QObject::connect(list, &ServiceList::SignalServiceCommand, [&sent] { ++sent; });
+        PopupAnswer answer(
+            [&](QMenu& menu)
+            {
+                if (gone == ListDeleted)
+                {
+                    delete list;
+                }
+                else if (gone == ListDeletedLater)
+                {
+                    // what the menu's own loop does next
+                    list->deleteLater();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                else
+                {
+                    delete parent;
+                }
+                PopupAnswer::Pick(menu, QStringLiteral("Start"));
+            });
+        emit list->customContextMenuRequested(list->visualItemRect(list->topLevelItem(0)).center());
+        EXPECT_TRUE(answer.Seen()) << gone;
+        EXPECT_TRUE(list.isNull()) << gone;
+        EXPECT_EQ(0, sent) << gone;
+        delete parent;
+    }
 }
 
 } // namespace
