@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "vyxgui/ServiceList.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/PopupAnswer.h"
 
 using VyxGui::ServiceList;
@@ -226,13 +227,7 @@ TEST(ServiceList, NoMenuBelowTheLastRow)
 // the user still picks is not sent from the gone list.
 TEST(ServiceList, AListGoneWhileItsMenuRunsSendsNothing)
 {
-    enum Gone
-    {
-        ListDeleted,
-        ListDeletedLater,
-        ParentDeleted
-    };
-    for (const Gone gone : {ListDeleted, ListDeletedLater, ParentDeleted})
+    for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
     {
         QPointer<QWidget> parent(new QWidget);
         QPointer<ServiceList> list(new ServiceList(parent));
@@ -245,26 +240,15 @@ TEST(ServiceList, AListGoneWhileItsMenuRunsSendsNothing)
         PopupAnswer answer(
             [&](QMenu& menu)
             {
-                if (gone == ListDeleted)
-                {
-                    delete list;
-                }
-                else if (gone == ListDeletedLater)
-                {
-                    // what the menu's own loop does next
-                    list->deleteLater();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                }
-                else
-                {
-                    delete parent;
-                }
+                VyxGuiTest::Remove(gone, list);
+                // what the menu's own loop does next
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 PopupAnswer::Pick(menu, QStringLiteral("Start"));
             });
         emit list->customContextMenuRequested(list->visualItemRect(list->topLevelItem(0)).center());
-        EXPECT_TRUE(answer.Seen()) << gone;
-        EXPECT_TRUE(list.isNull()) << gone;
-        EXPECT_EQ(0, sent) << gone;
+        EXPECT_TRUE(answer.Seen()) << DeletionName(gone);
+        EXPECT_TRUE(list.isNull()) << DeletionName(gone);
+        EXPECT_EQ(0, sent) << DeletionName(gone);
         delete parent;
     }
 }

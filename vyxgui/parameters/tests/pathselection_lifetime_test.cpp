@@ -8,20 +8,15 @@
 #include <QTimer>
 
 #include "vyxgui/parameters/ParameterWidgetPathSelection.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxraw/ParameterFacade.h"
 #include "vyxraw/ParameterPath.h"
 
 using VyxGui::ParameterWidgetPathSelection;
+using VyxGuiTest::Gone;
 
 namespace
 {
-
-enum class PathGone
-{
-    ParentDeleted,
-    ParentDeletedLater,
-    EditorDeleted
-};
 
 struct PathEditorInParent
 {
@@ -38,23 +33,6 @@ struct PathEditorInParent
         ParameterWidgetPathSelection::SetBrowseDialog({});
         delete parent;
     }
-    // The dialog is the editor's: it goes along.
-    void Remove(PathGone gone)
-    {
-        if (gone == PathGone::ParentDeleted)
-        {
-            delete parent;
-        }
-        else if (gone == PathGone::ParentDeletedLater)
-        {
-            parent->deleteLater();
-        }
-        else
-        {
-            delete editor;
-        }
-    }
-
     QPointer<QWidget> parent;
     QPointer<ParameterWidgetPathSelection> editor;
     int sent = 0;
@@ -68,10 +46,9 @@ TEST(PathSelectionLifetime, AnEditorGoneWhileItsDialogRunsTakesNoChoice)
 {
     for (const bool hook : {false, true})
     {
-        for (const PathGone gone :
-             {PathGone::ParentDeleted, PathGone::ParentDeletedLater, PathGone::EditorDeleted})
+        for (const Gone gone : VyxGuiTest::kEveryDeletion)
         {
-            if (hook && gone == PathGone::ParentDeletedLater)
+            if (hook && gone == Gone::DeletedLater)
             {
                 continue; // the hook runs outside any loop that would delete it
             }
@@ -83,7 +60,7 @@ TEST(PathSelectionLifetime, AnEditorGoneWhileItsDialogRunsTakesNoChoice)
                     [&](QWidget*, const ParameterWidgetPathSelection::BrowseRequest&)
                     {
                         acted = true;
-                        fixture.Remove(gone);
+                        VyxGuiTest::Remove(gone, fixture.editor);
                         return QStringList{QStringLiteral("/a/b/d.txt")};
                     });
             }
@@ -95,13 +72,13 @@ TEST(PathSelectionLifetime, AnEditorGoneWhileItsDialogRunsTakesNoChoice)
                                        QWidget* dialog = QApplication::activeModalWidget();
                                        acted = qobject_cast<QFileDialog*>(dialog) != nullptr;
                                        ASSERT_TRUE(acted);
-                                       fixture.Remove(gone);
+                                       VyxGuiTest::Remove(gone, fixture.editor);
                                    });
             }
             fixture.editor->ButtonBrowseClicked();
-            EXPECT_TRUE(acted) << hook << " " << int(gone);
-            EXPECT_TRUE(fixture.editor.isNull()) << hook << " " << int(gone);
-            EXPECT_EQ(0, fixture.sent) << hook << " " << int(gone);
+            EXPECT_TRUE(acted) << hook << " " << DeletionName(gone);
+            EXPECT_TRUE(fixture.editor.isNull()) << hook << " " << DeletionName(gone);
+            EXPECT_EQ(0, fixture.sent) << hook << " " << DeletionName(gone);
         }
     }
 }
@@ -109,16 +86,16 @@ TEST(PathSelectionLifetime, AnEditorGoneWhileItsDialogRunsTakesNoChoice)
 // The owner answers the new value by deleting the editor, or the form around it.
 TEST(PathSelectionLifetime, AnEditorDeletedByTheReceiverOfItsValueStops)
 {
-    for (const PathGone gone : {PathGone::ParentDeleted, PathGone::EditorDeleted})
+    for (const Gone gone : {Gone::ParentDeleted, Gone::Deleted})
     {
         PathEditorInParent fixture;
         ParameterWidgetPathSelection::SetBrowseDialog(
             [](QWidget*, const ParameterWidgetPathSelection::BrowseRequest&)
             { return QStringList{QStringLiteral("/a/b/d.txt")}; });
         QObject::connect(fixture.editor, &ParameterWidgetPathSelection::ValueChanged,
-                         [&fixture, gone] { fixture.Remove(gone); });
+                         [&fixture, gone] { VyxGuiTest::Remove(gone, fixture.editor); });
         fixture.editor->ButtonBrowseClicked();
-        EXPECT_EQ(1, fixture.sent) << int(gone);
-        EXPECT_TRUE(fixture.editor.isNull()) << int(gone);
+        EXPECT_EQ(1, fixture.sent) << DeletionName(gone);
+        EXPECT_TRUE(fixture.editor.isNull()) << DeletionName(gone);
     }
 }
