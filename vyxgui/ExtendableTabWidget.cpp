@@ -102,7 +102,12 @@ void ExtendableTabWidget::CloseButtonClicked()
     {
         return;
     }
+    const QPointer<ExtendableTabWidget> self(this);
     emit CloseButtonClicked(static_cast<unsigned int>(index));
+    if (!self)
+    {
+        return; // the receiver closed the whole widget
+    }
     // A receiver may have deleted the page, which takes its tab along, or moved it: remove the
     // page's own tab, never whichever tab now sits at the old position.
     const int now = page ? indexOf(page) : -1;

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "vyxgui/ExtendableTabWidget.h"
 #include "vyxgui/StylableTabBar.h"
 #include "vyxgui/StylableTabWidget.h"
+#include "vyxgui/tests/Deletion.h"
 
 using VyxGui::StylableTabBar;
 using VyxGui::StylableTabWidget;
@@ -193,6 +195,23 @@ TEST(ExtendableTabWidget, PageDeletedOnTheCloseSignalTakesOnlyItsOwnTab)
     QTest::mouseClick(CloseButton(tabs, 1), Qt::LeftButton);
     EXPECT_EQ(QStringList({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("+")}),
               tabs.GetTabNames());
+}
+
+// The owner answers the close signal by deleting the whole widget, or the window around it.
+TEST(ExtendableTabWidget, AWidgetDeletedOnTheCloseSignalIsNotTouched)
+{
+    for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+    {
+        QPointer<QWidget> window(new QWidget);
+        QPointer<ExtendableTabWidget> tabs(new ExtendableTabWidget(true, true, 0, window));
+        tabs->AddTab(new QLabel, QStringLiteral("a"));
+        window->show();
+        QObject::connect(tabs, qOverload<unsigned int>(&ExtendableTabWidget::CloseButtonClicked),
+                         [&tabs, gone] { VyxGuiTest::Remove(gone, tabs); });
+        static_cast<QAbstractButton*>(CloseButton(*tabs, 0))->click();
+        EXPECT_TRUE(tabs.isNull()) << DeletionName(gone);
+        delete window;
+    }
 }
 
 TEST(ExtendableTabWidget, RemoveTabAndSetTabNameByText)
