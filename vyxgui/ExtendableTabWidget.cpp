@@ -31,7 +31,13 @@ void ExtendableTabWidget::AddTab(QWidget* page, const QString& text)
 {
     // Before "+"; the index Qt answers is the same except when "+" has been removed.
     const int index = insertTab(count() - PlusTabCount(), page, text);
+    // The owner may answer the change of the current tab by deleting the widget.
+    const QPointer<ExtendableTabWidget> self(this);
     setCurrentIndex(index);
+    if (!self)
+    {
+        return;
+    }
     QTabBar* bar = tabBar();
     if (!mClosable || !bar || index < 0)
     {

@@ -197,20 +197,48 @@ TEST(ExtendableTabWidget, PageDeletedOnTheCloseSignalTakesOnlyItsOwnTab)
               tabs.GetTabNames());
 }
 
-// The owner answers the close signal by deleting the whole widget, or the window around it.
-TEST(ExtendableTabWidget, AWidgetDeletedOnTheCloseSignalIsNotTouched)
+// The owner answers the close signal, or the change of the current tab that adding or closing
+// a tab makes, by deleting the whole widget or the window around it: the widget touches
+// nothing afterwards.
+TEST(ExtendableTabWidget, AWidgetDeletedOnItsSignalsIsNotTouched)
 {
-    for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+    enum Road
     {
-        QPointer<QWidget> window(new QWidget);
-        QPointer<ExtendableTabWidget> tabs(new ExtendableTabWidget(true, true, 0, window));
-        tabs->AddTab(new QLabel, QStringLiteral("a"));
-        window->show();
-        QObject::connect(tabs, qOverload<unsigned int>(&ExtendableTabWidget::CloseButtonClicked),
-                         [&tabs, gone] { VyxGuiTest::Remove(gone, tabs); });
-        static_cast<QAbstractButton*>(CloseButton(*tabs, 0))->click();
-        EXPECT_TRUE(tabs.isNull()) << DeletionName(gone);
-        delete window;
+        CloseSignal,
+        CurrentChangedByAdd
+    };
+    for (const Road road : {CloseSignal, CurrentChangedByAdd})
+    {
+        for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+        {
+            QPointer<QWidget> window(new QWidget);
+            QPointer<ExtendableTabWidget> tabs(new ExtendableTabWidget(true, true, 0, window));
+            for (const char* name : {"a", "b"})
+            {
+                tabs->AddTab(new QLabel, QString::fromLatin1(name));
+            }
+            window->show();
+            auto remove = [&tabs, gone] { VyxGuiTest::Remove(gone, tabs); };
+            if (road == CloseSignal)
+            {
+                QObject::connect(tabs, qOverload<unsigned int>(&ExtendableTabWidget::CloseButtonClicked),
+                                 remove);
+            }
+            else
+            {
+                QObject::connect(tabs, &QTabWidget::currentChanged, remove);
+            }
+            if (road == CurrentChangedByAdd)
+            {
+                tabs->AddTab(new QLabel, QStringLiteral("c"));
+            }
+            else
+            {
+                static_cast<QAbstractButton*>(CloseButton(*tabs, 1))->click();
+            }
+            EXPECT_TRUE(tabs.isNull()) << road << " " << DeletionName(gone);
+            delete window;
+        }
     }
 }
 
