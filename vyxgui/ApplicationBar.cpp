@@ -71,8 +71,10 @@ int ApplicationBar::AddTab(eTabType type, const QIcon& icon, const QString& text
 
     tab->setChecked(true);
     mCurrentIndex = mTabs.size() - 1;
-    emit CurrentIndexChanged(mCurrentIndex);
-    return mCurrentIndex;
+    // a copy: the owner may answer the signal by deleting the bar
+    const int added = mCurrentIndex;
+    emit CurrentIndexChanged(added);
+    return added;
 }
 
 bool ApplicationBar::RemoveTab(int index)

@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
+
+#include "vyxgui/ScopedDialog.h"
 
 namespace VyxGui
 {
@@ -68,11 +71,29 @@ void ColorSelectWidget::paintEvent(QPaintEvent* event)
 
 void ColorSelectWidget::OpenSelect()
 {
-    const QColor chosen = QColorDialog::getColor(mColor, this);
+    // The dialog runs a loop and the first signal's receivers may answer: either may delete the
+    // widget. Not QColorDialog::getColor: its dialog lives on the stack and dies with the widget.
+    const QPointer<ColorSelectWidget> self(this);
+    QColor chosen;
+    {
+        ScopedDialog<QColorDialog> dialog(mColor, this);
+        if (dialog->exec() == QDialog::Accepted && dialog)
+        {
+            chosen = dialog->selectedColor();
+        }
+    }
+    if (!self)
+    {
+        return;
+    }
     if (chosen.isValid())
     {
         mColor = chosen;
         emit SigColorSelected(mColor);
+        if (!self)
+        {
+            return;
+        }
     }
     emit SigClicked();
 }

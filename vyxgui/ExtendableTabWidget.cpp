@@ -31,7 +31,13 @@ void ExtendableTabWidget::AddTab(QWidget* page, const QString& text)
 {
     // Before "+"; the index Qt answers is the same except when "+" has been removed.
     const int index = insertTab(count() - PlusTabCount(), page, text);
+    // The owner may answer the change of the current tab by deleting the widget.
+    const QPointer<ExtendableTabWidget> self(this);
     setCurrentIndex(index);
+    if (!self)
+    {
+        return;
+    }
     QTabBar* bar = tabBar();
     if (!mClosable || !bar || index < 0)
     {
@@ -102,7 +108,12 @@ void ExtendableTabWidget::CloseButtonClicked()
     {
         return;
     }
+    const QPointer<ExtendableTabWidget> self(this);
     emit CloseButtonClicked(static_cast<unsigned int>(index));
+    if (!self)
+    {
+        return; // the receiver closed the whole widget
+    }
     // A receiver may have deleted the page, which takes its tab along, or moved it: remove the
     // page's own tab, never whichever tab now sits at the old position.
     const int now = page ? indexOf(page) : -1;

@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "vyxgui/DialogBand_p.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxgui/ScopedDialog.h"
 #include "vyxstyle/BaseStyle.h"
 
 namespace VyxGui
@@ -137,11 +137,8 @@ void FailedItemsDialog::ButtonClicked()
 int FailedItemsDialog::ShowItems(const QString& title, const QString& text, const QStringList& items,
                                  QWidget* parent)
 {
-    // on the heap: the parent may go while the dialog runs and takes the dialog with it
-    QPointer<FailedItemsDialog> dialog(new FailedItemsDialog(title, text, items, parent, Qt::WindowFlags()));
-    const int result = dialog->exec();
-    delete dialog;
-    return result;
+    ScopedDialog<FailedItemsDialog> dialog(title, text, items, parent, Qt::WindowFlags());
+    return dialog->exec();
 }
 
 } // namespace VyxGui

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "vyxgui/WidgetFactory.h"
@@ -54,8 +55,14 @@ void FileDirChooser::DialogButtonClicked()
     {
         return;
     }
+    // the owner may delete the chooser while the dialog runs
+    const QPointer<FileDirChooser> self(this);
     const QString choice =
         WidgetFactory::FileDialog(mCaption, mFileMode, mpEdit->text(), QString(), QString(), QString());
+    if (!self)
+    {
+        return;
+    }
     if (!choice.isEmpty())
     {
         mpEdit->setText(choice);

@@ -142,15 +142,24 @@ void FoldWidget::Fold(bool folded)
         return;
     }
     mFolded = folded;
+    // the owner may answer the resize by deleting the widget
+    const QPointer<FoldWidget> self(this);
     StateChanged();
-    emit Folded(mFolded);
+    if (self)
+    {
+        emit Folded(mFolded);
+    }
 }
 
 void FoldWidget::Toggle()
 {
     mFolded = !mFolded;
+    const QPointer<FoldWidget> self(this);
     StateChanged();
-    emit Folded(mFolded);
+    if (self)
+    {
+        emit Folded(mFolded);
+    }
 }
 
 void FoldWidget::SlotShowAllWidgets()
@@ -222,11 +231,12 @@ void FoldWidget::StateChanged()
     }
     setFixedHeight(newHeight);
     const bool explicitlyHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    setUpdatesEnabled(true);
+    // last: the owner may answer by deleting the widget
     if (newHeight != oldHeight && !explicitlyHidden)
     {
         emit Resize(newHeight - oldHeight);
     }
-    setUpdatesEnabled(true);
 }
 
 void FoldWidget::resizeEvent(QResizeEvent* event)

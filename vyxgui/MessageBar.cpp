@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QTimer>
@@ -104,8 +105,15 @@ void MessageBar::SlotShowMessageDialog()
     {
         mpMessageDialog->setGeometry(geometry);
     }
-    mpMessageDialog->exec();
-    geometry = mpMessageDialog->geometry();
+    // The window that owns the log, or the owner of the bar, may delete either while the log runs.
+    const QPointer<MessageBar> self(this);
+    const QPointer<MessageLogDialog> dialog(mpMessageDialog);
+    dialog->exec();
+    if (!self || !dialog)
+    {
+        return;
+    }
+    geometry = dialog->geometry();
     UpdateMessageButton();
 }
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +19,7 @@
 #include "vyxcore/runtime/Message.h"
 #include "vyxgui/MessageDialogHelper.h"
 #include "vyxgui/Qt48StringHash.h"
+#include "vyxgui/ScopedDialog.h"
 #include "vyxstyle/BaseStyle.h"
 
 namespace VyxGui
@@ -80,27 +82,28 @@ int textBox(QWidget* parent, Messagebox::Icon icon, const QString& title, const 
     const int button1 = button1Text.isEmpty() ? 0 : (Messagebox::Cancel | flags(1));
     const int button2 = button2Text.isEmpty() ? 0 : (Messagebox::Yes | flags(2));
 
-    Messagebox box(title, text, icon, button0, button1, button2, parent, Qt::MSWindowsFixedSizeDialogHint,
-                   options);
-    box.setButtonText(Messagebox::Ok, button0Text.isEmpty() ? Messagebox::tr("&OK") : button0Text);
+    ScopedDialog<Messagebox> box(title, text, icon, button0, button1, button2, parent,
+                                 Qt::MSWindowsFixedSizeDialogHint, options);
+    box->setButtonText(Messagebox::Ok, button0Text.isEmpty() ? Messagebox::tr("&OK") : button0Text);
     if (button1 != 0)
     {
-        box.setButtonText(Messagebox::Cancel, button1Text);
+        box->setButtonText(Messagebox::Cancel, button1Text);
     }
     if (button2 != 0)
     {
-        box.setButtonText(Messagebox::Yes, button2Text);
+        box->setButtonText(Messagebox::Yes, button2Text);
     }
-    box.setCursor(Qt::ArrowCursor);
-    return box.exec() - 1;
+    box->setCursor(Qt::ArrowCursor);
+    // a box that went with its parent answers 0, as a rejected one
+    return box->exec() - 1;
 }
 
 int codeBox(QWidget* parent, Messagebox::Icon icon, const QString& title, const QString& text, int button0,
             int button1, int button2, Messagebox::Options options)
 {
-    Messagebox box(title, text, icon, button0, button1, button2, parent, Qt::MSWindowsFixedSizeDialogHint,
-                   options);
-    return box.exec();
+    ScopedDialog<Messagebox> box(title, text, icon, button0, button1, button2, parent,
+                                 Qt::MSWindowsFixedSizeDialogHint, options);
+    return box->exec();
 }
 } // namespace
 
@@ -401,15 +404,15 @@ int Messagebox::critical(QWidget* parent, const QString& title, const QString& t
 
 void Messagebox::about(QWidget* parent, const QString& title, const QString& text)
 {
-    Messagebox box(title, text, Information, Ok | Default, NoButton, NoButton, parent,
-                   Qt::MSWindowsFixedSizeDialogHint, NoOption);
-    const QIcon windowIcon = box.windowIcon();
+    ScopedDialog<Messagebox> box(title, text, Information, Ok | Default, NoButton, NoButton, parent,
+                                 Qt::MSWindowsFixedSizeDialogHint, NoOption);
+    const QIcon windowIcon = box->windowIcon();
     const QPixmap pixmap = windowIcon.pixmap(windowIcon.actualSize(QSize(64, 64)));
     if (!pixmap.isNull())
     {
-        box.setIconPixmap(pixmap);
+        box->setIconPixmap(pixmap);
     }
-    box.exec();
+    box->exec();
 }
 
 void Messagebox::ShowMessage(QWidget* parent, const VyxCore::Message& message)
@@ -665,10 +668,21 @@ int Messagebox::exec()
     }
     // Copied: the hook may install another one while it runs.
     const AnswerHook hook = Hook();
-    if (hook && hook(*this))
+    if (hook)
     {
-        return result();
+        // the hook may delete the box, or its parent and the box with it
+        const QPointer<Messagebox> self(this);
+        const bool answered = hook(*this);
+        if (!self)
+        {
+            return Rejected;
+        }
+        if (answered)
+        {
+            return result();
+        }
     }
+    // answers Rejected when the box is deleted while the loop runs
     return QDialog::exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 
 #include <limits>
@@ -82,7 +83,13 @@ void MultiSortHeaderView::mousePressEvent(QMouseEvent* event)
             (start <= x && x < start + kGripWidth) || (start + size - kGripWidth <= x && x <= start + size);
         if (!onGrip)
         {
+            // the owner may answer the signal by deleting the header
+            const QPointer<MultiSortHeaderView> self(this);
             SetSortedSection(section, Qt::AscendingOrder, event->modifiers().testFlag(Qt::ControlModifier));
+            if (!self)
+            {
+                return;
+            }
         }
     }
     QHeaderView::mousePressEvent(event);
@@ -95,7 +102,12 @@ void MultiSortHeaderView::mouseDoubleClickEvent(QMouseEvent* event)
         // The first click of the double click has sorted already; the pair ends unsorted.
         mSortedSections.clear();
         viewport()->update();
+        const QPointer<MultiSortHeaderView> self(this);
         emit SortedSectionsChanged(mSortedSections);
+        if (!self)
+        {
+            return;
+        }
     }
     QHeaderView::mouseDoubleClickEvent(event);
 }

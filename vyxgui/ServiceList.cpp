@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 
 #include "vyxstyle/VYXColors.h"
 
@@ -130,7 +131,12 @@ void ServiceList::SlotContextMenu(const QPoint& rPoint)
     }
     // The owner may rebuild the rows while the menu is open: keep the text, not the row.
     const QString text = row->text(0);
+    const QPointer<ServiceList> self(this);
     const QAction* chosen = menu.exec(viewport()->mapToGlobal(rPoint));
+    if (!self)
+    {
+        return;
+    }
     QString machine;
     QString service;
     if (chosen && SplitEntry(text, &machine, &service))

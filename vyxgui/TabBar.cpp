@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionFocusRect>
 
 #include "vyxstyle/VYXColors.h"
@@ -164,9 +165,10 @@ int TabBar::AddTab(const Item& item)
     {
         mItems.last().SetWidth(mFixedTabWidth);
     }
-    CheckCurrentIndex();
     update();
-    return mItems.size() - 1;
+    const int added = mItems.size() - 1;
+    CheckCurrentIndex(); // last: the owner may answer its signal by deleting the bar
+    return added;
 }
 
 int TabBar::AddTab(const QIcon& icon, const QString& text, int minimumWidth, int maximumWidth)
@@ -197,14 +199,20 @@ bool TabBar::RemoveTab(int index)
         // The same tab stays current at its new position.
         --mCurrentIndex;
     }
+    update();
+    // The owner may answer the signal by deleting the bar.
+    const QPointer<TabBar> self(this);
     CheckCurrentIndex();
+    if (!self)
+    {
+        return true;
+    }
     // Another tab now stands where the current one was: tell the owner even though the index
     // is the same.
     if (removedCurrent && mCurrentIndex == index)
     {
         emit CurrentIndexChanged(index);
     }
-    update();
     return true;
 }
 

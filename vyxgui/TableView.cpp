@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "vyxstyle/VYXColors.h"
 
@@ -158,7 +159,13 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     if (!mMovingStarted)
     {
         mMovingStarted = true;
+        // the owner may answer by deleting the table
+        const QPointer<TableView> self(this);
         emit ItemMovingStarted();
+        if (!self)
+        {
+            return;
+        }
     }
     const int delta = row - mLastRow;
     mLastRow = row;
@@ -173,7 +180,12 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         endsDrag = mMovingStarted;
         if (mMovingStarted)
         {
+            const QPointer<TableView> self(this);
             emit ItemMovingFinished();
+            if (!self)
+            {
+                return;
+            }
         }
         mMovingStarted = false;
         mPressedOnSelection = false;

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 
@@ -79,7 +80,13 @@ bool ToolButton::event(QEvent* event)
 
 void ToolButton::SlotAboutToShow()
 {
+    // the owner may answer by deleting the button
+    const QPointer<ToolButton> self(this);
     emit SignalAboutToShowMenu();
+    if (!self)
+    {
+        return;
+    }
     QMenu* shown = menu();
     if (!shown)
     {

@@ -23,6 +23,7 @@
 #include "vyxgui/CheckBoxLabel.h"
 #include "vyxgui/ExtendableTabWidget.h"
 #include "vyxgui/FileDirChooser.h"
+#include "vyxgui/ScopedDialog.h"
 
 namespace VyxGui
 {
@@ -526,42 +527,46 @@ QString WidgetFactory::FileDialog(QWidget* parent, const QString& title, QFileDi
                                   const QString& startFolder, const QString& nameFilter,
                                   const QString& suffix, const QString& acceptText, QStringList* paths)
 {
-    QFileDialog dialog(parent, QString(), QString(), QString());
-    dialog.setFileMode(fileMode);
-    dialog.setWindowTitle(title);
+    // Copies: the texts may belong to a caller that goes while the dialog runs.
+    const QString titleCopy = title;
+    const QString suffixCopy = suffix;
+    ScopedDialog<QFileDialog> dialog(parent, QString(), QString(), QString());
+    dialog->setFileMode(fileMode);
+    dialog->setWindowTitle(title);
     // Qt asks before overwriting unless told not to.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setLabelText(QFileDialog::Accept, acceptText.isEmpty() ? QObject::tr("Open") : acceptText);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setLabelText(QFileDialog::Accept, acceptText.isEmpty() ? QObject::tr("Open") : acceptText);
     if (!startFolder.isEmpty())
     {
-        dialog.setDirectory(startFolder);
+        dialog->setDirectory(startFolder);
     }
     if (!nameFilter.isEmpty())
     {
-        dialog.setNameFilter(nameFilter);
+        dialog->setNameFilter(nameFilter);
     }
     if (paths)
     {
         paths->clear();
     }
-    if (dialog.exec() != QDialog::Accepted)
+    // a dialog that went with its parent counts as cancelled
+    if (dialog->exec() != QDialog::Accepted || !dialog)
     {
         return QString();
     }
-    const QStringList selected = dialog.selectedFiles();
+    const QStringList selected = dialog->selectedFiles();
     if (paths)
     {
         for (const QString& path : selected)
         {
-            paths->append(WithSuffix(path, suffix));
+            paths->append(WithSuffix(path, suffixCopy));
         }
     }
     if (selected.isEmpty())
     {
         return QString();
     }
-    const QString result = WithSuffix(selected.first(), suffix);
-    mLastDirectoryByTitle.insert(title, QFileInfo(result).absolutePath());
+    const QString result = WithSuffix(selected.first(), suffixCopy);
+    mLastDirectoryByTitle.insert(titleCopy, QFileInfo(result).absolutePath());
     return result;
 }
 

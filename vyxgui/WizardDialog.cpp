@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -389,7 +390,13 @@ bool WizardDialog::ButtonPrevClicked()
     mpPageStack->setCurrentIndex(index);
     if (left != nullptr)
     {
+        // the page's own code may run a loop (a message box) in which the wizard goes
+        const QPointer<WizardDialog> self(this);
         left->cleanupPage();
+        if (!self)
+        {
+            return true;
+        }
     }
     UpdateFrameButton();
     UpdateFrameBanner();
@@ -403,7 +410,9 @@ bool WizardDialog::ButtonNextClicked()
         return false;
     }
     QWizardPage* page = qobject_cast<QWizardPage*>(mpPageStack->currentWidget());
-    if (page == nullptr || !page->validatePage())
+    // the page's own code may run a loop (a message box) in which the wizard goes
+    const QPointer<WizardDialog> self(this);
+    if (page == nullptr || !page->validatePage() || !self)
     {
         return false;
     }

@@ -105,7 +105,7 @@ void FunctionRunnerThreaded::SetProgress(int progress)
 bool FunctionRunnerThreaded::IsCanceled() const
 {
     ReadLock lock(mFlagsLock);
-    return FunctionRunner::IsCanceled();
+    return FunctionRunner::IsCanceled() || mClosing;
 }
 
 void FunctionRunnerThreaded::SetIsRunning(bool running)
@@ -147,8 +147,18 @@ void FunctionRunnerThreaded::CloseThread()
     {
         return;
     }
+    // A job that only polls the cancel request never reaches an interruption point: it is asked
+    // both ways, so that the wait ends. The owner's own request stays as it was.
+    {
+        WriteLock lock(mFlagsLock);
+        mClosing = true;
+    }
     thread->interrupt();
     thread->join();
+    {
+        WriteLock lock(mFlagsLock);
+        mClosing = false;
+    }
     {
         boost::lock_guard<boost::mutex> lock(mThreadLock);
         if (mpThread == thread)

@@ -36,10 +36,11 @@ public:
     void Reset() override;
     virtual void SetFinished();
 
-    // Interrupts the worker at its next interruption point and waits for it to end. Called on
-    // the worker itself (a slot connected directly to a signal of the job) it only asks for the
-    // interruption, since a thread cannot wait for itself; the unwinding job then clears the
-    // running flag on its way out.
+    // Interrupts the worker at its next interruption point and waits for it to end; while it
+    // waits the job also sees a cancel request, so a job that ends on either ends the wait.
+    // Called on the worker itself (a slot connected directly to a signal of the job) it only asks
+    // for the interruption, since a thread cannot wait for itself; the unwinding job then clears
+    // the running flag on its way out.
     void CloseThread();
 
 private:
@@ -51,6 +52,8 @@ private:
     boost::mutex mThreadLock;
     boost::shared_ptr<boost::thread> mpThread;
     mutable boost::shared_mutex mFlagsLock;
+    // the worker is being closed: reads as a cancel request (guarded by the flags lock)
+    bool mClosing = false;
     mutable boost::shared_mutex mRunningLock;
 };
 

@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
+#include "vyxgui/ScopedDialog.h"
 #include "vyxraw/ParameterPath.h"
 
 namespace VyxGui
@@ -15,19 +17,20 @@ namespace
 
 QStringList RunFileDialog(QWidget* pParent, const ParameterWidgetPathSelection::BrowseRequest& rRequest)
 {
-    QFileDialog dialog(pParent, QString(), QString(), QString());
-    dialog.setWindowTitle(rRequest.title);
-    dialog.setAutoFillBackground(true);
-    dialog.setBackgroundRole(QPalette::Base);
-    dialog.setFileMode(rRequest.fileMode);
-    dialog.setNameFilters(rRequest.filters);
-    dialog.setDirectory(rRequest.directory);
-    dialog.selectFile(rRequest.selectedFile);
-    if (dialog.exec() != QDialog::Accepted)
+    ScopedDialog<QFileDialog> dialog(pParent, QString(), QString(), QString());
+    dialog->setWindowTitle(rRequest.title);
+    dialog->setAutoFillBackground(true);
+    dialog->setBackgroundRole(QPalette::Base);
+    dialog->setFileMode(rRequest.fileMode);
+    dialog->setNameFilters(rRequest.filters);
+    dialog->setDirectory(rRequest.directory);
+    dialog->selectFile(rRequest.selectedFile);
+    // a dialog that went with its parent counts as cancelled
+    if (dialog->exec() != QDialog::Accepted || !dialog)
     {
         return {};
     }
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 ParameterWidgetPathSelection::BrowseDialog& BrowseDialogHook()
@@ -94,15 +97,22 @@ void ParameterWidgetPathSelection::ButtonBrowseClicked()
     request.title = pPath && !pPath->mDialogTitle.isEmpty() ? pPath->mDialogTitle : tr("Select file");
     request.fileMode = QFileDialog::ExistingFile;
 
+    // The dialog runs a loop and the signal's receivers may rebuild the form: either may delete
+    // this editor.
+    const QPointer<ParameterWidgetPathSelection> self(this);
     const BrowseDialog& rHook = BrowseDialogHook();
     const QStringList files = rHook ? rHook(this, request) : RunFileDialog(this, request);
     const QString file = files.value(0);
-    if (file.isEmpty())
+    if (!self || file.isEmpty())
     {
         return;
     }
     const QVariant value(file);
     emit ValueChanged(mPid, value);
+    if (!self)
+    {
+        return;
+    }
     if (!mFacade.IsEmpty())
     {
         mFacade->mValue = value;

@@ -10,6 +10,7 @@
 
 #include "vyxgui/ApplicationBar.h"
 #include "vyxgui/ApplicationTab.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 #include "vyxgui/tests/QStringPrinter.h"
 
@@ -87,6 +88,21 @@ TEST_F(ApplicationBarTest, NewTabsBecomeCheckedAndCurrent)
     EXPECT_TRUE(mBar.RemoveTab(0));
     EXPECT_EQ(Emitted(changed), QList<int>({0})) << "nothing is left to check after the last";
     EXPECT_EQ(mBar.GetCurrentIndex(), 0);
+}
+
+// The owner answers the signal of a new tab by deleting the bar, or the window around it.
+TEST(ApplicationBar, ABarDeletedOnTheSignalOfANewTabIsNotTouched)
+{
+    for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+    {
+        QPointer<QWidget> window(new QWidget);
+        QPointer<ApplicationBar> bar(new ApplicationBar(window));
+        QObject::connect(bar, &ApplicationBar::CurrentIndexChanged,
+                         [&bar, gone] { VyxGuiTest::Remove(gone, bar); });
+        EXPECT_EQ(0, bar->AddTab(ApplicationBar::TabTypeFirst, QIcon(), QStringLiteral("A"), 60, 60));
+        EXPECT_TRUE(bar.isNull()) << DeletionName(gone);
+        delete window;
+    }
 }
 
 TEST_F(ApplicationBarTest, ClickingATabEmitsItsPositionEveryTime)

@@ -15,6 +15,7 @@
 
 #include "vyxgui/PushButton.h"
 #include "vyxgui/ToolButton.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 
 using VyxGui::PushButton;
@@ -294,6 +295,27 @@ TEST_P(ToolButtonMenu, ClickAnywhereOpensTheMenuAtLeastAsWideAsTheButton)
 INSTANTIATE_TEST_SUITE_P(Styles, ToolButtonMenu, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info)
                          { return info.param ? "StyleSheetStyle" : "NoStyle"; });
+
+// The owner answers the menu's coming by deleting the button, or the window around it: the
+// button touches nothing afterwards and the menu still opens. (Opened by the menu itself: Qt's
+// own popup of a tool button does not survive the button going mid-popup.)
+TEST(ToolButton, AButtonDeletedAsItsMenuOpensIsNotTouched)
+{
+    for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("entry"));
+        QPointer<QWidget> window(new QWidget);
+        QPointer<ToolButton> button(new ToolButton(&menu, window));
+        QObject::connect(button, &ToolButton::SignalAboutToShowMenu,
+                         [&button, gone] { VyxGuiTest::Remove(gone, button); });
+        menu.popup(QPoint(0, 0));
+        EXPECT_TRUE(menu.isVisible()) << DeletionName(gone);
+        EXPECT_TRUE(button.isNull()) << DeletionName(gone);
+        menu.hide();
+        delete window;
+    }
+}
 
 TEST(ToolButton, NullMenuRestoresPlainClicksAndDropsTheOldMenu)
 {

@@ -1,14 +1,17 @@
 // The simple, wizard and line-input dialogs under the installed style's metrics.
 
+#include <functional>
 #include <stdexcept>
 
 #include <QBoxLayout>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWizardPage>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "vyxgui/LineEditDialog.h"
 #include "vyxgui/SimpleDialog.h"
 #include "vyxgui/WizardDialog.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/FeedbackTestSupport.h"
 
 using VyxGui::LineEditDialog;
@@ -38,12 +42,33 @@ class Page : public QWizardPage
 public:
     explicit Page(const QString& title) { setTitle(title); }
     void initializePage() override { ++initialized; }
-    void cleanupPage() override { ++cleanedUp; }
-    bool validatePage() override { return valid; }
+    void cleanupPage() override
+    {
+        ++cleanedUp;
+        CallOut();
+    }
+    bool validatePage() override
+    {
+        const bool result = valid;
+        CallOut();
+        return result;
+    }
 
     int initialized = 0;
     int cleanedUp = 0;
     bool valid = true;
+    // runs in validation and clean-up; it may delete the page
+    std::function<void()> callOut;
+
+private:
+    void CallOut()
+    {
+        const std::function<void()> run = callOut;
+        if (run)
+        {
+            run();
+        }
+    }
 };
 
 class ThreePageWizard : public WizardDialog
@@ -355,6 +380,37 @@ TEST_F(DialogsTest, WizardButtonsThatNeverGotAParentGoWithTheDialog)
         EXPECT_EQ(c.init && c.pagesAccepted, previous->parent() != nullptr) << c.name;
         delete wizard;
         EXPECT_TRUE(previous.isNull()) << c.name;
+    }
+}
+
+// A page's own code (validation going forward, clean-up going back) runs a loop, as a message
+// box would, in which the wizard goes: the wizard touches nothing afterwards.
+TEST_F(DialogsTest, WizardGoneWhileAPageRunsStopsAtOnce)
+{
+    for (const bool back : {false, true})
+    {
+        for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
+        {
+            QPointer<QWidget> parent(new QWidget);
+            QPointer<ThreePageWizard> wizard(new ThreePageWizard);
+            wizard->setParent(parent, wizard->windowFlags());
+            ASSERT_TRUE(wizard->Init());
+            if (back)
+            {
+                wizard->Next()->click();
+                ASSERT_EQ(2, wizard->Stack()->currentIndex());
+            }
+            wizard->pages[back ? 2 : 0]->callOut = [&wizard, gone]
+            {
+                VyxGuiTest::Remove(gone, wizard);
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                loop.exec();
+            };
+            (back ? wizard->Previous() : wizard->Next())->click();
+            EXPECT_TRUE(wizard.isNull()) << back << " " << DeletionName(gone);
+            delete parent;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "vyxgui/FailedItemsDialog.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/FeedbackTestSupport.h"
+#include "vyxgui/tests/ModalAnswer.h"
 
 using VyxGui::FailedItemsDialog;
 typedef FailedItemsDialog::ButtonType ButtonType;
@@ -92,6 +95,22 @@ TEST_F(FailedItemsDialogTest, ShowItemsListsTheItemsUnderOneFocusedOk)
     EXPECT_EQ(1, result);
 
     EXPECT_EQ(0, ShowItemsWith([](FailedItemsDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }));
+}
+
+// The dialog goes while it runs: deleted, deleted later, or with its parent. It answers as a
+// rejected one.
+TEST_F(FailedItemsDialogTest, ADialogThatGoesWhileItRunsAnswersAsRejected)
+{
+    for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
+    {
+        QPointer<QWidget> parent(new QWidget);
+        VyxGuiTest::ModalAnswer answer([gone](QWidget* modal) { VyxGuiTest::Remove(gone, modal); });
+        EXPECT_EQ(0, FailedItemsDialog::ShowItems(QStringLiteral("t"), QStringLiteral("x"),
+                                                  {QStringLiteral("a")}, parent))
+            << DeletionName(gone);
+        EXPECT_TRUE(answer.Answered());
+        delete parent;
+    }
 }
 
 TEST_F(FailedItemsDialogTest, ButtonsStandInListOrderAtTheRightWithTheDefaultFocused)

@@ -13,6 +13,7 @@
 
 #include "vyxgui/FoldWidget.h"
 #include "vyxgui/ToolButton.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 #include "vyxgui/tests/ModalAnswer.h"
 #include "vyxgui/tests/QStringPrinter.h"
@@ -139,6 +140,32 @@ TEST_F(FoldWidgetTest, FoldedIsThirtyHighAndUnfoldingGrowsToTheMinimumSizeHint)
     ASSERT_EQ(2, resized.count());
     EXPECT_EQ(30 - unfolded, resized.at(1).at(0).toInt());
     EXPECT_EQ(2, folded.count());
+}
+
+// The owner answers the resize of a fold by deleting the group, or the window around it: the
+// group touches nothing afterwards.
+TEST(FoldWidget, AGroupDeletedOnItsResizeIsNotTouched)
+{
+    for (const bool toggle : {true, false})
+    {
+        for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+        {
+            QPointer<QWidget> window(new QWidget);
+            QPointer<TestFold> fold(new TestFold(window));
+            ASSERT_TRUE(fold->IsFolded());
+            QObject::connect(fold, &FoldWidget::Resize, [&fold, gone] { VyxGuiTest::Remove(gone, fold); });
+            if (toggle)
+            {
+                fold->Toggle();
+            }
+            else
+            {
+                fold->Fold(false);
+            }
+            EXPECT_TRUE(fold.isNull()) << toggle << " " << DeletionName(gone);
+            delete window;
+        }
+    }
 }
 
 TEST_F(FoldWidgetTest, AnExplicitlyHiddenGroupTogglesWithoutResize)

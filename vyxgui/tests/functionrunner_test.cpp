@@ -3,6 +3,10 @@
 // thread queued through a relay, so the spies are only ever touched by the test's thread.
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include <pthread.h>
 
@@ -194,6 +198,63 @@ TEST(FunctionRunner, DestroyingTheRunnerEndsASleepingJobPromptly)
     EXPECT_FALSE(woke);
     QCoreApplication::processEvents();
     EXPECT_EQ(0, spies.finished.count());
+}
+
+// A job that never reaches an interruption point but polls the cancel request: closing the
+// runner, running the next job and destroying the runner each end its run instead of waiting
+// for ever; the owner's own cancel request is left as it was.
+TEST(FunctionRunner, ClosingEndsAJobThatOnlyPollsTheCancelRequest)
+{
+    enum Road
+    {
+        Close,
+        RunNext,
+        Destroy
+    };
+    for (const Road road : {Close, RunNext, Destroy})
+    {
+        std::unique_ptr<FunctionRunnerQt> runner(new FunctionRunnerQt);
+        std::atomic<bool> started{false};
+        std::atomic<bool> giveUp{false}; // lets the job go when the runner does not ask it to
+        ASSERT_TRUE(runner->RunFunction(
+            [&](FunctionRunner& r)
+            {
+                started = true;
+                while (!r.IsCanceled() && !giveUp)
+                {
+                    std::this_thread::yield();
+                }
+                return true;
+            }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+        std::future<void> closing =
+            std::async(std::launch::async,
+                       [&]
+                       {
+                           if (road == Close)
+                           {
+                               runner->CloseThread();
+                           }
+                           else if (road == RunNext)
+                           {
+                               runner->RunFunction([](FunctionRunner&) { return true; });
+                           }
+                           else
+                           {
+                               runner.reset();
+                           }
+                       });
+        const bool ended =
+            closing.wait_for(std::chrono::milliseconds(kPromptMs)) == std::future_status::ready;
+        giveUp = true;
+        closing.wait();
+        EXPECT_TRUE(ended) << road;
+        if (runner)
+        {
+            runner->CloseThread();
+            EXPECT_FALSE(runner->IsCanceled()) << road;
+        }
+    }
 }
 
 TEST(FunctionRunner, ClosingFromTheWorkerOnlyRequestsTheInterruption)

@@ -31,6 +31,7 @@
 #include "vyxgui/LineEdit_p.h"
 #include "vyxgui/PopupLineEdit.h"
 #include "vyxgui/SpinBox.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 #include "vyxgui/tests/ModalAnswer.h"
 #include "vyxgui/tests/QStringPrinter.h"
@@ -502,6 +503,38 @@ TEST(FileDirChooser, TheDialogButtonReportsTheChoiceEvenWhenCancelled)
     EXPECT_TRUE(log.entries.isEmpty());
 }
 
+// The chooser goes while its dialog runs; the dialog has no parent and stays until the user
+// picks a file. Nothing touches the gone chooser afterwards.
+TEST(FileDirChooser, AChooserGoneWhileItsDialogRunsReportsNothing)
+{
+    using VyxGui::CustomWidgets::FileDirChooser;
+    for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
+    {
+        QPointer<QWidget> window(new QWidget);
+        QPointer<FileDirChooser> chooser(
+            new FileDirChooser(window, QFileDialog::AnyFile, QStringLiteral("Pick"), 200));
+        ShowActive(*window);
+        ChooserButton(*chooser)->setFocus();
+        int reports = 0;
+        QObject::connect(chooser, &FileDirChooser::ChoiceChanged, [&reports] { ++reports; });
+        ModalAnswer answer(
+            [&](QWidget* modal)
+            {
+                VyxGuiTest::Remove(gone, chooser);
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                dialog->selectFile(QStringLiteral("/tmp/chosen.mov"));
+                // queued: after a later deletion
+                QMetaObject::invokeMethod(
+                    dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); }, Qt::QueuedConnection);
+            });
+        ChooserButton(*chooser)->click();
+        EXPECT_TRUE(answer.Answered()) << DeletionName(gone);
+        EXPECT_TRUE(chooser.isNull()) << DeletionName(gone);
+        EXPECT_EQ(0, reports) << DeletionName(gone);
+        delete window;
+    }
+}
+
 TEST(ColorSelectWidget, SetColorSignalsOnlyWhenAskedAndIgnoresInvalidColours)
 {
     VyxGui::ColorSelectWidget widget;
@@ -579,4 +612,48 @@ TEST(CheckBoxLabel, APressTogglesTheBoxWithoutAClick)
     label->SetControlledWidget(box);
     delete box;
     QTest::mouseClick(label, Qt::LeftButton); // a deleted box is not touched
+}
+
+// The widget goes while its colour dialog runs, or when the receiver of the chosen colour
+// answers: nothing touches it afterwards.
+TEST(ColorSelectWidget, AWidgetGoneWhileItsDialogRunsOrItsColourIsTakenStops)
+{
+    for (const bool byReceiver : {false, true})
+    {
+        for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
+        {
+            if (byReceiver && gone == VyxGuiTest::Gone::DeletedLater)
+            {
+                continue; // no loop runs after the signal
+            }
+            QPointer<QWidget> window(new QWidget);
+            QPointer<VyxGui::ColorSelectWidget> widget(
+                new VyxGui::ColorSelectWidget(QColor(1, 2, 3), window));
+            ShowActive(*window);
+            int clicked = 0;
+            QObject::connect(widget, &VyxGui::ColorSelectWidget::SigClicked, [&clicked] { ++clicked; });
+            if (byReceiver)
+            {
+                QObject::connect(widget, &VyxGui::ColorSelectWidget::SigColorSelected,
+                                 [&] { VyxGuiTest::Remove(gone, widget); });
+            }
+            ModalAnswer answer(
+                [&](QWidget* modal)
+                {
+                    if (!byReceiver)
+                    {
+                        VyxGuiTest::Remove(gone, widget); // the dialog is the widget's and goes along
+                        return;
+                    }
+                    auto* dialog = qobject_cast<QColorDialog*>(modal);
+                    dialog->setCurrentColor(QColor(200, 100, 0));
+                    dialog->accept();
+                });
+            widget->findChild<QToolButton*>()->click();
+            EXPECT_TRUE(answer.Answered()) << byReceiver << " " << DeletionName(gone);
+            EXPECT_TRUE(widget.isNull()) << byReceiver << " " << DeletionName(gone);
+            EXPECT_EQ(0, clicked) << byReceiver << " " << DeletionName(gone);
+            delete window;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -284,4 +285,56 @@ TEST_F(MessageBarTest, ReopenedLogTakesTheGeometryOfTheLastClosedOne)
                     QTest::mouseClick(LogButton(log, "Close"), Qt::LeftButton);
                 });
     EXPECT_EQ(moved, reopened);
+}
+
+// The log's loop while the bar, or the window that owns the bar and the log, goes at once or
+// later: the bar touches neither afterwards.
+TEST_F(MessageBarTest, BarOrItsWindowGoneWhileTheLogRuns)
+{
+    struct Case
+    {
+        const char* name;
+        bool window;
+        bool later;
+    } const cases[] = {
+        {"bar deleted", false, false},
+        {"bar deleted later", false, true},
+        {"window deleted", true, false},
+        {"window deleted later", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        QPointer<QWidget> window(new QWidget);
+        QPointer<MessageBar> bar(new MessageBar(window));
+        bar->Warning(QStringLiteral("t"), QStringLiteral("x"));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        bool acted = false;
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               QDialog* log = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                               ASSERT_NE(nullptr, log);
+                               acted = true;
+                               QObject* gone = c.window ? static_cast<QObject*>(window) : bar.data();
+                               if (c.later)
+                               {
+                                   gone->deleteLater();
+                               }
+                               else
+                               {
+                                   delete gone;
+                               }
+                               if (!c.window)
+                               {
+                                   // after the deletion: the log stays with the window
+                                   QMetaObject::invokeMethod(log, &QDialog::reject, Qt::QueuedConnection);
+                               }
+                           });
+        MessageButton(*bar)->click();
+        EXPECT_TRUE(acted) << c.name;
+        EXPECT_TRUE(bar.isNull()) << c.name;
+        EXPECT_EQ(c.window, window.isNull()) << c.name;
+        delete window;
+    }
 }

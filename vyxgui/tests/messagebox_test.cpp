@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -582,4 +583,109 @@ TEST_F(MessageboxTest, ButtonTextChangesCaptionAndMnemonic)
 
     WhileRunning driver([](QWidget* shown) { QTest::keyClick(shown, Qt::Key_D); });
     EXPECT_EQ(Messagebox::Cancel, box.exec());
+}
+
+// The blocking operations while the box runs (its loop, or the answer hook): its parent
+// deleted at once or later, or the box itself deleted. Nothing is freed twice and the answer
+// is that of a rejected box, never a button's; a ticked check box remembers nothing.
+TEST_F(MessageboxTest, BoxesThatGoWhileTheyRunAnswerAsRejected)
+{
+    enum Gone
+    {
+        ParentDeleted,
+        ParentDeletedLater,
+        BoxDeleted
+    };
+    struct Call
+    {
+        const char* name;
+        std::function<int(QWidget*)> run;
+        int rejected;
+    };
+    const Call calls[] = {
+        {"codes",
+         [](QWidget* parent)
+         {
+             return Messagebox::question(parent, QStringLiteral("t"), QStringLiteral("x"),
+                                         Messagebox::Yes | Messagebox::Default, Messagebox::No, 0,
+                                         Messagebox::RememberOption);
+         },
+         0},
+        {"texts",
+         [](QWidget* parent)
+         {
+             return Messagebox::warning(parent, QStringLiteral("t"), QStringLiteral("x"),
+                                        QStringLiteral("Yes"), QStringLiteral("No"), QString(), 0, 0,
+                                        Messagebox::RememberOption);
+         },
+         -1},
+        {"message",
+         [](QWidget* parent)
+         {
+             int result = -5;
+             Messagebox::ShowMessage(
+                 parent, VyxCore::MessageDialogHelper(VyxCore::Message(VyxCore::Message::Question, "t", "x"),
+                                                      Messagebox::Yes, Messagebox::No, 0, &result,
+                                                      Messagebox::HideOption));
+             return result;
+         },
+         0},
+        {"about",
+         [](QWidget* parent)
+         {
+             Messagebox::about(parent, QStringLiteral("t"), QStringLiteral("x"));
+             return 0;
+         },
+         0},
+    };
+    for (const bool hook : {false, true})
+    {
+        for (const Gone gone : {ParentDeleted, ParentDeletedLater, BoxDeleted})
+        {
+            if (hook && gone == ParentDeletedLater)
+            {
+                continue; // the hook runs outside any loop that would delete it
+            }
+            for (const Call& c : calls)
+            {
+                QPointer<QWidget> parent(new QWidget);
+                auto act = [&parent, gone](QWidget* box)
+                {
+                    ASSERT_NE(nullptr, box);
+                    if (QCheckBox* check = box->findChild<QCheckBox*>())
+                    {
+                        check->setChecked(true);
+                    }
+                    if (gone == ParentDeleted)
+                    {
+                        delete parent;
+                    }
+                    else if (gone == ParentDeletedLater)
+                    {
+                        parent->deleteLater();
+                    }
+                    else
+                    {
+                        delete box;
+                    }
+                };
+                std::unique_ptr<Answerer> answerer;
+                std::unique_ptr<WhileRunning> driver;
+                if (hook)
+                {
+                    answerer.reset(new Answerer([&act](Messagebox& box) { act(&box); }));
+                }
+                else
+                {
+                    driver.reset(new WhileRunning(act));
+                }
+                EXPECT_EQ(c.rejected, c.run(parent)) << c.name << " hook " << hook << " gone " << gone;
+                EXPECT_EQ(gone == BoxDeleted, !parent.isNull()) << c.name << " " << gone;
+                delete parent;
+                int remembered = 0;
+                EXPECT_FALSE(Messagebox::IsMessageAutoSelect(QStringLiteral("tx"), remembered)) << c.name;
+                EXPECT_FALSE(Messagebox::IsMessageHidden(QStringLiteral("tx"))) << c.name;
+            }
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "vyxgui/MultiSortHeaderView.h"
 #include "vyxgui/TableView.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/DoubleClick.h"
 
 using VyxCore::MultiSortHeaderData::SortedSection;
@@ -177,6 +179,38 @@ TEST(MultiSortHeaderView, DoubleClickClearsTheList)
     EXPECT_EQ(Emitted(spy, 0), SortedSectionsList({{1, A}}));
     EXPECT_TRUE(Emitted(spy, 1).isEmpty());
     EXPECT_TRUE(table.header->SortedSections().isEmpty());
+}
+
+// The owner answers a click or a double click on the header by deleting the header (as a
+// table that takes a new one does), or the table: the header touches nothing afterwards.
+TEST(MultiSortHeaderView, AHeaderDeletedOnItsSignalIsNotTouched)
+{
+    for (const bool doubleClick : {false, true})
+    {
+        for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+        {
+            QPointer<VyxGui::TableView> view(new VyxGui::TableView(false));
+            QPointer<MultiSortHeaderView> header(new MultiSortHeaderView(view));
+            view->setHorizontalHeader(header);
+            QStandardItemModel model(2, 4);
+            view->setModel(&model);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+            const QPoint at(50, header->height() / 2);
+            QWidget* viewport = header->viewport();
+            if (doubleClick)
+            {
+                QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            }
+            QObject::connect(header, &MultiSortHeaderView::SortedSectionsChanged,
+                             [&header, gone] { VyxGuiTest::Remove(gone, header); });
+            QMouseEvent event(doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
+                              viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+            EXPECT_TRUE(header.isNull()) << doubleClick << " " << DeletionName(gone);
+            delete view;
+        }
+    }
 }
 
 // Where a section's arrow lies, from the label's width in the header's font.

@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "vyxgui/ServiceList.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/PopupAnswer.h"
 
 using VyxGui::ServiceList;
@@ -219,6 +221,36 @@ TEST(ServiceList, NoMenuBelowTheLastRow)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_FALSE(answer.Seen());
     EXPECT_EQ(commands.count(), 0);
+}
+
+// The menu's loop while the list goes: deleted, deleted later, or with its parent. The command
+// the user still picks is not sent from the gone list.
+TEST(ServiceList, AListGoneWhileItsMenuRunsSendsNothing)
+{
+    for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
+    {
+        QPointer<QWidget> parent(new QWidget);
+        QPointer<ServiceList> list(new ServiceList(parent));
+        list->resize(300, 400);
+        list->SetServiceList({QStringLiteral("studio1:render")});
+        parent->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent));
+        int sent = 0;
+        QObject::connect(list, &ServiceList::SignalServiceCommand, [&sent] { ++sent; });
+        PopupAnswer answer(
+            [&](QMenu& menu)
+            {
+                VyxGuiTest::Remove(gone, list);
+                // what the menu's own loop does next
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                PopupAnswer::Pick(menu, QStringLiteral("Start"));
+            });
+        emit list->customContextMenuRequested(list->visualItemRect(list->topLevelItem(0)).center());
+        EXPECT_TRUE(answer.Seen()) << DeletionName(gone);
+        EXPECT_TRUE(list.isNull()) << DeletionName(gone);
+        EXPECT_EQ(0, sent) << DeletionName(gone);
+        delete parent;
+    }
 }
 
 } // namespace

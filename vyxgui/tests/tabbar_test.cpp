@@ -2,12 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "vyxgui/TabBar.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/InstalledMetricsStyle.h"
 #include "vyxgui/tests/QStringPrinter.h"
 #include "vyxstyle/VYXColors.h"
@@ -235,6 +237,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabRemoval,
                                          RemovalCase{"OnlyTab", 1, 0, 0, 0, {0}}),
                          [](const testing::TestParamInfo<RemovalCase>& info)
                          { return std::string(info.param.name); });
+
+// The owner answers the signal of a removal by deleting the bar, or the window around it.
+TEST(TabBarRemoval, ABarDeletedOnTheSignalIsNotTouched)
+{
+    for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+    {
+        for (const int removed : {0, 1}) // the only tab; the current last one
+        {
+            QPointer<QWidget> window(new QWidget);
+            QPointer<TabBar> bar(new TabBar(window));
+            for (int i = 0; i <= removed; ++i)
+            {
+                bar->AddTab(QString::number(i));
+            }
+            bar->SetCurrentIndex(removed);
+            QObject::connect(bar, &TabBar::CurrentIndexChanged,
+                             [&bar, gone] { VyxGuiTest::Remove(gone, bar); });
+            EXPECT_TRUE(bar->RemoveTab(removed));
+            EXPECT_TRUE(bar.isNull()) << DeletionName(gone) << " " << removed;
+            delete window;
+        }
+    }
+}
 
 TEST(TabBarRemoval, InvalidIndexIsRefused)
 {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "vyxgui/TableView.h"
+#include "vyxgui/tests/Deletion.h"
 
 using VyxGui::TableView;
 
@@ -232,6 +234,45 @@ TEST(TableView, DragDeltasFollowThePointerAcrossRowsAndTheEmptyArea)
         EXPECT_EQ(spies.Deltas(), c.deltas) << c.pressRow;
         EXPECT_EQ(spies.started.count(), c.deltas.isEmpty() ? 0 : 1) << c.pressRow;
         EXPECT_EQ(spies.finished.count(), c.deltas.isEmpty() ? 0 : 1) << c.pressRow;
+    }
+}
+
+// The owner answers the start or the end of a drag by deleting the table, or the window
+// around it: the table touches nothing afterwards.
+TEST(TableView, ATableDeletedWhenADragStartsOrEndsIsNotTouched)
+{
+    for (const bool atStart : {true, false})
+    {
+        for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+        {
+            std::unique_ptr<QStandardItemModel> model = MakeModel(6);
+            QPointer<QWidget> window(new QWidget);
+            QPointer<TableView> view(new TableView(false, window));
+            view->setModel(model.get());
+            view->resize(400, 400);
+            view->SetRowMovingEnabled(true);
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            view->selectionModel()->select(model->index(1, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            auto centre = [&view](int row) { return QPoint(40, view->rowViewportPosition(row) + 5); };
+            QObject::connect(view, atStart ? &TableView::ItemMovingStarted : &TableView::ItemMovingFinished,
+                             [&view, gone] { VyxGuiTest::Remove(gone, view); });
+            QWidget* viewport = view->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre(1));
+            const QPoint to = centre(2);
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            if (!atStart)
+            {
+                QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &release);
+            }
+            EXPECT_TRUE(view.isNull()) << atStart << " " << DeletionName(gone);
+            delete window;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "vyxgui/ExtendableTabWidget.h"
 #include "vyxgui/StylableTabBar.h"
 #include "vyxgui/StylableTabWidget.h"
+#include "vyxgui/tests/Deletion.h"
 
 using VyxGui::StylableTabBar;
 using VyxGui::StylableTabWidget;
@@ -193,6 +195,51 @@ TEST(ExtendableTabWidget, PageDeletedOnTheCloseSignalTakesOnlyItsOwnTab)
     QTest::mouseClick(CloseButton(tabs, 1), Qt::LeftButton);
     EXPECT_EQ(QStringList({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("+")}),
               tabs.GetTabNames());
+}
+
+// The owner answers the close signal, or the change of the current tab that adding or closing
+// a tab makes, by deleting the whole widget or the window around it: the widget touches
+// nothing afterwards.
+TEST(ExtendableTabWidget, AWidgetDeletedOnItsSignalsIsNotTouched)
+{
+    enum Road
+    {
+        CloseSignal,
+        CurrentChangedByAdd
+    };
+    for (const Road road : {CloseSignal, CurrentChangedByAdd})
+    {
+        for (const VyxGuiTest::Gone gone : {VyxGuiTest::Gone::Deleted, VyxGuiTest::Gone::ParentDeleted})
+        {
+            QPointer<QWidget> window(new QWidget);
+            QPointer<ExtendableTabWidget> tabs(new ExtendableTabWidget(true, true, 0, window));
+            for (const char* name : {"a", "b"})
+            {
+                tabs->AddTab(new QLabel, QString::fromLatin1(name));
+            }
+            window->show();
+            auto remove = [&tabs, gone] { VyxGuiTest::Remove(gone, tabs); };
+            if (road == CloseSignal)
+            {
+                QObject::connect(tabs, qOverload<unsigned int>(&ExtendableTabWidget::CloseButtonClicked),
+                                 remove);
+            }
+            else
+            {
+                QObject::connect(tabs, &QTabWidget::currentChanged, remove);
+            }
+            if (road == CurrentChangedByAdd)
+            {
+                tabs->AddTab(new QLabel, QStringLiteral("c"));
+            }
+            else
+            {
+                static_cast<QAbstractButton*>(CloseButton(*tabs, 1))->click();
+            }
+            EXPECT_TRUE(tabs.isNull()) << road << " " << DeletionName(gone);
+            delete window;
+        }
+    }
 }
 
 TEST(ExtendableTabWidget, RemoveTabAndSetTabNameByText)

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include "vyxgui/CheckBoxLabel.h"
 #include "vyxgui/FileDirChooser.h"
 #include "vyxgui/WidgetFactory.h"
+#include "vyxgui/tests/Deletion.h"
 #include "vyxgui/tests/ModalAnswer.h"
 #include "vyxgui/tests/QStringPrinter.h"
 
@@ -337,4 +339,25 @@ TEST_F(FileDialogTest, AcceptButtonDefaultsToOpenAndOverwritesAreConfirmed)
                               QString(), QString());
     EXPECT_EQ(QStringLiteral("Open"), label);
     EXPECT_TRUE(confirms);
+}
+
+// The dialog goes while it runs: deleted, deleted later, or with its parent. Nothing is freed
+// twice and the choice counts as cancelled.
+TEST_F(FileDialogTest, ADialogThatGoesWhileItRunsCountsAsCancelled)
+{
+    for (const VyxGuiTest::Gone gone : VyxGuiTest::kEveryDeletion)
+    {
+        QPointer<QWidget> parent(new QWidget);
+        ModalAnswer answer([gone](QWidget* modal) { VyxGuiTest::Remove(gone, modal); });
+        QStringList paths = {QStringLiteral("stale")};
+        EXPECT_EQ(QString(),
+                  WidgetFactory::FileDialog(parent.data(), QStringLiteral("Gone"), QFileDialog::AnyFile,
+                                            Folder(), QString(), QString(), QString(), &paths))
+            << DeletionName(gone);
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_TRUE(paths.isEmpty());
+        EXPECT_FALSE(WidgetFactory::mLastDirectoryByTitle.contains(QStringLiteral("Gone")));
+        EXPECT_EQ(gone == VyxGuiTest::Gone::ParentDeleted, parent.isNull()) << DeletionName(gone);
+        delete parent;
+    }
 }
