@@ -55,7 +55,8 @@ class ContextReader
 public:
     explicit ContextReader(struct soap* soap) : mpSoap(soap), mReader(soap ? soap->master : -1)
     {
-        if (mpSoap && mReader.Start())
+        mReaderStarted = mpSoap && mReader.Start();
+        if (mReaderStarted)
             datagram_read_from(mpSoap, &mReader);
     }
     ~ContextReader()
@@ -67,9 +68,13 @@ public:
     ContextReader(const ContextReader&) = delete;
     ContextReader& operator=(const ContextReader&) = delete;
 
+    // Null when the socket is read directly.
+    DatagramReader* Get() { return mpSoap && mReaderStarted ? &mReader : nullptr; }
+
 private:
     struct soap* mpSoap;
     DatagramReader mReader;
+    bool mReaderStarted = false;
 };
 
 // Log sub levels carry the address value as a number.
@@ -196,6 +201,7 @@ void WSDDBaseThread::JoinWorker()
             return;
         }
         mThread.interrupt();
+        InterruptReaders();
         mThread.join();
     }
     catch (...)
@@ -249,6 +255,10 @@ bool WSDDBaseThread::Start()
             return false;
         mThread.join();
     }
+    {
+        boost::lock_guard<boost::mutex> readersLock(mReadersLock);
+        mReadersInterrupted = false;
+    }
     try
     {
         mWorkerEnded = false;
@@ -280,6 +290,7 @@ bool WSDDBaseThread::Stop()
     if (wasRunning)
         OnThreadStopping();
     mThread.interrupt();
+    InterruptReaders();
     mThread.join();
     if (!wasRunning && mRunning)
     {
@@ -548,13 +559,18 @@ void WSDDBaseThread::RunSOAPServer(struct soap* multicast, struct soap* unicast)
         VYX_LOG(1, 0, component, "BindUnicast failed");
         return;
     }
-    const ContextReader multicastReader(multicast);
-    const ContextReader unicastReader(mUnicastEnabled ? unicast : nullptr);
+    ContextReader multicastReader(multicast);
+    ContextReader unicastReader(mUnicastEnabled ? unicast : nullptr);
+    AttachReaders({multicastReader.Get(), unicastReader.Get()});
+    struct Detach
+    {
+        WSDDBaseThread& thread;
+        ~Detach() { thread.DetachReaders(); }
+    } const detach{*this};
     mRunning = true;
     OnThreadStarted();
 
-    // Each socket gets half of the listen time, so one cycle over both takes the whole time.
-    const int listenTime = mUnicastEnabled ? mListenTimeout / 2 : static_cast<int>(mListenTimeout);
+    const int listenTime = ListenTimePerSocket(mListenTimeout, mUnicastEnabled ? 2 : 1);
     for (;;)
     {
         Listen(multicast, listenTime, "Multicast listen failed with error");
@@ -583,6 +599,47 @@ void WSDDBaseThread::Listen(struct soap* soap, int listenTime, const char* failu
             return;
         boost::this_thread::interruption_point();
     }
+}
+
+int WSDDBaseThread::ListenTimePerSocket(int listenTimeout, int sockets)
+{
+    static const int defaultTimeout = -100000;
+    if (listenTimeout == 0)
+        listenTimeout = defaultTimeout;
+    if (sockets <= 1)
+        return listenTimeout;
+    if (listenTimeout == 1)
+        return -500000; // half a second, in microseconds
+    const int share = listenTimeout / 2;
+    return share != 0 ? share : -1;
+}
+
+void WSDDBaseThread::AttachReaders(std::initializer_list<DatagramReader*> readers)
+{
+    boost::lock_guard<boost::mutex> lock(mReadersLock);
+    for (DatagramReader* reader : readers)
+    {
+        if (!reader)
+            continue;
+        mReaders.push_back(reader);
+        // Stop may have come before the readers were there.
+        if (mReadersInterrupted)
+            reader->Interrupt();
+    }
+}
+
+void WSDDBaseThread::DetachReaders()
+{
+    boost::lock_guard<boost::mutex> lock(mReadersLock);
+    mReaders.clear();
+}
+
+void WSDDBaseThread::InterruptReaders()
+{
+    boost::lock_guard<boost::mutex> lock(mReadersLock);
+    mReadersInterrupted = true;
+    for (DatagramReader* reader : mReaders)
+        reader->Interrupt();
 }
 
 } // namespace VyxWsdd
