@@ -251,9 +251,9 @@ bool WSDDBaseThread::Start()
     {
         // A worker that is still binding, or that was asked to stop from its own thread and
         // has not ended yet, keeps its handle: a second worker would be orphaned.
-        if (!mWorkerEnded || mThread.get_id() == boost::this_thread::get_id())
+        if ((!mWorkerEnded && !mWorkerLeaving) || mThread.get_id() == boost::this_thread::get_id())
             return false;
-        mThread.join();
+        mThread.join(); // ended, or only releasing its contexts
     }
     {
         boost::lock_guard<boost::mutex> readersLock(mReadersLock);
@@ -262,6 +262,7 @@ bool WSDDBaseThread::Start()
     try
     {
         mWorkerEnded = false;
+        mWorkerLeaving = false;
         mThread = boost::thread(&WSDDBaseThread::ThreadFunction, this);
     }
     catch (const std::exception&)
@@ -389,6 +390,14 @@ void WSDDBaseThread::OnThreadFailed(const std::string& text)
     mErrorText = text;
 }
 
+void WSDDBaseThread::Fail(const std::string& text)
+{
+    // Whoever learns of the failure may start the listener again at once: the worker only
+    // releases its contexts now, so Start joins it instead of refusing.
+    mWorkerLeaving = true;
+    OnThreadFailed(text);
+}
+
 void WSDDBaseThread::ThreadFunction()
 {
     {
@@ -407,6 +416,7 @@ void WSDDBaseThread::ThreadFunction()
             boost::this_thread::interruption_point();
             if (multicast.mpSoap && (unicast.mpSoap || !mUnicastEnabled))
                 RunSOAPServer(multicast.mpSoap, unicast.mpSoap);
+            mWorkerLeaving = true;
         }
         catch (const boost::thread_interrupted&)
         {
@@ -416,16 +426,16 @@ void WSDDBaseThread::ThreadFunction()
             const std::string text =
                 std::string("Thread stopped; caught exception '") + exception.what() + "'";
             VYX_LOG(1, 0, "WSDDBaseThread : ThreadFunction", text);
-            // A dead listener must not look alive: clear the flag and tell why it stopped.
+            // A dead listener must not look alive: tell why it stopped and clear the flag.
+            Fail(text);
             mRunning = false;
-            OnThreadFailed(text);
         }
         catch (...)
         {
             const std::string text = "Thread stopped; caught unknown exception";
             VYX_LOG(1, 0, "WSDDBaseThread : ThreadFunction", text);
+            Fail(text);
             mRunning = false;
-            OnThreadFailed(text);
         }
     }
     catch (...)
@@ -484,8 +494,8 @@ bool WSDDBaseThread::BindMulticast(struct soap* soap)
     {
         soap_print_fault(soap, stderr);
         VYX_LOG(1, soap->error, component, "Socket bind failed with error code");
-        OnThreadFailed(boost::str(boost::format("Multicast socket bind failed with error code %1%") %
-                                  ExtractErrorFromSoap(soap)));
+        Fail(boost::str(boost::format("Multicast socket bind failed with error code %1%") %
+                        ExtractErrorFromSoap(soap)));
         return false;
     }
     soap->master = socket;
@@ -504,8 +514,7 @@ bool WSDDBaseThread::BindMulticast(struct soap* soap)
     {
         const int error = errno;
         VYX_LOG(1, error, component, "Socket join mutlicast group failed with error");
-        OnThreadFailed(
-            boost::str(boost::format("Socket join mutlicast group failed with error code %1%") % error));
+        Fail(boost::str(boost::format("Socket join mutlicast group failed with error code %1%") % error));
         return false;
     }
     VYX_LOG(5, 0, component, "Socket bound successfully");
@@ -523,8 +532,8 @@ bool WSDDBaseThread::BindUnicast(struct soap* soap)
     {
         soap_print_fault(soap, stderr);
         VYX_LOG(1, soap->error, component, "Socket bind failed with error code");
-        OnThreadFailed(boost::str(boost::format("Unicast socket bind failed with error code %1%") %
-                                  ExtractErrorFromSoap(soap)));
+        Fail(boost::str(boost::format("Unicast socket bind failed with error code %1%") %
+                        ExtractErrorFromSoap(soap)));
         return false;
     }
     EnlargeReceiveBuffer(soap->master); // soap_bind leaves it at gSOAP's 64 KiB

@@ -97,6 +97,8 @@ protected:
 
 private:
     void CreateSender();
+    // The worker's failure: records the text as the error text; the worker is on its way out.
+    void Fail(const std::string& text);
     void ThreadFunction();
     bool BindMulticast(struct soap* soap);
     bool BindUnicast(struct soap* soap);
@@ -115,6 +117,7 @@ private:
     boost::mutex mThreadLock; // guards the thread handle
     boost::thread mThread;
     std::atomic<bool> mWorkerEnded{true};
+    std::atomic<bool> mWorkerLeaving{false}; // past its run: failed, or about to end
     // IPv4 address in network byte order; the sender context's multicast interface points here.
     std::uint32_t mInterfaceAddressValue = 0;
 

@@ -552,6 +552,28 @@ TEST_F(WsddNetwork, ListenerKilledByAnObserverIsReportedAndCanRestart)
     EXPECT_EQ(1u, mObserver->Wait(1, "Hello").size());
 }
 
+TEST_F(WsddNetwork, ListenerSeenDeadCanBeStartedAgainAtOnce)
+{
+    WSDDClient client("127.0.0.1", 0, 3702);
+    ASSERT_TRUE(client.AddObserver(mObserver));
+    mObserver->SetHook([] { throw std::runtime_error("observer failed"); });
+    // Whoever sees the listener dead, by its flag or by its error, restarts it at once, while the
+    // dead worker may still be releasing its sockets.
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE(i);
+        mObserver->Clear();
+        ASSERT_TRUE(client.Start());
+        ASSERT_EQ(1u, mObserver->Wait(1, "Start").size());
+        ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:x", {}, {}, {}, {}, 1u})));
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while ((i % 2 ? !client.HasError() : client.IsRunning()) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_FALSE(client.IsRunning() && !client.HasError());
+    }
+}
+
 TEST_F(WsddNetwork, StartStopAndRestartKeepTheReplyPort)
 {
     auto client = StartClient();
