@@ -302,6 +302,9 @@ TEST_F(WsddNetwork, DatagramsThatFailDoNotHoldBackTheMessagesBehindThem)
     EXPECT_EQ("urn:uuid:behind", hellos[0].endpoint);
 }
 
+namespace
+{
+
 // Messages that the listener cannot serve, each failing at another step: not XML, cut short, an
 // unknown body, a header it must understand but does not know, a Hello without its endpoint.
 std::vector<std::string> UnservableMessages()
@@ -319,6 +322,8 @@ std::vector<std::string> UnservableMessages()
         replaced("<soap:Header>", "<soap:Header><x:Unknown xmlns:x=\"urn:x\" soap:mustUnderstand=\"true\"/>"),
         replaced("<wsa:Address>urn:uuid:failing</wsa:Address>", "")};
 }
+
+} // namespace
 
 TEST_F(WsddNetwork, ListenerLeavesItsSocketsToTheirReadersAndAnswersNothing)
 {
@@ -355,6 +360,9 @@ TEST_F(WsddNetwork, ListenerLeavesItsSocketsToTheirReadersAndAnswersNothing)
     EXPECT_FALSE(answer.has_value()) << answer->datagram;
 }
 
+namespace
+{
+
 // Stops the client on a thread of its own; false when Stop has not returned within the limit
 // (the client is then left to the stopping thread).
 bool StopsWithin(std::unique_ptr<WSDDClient>& client, std::chrono::milliseconds limit)
@@ -373,6 +381,8 @@ bool StopsWithin(std::unique_ptr<WSDDClient>& client, std::chrono::milliseconds 
     client.release();
     return false;
 }
+
+} // namespace
 
 TEST_F(WsddNetwork, StopReturnsAtOnceWhateverTheListenTimeAndTheMessagesBefore)
 {
@@ -570,7 +580,7 @@ TEST_F(WsddNetwork, ListenerSeenDeadCanBeStartedAgainAtOnce)
         while ((i % 2 ? !client.HasError() : client.IsRunning()) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        ASSERT_FALSE(client.IsRunning() && !client.HasError());
+        ASSERT_TRUE(i % 2 ? client.HasError() : !client.IsRunning());
     }
 }
 
