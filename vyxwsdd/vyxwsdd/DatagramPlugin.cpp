@@ -20,12 +20,13 @@ namespace
 
 struct DatagramData
 {
-    std::size_t (*mpRecv)(struct soap*, char*, std::size_t);
-    int (*mpPrepareInitRecv)(struct soap*);
-    DatagramDropReport* mpReport;
-    DatagramReader* mpReader;
-    bool mDelivered;    // the current message has had its datagram
-    bool mDropReported; // and asked for more, which was reported
+    std::size_t (*mpRecv)(struct soap*, char*, std::size_t) = nullptr;
+    int (*mpPrepareInitRecv)(struct soap*) = nullptr;
+    int (*mpClose)(struct soap*) = nullptr;
+    DatagramDropReport* mpReport = nullptr;
+    DatagramReader* mpReader = nullptr;
+    bool mDelivered = false;    // the current message has had its datagram
+    bool mDropReported = false; // and asked for more, which was reported
 };
 
 DatagramData* DataOf(struct soap* soap)
@@ -97,6 +98,33 @@ std::size_t datagram_recv(struct soap* soap, char* buffer, std::size_t length)
     return received;
 }
 
+// A listening context answers nobody: WS-Discovery receivers drop what they cannot serve, and a
+// send or a look at the socket from the listener races the socket's reader. gSOAP asks this
+// before it answers a failed message with a fault; "gone" makes it send nothing and leave the
+// socket alone (otherwise it polls the socket and peeks at it, and the peek waits for a datagram
+// that the reader may just have taken).
+int datagram_poll(struct soap* /*soap*/)
+{
+    return SOAP_EOF;
+}
+
+// Whatever else would send on the context is refused.
+int datagram_send(struct soap* soap, const char* /*data*/, std::size_t /*length*/)
+{
+    soap->errnum = 0;
+    return soap->error = SOAP_EOF;
+}
+
+// While a reader drains the socket, the socket stays open: gSOAP closes it when the context is
+// finalised, after the reader has ended.
+int datagram_close(struct soap* soap)
+{
+    DatagramData* data = DataOf(soap);
+    if (!data)
+        return SOAP_OK;
+    return data->mpReader || !data->mpClose ? SOAP_OK : data->mpClose(soap);
+}
+
 void datagram_delete(struct soap* /*soap*/, struct soap_plugin* plugin)
 {
     delete static_cast<DatagramData*>(plugin->data);
@@ -125,13 +153,19 @@ int datagram_message(struct soap* soap, struct soap_plugin* plugin, void* report
 {
     plugin->id = DATAGRAM_PLUGIN_ID;
     plugin->fdelete = datagram_delete;
-    auto* data = new (std::nothrow) DatagramData{
-        soap->frecv, soap->fprepareinitrecv, static_cast<DatagramDropReport*>(report), nullptr, false, false};
+    auto* data = new (std::nothrow) DatagramData{};
     plugin->data = data;
     if (!data)
         return SOAP_EOM;
+    data->mpRecv = soap->frecv;
+    data->mpPrepareInitRecv = soap->fprepareinitrecv;
+    data->mpClose = soap->fclose;
+    data->mpReport = static_cast<DatagramDropReport*>(report);
     soap->frecv = datagram_recv;
     soap->fprepareinitrecv = datagram_prepareinitrecv;
+    soap->fpoll = datagram_poll;
+    soap->fsend = datagram_send;
+    soap->fclose = datagram_close;
     return SOAP_OK;
 }
 

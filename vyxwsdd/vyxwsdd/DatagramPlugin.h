@@ -16,6 +16,11 @@ class DatagramReader;
 // inside its datagram now fails to parse, is dropped and is handed to the report (may be null);
 // the next datagram is a new message.
 //
+// The context only listens: it sends nothing (no fault for a message it cannot serve, as
+// WS-Discovery receivers drop such messages) and never polls, peeks at or closes its socket
+// itself while a reader (datagram_read_from) drains it, so that nothing but the reader touches the
+// socket.
+//
 // Register with soap_register_plugin_arg(soap, datagram_message, report) before any plug-in that
 // observes received data, so that such a plug-in sees only what is delivered.
 extern const char* const DATAGRAM_PLUGIN_ID; // "DATAGRAM-1.0-VYXWSDD"

@@ -198,7 +198,7 @@ std::size_t DatagramReader::Take(char* buffer, std::size_t length, sockaddr_stor
                                  socklen_t& peerLength, int timeout)
 {
     std::unique_lock<std::mutex> lock(mLock);
-    const auto ready = [this] { return mQueuedCount != 0; };
+    const auto ready = [this] { return mQueuedCount != 0 || mInterrupted; };
     if (timeout == 0)
         mQueued.wait(lock, ready);
     else
@@ -208,6 +208,8 @@ std::size_t DatagramReader::Take(char* buffer, std::size_t length, sockaddr_stor
         if (!mQueued.wait_for(lock, wait, ready))
             return 0;
     }
+    if (mInterrupted)
+        return 0;
     // Blocks before the last one that are read to their end were left by the reader for good.
     while (mBlocks.front().read == mBlocks.front().written)
     {
@@ -226,6 +228,15 @@ std::size_t DatagramReader::Take(char* buffer, std::size_t length, sockaddr_stor
     mQueuedBytes -= recordSize;
     --mQueuedCount;
     return size;
+}
+
+void DatagramReader::Interrupt()
+{
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mInterrupted = true;
+    }
+    mQueued.notify_all();
 }
 
 unsigned long DatagramReader::GetDropped() const

@@ -41,9 +41,12 @@ public:
 
     // Copies the oldest queued datagram into the buffer (truncated to length, as recvfrom
     // truncates) and its sender into peer. Waits for one as gSOAP's receive time-out says:
-    // > 0 seconds, < 0 microseconds, 0 without end. Returns 0 when the time is up.
+    // > 0 seconds, < 0 microseconds, 0 until one comes or the reader is interrupted. Returns 0
+    // when the time is up or the reader is interrupted.
     std::size_t Take(char* buffer, std::size_t length, sockaddr_storage& peer, socklen_t& peerLength,
                      int timeout);
+    // Ends a waiting Take at once, and every later one: the taker is being stopped.
+    void Interrupt();
 
     unsigned long GetDropped() const;
     std::size_t GetQueued() const;
@@ -80,6 +83,7 @@ private:
     std::size_t mQueuedBytes = 0;
     std::size_t mQueuedCount = 0;
     unsigned long mDropped = 0;
+    bool mInterrupted = false;
 };
 
 } // namespace VyxWsdd

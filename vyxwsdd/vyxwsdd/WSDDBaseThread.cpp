@@ -55,7 +55,8 @@ class ContextReader
 public:
     explicit ContextReader(struct soap* soap) : mpSoap(soap), mReader(soap ? soap->master : -1)
     {
-        if (mpSoap && mReader.Start())
+        mReaderStarted = mpSoap && mReader.Start();
+        if (mReaderStarted)
             datagram_read_from(mpSoap, &mReader);
     }
     ~ContextReader()
@@ -67,9 +68,13 @@ public:
     ContextReader(const ContextReader&) = delete;
     ContextReader& operator=(const ContextReader&) = delete;
 
+    // Null when the socket is read directly.
+    DatagramReader* Get() { return mpSoap && mReaderStarted ? &mReader : nullptr; }
+
 private:
     struct soap* mpSoap;
     DatagramReader mReader;
+    bool mReaderStarted = false;
 };
 
 // Log sub levels carry the address value as a number.
@@ -196,6 +201,7 @@ void WSDDBaseThread::JoinWorker()
             return;
         }
         mThread.interrupt();
+        InterruptReaders();
         mThread.join();
     }
     catch (...)
@@ -245,13 +251,18 @@ bool WSDDBaseThread::Start()
     {
         // A worker that is still binding, or that was asked to stop from its own thread and
         // has not ended yet, keeps its handle: a second worker would be orphaned.
-        if (!mWorkerEnded || mThread.get_id() == boost::this_thread::get_id())
+        if ((!mWorkerEnded && !mWorkerLeaving) || mThread.get_id() == boost::this_thread::get_id())
             return false;
-        mThread.join();
+        mThread.join(); // ended, or only releasing its contexts
+    }
+    {
+        boost::lock_guard<boost::mutex> readersLock(mReadersLock);
+        mReadersInterrupted = false;
     }
     try
     {
         mWorkerEnded = false;
+        mWorkerLeaving = false;
         mThread = boost::thread(&WSDDBaseThread::ThreadFunction, this);
     }
     catch (const std::exception&)
@@ -280,6 +291,7 @@ bool WSDDBaseThread::Stop()
     if (wasRunning)
         OnThreadStopping();
     mThread.interrupt();
+    InterruptReaders();
     mThread.join();
     if (!wasRunning && mRunning)
     {
@@ -378,6 +390,14 @@ void WSDDBaseThread::OnThreadFailed(const std::string& text)
     mErrorText = text;
 }
 
+void WSDDBaseThread::Fail(const std::string& text)
+{
+    // Whoever learns of the failure may start the listener again at once: the worker only
+    // releases its contexts now, so Start joins it instead of refusing.
+    mWorkerLeaving = true;
+    OnThreadFailed(text);
+}
+
 void WSDDBaseThread::ThreadFunction()
 {
     {
@@ -396,6 +416,7 @@ void WSDDBaseThread::ThreadFunction()
             boost::this_thread::interruption_point();
             if (multicast.mpSoap && (unicast.mpSoap || !mUnicastEnabled))
                 RunSOAPServer(multicast.mpSoap, unicast.mpSoap);
+            mWorkerLeaving = true;
         }
         catch (const boost::thread_interrupted&)
         {
@@ -405,16 +426,16 @@ void WSDDBaseThread::ThreadFunction()
             const std::string text =
                 std::string("Thread stopped; caught exception '") + exception.what() + "'";
             VYX_LOG(1, 0, "WSDDBaseThread : ThreadFunction", text);
-            // A dead listener must not look alive: clear the flag and tell why it stopped.
+            // A dead listener must not look alive: tell why it stopped and clear the flag.
+            Fail(text);
             mRunning = false;
-            OnThreadFailed(text);
         }
         catch (...)
         {
             const std::string text = "Thread stopped; caught unknown exception";
             VYX_LOG(1, 0, "WSDDBaseThread : ThreadFunction", text);
+            Fail(text);
             mRunning = false;
-            OnThreadFailed(text);
         }
     }
     catch (...)
@@ -473,8 +494,8 @@ bool WSDDBaseThread::BindMulticast(struct soap* soap)
     {
         soap_print_fault(soap, stderr);
         VYX_LOG(1, soap->error, component, "Socket bind failed with error code");
-        OnThreadFailed(boost::str(boost::format("Multicast socket bind failed with error code %1%") %
-                                  ExtractErrorFromSoap(soap)));
+        Fail(boost::str(boost::format("Multicast socket bind failed with error code %1%") %
+                        ExtractErrorFromSoap(soap)));
         return false;
     }
     soap->master = socket;
@@ -493,8 +514,7 @@ bool WSDDBaseThread::BindMulticast(struct soap* soap)
     {
         const int error = errno;
         VYX_LOG(1, error, component, "Socket join mutlicast group failed with error");
-        OnThreadFailed(
-            boost::str(boost::format("Socket join mutlicast group failed with error code %1%") % error));
+        Fail(boost::str(boost::format("Socket join mutlicast group failed with error code %1%") % error));
         return false;
     }
     VYX_LOG(5, 0, component, "Socket bound successfully");
@@ -512,8 +532,8 @@ bool WSDDBaseThread::BindUnicast(struct soap* soap)
     {
         soap_print_fault(soap, stderr);
         VYX_LOG(1, soap->error, component, "Socket bind failed with error code");
-        OnThreadFailed(boost::str(boost::format("Unicast socket bind failed with error code %1%") %
-                                  ExtractErrorFromSoap(soap)));
+        Fail(boost::str(boost::format("Unicast socket bind failed with error code %1%") %
+                        ExtractErrorFromSoap(soap)));
         return false;
     }
     EnlargeReceiveBuffer(soap->master); // soap_bind leaves it at gSOAP's 64 KiB
@@ -548,13 +568,18 @@ void WSDDBaseThread::RunSOAPServer(struct soap* multicast, struct soap* unicast)
         VYX_LOG(1, 0, component, "BindUnicast failed");
         return;
     }
-    const ContextReader multicastReader(multicast);
-    const ContextReader unicastReader(mUnicastEnabled ? unicast : nullptr);
+    ContextReader multicastReader(multicast);
+    ContextReader unicastReader(mUnicastEnabled ? unicast : nullptr);
+    AttachReaders({multicastReader.Get(), unicastReader.Get()});
+    struct Detach
+    {
+        WSDDBaseThread& thread;
+        ~Detach() { thread.DetachReaders(); }
+    } const detach{*this};
     mRunning = true;
     OnThreadStarted();
 
-    // Each socket gets half of the listen time, so one cycle over both takes the whole time.
-    const int listenTime = mUnicastEnabled ? mListenTimeout / 2 : static_cast<int>(mListenTimeout);
+    const int listenTime = ListenTimePerSocket(mListenTimeout, mUnicastEnabled ? 2 : 1);
     for (;;)
     {
         Listen(multicast, listenTime, "Multicast listen failed with error");
@@ -583,6 +608,47 @@ void WSDDBaseThread::Listen(struct soap* soap, int listenTime, const char* failu
             return;
         boost::this_thread::interruption_point();
     }
+}
+
+int WSDDBaseThread::ListenTimePerSocket(int listenTimeout, int sockets)
+{
+    static const int defaultTimeout = -100000;
+    if (listenTimeout == 0)
+        listenTimeout = defaultTimeout;
+    if (sockets <= 1)
+        return listenTimeout;
+    if (listenTimeout == 1)
+        return -500000; // half a second, in microseconds
+    const int share = listenTimeout / 2;
+    return share != 0 ? share : -1;
+}
+
+void WSDDBaseThread::AttachReaders(std::initializer_list<DatagramReader*> readers)
+{
+    boost::lock_guard<boost::mutex> lock(mReadersLock);
+    for (DatagramReader* reader : readers)
+    {
+        if (!reader)
+            continue;
+        mReaders.push_back(reader);
+        // Stop may have come before the readers were there.
+        if (mReadersInterrupted)
+            reader->Interrupt();
+    }
+}
+
+void WSDDBaseThread::DetachReaders()
+{
+    boost::lock_guard<boost::mutex> lock(mReadersLock);
+    mReaders.clear();
+}
+
+void WSDDBaseThread::InterruptReaders()
+{
+    boost::lock_guard<boost::mutex> lock(mReadersLock);
+    mReadersInterrupted = true;
+    for (DatagramReader* reader : mReaders)
+        reader->Interrupt();
 }
 
 } // namespace VyxWsdd

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
@@ -14,6 +16,8 @@ struct soap;
 
 namespace VyxWsdd
 {
+
+class DatagramReader;
 
 // The network end of discovery on one local IPv4 interface: a worker thread that listens on a
 // multicast socket (group 239.255.255.250, port 3702, joined on this interface) and on a unicast
@@ -53,11 +57,17 @@ public:
     int GetMaxKeepAliveCalls() const { return mMaxKeepAliveCalls; }
     void SetIOTimeout(int timeout) { mIOTimeout = timeout; }
     int GetIOTimeout() const { return mIOTimeout; }
+    // gSOAP's convention (> 0 seconds, < 0 microseconds); 0, which gSOAP takes for a wait without
+    // end, listens for the default 100 ms. See ListenTimePerSocket.
     void SetListenTimeout(int timeout) { mListenTimeout = timeout; }
     int GetListenTimeout() const { return mListenTimeout; }
     void SetSoapLoggingEnabled(bool enabled) { mSoapLoggingEnabled = enabled; }
     bool IsSoapLoggingEnabled() const { return mSoapLoggingEnabled; }
 
+    // The time of one listen call on each of the given number of sockets (1 or 2), so that one
+    // cycle over them takes the listen timeout: halved with truncation toward zero, but never 0,
+    // which would wait without end. One second becomes 500 ms each, -1 µs stays -1 µs each.
+    static int ListenTimePerSocket(int listenTimeout, int sockets);
     static std::string CreateSoapUdpAddress(const char* host, unsigned short port);
     static std::string GetPeerHostNameAndPort(const struct soap* soap);
     static bool GetIPAddressFromString(const char* host, unsigned long& address);
@@ -87,11 +97,17 @@ protected:
 
 private:
     void CreateSender();
+    // The worker's failure: records the text as the error text; the worker is on its way out.
+    void Fail(const std::string& text);
     void ThreadFunction();
     bool BindMulticast(struct soap* soap);
     bool BindUnicast(struct soap* soap);
     // Serves the socket's messages until one listen time passes without any.
     void Listen(struct soap* soap, int listenTime, const char* failureText);
+    // The worker's socket readers: stopping the worker wakes a listen call that waits on one.
+    void AttachReaders(std::initializer_list<DatagramReader*> readers);
+    void DetachReaders();
+    void InterruptReaders();
 
     const std::string mInterfaceAddress;
     const std::string mMulticastAddress;
@@ -101,6 +117,7 @@ private:
     boost::mutex mThreadLock; // guards the thread handle
     boost::thread mThread;
     std::atomic<bool> mWorkerEnded{true};
+    std::atomic<bool> mWorkerLeaving{false}; // past its run: failed, or about to end
     // IPv4 address in network byte order; the sender context's multicast interface points here.
     std::uint32_t mInterfaceAddressValue = 0;
 
@@ -108,6 +125,10 @@ private:
     std::atomic<int> mIOTimeout{0};
     std::atomic<int> mListenTimeout{-100000};
     std::atomic<bool> mSoapLoggingEnabled{false};
+
+    boost::mutex mReadersLock;
+    std::vector<DatagramReader*> mReaders;
+    bool mReadersInterrupted = false; // until the next worker starts
 
     mutable boost::mutex mErrorLock;
     std::string mErrorText;

@@ -83,10 +83,11 @@ public:
 
     bool Alive() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
 
-    // wsdd is a Python program: it may take a while to come up on a busy machine.
-    bool WaitForLog(const std::string& text) const
+    // wsdd is a Python program: on a busy machine it may take many seconds to come up.
+    bool WaitForLog(const std::string& text, std::chrono::seconds limit = 60s) const
     {
-        for (int i = 0; i < 200 && Log().find(text) == std::string::npos; ++i)
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (Log().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         return Log().find(text) != std::string::npos;
     }
@@ -139,6 +140,8 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     Daemon local(folder.Path() + "/local.log", "vteth0", LOCAL_UUID, nullptr);
     Daemon neighbour(folder.Path() + "/neighbour.log", "vteth1", NEIGHBOUR_UUID, NEIGHBOUR_ADDRESS);
 
+    // The Hello goes out once the daemon is up; its start is the daemon's own business.
+    ASSERT_TRUE(neighbour.WaitForLog("scheduling Hello message")) << neighbour.Log();
     // wsdd speaks WS-Discovery 2005/04 with WS-Addressing 2004/08 and repeats each message; its
     // Hello names the endpoint, the transport address and the metadata version, no Types.
     const std::vector<ObservedEvent> hellos = observer->Wait(1, "Hello", 10s);

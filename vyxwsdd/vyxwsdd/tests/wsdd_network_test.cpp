@@ -2,9 +2,11 @@
 // the services and checks what the engine sends.
 #include <arpa/inet.h>
 #include <chrono>
+#include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <memory>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,7 @@
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
 #include "vyxwsdd/vyxwsdd/tests/HeldPort.h"
 #include "vyxwsdd/vyxwsdd/tests/RecordingObserver.h"
+#include "vyxwsdd/vyxwsdd/tests/SocketCallSpy.h"
 
 using namespace std::chrono_literals;
 using VyxTest::ObservedEvent;
@@ -299,6 +302,114 @@ TEST_F(WsddNetwork, DatagramsThatFailDoNotHoldBackTheMessagesBehindThem)
     EXPECT_EQ("urn:uuid:behind", hellos[0].endpoint);
 }
 
+namespace
+{
+
+// Messages that the listener cannot serve, each failing at another step: not XML, cut short, an
+// unknown body, a header it must understand but does not know, a Hello without its endpoint.
+std::vector<std::string> UnservableMessages()
+{
+    const std::string hello = VyxTest::HelloEnvelope({"urn:uuid:failing", {}, {}, {}, {}, 1u});
+    const auto replaced = [&hello](const std::string& from, const std::string& to)
+    {
+        std::string text = hello;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    return {
+        "not xml at all", hello.substr(0, hello.size() / 2), replaced("wsd:Hello>", "wsd:Hullo>"),
+        replaced("<soap:Header>", "<soap:Header><x:Unknown xmlns:x=\"urn:x\" soap:mustUnderstand=\"true\"/>"),
+        replaced("<wsa:Address>urn:uuid:failing</wsa:Address>", "")};
+}
+
+} // namespace
+
+TEST_F(WsddNetwork, ListenerLeavesItsSocketsToTheirReadersAndAnswersNothing)
+{
+    auto client = StartClient();
+    const std::vector<ObservedEvent> started = mObserver->Wait(1, "Start");
+    ASSERT_EQ(1u, started.size());
+    std::string host;
+    unsigned short unicastPort = 0;
+    ASSERT_TRUE(
+        VyxTest::ParseSoapUdpAddress(ProbeOnWire(*client, "x").replyTo.value_or(""), host, unicastPort));
+
+    // Between gSOAP's look at a socket and its read, the socket's reader may take the datagram
+    // there: the listener would then wait for the next one. It must never look itself.
+    const VyxTest::SocketCallSpy spy(started[0].thread);
+    for (int round = 0; round < 20; ++round)
+    {
+        for (const std::string& message : UnservableMessages())
+        {
+            ASSERT_TRUE(mPeer.SendToGroup(message));
+            ASSERT_TRUE(mPeer.SendTo(message, "127.0.0.1", unicastPort));
+        }
+    }
+    ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:group", {}, {}, {}, {}, 1u})));
+    ASSERT_TRUE(mPeer.SendTo(VyxTest::HelloEnvelope({"urn:uuid:unicast", {}, {}, {}, {}, 1u}), "127.0.0.1",
+                             unicastPort));
+    EXPECT_EQ(2u, mObserver->Wait(2, "Hello").size());
+    const std::vector<std::string> calls = spy.Calls();
+    std::string list;
+    for (const std::string& call : calls)
+        list += call + "\n";
+    EXPECT_TRUE(calls.empty()) << "socket calls of the listener thread:\n" << list;
+    // Receivers drop what they cannot serve: no fault goes back.
+    const std::optional<WsddMessage> answer = mPeer.ReceiveUnicast(200ms);
+    EXPECT_FALSE(answer.has_value()) << answer->datagram;
+}
+
+namespace
+{
+
+// Stops the client on a thread of its own; false when Stop has not returned within the limit
+// (the client is then left to the stopping thread).
+bool StopsWithin(std::unique_ptr<WSDDClient>& client, std::chrono::milliseconds limit)
+{
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> done = stopped->get_future();
+    std::thread(
+        [stopping = client.get(), stopped]
+        {
+            stopping->Stop();
+            stopped->set_value();
+        })
+        .detach();
+    if (done.wait_for(limit) == std::future_status::ready)
+        return true;
+    client.release();
+    return false;
+}
+
+} // namespace
+
+TEST_F(WsddNetwork, StopReturnsAtOnceWhateverTheListenTimeAndTheMessagesBefore)
+{
+    // Listen times as gSOAP counts them: seconds, or microseconds when negative; 0 would be no
+    // end. Halved for the two sockets, 1 s and -1 µs became 0 too.
+    for (const int listenTime : {-100000, 2, 20, 1, -1, 0})
+    {
+        SCOPED_TRACE(listenTime);
+        mObserver->Clear();
+        auto client = std::make_unique<WSDDClient>("127.0.0.1", 0, 3702);
+        client->SetListenTimeout(listenTime);
+        ASSERT_TRUE(client->AddObserver(mObserver));
+        ASSERT_TRUE(client->Start());
+        ASSERT_TRUE(client->WaitForThreadRunning(2000)) << client->GetErrorString();
+        for (const std::string& message : UnservableMessages())
+            ASSERT_TRUE(mPeer.SendToGroup(message));
+        ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:last", {}, {}, {}, {}, 1u})));
+        ASSERT_EQ(1u, mObserver->Wait(1, "Hello").size());
+        // Nothing arrives any more: the listener waits in one of its listen calls.
+        std::this_thread::sleep_for(20ms);
+        const auto begin = std::chrono::steady_clock::now();
+        ASSERT_TRUE(StopsWithin(client, 3s));
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s);
+        EXPECT_FALSE(client->IsRunning());
+    }
+}
+
 // A socket bound to a free loopback port, closed with the test.
 struct LoopbackSocket
 {
@@ -374,7 +485,8 @@ TEST(WsddNetworkReader, LargeDatagramsAcrossManyBlocksComeOutWholeAndInOrder)
     {
         ASSERT_TRUE(sender.SendTo(listener, datagram(i)));
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (reader.GetQueued() < static_cast<std::size_t>(i + 1) && std::chrono::steady_clock::now() < deadline)
+        while (reader.GetQueued() < static_cast<std::size_t>(i + 1) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         ASSERT_EQ(static_cast<std::size_t>(i + 1), reader.GetQueued());
     }
@@ -448,6 +560,28 @@ TEST_F(WsddNetwork, ListenerKilledByAnObserverIsReportedAndCanRestart)
     EXPECT_FALSE(client->HasError());
     ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:y", {}, {}, {}, {}, 1u})));
     EXPECT_EQ(1u, mObserver->Wait(1, "Hello").size());
+}
+
+TEST_F(WsddNetwork, ListenerSeenDeadCanBeStartedAgainAtOnce)
+{
+    WSDDClient client("127.0.0.1", 0, 3702);
+    ASSERT_TRUE(client.AddObserver(mObserver));
+    mObserver->SetHook([] { throw std::runtime_error("observer failed"); });
+    // Whoever sees the listener dead, by its flag or by its error, restarts it at once, while the
+    // dead worker may still be releasing its sockets.
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE(i);
+        mObserver->Clear();
+        ASSERT_TRUE(client.Start());
+        ASSERT_EQ(1u, mObserver->Wait(1, "Start").size());
+        ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:x", {}, {}, {}, {}, 1u})));
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while ((i % 2 ? !client.HasError() : client.IsRunning()) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_TRUE(i % 2 ? client.HasError() : !client.IsRunning());
+    }
 }
 
 TEST_F(WsddNetwork, StartStopAndRestartKeepTheReplyPort)
