@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -144,11 +145,12 @@ TEST(ConnectionModelEntries, ChangesReplaceTheirRowOrArriveAsAdditions)
     model.AddSorted(Service("d", "http://10.0.0.5:80", "DORNIK"));
     recorder.Take();
     model.Changed(resolved, moved);
-    EXPECT_EQ(QStringList({"changed Maintenance http://10.0.0.9:80", "data 0-0:0-1"}), recorder.events);
+    EXPECT_EQ(QStringList({"changed Maintenance http://10.0.0.9:80", "move 0>2", "data 1-1:0-1"}),
+              recorder.events);
     ASSERT_EQ(1u, recorder.lastOld.size());
     EXPECT_EQ("http://10.0.0.3:80", recorder.lastOld.front().GetUrl());
-    // the row stays where it was; sorting for display is the proxy's
-    EXPECT_EQ(moved, model.GetWebServiceInfo(0));
+    // the row moves behind the smaller URL: the list stays in URL order
+    EXPECT_EQ(moved, model.GetWebServiceInfo(1));
 }
 
 TEST(ConnectionModelEntries, AFreedChannelServiceClearsOnlyItsOwnActiveMark)
@@ -268,12 +270,12 @@ TEST(ConnectionModelEntries, ClearRangesAndEmptyRecords)
     model.Remove(0);
     EXPECT_TRUE(recorder.Take().isEmpty());
 
-    // rows are placed exactly where asked, also against URL order
+    // rows are placed where asked as far as URL order allows
     model.Insert(0, Service("b", "http://10.0.0.9:80", "MAINTENANCE"));
     model.Insert(1, Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
     model.Remove(2);
     model.Remove(-1);
-    EXPECT_EQ(QStringList({"rows+ 0", "rows+ 1"}), recorder.Take());
+    EXPECT_EQ(QStringList({"rows+ 0", "rows+ 0"}), recorder.Take());
 
     model.SetGrouping(false);
     model.SetSupportedServiceTypes({WebServiceInfo::MAINTENANCE});
@@ -293,6 +295,63 @@ TEST(ConnectionModelEntries, ClearRangesAndEmptyRecords)
     }
 }
 
+// Rows put in at a given row or moved by a change keep URL order, so a later notice of the same
+// server finds its row instead of listing it twice.
+TEST(ConnectionModelEntries, InsertionsAndChangesKeepUrlOrder)
+{
+    const auto a = [](const char* url) { return Service("a", url, "MAINTENANCE"); };
+    const auto b = [](const char* url) { return Service("b", url, "MAINTENANCE"); };
+    struct Case
+    {
+        const char* name;
+        std::function<void(ConnectionModel&)> steps;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"insert before a smaller URL",
+         [&](ConnectionModel& m)
+         {
+             m.Insert(0, b("http://10.0.0.1:80"));
+             m.Insert(0, a("http://10.0.0.9:80"));
+             m.AddSorted(a("http://10.0.0.9:80"));
+         },
+         {"Maintenance http://10.0.0.1:80", "Maintenance http://10.0.0.9:80"}},
+        {"insert behind a greater URL",
+         [&](ConnectionModel& m)
+         {
+             m.Insert(0, b("http://10.0.0.9:80"));
+             m.Insert(1, a("http://10.0.0.1:80"));
+             m.AddSorted(a("http://10.0.0.1:80"));
+         },
+         {"Maintenance http://10.0.0.1:80", "Maintenance http://10.0.0.9:80"}},
+        {"change to a greater URL",
+         [&](ConnectionModel& m)
+         {
+             m.AddSorted(a("http://10.0.0.1:80"));
+             m.AddSorted(b("http://10.0.0.5:80"));
+             m.Changed(a("http://10.0.0.1:80"), a("http://10.0.0.9:80"));
+             m.AddSorted(a("http://10.0.0.9:80"));
+         },
+         {"Maintenance http://10.0.0.5:80", "Maintenance http://10.0.0.9:80"}},
+        {"change to a smaller URL",
+         [&](ConnectionModel& m)
+         {
+             m.AddSorted(a("http://10.0.0.1:80"));
+             m.AddSorted(b("http://10.0.0.5:80"));
+             m.Changed(b("http://10.0.0.5:80"), b("http://10.0.0.0:80"));
+             m.AddSorted(b("http://10.0.0.0:80"));
+         },
+         {"Maintenance http://10.0.0.0:80", "Maintenance http://10.0.0.1:80"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CheckedModel checked;
+        c.steps(checked.model);
+        EXPECT_EQ(c.rows, Rows(checked.model));
+    }
+}
+
 TEST(ConnectionModelEntries, EveryEqualEntryLeavesOnRemoval)
 {
     CheckedModel checked;
@@ -305,14 +364,14 @@ TEST(ConnectionModelEntries, EveryEqualEntryLeavesOnRemoval)
     EXPECT_EQ(QStringList({"Dornik http://10.0.0.2:80"}), Rows(model));
 }
 
-// The view re-reads every row when the grouping flag changes; an empty list still says so, with
-// invalid indexes, which the model tester would flag, so this runs without it.
+// The view re-reads every row when the grouping flag changes; an empty list has no row to name.
 TEST(ConnectionModelEntries, ResetGeometryCoversEveryRow)
 {
-    ConnectionModel model;
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
     Recorder recorder(model);
     model.ResetGeometry();
-    EXPECT_EQ(QStringList({"data -1--1:-1--1"}), recorder.Take());
+    EXPECT_EQ(QStringList(), recorder.Take());
 
     model.AddSorted(Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
     model.AddSorted(Service("b", "http://10.0.0.2:80", "MAINTENANCE"));
@@ -498,11 +557,19 @@ public:
     }
     void Change(const WebServiceInfoPtr& record)
     {
-        for (WebServiceInfoPtr& entry : mRows)
+        for (std::size_t i = 0; i < mRows.size(); ++i)
         {
-            if (record->Equals(*entry))
+            if (record->Equals(*mRows[i]))
             {
-                entry = record;
+                mRows[i] = record;
+                const bool inOrder = (i == 0 || Compare(mRows[i - 1], record) <= 0) &&
+                                     (i + 1 == mRows.size() || Compare(record, mRows[i + 1]) <= 0);
+                if (!inOrder)
+                {
+                    // behind the other rows of its new URL
+                    mRows.erase(mRows.begin() + static_cast<long>(i));
+                    mRows.insert(Bound(record, 0), record);
+                }
                 return;
             }
         }
@@ -514,20 +581,40 @@ public:
                                    [&](const WebServiceInfoPtr& entry) { return record->Equals(*entry); }),
                     mRows.end());
     }
-    void Insert(int row, const WebServiceInfoPtr& record) { mRows.insert(mRows.begin() + row, record); }
+    // As near the row as the rows of the record's URL allow.
+    void Insert(int row, const WebServiceInfoPtr& record)
+    {
+        const auto first = Bound(record, 1);
+        const auto end = Bound(record, 0);
+        const auto at = mRows.begin() + row;
+        mRows.insert(at < first ? first : at > end ? end : at, record);
+    }
     int Size() const { return static_cast<int>(mRows.size()); }
     const std::vector<WebServiceInfoPtr>& Rows() const { return mRows; }
 
 private:
+    static int Compare(const WebServiceInfoPtr& a, const WebServiceInfoPtr& b)
+    {
+        return QString::compare(a->GetUrl(), b->GetUrl());
+    }
+    // The first row whose URL is greater than the record's (or not smaller, with orEqual 1).
+    std::vector<WebServiceInfoPtr>::iterator Bound(const WebServiceInfoPtr& record, int orEqual)
+    {
+        return std::find_if(mRows.begin(), mRows.end(),
+                            [&](const WebServiceInfoPtr& entry)
+                            { return Compare(entry, record) + orEqual > 0; });
+    }
+
     std::vector<WebServiceInfoPtr> mRows;
 };
 } // namespace
 
-// Many additions, changes (some moving a record to another URL, which leaves the list out of URL
-// order), removals and insertions at given rows: the model's rows stay those of the walk.
+// Many additions, changes (some moving a record to another URL), removals and insertions at any
+// row: the model's rows stay those of the walk, in URL order, and the model tester finds nothing.
 TEST(ConnectionModelEntries, ManyNoticesKeepTheRowsThatTheWalkGives)
 {
-    ConnectionModel model;
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
     WalkedRows walked;
     std::mt19937 random(55);
     const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
