@@ -38,12 +38,12 @@ void WsddConnectionView::SetupView(QAbstractItemView::SelectionMode selectionMod
 
 void WsddConnectionView::SetShowDetail(bool showDetail)
 {
-    if (mpDelegate)
+    if (mpDelegate && mpDelegate->GetDetailMode() != showDetail)
     {
         mpDelegate->SetDetailMode(showDetail);
+        // The rows take the delegate's new height.
+        FitAllRows();
     }
-    // The rows take the delegate's new height.
-    FitAllRows();
 }
 
 void WsddConnectionView::setModel(QAbstractItemModel* model)
