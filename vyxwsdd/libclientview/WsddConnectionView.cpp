@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "vyxwsdd/libclientmodel/ConnectionModel.h"
 #include "vyxwsdd/libclientview/ConnectionController.h"
@@ -15,9 +16,33 @@
 namespace VyxWsdd
 {
 
-WsddConnectionView::WsddConnectionView(QWidget* parent)
-    : QTableView(parent), mpDelegate(nullptr), mClearOnEmptySpace(false)
+namespace
 {
+WsddConnectionView::DragRunner& DragRunnerHook()
+{
+    static WsddConnectionView::DragRunner runner;
+    return runner;
+}
+} // namespace
+
+WsddConnectionView::WsddConnectionView(QWidget* parent)
+    : QTableView(parent), mpDelegate(nullptr), mpDrag(nullptr), mClearOnEmptySpace(false)
+{
+}
+
+WsddConnectionView::~WsddConnectionView()
+{
+    if (mpDrag)
+    {
+        // The view goes while its drag's loop runs: the drag must outlive it, because the loop
+        // and the drag manager still use it and delete it themselves when it ends.
+        mpDrag->setParent(nullptr);
+    }
+}
+
+void WsddConnectionView::SetDragRunner(DragRunner runner)
+{
+    DragRunnerHook() = std::move(runner);
 }
 
 void WsddConnectionView::SetupView(QAbstractItemView::SelectionMode selectionMode, bool clearOnEmptySpace)
@@ -161,8 +186,27 @@ void WsddConnectionView::ConnectionDrag()
     }
     QDrag* drag = new QDrag(this);
     drag->setMimeData(model()->mimeData(indexes));
+    // The receivers and the drag's loop may delete the view.
+    const QPointer<WsddConnectionView> self(this);
     emit SignalStartConnectionDrag();
-    drag->exec(Qt::MoveAction);
+    if (!self)
+    {
+        return;
+    }
+    mpDrag = drag;
+    if (DragRunnerHook())
+    {
+        DragRunnerHook()(*drag);
+    }
+    else
+    {
+        drag->exec(Qt::MoveAction);
+    }
+    if (!self)
+    {
+        return;
+    }
+    mpDrag = nullptr;
     emit SignalEndConnectionDrag();
 }
 

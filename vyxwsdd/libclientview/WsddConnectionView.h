@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -7,6 +9,8 @@
 #include <QTableView>
 
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
+
+class QDrag;
 
 namespace VyxWsdd
 {
@@ -28,6 +32,8 @@ public:
     };
 
     explicit WsddConnectionView(QWidget* parent);
+    // A drag still running goes on without its source.
+    ~WsddConnectionView() override;
 
     // Headers hidden, rows sized to their contents, column 0 stretched and painted by the list's
     // delegate, column 1 fixed at 40 pixels; whole rows are selected.
@@ -40,6 +46,11 @@ public:
     // Runs a drag of the selected services; none when one of them is unavailable or unsupported.
     void ConnectionDrag();
     void setModel(QAbstractItemModel* model) override;
+
+    // Test hook: runs a started drag instead of QDrag::exec (empty: QDrag::exec). The view may be
+    // gone when it returns.
+    using DragRunner = std::function<Qt::DropAction(QDrag& drag)>;
+    static void SetDragRunner(DragRunner runner);
 
 signals:
     void SignalStartConnectionDrag();
@@ -67,6 +78,8 @@ private:
 
     QPoint mPressPosition;
     WsddConnectionItemDelegate* mpDelegate;
+    // The drag while it runs.
+    QDrag* mpDrag;
     bool mClearOnEmptySpace;
     // Row heights by the text of column 1, the only part of a row whose size varies (it may wrap
     // in its narrow column); emptied when the font, style or detail mode changes.
