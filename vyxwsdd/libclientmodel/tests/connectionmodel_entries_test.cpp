@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <QCoreApplication>
@@ -675,4 +676,62 @@ TEST(ConnectionModelEntries, ManyNoticesKeepTheRowsThatTheWalkGives)
         }
     }
     EXPECT_GT(model.rowCount(), 20);
+}
+
+// Channel services with their aggregate entries, moving between URLs, removed and put in at any
+// row: after every step the rows are in URL order, no record is listed twice, and the model
+// tester finds nothing.
+TEST(ConnectionModelEntries, ChannelNoticesKeepUrlOrderAndOneRowPerService)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    std::mt19937 random(56);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const names[] = {"OSTREL", "MOS", "FIMS_capture", "MAINTENANCE"};
+    // servers 3, 13, 23 and 33 share a host with four kinds of service
+    const auto record = [&](int server, int port)
+    {
+        return Service("urn:" + std::to_string(server),
+                       "http://10.0.0." + std::to_string(server % 10) + ":" + std::to_string(8011 + port),
+                       names[server / 10]);
+    };
+    std::vector<int> portOf(40);
+    for (int step = 0; step < 800; ++step)
+    {
+        const int server = pick(40);
+        const int what = pick(10);
+        if (what < 4)
+        {
+            model.AddSorted(record(server, portOf[server]));
+        }
+        else if (what < 7)
+        {
+            const WebServiceInfoPtr old = record(server, portOf[server]);
+            portOf[server] = pick(3);
+            model.Changed(old, record(server, portOf[server]));
+        }
+        else if (what < 9)
+        {
+            model.Remove(record(server, portOf[server]));
+        }
+        else
+        {
+            // put in anywhere, then announced: still one row
+            model.Remove(record(server, portOf[server]));
+            model.Insert(pick(model.rowCount() + 1), record(server, portOf[server]));
+            model.AddSorted(record(server, portOf[server]));
+        }
+        std::set<std::string> listed;
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            const WebServiceInfoPtr entry = model.GetWebServiceInfo(row);
+            ASSERT_TRUE(row == 0 || model.GetWebServiceInfo(row - 1)->GetUrl() <= entry->GetUrl())
+                << "step " << step << " row " << row;
+            if (entry->GetServiceType() != WebServiceInfo::CHANNEL)
+            {
+                ASSERT_TRUE(listed.insert(entry->GetEndpoint()).second)
+                    << "step " << step << " listed twice: " << entry->GetEndpoint();
+            }
+        }
+    }
 }
