@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 
 #include "vyxwsdd/libclientmodel/ConnectionModel.h"
 #include "vyxwsdd/libclientview/ConnectionController.h"
@@ -26,7 +25,7 @@ WsddConnectionView::DragRunner& DragRunnerHook()
 } // namespace
 
 WsddConnectionView::WsddConnectionView(QWidget* parent)
-    : QTableView(parent), mpDelegate(nullptr), mpDrag(nullptr), mClearOnEmptySpace(false)
+    : QTableView(parent), mpDelegate(nullptr), mClearOnEmptySpace(false)
 {
 }
 

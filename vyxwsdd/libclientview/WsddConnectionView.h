@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 
@@ -79,7 +80,7 @@ private:
     QPoint mPressPosition;
     WsddConnectionItemDelegate* mpDelegate;
     // The drag while it runs.
-    QDrag* mpDrag;
+    QPointer<QDrag> mpDrag;
     bool mClearOnEmptySpace;
     // Row heights by the text of column 1, the only part of a row whose size varies (it may wrap
     // in its narrow column); emptied when the font, style or detail mode changes.
