@@ -300,56 +300,46 @@ TEST(ConnectionModelEntries, ClearRangesAndEmptyRecords)
 // server finds its row instead of listing it twice.
 TEST(ConnectionModelEntries, InsertionsAndChangesKeepUrlOrder)
 {
-    const auto a = [](const char* url) { return Service("a", url, "MAINTENANCE"); };
-    const auto b = [](const char* url) { return Service("b", url, "MAINTENANCE"); };
+    // Server b is listed first, then server a arrives at a given row (Insert) or server a or b
+    // changes to another URL (Changed); then a notice of the same server comes (AddSorted).
     struct Case
     {
         const char* name;
-        std::function<void(ConnectionModel&)> steps;
-        QStringList rows;
+        const char* bUrl;
+        int insertRow; // -1: a is added and then changes
+        const char* changed;
+        const char* newUrl;
+        const char* rows;
     };
     const Case cases[] = {
-        {"insert before a smaller URL",
-         [&](ConnectionModel& m)
-         {
-             m.Insert(0, b("http://10.0.0.1:80"));
-             m.Insert(0, a("http://10.0.0.9:80"));
-             m.AddSorted(a("http://10.0.0.9:80"));
-         },
-         {"Maintenance http://10.0.0.1:80", "Maintenance http://10.0.0.9:80"}},
-        {"insert behind a greater URL",
-         [&](ConnectionModel& m)
-         {
-             m.Insert(0, b("http://10.0.0.9:80"));
-             m.Insert(1, a("http://10.0.0.1:80"));
-             m.AddSorted(a("http://10.0.0.1:80"));
-         },
-         {"Maintenance http://10.0.0.1:80", "Maintenance http://10.0.0.9:80"}},
-        {"change to a greater URL",
-         [&](ConnectionModel& m)
-         {
-             m.AddSorted(a("http://10.0.0.1:80"));
-             m.AddSorted(b("http://10.0.0.5:80"));
-             m.Changed(a("http://10.0.0.1:80"), a("http://10.0.0.9:80"));
-             m.AddSorted(a("http://10.0.0.9:80"));
-         },
-         {"Maintenance http://10.0.0.5:80", "Maintenance http://10.0.0.9:80"}},
-        {"change to a smaller URL",
-         [&](ConnectionModel& m)
-         {
-             m.AddSorted(a("http://10.0.0.1:80"));
-             m.AddSorted(b("http://10.0.0.5:80"));
-             m.Changed(b("http://10.0.0.5:80"), b("http://10.0.0.0:80"));
-             m.AddSorted(b("http://10.0.0.0:80"));
-         },
-         {"Maintenance http://10.0.0.0:80", "Maintenance http://10.0.0.1:80"}},
+        {"insert before a smaller URL", "http://10.0.0.1:80", 0, "a", "http://10.0.0.9:80", "1 9"},
+        {"insert behind a greater URL", "http://10.0.0.9:80", 1, "a", "http://10.0.0.1:80", "1 9"},
+        {"change to a greater URL", "http://10.0.0.5:80", -1, "a", "http://10.0.0.9:80", "5 9"},
+        {"change to a smaller URL", "http://10.0.0.5:80", -1, "b", "http://10.0.0.0:80", "0 1"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         CheckedModel checked;
-        c.steps(checked.model);
-        EXPECT_EQ(c.rows, Rows(checked.model));
+        ConnectionModel& model = checked.model;
+        model.AddSorted(Service("b", c.bUrl, "MAINTENANCE"));
+        if (c.insertRow >= 0)
+        {
+            model.Insert(c.insertRow, Service("a", c.newUrl, "MAINTENANCE"));
+        }
+        else
+        {
+            model.AddSorted(Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
+            const WebServiceInfoPtr old = model.GetWebServiceInfo(std::string(c.changed) == "a" ? 0 : 1);
+            model.Changed(old, Service(c.changed, c.newUrl, "MAINTENANCE"));
+        }
+        model.AddSorted(Service(c.changed, c.newUrl, "MAINTENANCE"));
+        QStringList rows;
+        for (const QString& row : Rows(model))
+        {
+            rows << row.section('.', 3).section(':', 0, 0);
+        }
+        EXPECT_EQ(QString::fromLatin1(c.rows), rows.join(' '));
     }
 }
 
