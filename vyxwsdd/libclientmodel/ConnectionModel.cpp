@@ -122,6 +122,10 @@ void ConnectionModel::Insert(int row, WebServiceInfoPtr record)
     {
         return;
     }
+    // Never against URL order: the lookups halve the list, and a record out of place would be
+    // missed and listed twice.
+    const QString url = record->GetUrl();
+    row = qBound(FirstRowOf(url), row, EndRowOf(url));
     beginInsertRows(QModelIndex(), row, row);
     StoreAt(row, record);
     endInsertRows();
@@ -137,11 +141,6 @@ void ConnectionModel::Remove(int row)
     beginRemoveRows(QModelIndex(), row, row);
     EraseAt(row);
     endRemoveRows();
-}
-
-int ConnectionModel::OutOfOrderAt(int row) const
-{
-    return row >= 0 && row + 1 < mUrls.size() && CompareUrls(mUrls.at(row), mUrls.at(row + 1)) > 0 ? 1 : 0;
 }
 
 void ConnectionModel::File(int row)
@@ -178,42 +177,70 @@ void ConnectionModel::Unfile(int row)
 
 void ConnectionModel::StoreAt(int row, const WebServiceInfoPtr& record)
 {
-    mOutOfOrder -= OutOfOrderAt(row - 1);
     mEntries.insert(row, record);
     mUrls.insert(row, record->GetUrl());
     mKeys.insert(row, record->IndexKeys());
     File(row);
-    mOutOfOrder += OutOfOrderAt(row - 1) + OutOfOrderAt(row);
 }
 
 void ConnectionModel::EraseAt(int row)
 {
-    mOutOfOrder -= OutOfOrderAt(row - 1) + OutOfOrderAt(row);
     Unfile(row);
     mEntries.removeAt(row);
     mUrls.removeAt(row);
     mKeys.removeAt(row);
-    mOutOfOrder += OutOfOrderAt(row - 1);
 }
 
-void ConnectionModel::ReplaceAt(int row, const WebServiceInfoPtr& record)
+int ConnectionModel::ReplaceAt(int row, const WebServiceInfoPtr& record)
 {
-    mOutOfOrder -= OutOfOrderAt(row - 1) + OutOfOrderAt(row);
     Unfile(row);
     mEntries[row] = record;
     mUrls[row] = record->GetUrl();
     mKeys[row] = record->IndexKeys();
     File(row);
-    mOutOfOrder += OutOfOrderAt(row - 1) + OutOfOrderAt(row);
+
+    const QString url = record->GetUrl();
+    const bool inOrder = (row == 0 || CompareUrls(mUrls.at(row - 1), url) <= 0) &&
+                         (row + 1 == mUrls.size() || CompareUrls(url, mUrls.at(row + 1)) <= 0);
+    if (inOrder)
+    {
+        return row;
+    }
+    // Another URL: the entry moves behind the other entries of its new URL, where an addition
+    // would go. Its place among the other rows, found by halving them:
+    int target = 0;
+    for (int count = static_cast<int>(mUrls.size()) - 1; count > 0;)
+    {
+        const int step = count / 2;
+        const int i = target + step;
+        if (CompareUrls(url, mUrls.at(i < row ? i : i + 1)) >= 0)
+        {
+            target = i + 1;
+            count -= step + 1;
+        }
+        else
+        {
+            count = step;
+        }
+    }
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), target >= row ? target + 1 : target);
+    EraseAt(row);
+    StoreAt(target, record);
+    endMoveRows();
+    return target;
 }
 
-int ConnectionModel::FirstCandidateRow(const QString& url) const
+int ConnectionModel::FirstRowOf(const QString& url) const
 {
-    if (mOutOfOrder != 0)
-    {
-        return 0;
-    }
     return static_cast<int>(std::lower_bound(mUrls.begin(), mUrls.end(), url,
+                                             [](const QString& a, const QString& b)
+                                             { return CompareUrls(a, b) < 0; }) -
+                            mUrls.begin());
+}
+
+int ConnectionModel::EndRowOf(const QString& url) const
+{
+    return static_cast<int>(std::upper_bound(mUrls.begin(), mUrls.end(), url,
                                              [](const QString& a, const QString& b)
                                              { return CompareUrls(a, b) < 0; }) -
                             mUrls.begin());
@@ -221,7 +248,7 @@ int ConnectionModel::FirstCandidateRow(const QString& url) const
 
 int ConnectionModel::RowOf(const WebServiceInfo* entry) const
 {
-    for (int row = FirstCandidateRow(entry->GetUrl()); row < mEntries.size(); ++row)
+    for (int row = FirstRowOf(entry->GetUrl()); row < mEntries.size(); ++row)
     {
         if (mEntries.at(row).get() == entry)
         {
@@ -269,17 +296,12 @@ int ConnectionModel::FindEqual(const WebServiceInfo& record) const
 
 int ConnectionModel::FindAggregate(const QString& url) const
 {
-    const bool sorted = mOutOfOrder == 0;
-    for (int i = FirstCandidateRow(url); i < mEntries.size(); ++i)
+    const int end = EndRowOf(url);
+    for (int i = FirstRowOf(url); i < end; ++i)
     {
-        if (mUrls.at(i) == url && IsAggregate(*mEntries.at(i)))
+        if (IsAggregate(*mEntries.at(i)))
         {
             return i;
-        }
-        // in URL order the rows of the URL end at the first greater one
-        if (sorted && CompareUrls(mUrls.at(i), url) > 0)
-        {
-            break;
         }
     }
     return -1;
@@ -330,7 +352,7 @@ void ConnectionModel::AddSorted(WebServiceInfoPtr record)
     int placedRow = -1;
     bool merged = false;
     // Smaller URLs are passed over: in URL order the walk starts behind them.
-    for (int i = FirstCandidateRow(url); i < mEntries.size(); ++i)
+    for (int i = FirstRowOf(url); i < mEntries.size(); ++i)
     {
         const WebServiceInfoPtr entry = mEntries.at(i);
         const int order = CompareUrls(mUrls.at(i), url);
@@ -400,8 +422,7 @@ void ConnectionModel::Changed(WebServiceInfoPtr oldRecord, WebServiceInfoPtr new
     }
 
     emit SignalServiceChanged(oldRecord ? *oldRecord : WebServiceInfo(), *newRecord);
-    ReplaceAt(row, newRecord);
-    EmitRowChanged(row);
+    EmitRowChanged(ReplaceAt(row, newRecord));
 
     const int aggregate = newRecord->IsChannelService() ? FindAggregate(newRecord->GetUrl()) : -1;
     if (aggregate >= 0)
@@ -488,7 +509,6 @@ void ConnectionModel::Clear()
     mUrls.clear();
     mKeys.clear();
     mIndex.clear();
-    mOutOfOrder = 0;
     endResetModel();
 }
 
@@ -497,7 +517,7 @@ void ConnectionModel::ResetGeometry()
     Locker locker(&mMutex);
     if (mEntries.isEmpty())
     {
-        emit dataChanged(QModelIndex(), QModelIndex());
+        // no rows to name: a notice with invalid indexes breaks the views' contract
         return;
     }
     // Both columns: the second one's text depends on the grouping flag too.

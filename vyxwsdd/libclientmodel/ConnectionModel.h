@@ -19,8 +19,8 @@ namespace VyxWsdd
 {
 
 // The item model of the server list: one row per service record, two columns, no children.
-// Rows are kept in URL order as they arrive; for every channel service the model keeps an
-// aggregate CHANNEL entry (its own copy) directly before it that stands for the channel as a
+// Rows are kept in URL order on every road (an entry whose URL changes moves); for every channel service the
+// model keeps an aggregate CHANNEL entry (its own copy) directly before it that stands for the channel as a
 // whole. Every change is announced again with copies of the records.
 //
 // Every operation runs on the GUI thread; notices from the repository's listener threads reach
@@ -64,7 +64,7 @@ public:
     // without types goes (a static one stays with status none).
     void RemoveServiceFromChannel(WebServiceInfoPtr record);
     void Clear();
-    // Asks the views to re-read every row, after the grouping flag changed.
+    // Asks the views to re-read every row, after the grouping flag changed; nothing for no rows.
     void ResetGeometry();
 
     // The entry of the row; a new empty record for a row outside the list.
@@ -89,6 +89,9 @@ public:
     mutable QRecursiveMutex mMutex;
 
 public slots:
+    // At the row asked for as far as URL order allows: a row among smaller or greater URLs
+    // becomes the nearest row beside those of the record's URL. A row outside the list is
+    // ignored.
     void Insert(int row, WebServiceInfoPtr record);
     void AddSorted(WebServiceInfoPtr record);
     void Remove(int row);
@@ -119,13 +122,13 @@ private:
     // Every change of the entry list goes through these three, which keep the lookups in step.
     void StoreAt(int row, const WebServiceInfoPtr& record);
     void EraseAt(int row);
-    void ReplaceAt(int row, const WebServiceInfoPtr& record);
+    // Gives the entry's row afterwards: a record with another URL moves to keep URL order.
+    int ReplaceAt(int row, const WebServiceInfoPtr& record);
     void File(int row);
     void Unfile(int row);
-    // 1 when the URLs of the row and the next one are out of order, else 0.
-    int OutOfOrderAt(int row) const;
-    // Where a walk for the URL may start: past every smaller URL when the list is in URL order.
-    int FirstCandidateRow(const QString& url) const;
+    // The rows of the URL run from the first to before the end row; the list is in URL order.
+    int FirstRowOf(const QString& url) const;
+    int EndRowOf(const QString& url) const;
     int RowOf(const WebServiceInfo* entry) const;
 
     QVariant DisplayText(const WebServiceInfoPtr& record) const;
@@ -134,13 +137,10 @@ private:
     QVariant DetailText(const WebServiceInfo& record) const;
 
     QList<WebServiceInfoPtr> mEntries;
-    // Beside each entry its URL and IndexKeys as stored; the entries filed under each key; the
-    // number of neighbouring rows out of URL order (0: the list is sorted, so the rows of a URL
-    // are found by halving instead of walking).
+    // Beside each entry its URL and IndexKeys as stored; the entries filed under each key.
     QList<QString> mUrls;
     QList<std::vector<std::string>> mKeys;
     std::unordered_map<std::string, std::vector<const WebServiceInfo*>> mIndex;
-    int mOutOfOrder = 0;
     bool mGrouping = true;
     QList<WebServiceInfo::ServiceType> mSupportedTypes;
     QList<WebServiceInfo::ServiceType> mShownTypes;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -254,7 +255,12 @@ void WsddConfigDialogBase::SlotAccept()
             QString error;
             if (!CheckRow(*table, row, error))
             {
-                QMessageBox::warning(this, QString(), error, QMessageBox::Ok, QMessageBox::NoButton);
+                // On the heap: the dialog, and the box with it, may be deleted while the box runs.
+                const QPointer<QMessageBox> box =
+                    new QMessageBox(QMessageBox::Warning, QString(), error, QMessageBox::Ok, this);
+                box->setDefaultButton(QMessageBox::Ok);
+                box->exec();
+                delete box.data();
                 return;
             }
         }

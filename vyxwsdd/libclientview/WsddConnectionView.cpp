@@ -15,16 +15,40 @@
 namespace VyxWsdd
 {
 
+namespace
+{
+WsddConnectionView::DragRunner& DragRunnerHook()
+{
+    static WsddConnectionView::DragRunner runner;
+    return runner;
+}
+} // namespace
+
 WsddConnectionView::WsddConnectionView(QWidget* parent)
     : QTableView(parent), mpDelegate(nullptr), mClearOnEmptySpace(false)
 {
+}
+
+WsddConnectionView::~WsddConnectionView()
+{
+    if (mpDrag)
+    {
+        // The view goes while its drag's loop runs: the drag must outlive it, because the loop
+        // and the drag manager still use it and delete it themselves when it ends.
+        mpDrag->setParent(nullptr);
+    }
+}
+
+void WsddConnectionView::SetDragRunner(DragRunner runner)
+{
+    DragRunnerHook() = std::move(runner);
 }
 
 void WsddConnectionView::SetupView(QAbstractItemView::SelectionMode selectionMode, bool clearOnEmptySpace)
 {
     mClearOnEmptySpace = clearOnEmptySpace;
     verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     setColumnWidth(1, 40);
@@ -33,16 +57,111 @@ void WsddConnectionView::SetupView(QAbstractItemView::SelectionMode selectionMod
     setSelectionBehavior(QAbstractItemView::SelectRows);
     mpDelegate = new WsddConnectionItemDelegate(this);
     setItemDelegateForColumn(0, mpDelegate);
+    FitAllRows();
 }
 
 void WsddConnectionView::SetShowDetail(bool showDetail)
 {
-    if (mpDelegate)
+    if (mpDelegate && mpDelegate->GetDetailMode() != showDetail)
     {
         mpDelegate->SetDetailMode(showDetail);
+        // The rows take the delegate's new height.
+        FitAllRows();
     }
-    // The rows take the delegate's new height.
-    doItemsLayout();
+}
+
+void WsddConnectionView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    FitAllRows();
+}
+
+void WsddConnectionView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    if (!parent.isValid())
+    {
+        FitRows(start, end);
+    }
+}
+
+void WsddConnectionView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                     const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (topLeft.isValid() && bottomRight.isValid() && !topLeft.parent().isValid())
+    {
+        FitRows(topLeft.row(), bottomRight.row());
+    }
+}
+
+void WsddConnectionView::reset()
+{
+    QTableView::reset();
+    FitAllRows();
+}
+
+void WsddConnectionView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    {
+        FitAllRows();
+    }
+}
+
+int WsddConnectionView::ContentsHeight(int row)
+{
+    // Every row has the same font and the delegate's fixed height in column 0, so the text of
+    // column 1 decides; the measure is the header's own for sizing to contents.
+    const QString text = model()->index(row, 1).data(Qt::DisplayRole).toString();
+    const auto known = mHeights.constFind(text);
+    if (known != mHeights.constEnd())
+    {
+        return known.value();
+    }
+    const QHeaderView* header = verticalHeader();
+    const int height =
+        qBound(header->minimumSectionSize(), qMax(sizeHintForRow(row), header->sectionSizeHint(row)),
+               header->maximumSectionSize());
+    mHeights.insert(text, height);
+    return height;
+}
+
+void WsddConnectionView::FitRows(int first, int last)
+{
+    // Until SetupView the table keeps Qt's own sizes.
+    if (!mpDelegate || !model())
+    {
+        return;
+    }
+    // A style sheet applied now changes font and grid: measure after it.
+    ensurePolished();
+    QHeaderView* header = verticalHeader();
+    last = qMin(last, header->count() - 1);
+    for (int row = qMax(first, 0); row <= last; ++row)
+    {
+        const int height = ContentsHeight(row);
+        if (mHeights.size() == 1 && header->defaultSectionSize() != height)
+        {
+            // The first height measured becomes the default, which most rows share: a new row
+            // then starts right, and a re-sort carries only the few rows of other heights.
+            header->setDefaultSectionSize(height);
+        }
+        if (header->sectionSize(row) != height)
+        {
+            header->resizeSection(row, height);
+        }
+    }
+}
+
+void WsddConnectionView::FitAllRows()
+{
+    mHeights.clear();
+    if (model())
+    {
+        FitRows(0, model()->rowCount(rootIndex()) - 1);
+    }
 }
 
 bool WsddConnectionView::IsSupported(const QModelIndex& index) const
@@ -66,8 +185,27 @@ void WsddConnectionView::ConnectionDrag()
     }
     QDrag* drag = new QDrag(this);
     drag->setMimeData(model()->mimeData(indexes));
+    // The receivers and the drag's loop may delete the view.
+    const QPointer<WsddConnectionView> self(this);
     emit SignalStartConnectionDrag();
-    drag->exec(Qt::MoveAction);
+    if (!self)
+    {
+        return;
+    }
+    mpDrag = drag;
+    if (DragRunnerHook())
+    {
+        DragRunnerHook()(*drag);
+    }
+    else
+    {
+        drag->exec(Qt::MoveAction);
+    }
+    if (!self)
+    {
+        return;
+    }
+    mpDrag = nullptr;
     emit SignalEndConnectionDrag();
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <functional>
+
+#include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
+#include <QString>
 #include <QTableView>
 
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
+
+class QDrag;
 
 namespace VyxWsdd
 {
@@ -26,15 +33,25 @@ public:
     };
 
     explicit WsddConnectionView(QWidget* parent);
+    // A drag still running goes on without its source.
+    ~WsddConnectionView() override;
 
     // Headers hidden, rows sized to their contents, column 0 stretched and painted by the list's
     // delegate, column 1 fixed at 40 pixels; whole rows are selected.
+    // Rows are sized one by one as they come or change, never all at once on every change: sizing
+    // to contents by the header re-reads the whole list for each change.
     void SetupView(QAbstractItemView::SelectionMode selectionMode, bool clearOnEmptySpace);
     // Rows of several lines of detail text instead of the name alone.
     void SetShowDetail(bool showDetail);
     bool IsSupported(const QModelIndex& index) const;
     // Runs a drag of the selected services; none when one of them is unavailable or unsupported.
     void ConnectionDrag();
+    void setModel(QAbstractItemModel* model) override;
+
+    // Test hook: runs a started drag instead of QDrag::exec (empty: QDrag::exec). The view may be
+    // gone when it returns.
+    using DragRunner = std::function<Qt::DropAction(QDrag& drag)>;
+    static void SetDragRunner(DragRunner runner);
 
 signals:
     void SignalStartConnectionDrag();
@@ -42,6 +59,11 @@ signals:
     void SignalSelectionChanged(QList<VyxWsdd::WebServiceInfoPtr> selectedEntries);
 
 protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    void reset() override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -49,9 +71,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What sizing to contents gives the row.
+    int ContentsHeight(int row);
+    void FitRows(int first, int last);
+    // After a change of font, style or detail mode.
+    void FitAllRows();
+
     QPoint mPressPosition;
     WsddConnectionItemDelegate* mpDelegate;
+    // The drag while it runs.
+    QPointer<QDrag> mpDrag;
     bool mClearOnEmptySpace;
+    // Row heights by the text of column 1, the only part of a row whose size varies (it may wrap
+    // in its narrow column); emptied when the font, style or detail mode changes.
+    QHash<QString, int> mHeights;
 };
 
 } // namespace VyxWsdd

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "vyxcore/base/LogRecord.h"
@@ -23,13 +24,28 @@
 namespace VyxWsdd
 {
 
+namespace
+{
+// A dialog parented to the window goes with the window if that is deleted while the dialog runs;
+// its owner then has nothing left to delete.
+template <class Dialog, class... Arguments>
+std::shared_ptr<IConfigDialog> NewWindowDialog(Arguments&&... arguments)
+{
+    Dialog* dialog = new Dialog(std::forward<Arguments>(arguments)...);
+    return std::shared_ptr<IConfigDialog>(dialog, [alive = QPointer<IConfigDialog>(dialog)](IConfigDialog*)
+                                          { delete alive.data(); });
+}
+} // namespace
+
 void handleDialog(const std::shared_ptr<IConfigDialog>& dialog, const QString& title,
                   const QString& configName)
 {
     dialog->setWindowTitle(title);
     const VyxConfig::ConfigHandlerWsddConfig handler = DiscoverySettingsFile();
     dialog->SetConfig(handler.GetConfig<VyxConfig::ConfigWsddClient>(configName));
-    if (dialog->exec() == QDialog::Accepted)
+    // The dialog's loop may delete the dialog (with its parent), the panel or the window.
+    const QPointer<IConfigDialog> alive(dialog.get());
+    if (dialog->exec() == QDialog::Accepted && alive)
     {
         handler.SetConfig(dialog->GetConfig());
         ConnectionController::GetInstance()->Refresh();
@@ -189,8 +205,10 @@ void WsddConnectionWidget::SlotRefreshClicked()
 
 void WsddConnectionWidget::ShowIpConfigDialog()
 {
-    handleDialog(std::make_shared<WsddIpConfigDialog>(mLocalIps, window()),
-                 QStringLiteral("IP-Configuration"), mConfigName);
+    // copied: the panel may go while the dialog runs
+    const QString configName = mConfigName;
+    handleDialog(NewWindowDialog<WsddIpConfigDialog>(mLocalIps, window()), QStringLiteral("IP-Configuration"),
+                 configName);
 }
 
 void WsddConnectionWidget::ShowFilterConfigDialog()
@@ -198,15 +216,17 @@ void WsddConnectionWidget::ShowFilterConfigDialog()
     std::shared_ptr<IConfigDialog> dialog;
     if (mKind == QLatin1String("CHANNEL"))
     {
-        dialog = std::make_shared<WsddChannelConfigDialog>(window());
+        dialog = NewWindowDialog<WsddChannelConfigDialog>(window());
     }
     else if (mKind == QLatin1String("MACHINE"))
     {
-        dialog = std::make_shared<WsddSystemConfigDialog>(window());
+        dialog = NewWindowDialog<WsddSystemConfigDialog>(window());
     }
     if (dialog)
     {
-        handleDialog(dialog, QStringLiteral("Filter"), mConfigName);
+        // copied: the panel may go while the dialog runs
+        const QString configName = mConfigName;
+        handleDialog(dialog, QStringLiteral("Filter"), configName);
     }
 }
 

@@ -24,7 +24,8 @@ class WsddConnectionView;
 
 // Runs a settings dialog: hands it the discovery settings read under the settings name, runs it
 // modally and, only when it is accepted, writes its result to the settings file and refreshes
-// discovery.
+// discovery. A dialog deleted while it runs counts as cancelled; one with a parent must be owned
+// through a deleter that deletes only a dialog still there.
 void handleDialog(const std::shared_ptr<IConfigDialog>& dialog, const QString& title,
                   const QString& configName);
 

@@ -60,8 +60,8 @@ inline QString TypeText(const WebServiceInfo& record)
 }
 
 // Everything the model announces, in order: "added|changed|removed <type> <url>" for its service
-// signals (a change names the new record), "rows+ <row>", "rows- <row>", "data <first>-<last>"
-// (rows; columns as ":c1-c2") and "reset".
+// signals (a change names the new record), "rows+ <row>", "rows- <row>", "move <row>><before row>",
+// "data <first>-<last>" (rows; columns as ":c1-c2") and "reset".
 class Recorder
 {
 public:
@@ -83,6 +83,9 @@ public:
         QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &mContext,
                          [this](const QModelIndex&, int first, int)
                          { Add(QStringLiteral("rows- %1").arg(first)); });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &mContext,
+                         [this](const QModelIndex&, int first, int, const QModelIndex&, int before)
+                         { Add(QStringLiteral("move %1>%2").arg(first).arg(before)); });
         QObject::connect(&model, &QAbstractItemModel::dataChanged, &mContext,
                          [this](const QModelIndex& a, const QModelIndex& b) {
                              Add(QStringLiteral("data %1-%2:%3-%4")

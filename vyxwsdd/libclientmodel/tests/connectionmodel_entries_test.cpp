@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <QCoreApplication>
@@ -144,11 +146,12 @@ TEST(ConnectionModelEntries, ChangesReplaceTheirRowOrArriveAsAdditions)
     model.AddSorted(Service("d", "http://10.0.0.5:80", "DORNIK"));
     recorder.Take();
     model.Changed(resolved, moved);
-    EXPECT_EQ(QStringList({"changed Maintenance http://10.0.0.9:80", "data 0-0:0-1"}), recorder.events);
+    EXPECT_EQ(QStringList({"changed Maintenance http://10.0.0.9:80", "move 0>2", "data 1-1:0-1"}),
+              recorder.events);
     ASSERT_EQ(1u, recorder.lastOld.size());
     EXPECT_EQ("http://10.0.0.3:80", recorder.lastOld.front().GetUrl());
-    // the row stays where it was; sorting for display is the proxy's
-    EXPECT_EQ(moved, model.GetWebServiceInfo(0));
+    // the row moves behind the smaller URL: the list stays in URL order
+    EXPECT_EQ(moved, model.GetWebServiceInfo(1));
 }
 
 TEST(ConnectionModelEntries, AFreedChannelServiceClearsOnlyItsOwnActiveMark)
@@ -268,12 +271,12 @@ TEST(ConnectionModelEntries, ClearRangesAndEmptyRecords)
     model.Remove(0);
     EXPECT_TRUE(recorder.Take().isEmpty());
 
-    // rows are placed exactly where asked, also against URL order
+    // rows are placed where asked as far as URL order allows
     model.Insert(0, Service("b", "http://10.0.0.9:80", "MAINTENANCE"));
     model.Insert(1, Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
     model.Remove(2);
     model.Remove(-1);
-    EXPECT_EQ(QStringList({"rows+ 0", "rows+ 1"}), recorder.Take());
+    EXPECT_EQ(QStringList({"rows+ 0", "rows+ 0"}), recorder.Take());
 
     model.SetGrouping(false);
     model.SetSupportedServiceTypes({WebServiceInfo::MAINTENANCE});
@@ -293,6 +296,53 @@ TEST(ConnectionModelEntries, ClearRangesAndEmptyRecords)
     }
 }
 
+// Rows put in at a given row or moved by a change keep URL order, so a later notice of the same
+// server finds its row instead of listing it twice.
+TEST(ConnectionModelEntries, InsertionsAndChangesKeepUrlOrder)
+{
+    // Server b is listed first, then server a arrives at a given row (Insert) or server a or b
+    // changes to another URL (Changed); then a notice of the same server comes (AddSorted).
+    struct Case
+    {
+        const char* name;
+        const char* bUrl;
+        int insertRow; // -1: a is added and then changes
+        const char* changed;
+        const char* newUrl;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"insert before a smaller URL", "http://10.0.0.1:80", 0, "a", "http://10.0.0.9:80", "1 9"},
+        {"insert behind a greater URL", "http://10.0.0.9:80", 1, "a", "http://10.0.0.1:80", "1 9"},
+        {"change to a greater URL", "http://10.0.0.5:80", -1, "a", "http://10.0.0.9:80", "5 9"},
+        {"change to a smaller URL", "http://10.0.0.5:80", -1, "b", "http://10.0.0.0:80", "0 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CheckedModel checked;
+        ConnectionModel& model = checked.model;
+        model.AddSorted(Service("b", c.bUrl, "MAINTENANCE"));
+        if (c.insertRow >= 0)
+        {
+            model.Insert(c.insertRow, Service("a", c.newUrl, "MAINTENANCE"));
+        }
+        else
+        {
+            model.AddSorted(Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
+            const WebServiceInfoPtr old = model.GetWebServiceInfo(std::string(c.changed) == "a" ? 0 : 1);
+            model.Changed(old, Service(c.changed, c.newUrl, "MAINTENANCE"));
+        }
+        model.AddSorted(Service(c.changed, c.newUrl, "MAINTENANCE"));
+        QStringList rows;
+        for (const QString& row : Rows(model))
+        {
+            rows << row.section('.', 3).section(':', 0, 0);
+        }
+        EXPECT_EQ(QString::fromLatin1(c.rows), rows.join(' '));
+    }
+}
+
 TEST(ConnectionModelEntries, EveryEqualEntryLeavesOnRemoval)
 {
     CheckedModel checked;
@@ -305,14 +355,14 @@ TEST(ConnectionModelEntries, EveryEqualEntryLeavesOnRemoval)
     EXPECT_EQ(QStringList({"Dornik http://10.0.0.2:80"}), Rows(model));
 }
 
-// The view re-reads every row when the grouping flag changes; an empty list still says so, with
-// invalid indexes, which the model tester would flag, so this runs without it.
+// The view re-reads every row when the grouping flag changes; an empty list has no row to name.
 TEST(ConnectionModelEntries, ResetGeometryCoversEveryRow)
 {
-    ConnectionModel model;
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
     Recorder recorder(model);
     model.ResetGeometry();
-    EXPECT_EQ(QStringList({"data -1--1:-1--1"}), recorder.Take());
+    EXPECT_EQ(QStringList(), recorder.Take());
 
     model.AddSorted(Service("a", "http://10.0.0.1:80", "MAINTENANCE"));
     model.AddSorted(Service("b", "http://10.0.0.2:80", "MAINTENANCE"));
@@ -498,11 +548,19 @@ public:
     }
     void Change(const WebServiceInfoPtr& record)
     {
-        for (WebServiceInfoPtr& entry : mRows)
+        for (std::size_t i = 0; i < mRows.size(); ++i)
         {
-            if (record->Equals(*entry))
+            if (record->Equals(*mRows[i]))
             {
-                entry = record;
+                mRows[i] = record;
+                const bool inOrder = (i == 0 || Compare(mRows[i - 1], record) <= 0) &&
+                                     (i + 1 == mRows.size() || Compare(record, mRows[i + 1]) <= 0);
+                if (!inOrder)
+                {
+                    // behind the other rows of its new URL
+                    mRows.erase(mRows.begin() + static_cast<long>(i));
+                    mRows.insert(Bound(record, 0), record);
+                }
                 return;
             }
         }
@@ -514,20 +572,40 @@ public:
                                    [&](const WebServiceInfoPtr& entry) { return record->Equals(*entry); }),
                     mRows.end());
     }
-    void Insert(int row, const WebServiceInfoPtr& record) { mRows.insert(mRows.begin() + row, record); }
+    // As near the row as the rows of the record's URL allow.
+    void Insert(int row, const WebServiceInfoPtr& record)
+    {
+        const auto first = Bound(record, 1);
+        const auto end = Bound(record, 0);
+        const auto at = mRows.begin() + row;
+        mRows.insert(at < first ? first : at > end ? end : at, record);
+    }
     int Size() const { return static_cast<int>(mRows.size()); }
     const std::vector<WebServiceInfoPtr>& Rows() const { return mRows; }
 
 private:
+    static int Compare(const WebServiceInfoPtr& a, const WebServiceInfoPtr& b)
+    {
+        return QString::compare(a->GetUrl(), b->GetUrl());
+    }
+    // The first row whose URL is greater than the record's (or not smaller, with orEqual 1).
+    std::vector<WebServiceInfoPtr>::iterator Bound(const WebServiceInfoPtr& record, int orEqual)
+    {
+        return std::find_if(mRows.begin(), mRows.end(),
+                            [&](const WebServiceInfoPtr& entry)
+                            { return Compare(entry, record) + orEqual > 0; });
+    }
+
     std::vector<WebServiceInfoPtr> mRows;
 };
 } // namespace
 
-// Many additions, changes (some moving a record to another URL, which leaves the list out of URL
-// order), removals and insertions at given rows: the model's rows stay those of the walk.
+// Many additions, changes (some moving a record to another URL), removals and insertions at any
+// row: the model's rows stay those of the walk, in URL order, and the model tester finds nothing.
 TEST(ConnectionModelEntries, ManyNoticesKeepTheRowsThatTheWalkGives)
 {
-    ConnectionModel model;
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
     WalkedRows walked;
     std::mt19937 random(55);
     const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -588,4 +666,62 @@ TEST(ConnectionModelEntries, ManyNoticesKeepTheRowsThatTheWalkGives)
         }
     }
     EXPECT_GT(model.rowCount(), 20);
+}
+
+// Channel services with their aggregate entries, moving between URLs, removed and put in at any
+// row: after every step the rows are in URL order, no record is listed twice, and the model
+// tester finds nothing.
+TEST(ConnectionModelEntries, ChannelNoticesKeepUrlOrderAndOneRowPerService)
+{
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    std::mt19937 random(56);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const names[] = {"OSTREL", "MOS", "FIMS_capture", "MAINTENANCE"};
+    // servers 3, 13, 23 and 33 share a host with four kinds of service
+    const auto record = [&](int server, int port)
+    {
+        return Service("urn:" + std::to_string(server),
+                       "http://10.0.0." + std::to_string(server % 10) + ":" + std::to_string(8011 + port),
+                       names[server / 10]);
+    };
+    std::vector<int> portOf(40);
+    for (int step = 0; step < 800; ++step)
+    {
+        const int server = pick(40);
+        const int what = pick(10);
+        if (what < 4)
+        {
+            model.AddSorted(record(server, portOf[server]));
+        }
+        else if (what < 7)
+        {
+            const WebServiceInfoPtr old = record(server, portOf[server]);
+            portOf[server] = pick(3);
+            model.Changed(old, record(server, portOf[server]));
+        }
+        else if (what < 9)
+        {
+            model.Remove(record(server, portOf[server]));
+        }
+        else
+        {
+            // put in anywhere, then announced: still one row
+            model.Remove(record(server, portOf[server]));
+            model.Insert(pick(model.rowCount() + 1), record(server, portOf[server]));
+            model.AddSorted(record(server, portOf[server]));
+        }
+        std::set<std::string> listed;
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            const WebServiceInfoPtr entry = model.GetWebServiceInfo(row);
+            ASSERT_TRUE(row == 0 || model.GetWebServiceInfo(row - 1)->GetUrl() <= entry->GetUrl())
+                << "step " << step << " row " << row;
+            if (entry->GetServiceType() != WebServiceInfo::CHANNEL)
+            {
+                ASSERT_TRUE(listed.insert(entry->GetEndpoint()).second)
+                    << "step " << step << " listed twice: " << entry->GetEndpoint();
+            }
+        }
+    }
 }
