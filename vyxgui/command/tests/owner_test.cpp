@@ -95,7 +95,7 @@ struct OwnerClients
                     {
                         answers[c] = client.ReadDocument(20000);
                         // nothing follows the one answer
-                        const QByteArray more = client.ReadDocument(answers[c].isEmpty() ? 0 : 100);
+                        const QByteArray more = client.ReadDocument(answers[c].isEmpty() ? 0 : 30);
                         answers[c] += more;
                     }
                     ++finished;
