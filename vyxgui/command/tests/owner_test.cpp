@@ -229,6 +229,41 @@ TEST(CommandServerOwner, ActsDuringACall)
     Command::Exit();
 }
 
+// A command that stops remote control itself, with no loop of its own: deleted at once, the
+// server answers no one; deleted later, it answers its command first.
+TEST(CommandServerOwner, CommandDeletesItsServer)
+{
+    std::string why;
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
+    class Stop : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter*) override
+        {
+            mLater ? mServer->deleteLater() : delete mServer;
+            return true;
+        }
+        QPointer<CommandServer> mServer;
+        bool mLater = false;
+    } stop;
+    Command::Exit();
+    stop.Register("");
+    for (const bool later : {false, true})
+    {
+        SCOPED_TRACE(later ? "deleteLater" : "delete");
+        stop.mServer = new CommandServer;
+        stop.mLater = later;
+        ASSERT_TRUE(stop.mServer->listen(QHostAddress::LocalHost, 0));
+        OwnerClients clients(stop.mServer->serverPort(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clients.finished == 1; }, 10000));
+        EXPECT_EQ(VyxTest::ParseAnswer(clients.answers[0]).status, later ? "ok" : "")
+            << clients.answers[0].toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.mServer; }, 5000));
+    }
+    QTest::qWait(10);
+    Command::Exit();
+}
+
 // An owner that answers a new connection by deleting the server, whether Qt accepted it (the
 // first) or the server itself (later ones).
 TEST(CommandServerOwner, DeletesOnANewConnection)
