@@ -14,7 +14,9 @@ class QTcpSocket;
 // document, running the command through Command::Call on the server's thread. The owner chooses
 // where it listens. There is no framing: whatever one read returns is one message. From its first
 // connection on the server accepts by itself (Qt's accepting is paused for good), so that the
-// owner leaves pausing and resuming to it.
+// owner leaves pausing and resuming to it. The owner may close or delete the server at any time,
+// also from inside a command or a slot of newConnection(); deleting it closes every connection,
+// and nothing more is answered.
 class CommandServer : public QTcpServer
 {
     Q_OBJECT
