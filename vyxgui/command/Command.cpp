@@ -11,6 +11,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace
 {
@@ -203,6 +205,13 @@ QString Translated(const char* pText)
     return QCoreApplication::translate("QObject", pText);
 }
 
+// How often a caller on another thread looks whether it should stop waiting.
+const int kCallerCheckMs = 50;
+
+// The application whose loop is followed.
+QBasicMutex sWatchMutex;
+QCoreApplication* sWatched = nullptr;
+
 } // namespace
 
 // All statics in this one unit, so their construction order is fixed: the handler object is
@@ -213,6 +222,7 @@ QMutex Command::mMutex;
 QMutex Command::mCallMutex;
 QWaitCondition Command::mCallWait;
 CommandEventHandler Command::mEventHandler;
+std::atomic<bool> Command::mLoopEnded{false};
 
 Command::Command() = default;
 
@@ -234,8 +244,31 @@ Command::~Command()
 
 void Command::Register(const QString& rContext)
 {
+    WatchApplication();
     QMutexLocker locker(&mMutex);
     mCommandHandler.insert(rContext, this);
+}
+
+void Command::WatchApplication()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    const QMutexLocker<QBasicMutex> locker(&sWatchMutex);
+    if (!application || sWatched == application)
+    {
+        return;
+    }
+    sWatched = application;
+    QObject::connect(
+        application, &QCoreApplication::aboutToQuit, &mEventHandler, [] { mLoopEnded = true; },
+        Qt::DirectConnection);
+    QObject::connect(
+        application, &QObject::destroyed, &mEventHandler,
+        []
+        {
+            const QMutexLocker<QBasicMutex> locker(&sWatchMutex);
+            sWatched = nullptr;
+        },
+        Qt::DirectConnection);
 }
 
 bool Command::Call(const QString& rContext, const QString& rName, Parameter* pParameter)
@@ -285,16 +318,49 @@ bool Command::CallFromThread(const QString& rContext, const QString& rName, Para
     {
         return Call(rContext, rName, pParameter);
     }
-    QMutexLocker locker(&mCallMutex);
-    bool result = false;
-    bool done = false;
-    QCoreApplication::postEvent(&mEventHandler,
-                                new CommandEvent(rContext, rName, pParameter, &result, &done));
-    while (!done)
+    const auto handOver = std::make_shared<CommandHandOver>();
+    WatchApplication();
+    if (QCoreApplication::instance())
     {
-        mCallWait.wait(&mCallMutex);
+        if (pParameter)
+        {
+            handOver->mHasParameter = true;
+            handOver->mParameter = *pParameter;
+        }
+        // Posted without the call lock: Qt deletes the events it drops under a lock of its own,
+        // and their destructors take the call lock.
+        QCoreApplication::postEvent(&mEventHandler, new CommandEvent(rContext, rName, handOver));
     }
-    return result;
+    else
+    {
+        // no event loop will ever deliver it
+        handOver->mState = CommandHandOver::State::Dropped;
+    }
+    QMutexLocker locker(&mCallMutex);
+    using State = CommandHandOver::State;
+    while (handOver->mState == State::Queued || handOver->mState == State::Running)
+    {
+        mCallWait.wait(&mCallMutex, kCallerCheckMs);
+        const bool waiting = handOver->mState == State::Queued || handOver->mState == State::Running;
+        if (waiting && (mLoopEnded || QThread::currentThread()->isInterruptionRequested()))
+        {
+            // A call already running goes on with its own copy of the record.
+            handOver->mState = State::Abandoned;
+        }
+    }
+    if (handOver->mState != State::Done)
+    {
+        if (pParameter)
+        {
+            pParameter->mOutput.insert(QStringLiteral("error"), Translated("call abandoned"));
+        }
+        return false;
+    }
+    if (pParameter)
+    {
+        *pParameter = handOver->mParameter;
+    }
+    return handOver->mResult;
 }
 
 bool Command::IsTrue(const QString& rText)

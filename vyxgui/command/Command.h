@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <atomic>
+
 class QKeyEvent;
 class CommandEventHandler;
 
@@ -46,6 +48,9 @@ public:
     // (empty) context's.
     static bool Call(const QString& rContext, const QString& rName, Parameter* pParameter);
     // Runs the call on the GUI thread and waits for it; on the GUI thread itself it calls directly.
+    // The wait ends with false and an "error" when the call is dropped undelivered, when the
+    // application's event loop has ended, or when the calling thread is asked to stop
+    // (QThread::requestInterruption): a GUI thread that joins the caller asks it first.
     static bool CallFromThread(const QString& rContext, const QString& rName, Parameter* pParameter);
     // "true", "on" or "1", in any case, without trimming.
     static bool IsTrue(const QString& rText);
@@ -72,12 +77,19 @@ private:
     Command& operator=(const Command&) = delete;
 
     friend class CommandEventHandler;
+    friend class CommandEvent;
+
+    // Follows the end of the application's event loop, from a handler's registration or the
+    // first call across threads on.
+    static void WatchApplication();
 
     static QHash<QString, CommandElement> mCommandList;
     static QHash<QString, Command*> mCommandHandler;
     static QMutex mMutex;
-    // Guard only the hand-back of a call's result to the waiting thread, never the call itself.
+    // Guard only the hand-over of calls between threads, never the call itself.
     static QMutex mCallMutex;
     static QWaitCondition mCallWait;
     static CommandEventHandler mEventHandler;
+    // Set when the application's event loop ends, cleared when the GUI thread delivers a call.
+    static std::atomic<bool> mLoopEnded;
 };

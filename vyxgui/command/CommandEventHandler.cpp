@@ -12,13 +12,29 @@ bool CommandEventHandler::event(QEvent* pEvent)
     {
         return false;
     }
-    CommandEvent* call = static_cast<CommandEvent*>(pEvent);
+    const CommandEvent* call = static_cast<CommandEvent*>(pEvent);
+    const std::shared_ptr<CommandHandOver> handOver = call->mHandOver;
+    // the GUI thread's loop runs (again)
+    Command::mLoopEnded = false;
+    {
+        QMutexLocker locker(&Command::mCallMutex);
+        if (handOver->mState != CommandHandOver::State::Queued)
+        {
+            // its caller has stopped waiting: nothing runs for no one
+            return true;
+        }
+        handOver->mState = CommandHandOver::State::Running;
+    }
     // Run without the lock: a handler may deliver posted events or run a nested loop (a modal
     // box), and that brings the next waiting call here on this same thread.
-    const bool result = Command::Call(call->mContext, call->mName, call->mParameter);
+    const bool result =
+        Command::Call(call->mContext, call->mName, handOver->mHasParameter ? &handOver->mParameter : nullptr);
     QMutexLocker locker(&Command::mCallMutex);
-    *call->mResult = result;
-    *call->mDone = true;
+    handOver->mResult = result;
+    if (handOver->mState == CommandHandOver::State::Running)
+    {
+        handOver->mState = CommandHandOver::State::Done;
+    }
     Command::mCallWait.wakeAll();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpSocket>
@@ -555,8 +556,8 @@ QByteArray ResponseDocument(bool ok, const QString& rId, const QHash<QString, QS
 
 CommandServer::CommandServer(QObject* pParent)
     : QTcpServer(pParent), mMaxMessageSize(kDefaultMaxMessageSize), mMaxUnsentTotal(kDefaultMaxUnsentTotal),
-      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0),
-      mStartTicket(0), mHeldCalls(0), mWatchingLoops(false),
+      mUnsentTotal(0), mAcceptPaused(false), mPendingLimit(0), mCallDepth(0), mHeldTotal(0),
+      mMaxHeldTotal(kDefaultMaxHeldTotal), mStartTicket(0), mHeldCalls(0), mWatchingLoops(false),
       mAcceptNotifier(QSocketNotifier::Read, this), mRetryTimer(this)
 {
     connect(this, &QTcpServer::newConnection, this, &CommandServer::NewClient);
@@ -584,6 +585,15 @@ CommandServer::~CommandServer()
     {
         socket->disconnect();
     }
+    // Deleted from inside a call (the owner's handler, or its nested loop): the sockets of the
+    // calls still on the stack may be inside their own signals. Closed now, they are deleted
+    // once their outermost calls have returned; the others go with the server.
+    for (auto it = mRunning.constBegin(); it != mRunning.constEnd(); ++it)
+    {
+        QTcpSocket* socket = static_cast<QTcpSocket*>(it.key());
+        socket->setParent(nullptr);
+        socket->abort();
+    }
 }
 
 void CommandServer::SetMaxMessageSize(qint64 bytes)
@@ -594,6 +604,11 @@ void CommandServer::SetMaxMessageSize(qint64 bytes)
 void CommandServer::SetMaxUnsentTotal(qint64 bytes)
 {
     mMaxUnsentTotal = bytes > 0 ? bytes : kDefaultMaxUnsentTotal;
+}
+
+void CommandServer::SetMaxHeldTotal(qint64 bytes)
+{
+    mMaxHeldTotal = bytes > 0 ? bytes : kDefaultMaxHeldTotal;
 }
 
 bool CommandServer::IsNestedTooDeeply(const QByteArray& rData, QString* pMessage, int* pLine, int* pColumn)
@@ -721,10 +736,12 @@ void CommandServer::AcceptPending()
                 continue;
             }
         }
-        // QTcpServer's makes the socket and queues it; NewClient takes it
+        // QTcpServer's makes the socket and queues it; NewClient takes it. The owner's slots may
+        // delete the server or close it.
+        const QPointer<CommandServer> alive(this);
         incomingConnection(descriptor);
         emit newConnection();
-        if (!AcceptsItself())
+        if (!alive || !AcceptsItself())
         {
             return;
         }
@@ -779,7 +796,7 @@ void CommandServer::CountUnsent(QTcpSocket* pSocket)
 
 void CommandServer::Forget(QObject* pSocket)
 {
-    mWaiting.removeOne(pSocket);
+    Unwait(pSocket);
     const auto entry = mConnections.constFind(pSocket);
     if (entry == mConnections.constEnd())
     {
@@ -813,11 +830,17 @@ void CommandServer::WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer)
     {
         pSocket->abort();
     }
-    while (mUnsentTotal > mMaxUnsentTotal)
+    CloseLargestWhileOver(mConnections, mUnsentTotal, mMaxUnsentTotal);
+}
+
+void CommandServer::CloseLargestWhileOver(const QHash<QObject*, qint64>& rCounts, const qint64& rTotal,
+                                          qint64 cap)
+{
+    while (rTotal > cap)
     {
         QObject* largest = nullptr;
         qint64 most = 0;
-        for (auto it = mConnections.constBegin(); it != mConnections.constEnd(); ++it)
+        for (auto it = rCounts.constBegin(); it != rCounts.constEnd(); ++it)
         {
             if (it.value() > most)
             {
@@ -856,12 +879,42 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     }
     // Inside a handler's nested loop, or behind requests that wait already: started from the
     // event loop in turn, never straight on top of calls that may be ready to return.
-    Hold(pSocket, pSocket->bytesAvailable());
-    if (!mWaiting.contains(pSocket))
+    const qint64 bytes = pSocket->bytesAvailable();
+    Hold(pSocket, bytes);
+    const auto held = mHeld.find(pSocket);
+    if (held == mHeld.end())
     {
         mWaiting.append(pSocket);
+        mHeld.insert(pSocket, bytes);
+        mHeldTotal += bytes;
     }
+    else
+    {
+        mHeldTotal += bytes - held.value();
+        held.value() = bytes;
+    }
+    // Requests that wait must not pile up without bound either: past it the connection holding
+    // most goes, as for unread answers.
+    CloseLargestWhileOver(mHeld, mHeldTotal, mMaxHeldTotal);
     StartWaitingSoon();
+}
+
+void CommandServer::Unwait(QObject* pSocket)
+{
+    const auto held = mHeld.constFind(pSocket);
+    if (held != mHeld.constEnd())
+    {
+        mHeldTotal -= held.value();
+        mHeld.erase(held);
+        mWaiting.removeOne(pSocket);
+    }
+}
+
+QTcpSocket* CommandServer::TakeFirstWaiting()
+{
+    QTcpSocket* socket = static_cast<QTcpSocket*>(mWaiting.constFirst());
+    Unwait(socket);
+    return socket;
 }
 
 void CommandServer::Hold(QTcpSocket* pSocket, qint64 bytes)
@@ -932,13 +985,13 @@ void CommandServer::StartWaiting(quint64 ticket)
     while (!mWaiting.isEmpty() && HasBeenReset(static_cast<QTcpSocket*>(mWaiting.constFirst())))
     {
         // reports the disconnection at once, which forgets the connection
-        static_cast<QTcpSocket*>(mWaiting.takeFirst())->abort();
+        TakeFirstWaiting()->abort();
     }
     if (mWaiting.isEmpty())
     {
         return;
     }
-    QTcpSocket* socket = static_cast<QTcpSocket*>(mWaiting.takeFirst());
+    QTcpSocket* socket = TakeFirstWaiting();
     // Asked for before the call, so that the loops it runs start the next. Posted now, it also
     // makes the glib dispatcher deliver, in those loops, events posted before this one.
     StartWaitingSoon();
@@ -1011,7 +1064,18 @@ void CommandServer::Serve(QTcpSocket* pSocket)
         WatchLoops();
         mCallStack.append({pSocket, size});
         ++mCallDepth;
+        const QPointer<CommandServer> alive(this);
         result = Command::Call(request.context, request.name, &parameter);
+        if (!alive)
+        {
+            // The owner has deleted the server meanwhile, which closed the connections: nothing
+            // is answered, and the socket is deleted once the stack has unwound past it.
+            if (outermost)
+            {
+                pSocket->deleteLater();
+            }
+            return;
+        }
         --mCallDepth;
         mCallStack.removeLast();
         mHeldCalls = std::min(mHeldCalls, mCallStack.size());

@@ -14,7 +14,9 @@ class QTcpSocket;
 // document, running the command through Command::Call on the server's thread. The owner chooses
 // where it listens. There is no framing: whatever one read returns is one message. From its first
 // connection on the server accepts by itself (Qt's accepting is paused for good), so that the
-// owner leaves pausing and resuming to it.
+// owner leaves pausing and resuming to it. The owner may close or delete the server at any time,
+// also from inside a command or a slot of newConnection(); deleting it closes every connection,
+// and nothing more is answered.
 class CommandServer : public QTcpServer
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
     static const qint64 kDefaultMaxMessageSize = 1024 * 1024;
     // The most all connections together may hold unsent, unless set otherwise.
     static const qint64 kDefaultMaxUnsentTotal = 64 * 1024 * 1024;
+    // The most the requests waiting their turn may hold together, unless set otherwise.
+    static const qint64 kDefaultMaxHeldTotal = 64 * 1024 * 1024;
     // Deeper documents are refused before a DOM is built (freeing a DOM recurses per level).
     static const int kMaxNestingDepth = 64;
     // Descriptors left to the rest of the process when connections take them (at least this
@@ -45,6 +49,9 @@ public:
     // For tests: the cap on answers all peers together leave unread, and what they hold now.
     void SetMaxUnsentTotal(qint64 bytes);
     qint64 GetUnsentTotal() const { return mUnsentTotal; }
+    // For tests: the cap on the bytes of all requests waiting their turn, and what they hold now.
+    void SetMaxHeldTotal(qint64 bytes);
+    qint64 GetHeldTotal() const { return mHeldTotal; }
 
     // Writes one command to the connected socket and waits up to 30 s for the answer.
     static bool SendCommand(QTcpSocket& rSocket, const QString& rContext, const QString& rName,
@@ -74,6 +81,9 @@ private:
     // Starts the waiting requests from the event loop, one a round, oldest first.
     void StartWaitingSoon();
     void StartWaiting(quint64 ticket);
+    // Takes the connection out of the waiting ones, with the bytes it holds.
+    void Unwait(QObject* pSocket);
+    QTcpSocket* TakeFirstWaiting();
     // Forgets the connection and deletes its socket from the event loop.
     void Drop(QTcpSocket* pSocket);
     // Accepts on the listening socket from here on instead of Qt, whose accepting spins or
@@ -85,6 +95,8 @@ private:
     bool AcceptsItself() const;
     // Takes the connection's unsent bytes into the total again.
     void CountUnsent(QTcpSocket* pSocket);
+    // While the total is past the cap, closes the connection of the counts that holds most.
+    void CloseLargestWhileOver(const QHash<QObject*, qint64>& rCounts, const qint64& rTotal, qint64 cap);
     // Drops the connection from the counts; a paused server accepts again when there is room.
     void Forget(QObject* pSocket);
     // By the count of connections and, given the descriptor accepted last, by its number.
@@ -104,6 +116,10 @@ private:
     // and the latest start asked for.
     int mCallDepth;
     QList<QObject*> mWaiting;
+    // The bytes each waiting connection holds, and all of them together.
+    QHash<QObject*, qint64> mHeld;
+    qint64 mHeldTotal;
+    qint64 mMaxHeldTotal;
     quint64 mStartTicket;
     // The running calls, outermost first, with the bytes of their requests; how many of them hold
     // their requests in their sockets; whether the rounds of event loops are watched.

@@ -6,10 +6,11 @@
 // the figure (a busy machine moves single rounds). Then the costs of many connections: the time
 // the server takes to close 3,500 connections whose peers close at once, and the heap that
 // answers of 30,000 bytes take while they wait for a peer that does not read, beside what the
-// server counts for them. Last, clients in a closed loop of a handler that runs a nested event
-// loop: round trips per second and the longest wait of any client. Arguments choose parts:
-// "round-trips", "close", "queued", "nested" (all without). Inside a private network namespace
-// only.
+// server counts for them, and the heap that requests of 1 MiB take while they wait behind calls
+// at the depth bound, with the server's bound on them and without. Last, clients in a closed
+// loop of a handler that runs a nested event loop: round trips per second and the longest wait
+// of any client. Arguments choose parts: "round-trips", "close", "queued", "held", "nested" (all
+// without). Inside a private network namespace only.
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/command/CommandServer.h"
 #include "vyxgui/command/tests/TestHandler.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -362,6 +365,126 @@ void QueuedAnswers(CommandServer& rServer, EchoCommand& rHandler, int connection
     ServeUntil([&] { return rServer.GetUnsentTotal() == 0; }, 10000);
 }
 
+// Runs a nested event loop until released, as a modal box does until the user answers.
+class HoldingCommand : public Command
+{
+public:
+    bool Execute(const QString&, Parameter*) override
+    {
+        ++mDepth;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop,
+                         [&]
+                         {
+                             if (mRelease)
+                             {
+                                 loop.quit();
+                             }
+                         });
+        poll.start(2);
+        loop.exec();
+        --mDepth;
+        return true;
+    }
+    int mDepth = 0;
+    std::atomic<bool> mRelease{false};
+};
+
+// Calls fill the depth bound; then that many connections each send a request of 1 MiB, as fast
+// as the system takes it, and wait. Prints what the server counts held and the heap it takes,
+// and how many connections it closed.
+void HeldRequests(CommandServer& rServer, int connections, qint64 bound)
+{
+    HoldingCommand holding;
+    holding.Register("hold");
+    rServer.SetMaxHeldTotal(bound);
+    // sampled on the serving thread, inside the calls' loops
+    std::atomic<int> depth{0};
+    std::atomic<qint64> held{0};
+    std::atomic<qint64> heap{0};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch,
+                     [&]
+                     {
+                         depth = holding.mDepth;
+                         held = rServer.GetHeldTotal();
+                         heap = HeapInUse();
+                     });
+    const qint64 heapBefore = HeapInUse();
+    watch.start(5);
+    const quint16 port = rServer.serverPort();
+    const QByteArray hold = "<command context=\"hold\" name=\"Hold\"/>";
+    const QByteArray large = "<command name=\"Echo\"><parameter name=\"k\">" +
+                             QByteArray(1024 * 1024 - 64, 'x') + "</parameter></command>";
+    std::atomic<bool> finished{false};
+    qint64 heldSeen = 0;
+    qint64 heapSeen = 0;
+    int closed = 0;
+    int connected = 0;
+    std::thread driver(
+        [&]
+        {
+            std::vector<int> fds;
+            for (int c = 0; c < CommandServer::kMaxCallDepth; ++c)
+            {
+                fds.push_back(Connect(port));
+                ::send(fds.back(), hold.constData(), size_t(hold.size()), MSG_NOSIGNAL);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            while (depth < CommandServer::kMaxCallDepth && timer.elapsed() < 10000)
+            {
+                QThread::msleep(1);
+            }
+            std::vector<int> waiting;
+            for (int c = 0; c < connections; ++c)
+            {
+                const int fd = Connect(port);
+                if (fd < 0)
+                {
+                    break;
+                }
+                waiting.push_back(fd);
+                ::send(fd, large.constData(), size_t(large.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            connected = int(waiting.size());
+            // until the server holds no more for a while
+            qint64 last = -1;
+            timer.start();
+            while (held != last && timer.elapsed() < 60000)
+            {
+                last = held;
+                QThread::msleep(500);
+            }
+            heldSeen = held;
+            heapSeen = heap - heapBefore;
+            for (const int fd : waiting)
+            {
+                char byte = 0;
+                const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+                closed += n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+                ::close(fd);
+            }
+            holding.mRelease = true;
+            for (const int fd : fds)
+            {
+                ::close(fd);
+            }
+            finished = true;
+        });
+    ServeUntil([&] { return finished.load(); }, 180000);
+    driver.join();
+    ServeUntil([&] { return rServer.GetHeldTotal() == 0 && holding.mDepth == 0; }, 10000);
+    std::printf("waiting requests of 1 MiB behind %d calls, bound %s: %d connections, %.1f MiB counted held, "
+                "%.1f MiB heap, %d connections closed by the server\n",
+                int(CommandServer::kMaxCallDepth),
+                bound > CommandServer::kDefaultMaxHeldTotal ? "off"
+                                                            : qPrintable(QString("%1 MiB").arg(bound >> 20)),
+                connected, heldSeen / 1048576.0, heapSeen / 1048576.0, closed);
+    rServer.SetMaxHeldTotal(CommandServer::kDefaultMaxHeldTotal);
+}
+
 // Round trips of both servers at 1, 8 and 64 clients, rounds alternating, and the median ratios.
 void RoundTrips(quint16 commandPort, quint16 echoPort)
 {
@@ -409,11 +532,12 @@ void NestedLoad(quint16 port, int clients, int ms, int seconds)
                                    .arg(ms)
                                    .toUtf8();
     const Result all = Run(port, false, clients, 0, request, qint64(seconds) * 1000000000);
-    std::printf("nested loops: %d clients, handler %d ms, %d s: %.0f round trips/s, p50 %.1f ms, p99 %.1f ms, "
-                "longest wait %.1f ms, %lld failed\n",
-                clients, ms, seconds, Rate(all), Percentile(all.latencies, 0.50) / 1000.0,
-                Percentile(all.latencies, 0.99) / 1000.0,
-                all.latencies.empty() ? 0.0 : all.latencies.back() / 1e6, all.failures);
+    std::printf(
+        "nested loops: %d clients, handler %d ms, %d s: %.0f round trips/s, p50 %.1f ms, p99 %.1f ms, "
+        "longest wait %.1f ms, %lld failed\n",
+        clients, ms, seconds, Rate(all), Percentile(all.latencies, 0.50) / 1000.0,
+        Percentile(all.latencies, 0.99) / 1000.0, all.latencies.empty() ? 0.0 : all.latencies.back() / 1e6,
+        all.failures);
 }
 
 } // namespace
@@ -442,7 +566,7 @@ int main(int argc, char** argv)
     QStringList parts = application.arguments().mid(1);
     if (parts.isEmpty())
     {
-        parts = {"round-trips", "close", "queued", "nested"};
+        parts = {"round-trips", "close", "queued", "held", "nested"};
     }
     // room for both ends of thousands of connections
     rlimit limit{};
@@ -459,6 +583,12 @@ int main(int argc, char** argv)
     {
         QueuedAnswers(commandServer, handler, 64, 30);
     }
+    if (parts.contains("held"))
+    {
+        HeldRequests(commandServer, 4000, CommandServer::kDefaultMaxHeldTotal);
+        // as good as none
+        HeldRequests(commandServer, 4000, qint64(1) << 40);
+    }
     if (parts.contains("round-trips"))
     {
         RoundTrips(commandServer.serverPort(), echoServer.serverPort());
@@ -471,4 +601,3 @@ int main(int argc, char** argv)
     }
     return 0;
 }
-

@@ -1,5 +1,6 @@
 #include "vyxcore/jobstatus/Status.h"
 #include "vyxgui/command/Command.h"
+#include "vyxgui/command/CommandEvent.h"
 #include "vyxgui/command/tests/TestHandler.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,89 @@ TEST_F(Calls, HandlerRunsANestedLoop)
     handler.Register("");
     RunTwoQueuedCalls();
     EXPECT_TRUE(handler.mSecondInsideFirst);
+}
+
+// A call across threads that no one carries out ends with a failure instead of waiting for good:
+// its event is dropped, the application's loop has ended, or the GUI thread, about to join the
+// caller, asks it to stop (before the call starts, or from inside the running call). What is
+// left queued then runs for no one.
+TEST_F(Calls, CallFromThreadHasAWayOut)
+{
+    enum class Road
+    {
+        Dropped,
+        LoopEnded,
+        Interrupted,
+        JoinedByTheHandler
+    };
+    class Joining : public Command
+    {
+    public:
+        bool Execute(const QString&, Parameter*) override
+        {
+            ++mCalls;
+            if (mWhileRunning)
+            {
+                mWhileRunning();
+            }
+            return true;
+        }
+        std::function<void()> mWhileRunning;
+        int mCalls = 0;
+    } handler;
+    handler.Register("");
+    DeadlockGuard guard("calls that no one carries out", 60);
+    for (const Road road : {Road::Dropped, Road::LoopEnded, Road::Interrupted, Road::JoinedByTheHandler})
+    {
+        SCOPED_TRACE(int(road));
+        handler.mCalls = 0;
+        bool result = true;
+        QString error;
+        std::unique_ptr<QThread> worker(QThread::create(
+            [&]
+            {
+                Command::Parameter parameter;
+                result = Command::CallFromThread("", "any", &parameter);
+                error = parameter.mOutput.value("error");
+            }));
+        bool joined = false;
+        handler.mWhileRunning = [&]
+        {
+            worker->requestInterruption();
+            joined = worker->wait(5000);
+        };
+        if (road != Road::JoinedByTheHandler)
+        {
+            handler.mWhileRunning = nullptr;
+        }
+        if (road == Road::LoopEnded)
+        {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->exec();
+        }
+        worker->start();
+        // the call is posted and waits: this thread delivers nothing meanwhile
+        QThread::msleep(100);
+        switch (road)
+        {
+        case Road::Dropped:
+            QCoreApplication::removePostedEvents(nullptr, CommandEvent::kType);
+            break;
+        case Road::Interrupted:
+            worker->requestInterruption();
+            break;
+        case Road::JoinedByTheHandler:
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(joined);
+            break;
+        default:
+            break;
+        }
+        EXPECT_TRUE(worker->wait(5000));
+        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(error, "call abandoned");
+        EXPECT_EQ(handler.mCalls, road == Road::JoinedByTheHandler ? 1 : 0);
+    }
 }

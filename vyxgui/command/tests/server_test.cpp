@@ -47,6 +47,10 @@ protected:
         ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
         Command::Exit();
         mHandler.Register("");
+        // Clients connect in bursts of up to 200, and a busy machine may keep this thread from
+        // accepting for a while: a full queue drops a connection's first packet, which the
+        // system sends again only after a second.
+        mServer.setListenBacklogSize(256);
         ASSERT_TRUE(mServer.listen(QHostAddress::LocalHost, 0));
         mPort = mServer.serverPort();
     }
@@ -293,9 +297,9 @@ TEST_F(ServerTest, ClientLeavesWhileItsCommandRuns)
                              [&]
                              {
                                  const QList<QTcpSocket*> sockets = mServer.findChildren<QTcpSocket*>();
-                                 mSocketGone = mSocketGone || (sockets.size() == 1 &&
-                                                               sockets.front()->state() ==
-                                                                   QAbstractSocket::UnconnectedState);
+                                 mSocketGone = mSocketGone ||
+                                               (sockets.size() == 1 && sockets.front()->state() ==
+                                                                           QAbstractSocket::UnconnectedState);
                                  // a while after the client has gone, so that its end arrives
                                  if (mLeft && mLeftAt.elapsed() > 100)
                                  {
@@ -447,7 +451,8 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                 [&, c]
                 {
                     const int kind = row.mixed ? c % 4 : 1;
-                    const char* handler = kind == 2 || (!row.mixed && row.name[0] == 'P') ? "Process" : "Modal";
+                    const char* handler =
+                        kind == 2 || (!row.mixed && row.name[0] == 'P') ? "Process" : "Modal";
                     std::unique_ptr<RawClient> client;
                     QElapsedTimer since;
                     since.start();
@@ -459,7 +464,8 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                         {
                             client = std::make_unique<RawClient>(mPort);
                         }
-                        if (!client->Send(kind == 0 ? EchoRequest(id) : NestedLoopRequest(handler, handlerMs, id)))
+                        if (!client->Send(kind == 0 ? EchoRequest(id)
+                                                    : NestedLoopRequest(handler, handlerMs, id)))
                         {
                             ++wrong[c];
                             return;
@@ -468,8 +474,8 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                         {
                             client->ShutdownSending();
                         }
-                        const Answer answer =
-                            ParseAnswer(halfClose ? client->ReadUntilClose(30000) : client->ReadDocument(30000));
+                        const Answer answer = ParseAnswer(halfClose ? client->ReadUntilClose(30000)
+                                                                    : client->ReadDocument(30000));
                         longest[c] = std::max(longest[c], since.restart());
                         if (answer.status == "ok" && answer.id == id)
                         {
@@ -530,7 +536,7 @@ TEST_F(ServerTest, HalfClosedRequestsAnswered)
     {
         const char* name;
         const char* nestedKind; // or Echo
-        bool behindFullStack; // sent while calls fill the depth bound
+        bool behindFullStack;   // sent while calls fill the depth bound
     };
     const Row rows[] = {
         {"plain", nullptr, false},
@@ -698,7 +704,8 @@ TEST_F(ServerTest, ReadsRequestsAsTheDomDoes)
         "name=\"a.b-c_d1\">2</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\"><a><b><c>deep</c></b></a></parameter><parameter "
         "name=\"n\">"
-        "x<a>y</a></parameter></command>",        // XML blanks given as references: blank text to the DOM, which leaves it out
+        "x<a>y</a></parameter></command>", // XML blanks given as references: blank text to the DOM, which
+                                           // leaves it out
         "<command name=\"Echo\"><parameter name=\"a\">&#32;</parameter><parameter name=\"b\">&#9;</parameter>"
         "<parameter name=\"c\">&#10;</parameter><parameter name=\"d\">&#13;</parameter></command>",
         "<command name=\"Echo\"><parameter name=\"k\">&#x20;&#x9;&#xA;&#xD;</parameter><parameter "
