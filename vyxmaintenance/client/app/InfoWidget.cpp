@@ -4,12 +4,12 @@
 
 #include <QGridLayout>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 
 #include "clientcommon/AboutDialog.h"
 #include "clientcommon/OpenDocument.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxgui/ScopedDialog.h"
 #include "vyxgui/WidgetHelpers.h"
 #include "vyxstyle/BaseStyle.h"
 #include "zanderlin/source/Application.h"
@@ -96,11 +96,10 @@ void InfoWidget::SlotShowDocumentation()
 void InfoWidget::SlotShowAbout()
 {
     // On the heap: the panel may go while the box runs and takes the box with it.
-    const QPointer<clientcommon::AboutDialog> about(new clientcommon::AboutDialog(
+    VyxGui::ScopedDialog<clientcommon::AboutDialog> about(
         this, tr("Maintenance Tool"), QString(), QPixmap(QStringLiteral(":VYX_Logo.png")),
-        QPixmap(QStringLiteral(":About.png")), 0x1000110, QString(), ExecutableFolder()));
+        QPixmap(QStringLiteral(":About.png")), 0x1000110, QString(), ExecutableFolder());
     about->exec();
-    delete about.data();
 }
 
 } // namespace vyxmaintenance

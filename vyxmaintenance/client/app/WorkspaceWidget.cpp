@@ -16,6 +16,7 @@
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxgui/ScopedDialog.h"
 #include "vyxgui/StylableTabWidget.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
@@ -77,17 +78,15 @@ QString AskForFolder(QWidget* parent, const QString& title, const QString& start
         return chooser(parent, title, startFolder);
     }
     // On the heap: the parent may go while the dialog runs and takes the dialog with it.
-    const QPointer<QFileDialog> dialog(new QFileDialog(parent, title, startFolder));
+    VyxGui::ScopedDialog<QFileDialog> dialog(parent, title, startFolder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog)
+    if (!dialog || !accepted)
     {
         return QString();
     }
-    const QString folder = accepted ? dialog->selectedUrls().value(0).toLocalFile() : QString();
-    delete dialog.data();
-    return folder;
+    return dialog->selectedUrls().value(0).toLocalFile();
 }
 } // namespace
 
