@@ -178,17 +178,19 @@ TEST_F(Panel, ALeavingRowHandsItsSelectionToNoOtherRow)
     const Road roads[] = {
         {"removal", [&](ServerListPanel& l) { l.model->Remove(echo); }},
         {"clear", [](ServerListPanel& l) { l.model->Clear(); }},
-        {"types", [](ServerListPanel& l)
+        {"types",
+         [](ServerListPanel& l)
          {
              l.model->SetShownServiceTypes({VyxWsdd::WebServiceInfo::DORNIK});
              l.model->ResetGeometry();
          }},
-        {"grouping", [](ServerListPanel& l)
+        {"grouping",
+         [](ServerListPanel& l)
          {
              // Echo joins the group as a slave: grouping hides it
              l.model->Changed(nullptr, Service("urn:e", "http://10.0.0.5:80", "MAINTENANCE",
-                                                {"description_name__Echo", "group_type__ab", "group_master__0",
-                                                 kGroupMembers + "_http://10.0.0.5:80;0000FF"}));
+                                               {"description_name__Echo", "group_type__ab", "group_master__0",
+                                                kGroupMembers + "_http://10.0.0.5:80;0000FF"}));
          }},
     };
     for (const Road& road : roads)

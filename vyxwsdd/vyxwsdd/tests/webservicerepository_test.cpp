@@ -456,7 +456,8 @@ TEST(RepositoryReleasedByAReceiver, RefreshReadSettingsAndAddServiceLeaveItAlone
     const Case cases[] = {
         {"RefreshServices", true, [](VyxTest::TestRepository& r) { r.RefreshServices(); }},
         {"ReadSettings", false, [&](VyxTest::TestRepository& r) { r.ReadSettings(settings); }},
-        {"AddService", false, [&](VyxTest::TestRepository& r) { r.AddService(configured("192.0.2.9:8011")); }},
+        {"AddService", false,
+         [&](VyxTest::TestRepository& r) { r.AddService(configured("192.0.2.9:8011")); }},
     };
     for (const Case& c : cases)
     {
@@ -479,11 +480,13 @@ TEST(RepositoryReleasedByAReceiver, RefreshReadSettingsAndAddServiceLeaveItAlone
         };
         if (c.onRemoval)
         {
-            QObject::connect(repository.get(), &VyxWsdd::WebServiceRepositoryWithFilter::ServiceRemoved, release);
+            QObject::connect(repository.get(), &VyxWsdd::WebServiceRepositoryWithFilter::ServiceRemoved,
+                             release);
         }
         else
         {
-            QObject::connect(repository.get(), &VyxWsdd::WebServiceRepositoryWithFilter::ServiceAdded, release);
+            QObject::connect(repository.get(), &VyxWsdd::WebServiceRepositoryWithFilter::ServiceAdded,
+                             release);
         }
         VyxTest::TestRepository* const raw = repository.get();
         c.call(*raw);

@@ -67,7 +67,8 @@ protected:
         for (ListedServer* server : {&one, &two})
         {
             ASSERT_TRUE(server->Start());
-            server->SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+            server->SetSources(
+                std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
             server->SetCollections({"a.zip", "b.zip"});
         }
         one.SetServiceInformation({"1.0", "srv-one", "3.0"});
@@ -125,7 +126,8 @@ protected:
         ASSERT_GE(row, 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(row, 0)).center());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == 2 && InfoLabel().contains("srv-"); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return Collections() == 2 && InfoLabel().contains("srv-"); }, 10000));
     }
 
     QString SelectedUrl() const
@@ -148,7 +150,8 @@ protected:
     }
     void PressDeleteAll() const
     {
-        for (QPushButton* button : workspace->findChild<vyxmaintenance::ListLogWidget*>()->findChildren<QPushButton*>())
+        for (QPushButton* button :
+             workspace->findChild<vyxmaintenance::ListLogWidget*>()->findChildren<QPushButton*>())
         {
             if (button->text() == "Delete all")
             {
@@ -270,7 +273,10 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
 TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
 {
     PressAndConnect(recordTwo);
-    const int informationAsked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+    // the connection's one request for the server's information, which may come after its lists
+    const auto informationAsked = [this]
+    { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informationAsked() == 1; }, 10000));
 
     const WebServiceInfoPtr earlier = ListedRecord("urn:uuid:zero", "srv-zero", "http://127.0.0.1:1");
     const int rowBefore = RowOf(recordTwo);
@@ -282,10 +288,10 @@ TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
     model->Changed(recordTwo, changed);
     EXPECT_GE(RowOf(changed), 0);
 
-    QTest::qWait(300);
+    QTest::qWait(1000);
     EXPECT_TRUE(ShowsCreatePage());
     EXPECT_TRUE(InfoLabel().contains("srv-two")) << InfoLabel().toStdString();
-    EXPECT_EQ(informationAsked, CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation));
+    EXPECT_EQ(1, informationAsked()) << "connected again";
 }
 
 // The workspace lets the server go by itself (its list of log sources failed): the list's
@@ -298,8 +304,8 @@ TEST_F(ServerListAndWorkspace, AServerTheWorkspaceDropsIsNoLongerSelected)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(row, 0)).center());
     ASSERT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return InfoLabel() == "Current server: " && !ShowsCreatePage(); },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return InfoLabel() == "Current server: " && !ShowsCreatePage(); }, 10000));
     EXPECT_FALSE(view->selectionModel()->hasSelection());
     EXPECT_FALSE(view->currentIndex().isValid());
 }
