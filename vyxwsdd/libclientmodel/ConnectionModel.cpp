@@ -438,11 +438,13 @@ void ConnectionModel::Changed(WebServiceInfoPtr oldRecord, WebServiceInfoPtr new
     if (configured >= 0)
     {
         // The server moved onto a configured entry's address: it ends as an announcement there
-        // would, in that entry's row, and its own rows elsewhere go.
+        // would, in that entry's row, and its own rows elsewhere go (configured ones stay, as
+        // they do on removal).
         const WebServiceInfo* keep = mEntries.at(configured).get();
         for (int i = static_cast<int>(mEntries.size()) - 1; i >= 0; --i)
         {
-            if (mEntries.at(i).get() != keep && mUrls.at(i) != url && newRecord->Equals(*mEntries.at(i)))
+            const WebServiceInfo& entry = *mEntries.at(i);
+            if (&entry != keep && !entry.IsStatic() && mUrls.at(i) != url && newRecord->Equals(entry))
             {
                 Remove(i);
             }

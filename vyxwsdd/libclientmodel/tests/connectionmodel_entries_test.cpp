@@ -758,4 +758,18 @@ TEST(ConnectionModelEntries, AServerMovingOntoAConfiguredEntryLeavesNoRowBehind)
         ASSERT_EQ(1, model.rowCount()) << oldUrl;
         EXPECT_EQ(QString::fromStdString(there), model.GetWebServiceInfo(0)->GetUrl()) << oldUrl;
     }
+
+    // A server that held another configured entry's row leaves that row listed.
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    model.AddSorted(StaticService(QString::fromStdString(there), WebServiceInfo::MAINTENANCE));
+    model.AddSorted(StaticService("http://10.0.0.9:80", WebServiceInfo::MAINTENANCE));
+    const WebServiceInfoPtr before = Service("urn:a", "http://10.0.0.9:80", "MAINTENANCE");
+    model.AddSorted(before);
+    ASSERT_TRUE(before->IsStatic());
+    model.Changed(before, Service("urn:a", there, "MAINTENANCE"));
+    ASSERT_EQ(2, model.rowCount());
+    EXPECT_TRUE(model.GetWebServiceInfo(0)->IsStatic());
+    EXPECT_TRUE(model.GetWebServiceInfo(1)->IsStatic());
+    EXPECT_EQ("http://10.0.0.9:80", model.GetWebServiceInfo(1)->GetUrl());
 }
