@@ -294,6 +294,19 @@ int ConnectionModel::FindEqual(const WebServiceInfo& record) const
     return first;
 }
 
+int ConnectionModel::FindConfiguredAt(const WebServiceInfo& record, const QString& url) const
+{
+    const int end = EndRowOf(url);
+    for (int i = FirstRowOf(url); i < end; ++i)
+    {
+        if (mEntries.at(i)->IsStatic() && record.Equals(*mEntries.at(i)))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
 int ConnectionModel::FindAggregate(const QString& url) const
 {
     const int end = EndRowOf(url);
@@ -413,12 +426,35 @@ void ConnectionModel::Changed(WebServiceInfoPtr oldRecord, WebServiceInfoPtr new
     {
         return;
     }
-    const int row = FindEqual(*newRecord);
+    int row = FindEqual(*newRecord);
     if (row < 0)
     {
         // a record the repository stored without announcing it (resolved later)
         AddSorted(newRecord);
         return;
+    }
+    const QString url = newRecord->GetUrl();
+    const int configured = FindConfiguredAt(*newRecord, url);
+    if (configured >= 0)
+    {
+        // The server moved onto a configured entry's address: it ends as an announcement there
+        // would, in that entry's row, and its own rows elsewhere go (configured ones stay, as
+        // they do on removal).
+        const WebServiceInfo* keep = mEntries.at(configured).get();
+        for (int i = static_cast<int>(mEntries.size()) - 1; i >= 0; --i)
+        {
+            const WebServiceInfo& entry = *mEntries.at(i);
+            if (&entry != keep && !entry.IsStatic() && mUrls.at(i) != url && newRecord->Equals(entry))
+            {
+                Remove(i);
+            }
+        }
+        row = RowOf(keep);
+    }
+    if (mEntries.at(row)->IsStatic() && mUrls.at(row) == url)
+    {
+        // a configured entry keeps its mark, as when the record is announced
+        newRecord->SetStatic(true);
     }
 
     emit SignalServiceChanged(oldRecord ? *oldRecord : WebServiceInfo(), *newRecord);

@@ -115,6 +115,8 @@ private:
     // Rows of the first entry that the record Equals and of the first aggregate entry with the
     // URL; -1 for none.
     int FindEqual(const WebServiceInfo& record) const;
+    // The first configured (static) entry at the URL that the record equals, or -1.
+    int FindConfiguredAt(const WebServiceInfo& record, const QString& url) const;
     int FindAggregate(const QString& url) const;
     void MergeIntoChannel(int row, const WebServiceInfo& service, bool withinChange);
     void EmitRowChanged(int row);

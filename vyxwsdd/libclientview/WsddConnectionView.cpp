@@ -1,5 +1,7 @@
 #include "vyxwsdd/libclientview/WsddConnectionView.h"
 
+#include <algorithm>
+
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDrag>
@@ -72,8 +74,44 @@ void WsddConnectionView::SetShowDetail(bool showDetail)
 
 void WsddConnectionView::setModel(QAbstractItemModel* model)
 {
+    if (this->model())
+    {
+        disconnect(this->model(), nullptr, this, SLOT(ReportLeftRows()));
+    }
+    mReported.clear();
     QTableView::setModel(model);
+    if (model)
+    {
+        // After the view's and the selection model's own handling of the same signals.
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &WsddConnectionView::ReportLeftRows);
+        connect(model, &QAbstractItemModel::modelReset, this, &WsddConnectionView::ReportLeftRows);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &WsddConnectionView::ReportLeftRows);
+    }
     FitAllRows();
+}
+
+void WsddConnectionView::ClearSelectionQuietly()
+{
+    mReported.clear();
+    if (selectionModel())
+    {
+        // the current row too, which would be drawn as the one in hand
+        selectionModel()->clear();
+    }
+}
+
+void WsddConnectionView::ReportLeftRows()
+{
+    const bool left = std::any_of(mReported.cbegin(), mReported.cend(),
+                                  [](const QPersistentModelIndex& row) { return !row.isValid(); });
+    if (!left)
+    {
+        return;
+    }
+    // The receiver holds a server that is no longer listed: it hears what a press on empty
+    // space tells it, and the list shows nothing selected, so that both name the same server.
+    ClearSelectionQuietly();
+    emit SignalSelectionChanged(QList<WebServiceInfoPtr>());
 }
 
 void WsddConnectionView::rowsInserted(const QModelIndex& parent, int start, int end)
@@ -83,6 +121,19 @@ void WsddConnectionView::rowsInserted(const QModelIndex& parent, int start, int 
     {
         FitRows(start, end);
     }
+}
+
+void WsddConnectionView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The table would make a neighbour the current row and, in single selection, select it: the
+    // selection would pass to another server. A row that leaves hands nothing on.
+    const QModelIndex current = currentIndex();
+    if (selectionModel() && current.isValid() && current.parent() == parent && current.row() >= start &&
+        current.row() <= end)
+    {
+        selectionModel()->clearCurrentIndex();
+    }
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void WsddConnectionView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -219,10 +270,12 @@ void WsddConnectionView::mousePressEvent(QMouseEvent* event)
     if (mClearOnEmptySpace && !indexAt(mPressPosition).isValid())
     {
         clearSelection();
+        mReported.clear();
         emit SignalSelectionChanged(selected);
         return;
     }
 
+    QList<QPersistentModelIndex> reported;
     const QAbstractProxyModel* proxy = qobject_cast<const QAbstractProxyModel*>(model());
     const ConnectionModel* source = ConnectionController::GetInstance()->GetModel();
     for (const QModelIndex& row : rows)
@@ -233,7 +286,9 @@ void WsddConnectionView::mousePressEvent(QMouseEvent* event)
         }
         const int sourceRow = proxy ? proxy->mapToSource(row).row() : row.row();
         selected.append(source->GetWebServiceInfo(sourceRow));
+        reported.append(row);
     }
+    mReported = reported;
     emit SignalSelectionChanged(selected);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,9 @@ class WsddConnectionItemDelegate;
 
 // The server list's table: shows the proxy over the controller's model, reports the selected
 // services after every mouse press (not after keyboard moves) and drags the selected services
-// to other applications.
+// to other applications. A reported row that leaves the list (removed, cleared, filtered out)
+// takes the selection with it and is reported as an empty selection; a row that leaves never
+// hands the selection or the current row to a neighbour.
 class WsddConnectionView : public QTableView
 {
     Q_OBJECT
@@ -53,6 +56,11 @@ public:
     using DragRunner = std::function<Qt::DropAction(QDrag& drag)>;
     static void SetDragRunner(DragRunner runner);
 
+public slots:
+    // Empties the selection and the current row without reporting: the receiver has let the
+    // server go by itself.
+    void ClearSelectionQuietly();
+
 signals:
     void SignalStartConnectionDrag();
     void SignalEndConnectionDrag();
@@ -60,6 +68,7 @@ signals:
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void reset() override;
@@ -69,6 +78,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // Tab is left to the parent widgets, so that it moves the focus and never the current cell.
     void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    // After rows left or the model was reset or re-laid out.
+    void ReportLeftRows();
 
 private:
     // What sizing to contents gives the row.
@@ -85,6 +98,9 @@ private:
     // Row heights by the text of column 1, the only part of a row whose size varies (it may wrap
     // in its narrow column); emptied when the font, style or detail mode changes.
     QHash<QString, int> mHeights;
+    // The rows of the last report, followed through sorting and moves; a row that leaves
+    // becomes invalid.
+    QList<QPersistentModelIndex> mReported;
 };
 
 } // namespace VyxWsdd

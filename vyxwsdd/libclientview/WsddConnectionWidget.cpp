@@ -175,6 +175,14 @@ void WsddConnectionWidget::SetDebugMode(bool debugMode)
     }
 }
 
+void WsddConnectionWidget::SlotClearSelection()
+{
+    if (mpView)
+    {
+        mpView->ClearSelectionQuietly();
+    }
+}
+
 void WsddConnectionWidget::SlotFilterChanged()
 {
     if (!mpView || !mpProxy || !mpSortSelector || !mpDescending || !mpShowAll || !mpGrouping || !mpDetails)

@@ -49,6 +49,11 @@ public:
     // Shows the "Show all" box; off also unchecks it.
     void SetDebugMode(bool debugMode);
 
+public slots:
+    // The receiver of the selection let its server go by itself: the list shows none selected
+    // and reports nothing.
+    void SlotClearSelection();
+
 signals:
     void SignalStartConnectionDrag();
     void SignalEndConnectionDrag();

@@ -28,6 +28,7 @@ void WebServiceRepository::OnBye(const char* endpointAddress, const std::list<st
     {
         return;
     }
+    const auto alive = KeepAlive();
     RepositoryLock lock(mLock);
     const StoredEntries::const_iterator found = Find(*departed);
     if (found != mServices.end())
@@ -74,6 +75,7 @@ void WebServiceRepository::AddService(const ServiceEntryPtr& service)
 
 void WebServiceRepository::Clear()
 {
+    const auto alive = KeepAlive();
     RepositoryLock lock(mLock);
     while (!mServices.empty())
     {
@@ -117,6 +119,7 @@ void WebServiceRepository::HandleNewService(ServiceEntryPtr service)
     {
         return;
     }
+    const auto alive = KeepAlive();
     RepositoryLock lock(mLock);
     const StoredEntries::const_iterator found = Find(*service);
     if (found == mServices.end())

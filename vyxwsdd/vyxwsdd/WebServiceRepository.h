@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/recursive_mutex.hpp>
@@ -29,7 +30,12 @@ namespace VyxWsdd
 //
 // Stored entries are filed under their index keys, so that a message is compared only with the
 // entries that may describe the same service: a burst of new services costs n log n, not n².
-class SONDREL_EXPORT WebServiceRepository : public IWSDDClientObserver
+//
+// Owned through boost::shared_ptr (as the client's observers are), a repository may be released
+// by a receiver of its own notifications: the call that notified keeps it until it returns. An
+// owner that holds it otherwise must not delete it inside a notification.
+class SONDREL_EXPORT WebServiceRepository : public IWSDDClientObserver,
+                                            public boost::enable_shared_from_this<WebServiceRepository>
 {
 public:
     typedef boost::shared_ptr<IWebServiceSpecification> ServiceEntryPtr;
@@ -79,6 +85,10 @@ protected:
     virtual void OnServiceRemoved(const ServiceEntryPtr& service, const ServiceEntryPtr& stored) = 0;
 
     typedef boost::lock_guard<boost::recursive_mutex> RepositoryLock;
+
+    // Keeps a repository owned through shared pointers alive until the caller returns (empty
+    // for one owned otherwise). Taken before the lock, so that it is released after it.
+    boost::shared_ptr<const WebServiceRepository> KeepAlive() const { return weak_from_this().lock(); }
 
     // Guards the list; derived classes guard what their notifications read with it too.
     mutable boost::recursive_mutex mLock;

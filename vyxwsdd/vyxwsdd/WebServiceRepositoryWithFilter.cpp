@@ -73,6 +73,8 @@ void WebServiceRepositoryWithFilter::ReadSettings(const VyxConfig::IConfigWsddCl
     std::vector<std::string> mutedLocalIps = settings.GetMutedLocalIps();
     const QList<VyxConfig::StaticListEntries> staticEntries = settings.GetStaticListUrls();
 
+    // A receiver of the additions may release the repository.
+    const auto alive = KeepAlive();
     // Under the lock, so that no notification sees the lists half replaced.
     RepositoryLock lock(mLock);
     mWhiteList.swap(whiteList);
@@ -91,6 +93,8 @@ void WebServiceRepositoryWithFilter::ReadSettings(const VyxConfig::IConfigWsddCl
 
 void WebServiceRepositoryWithFilter::RefreshServices()
 {
+    // A receiver of the removals or additions may release the repository.
+    const auto alive = KeepAlive();
     Clear();
 
     std::vector<std::string> mutedLocalIps;

@@ -41,6 +41,8 @@ MainWindow::MainWindow(const QStringList& localIps, QWidget* parent) : QMainWind
 
     connect(mpConnectionWidget, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged, mpWorkspace,
             &WorkspaceWidget::SlotActiveUrlChanged);
+    connect(mpWorkspace, &WorkspaceWidget::SignalServerDropped, mpConnectionWidget,
+            &VyxWsdd::WsddConnectionWidget::SlotClearSelection);
 
     QWidget* central = new QWidget(this);
     QHBoxLayout* layout = new QHBoxLayout(central);

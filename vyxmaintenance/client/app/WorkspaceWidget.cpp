@@ -221,6 +221,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         mpPageStack->setCurrentWidget(mpPlaceholder);
         EndBusyCursor();
         UpdateInfoLabel(QString(), QString());
+        emit SignalServerDropped();
         // Last: another selection may be handled, or the workspace go, while the box is open.
         ShowWarning(this, QStringLiteral("Connection Error"),
                     QStringLiteral("Could not determine server for chosen URL."));
@@ -371,6 +372,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     ShowConnectionError(command->GetServerUrl());
     // Deletes the controller inside its own signal, which it allows for.
     SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
+    emit SignalServerDropped();
 }
 
 void WorkspaceWidget::ShowConnectionError(const QString& url)

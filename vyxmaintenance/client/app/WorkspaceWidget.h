@@ -62,6 +62,11 @@ public slots:
     void SlotUpdateCommandStatusWidget(QString url, QList<vyxmaintenance::CommandStatusPtr> statuses);
     void SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command);
 
+signals:
+    // The workspace let its server go by itself (it could not be reached): the server list's
+    // selection goes too.
+    void SignalServerDropped();
+
 private slots:
     // The polling thread must be gone before the application object is.
     void SlotApplicationQuits();

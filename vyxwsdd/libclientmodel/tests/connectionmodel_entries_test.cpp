@@ -725,3 +725,51 @@ TEST(ConnectionModelEntries, ChannelNoticesKeepUrlOrderAndOneRowPerService)
         }
     }
 }
+
+// A discovered server that moves onto a configured entry's address ends as announcing it there
+// gives: one row, in the configured entry's place and with its static mark, and no row left at its
+// old address, whichever of the two rows comes first.
+TEST(ConnectionModelEntries, AServerMovingOntoAConfiguredEntryLeavesNoRowBehind)
+{
+    const std::string there = "http://10.0.0.5:80";
+    for (const std::string oldUrl : {"http://10.0.0.9:80", "http://10.0.0.1:80"})
+    {
+        CheckedModel announced;
+        announced.model.AddSorted(StaticService(QString::fromStdString(there), WebServiceInfo::MAINTENANCE));
+        announced.model.AddSorted(Service("urn:a", there, "MAINTENANCE"));
+        ASSERT_EQ(1, announced.model.rowCount()) << oldUrl;
+        ASSERT_TRUE(announced.model.GetWebServiceInfo(0)->IsStatic()) << oldUrl;
+
+        CheckedModel checked;
+        ConnectionModel& model = checked.model;
+        model.AddSorted(StaticService(QString::fromStdString(there), WebServiceInfo::MAINTENANCE));
+        const WebServiceInfoPtr before = Service("urn:a", oldUrl, "MAINTENANCE");
+        model.AddSorted(before);
+        ASSERT_EQ(2, model.rowCount()) << oldUrl;
+        const WebServiceInfoPtr moved = Service("urn:a", there, "MAINTENANCE");
+        model.Changed(before, moved);
+
+        ASSERT_EQ(1, model.rowCount()) << oldUrl;
+        EXPECT_EQ(moved.get(), model.GetWebServiceInfo(0).get()) << oldUrl;
+        EXPECT_TRUE(moved->IsStatic()) << oldUrl;
+
+        // its Bye leaves the configured entry, without status
+        model.Remove(moved);
+        ASSERT_EQ(1, model.rowCount()) << oldUrl;
+        EXPECT_EQ(QString::fromStdString(there), model.GetWebServiceInfo(0)->GetUrl()) << oldUrl;
+    }
+
+    // A server that held another configured entry's row leaves that row listed.
+    CheckedModel checked;
+    ConnectionModel& model = checked.model;
+    model.AddSorted(StaticService(QString::fromStdString(there), WebServiceInfo::MAINTENANCE));
+    model.AddSorted(StaticService("http://10.0.0.9:80", WebServiceInfo::MAINTENANCE));
+    const WebServiceInfoPtr before = Service("urn:a", "http://10.0.0.9:80", "MAINTENANCE");
+    model.AddSorted(before);
+    ASSERT_TRUE(before->IsStatic());
+    model.Changed(before, Service("urn:a", there, "MAINTENANCE"));
+    ASSERT_EQ(2, model.rowCount());
+    EXPECT_TRUE(model.GetWebServiceInfo(0)->IsStatic());
+    EXPECT_TRUE(model.GetWebServiceInfo(1)->IsStatic());
+    EXPECT_EQ("http://10.0.0.9:80", model.GetWebServiceInfo(1)->GetUrl());
+}

@@ -51,4 +51,8 @@ TEST(ServerListOnTheWire, AnnouncedMaintenanceServerIsOneRowUntilItsBye)
     ASSERT_TRUE(peer.SendToGroup(VyxTest::ByeEnvelope(maintenance)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.Shown().isEmpty(); }, 3000));
     EXPECT_EQ(list.model->rowCount(), 1);
+    // the selected server left: the list reports that nothing is selected
+    ASSERT_EQ(selections.count(), 2);
+    EXPECT_TRUE(qvariant_cast<QList<WebServiceInfoPtr>>(selections.at(1).at(0)).isEmpty());
+    EXPECT_FALSE(list.view->selectionModel()->hasSelection());
 }

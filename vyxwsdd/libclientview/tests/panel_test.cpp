@@ -1,6 +1,7 @@
 // The server list panel over the controller's model, with the program's repository on a
 // discovery client without listeners: nothing is sent, and refreshes come from the settings file.
 #include <fstream>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -160,6 +161,114 @@ TEST_F(Panel, MousePressReportsTheSelectedRecord)
     ASSERT_TRUE(list.view->selectionModel()->hasSelection());
     list.model->ResetGeometry();
     EXPECT_FALSE(list.view->selectionModel()->hasSelection());
+}
+
+// A row that leaves the list hands the selection to no other row, by any road: no row is
+// selected or current afterwards, and a reported row that left is reported once as an empty
+// selection. A server that comes back is not selected by itself.
+TEST_F(Panel, ALeavingRowHandsItsSelectionToNoOtherRow)
+{
+    const WebServiceInfoPtr echo =
+        Service("urn:e", "http://10.0.0.5:80", "MAINTENANCE", {"description_name__Echo"});
+    struct Road
+    {
+        const char* name;
+        std::function<void(ServerListPanel&)> leave;
+    };
+    const Road roads[] = {
+        {"removal", [&](ServerListPanel& l) { l.model->Remove(echo); }},
+        {"clear", [](ServerListPanel& l) { l.model->Clear(); }},
+        {"types",
+         [](ServerListPanel& l)
+         {
+             l.model->SetShownServiceTypes({VyxWsdd::WebServiceInfo::DORNIK});
+             l.model->ResetGeometry();
+         }},
+        {"grouping",
+         [](ServerListPanel& l)
+         {
+             // Echo joins the group as a slave: grouping hides it
+             l.model->Changed(nullptr, Service("urn:e", "http://10.0.0.5:80", "MAINTENANCE",
+                                               {"description_name__Echo", "group_type__ab", "group_master__0",
+                                                kGroupMembers + "_http://10.0.0.5:80;0000FF"}));
+         }},
+    };
+    for (const Road& road : roads)
+    {
+        list.model->Clear();
+        list.model->SetShownServiceTypes({VyxWsdd::WebServiceInfo::MAINTENANCE});
+        AddServers();
+        list.model->AddSorted(echo);
+        QSignalSpy selections(&list.panel, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged);
+        list.Click(2);
+        ASSERT_EQ(list.view->currentIndex().data(VyxWsdd::ConnectionModel::RoleUrl).toString(),
+                  "http://10.0.0.5:80")
+            << road.name;
+        road.leave(list);
+        EXPECT_EQ(list.Shown().indexOf("http://10.0.0.5:80"), -1) << road.name;
+        EXPECT_FALSE(list.view->selectionModel()->hasSelection()) << road.name;
+        EXPECT_FALSE(list.view->currentIndex().isValid()) << road.name;
+        ASSERT_EQ(selections.count(), 2) << road.name;
+        EXPECT_TRUE(Selection(selections, 1).isEmpty()) << road.name;
+
+        list.model->SetShownServiceTypes({VyxWsdd::WebServiceInfo::MAINTENANCE});
+        list.model->Changed(nullptr, echo);
+        list.model->ResetGeometry();
+        EXPECT_NE(list.Shown().indexOf("http://10.0.0.5:80"), -1) << road.name;
+        EXPECT_FALSE(list.view->selectionModel()->hasSelection()) << road.name;
+        EXPECT_EQ(selections.count(), 2) << road.name;
+    }
+    list.model->SetShownServiceTypes({VyxWsdd::WebServiceInfo::MAINTENANCE});
+}
+
+// Rows that stay keep their selection and report nothing; a row selected with the keys leaves
+// without a report, the reported one that is no longer selected with one.
+TEST_F(Panel, RowsThatStayKeepTheSelectionAndKeysStayUnreported)
+{
+    AddServers();
+    QSignalSpy selections(&list.panel, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged);
+    list.Click(1);
+    ASSERT_EQ(selections.count(), 1);
+    // a row put in before it moves it
+    list.model->AddSorted(Service("urn:f", "http://10.0.0.0:80", "MAINTENANCE"));
+    ASSERT_EQ(list.view->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list.view->selectionModel()->selectedRows().at(0).data(VyxWsdd::ConnectionModel::RoleUrl),
+              "http://10.0.0.4:80");
+    EXPECT_EQ(list.view->currentIndex().row(), 2);
+    // a re-sort moves it too
+    list.view->model()->sort(0, Qt::DescendingOrder);
+    ASSERT_EQ(list.view->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list.view->selectionModel()->selectedRows().at(0).data(VyxWsdd::ConnectionModel::RoleUrl),
+              "http://10.0.0.4:80");
+    list.view->model()->sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(selections.count(), 1);
+
+    // the keys select Echo unreported; Echo leaves: nothing selected, nothing reported
+    list.view->setFocus();
+    QTest::keyClick(list.view, Qt::Key_Down);
+    ASSERT_EQ(list.view->currentIndex().data(VyxWsdd::ConnectionModel::RoleUrl), "http://10.0.0.5:80");
+    list.model->Remove(Service("urn:e", "http://10.0.0.5:80", "MAINTENANCE"));
+    EXPECT_FALSE(list.view->selectionModel()->hasSelection());
+    EXPECT_FALSE(list.view->currentIndex().isValid());
+    EXPECT_EQ(selections.count(), 1);
+
+    // the reported row leaves while no row is selected: reported empty
+    list.model->Remove(Service("urn:d", "http://10.0.0.4:80", "MAINTENANCE"));
+    ASSERT_EQ(selections.count(), 2);
+    EXPECT_TRUE(Selection(selections, 1).isEmpty());
+}
+
+// The receiver let the server go by itself: the list empties its selection without a report.
+TEST_F(Panel, ClearingTheSelectionReportsNothing)
+{
+    AddServers();
+    QSignalSpy selections(&list.panel, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged);
+    list.Click(1);
+    list.panel.SlotClearSelection();
+    EXPECT_FALSE(list.view->selectionModel()->hasSelection());
+    EXPECT_FALSE(list.view->currentIndex().isValid());
+    list.model->Remove(Service("urn:d", "http://10.0.0.4:80", "MAINTENANCE"));
+    EXPECT_EQ(selections.count(), 1);
 }
 
 TEST_F(Panel, DragRunsOnlyForSupportedServices)

@@ -2,9 +2,12 @@
 // thread does (here on the main thread, so signals arrive at once). The client is never started;
 // the Resolves it is asked for go out inside the private network namespace.
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <boost/weak_ptr.hpp>
 
 #include <QMetaType>
 
@@ -431,4 +434,63 @@ TEST_F(Repository, ResolveAnswersAreTakenOnlyForEndpointsAskedAboutWithinTheWind
     mRepository->OnResolveMatch("urn:a", {"service_name__MOS"}, nullptr, 1, "http://127.0.0.1:8013");
     EXPECT_EQ(1, mChanged.count());
     EXPECT_EQ((std::vector<std::string>{"http://127.0.0.1:8011"}), StoredUrls());
+}
+
+// An owner may let the repository go inside its own notification (it removes the observer and
+// drops its pointer): the call that notified touches nothing of it afterwards, and it goes once
+// that call has returned.
+TEST(RepositoryReleasedByAReceiver, RefreshReadSettingsAndAddServiceLeaveItAlone)
+{
+    std::string why;
+    ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
+    const auto configured = [](const char* url)
+    { return WebServiceInfoPtr(new WebServiceInfo(QString::fromLatin1(url), true, WebServiceInfo::MOS)); };
+    FakeWsddSettings settings;
+    settings.staticEntries = {{"192.0.2.7:8011", "MOS"}, {"192.0.2.8:8011", "MOS"}};
+    struct Case
+    {
+        const char* name;
+        bool onRemoval;
+        std::function<void(VyxTest::TestRepository&)> call;
+    };
+    const Case cases[] = {
+        {"RefreshServices", true, [](VyxTest::TestRepository& r) { r.RefreshServices(); }},
+        {"ReadSettings", false, [&](VyxTest::TestRepository& r) { r.ReadSettings(settings); }},
+        {"AddService", false,
+         [&](VyxTest::TestRepository& r) { r.AddService(configured("192.0.2.9:8011")); }},
+    };
+    for (const Case& c : cases)
+    {
+        VyxWsdd::WSDDClient client("127.0.0.1", 0, 3702);
+        boost::shared_ptr<VyxTest::TestRepository> repository(new VyxTest::TestRepository(&client));
+        client.AddObserver(repository);
+        // two stored records: the refresh's Clear has a second one to go on with
+        repository->AddService(configured("192.0.2.5:8011"));
+        repository->AddService(configured("192.0.2.6:8011"));
+        const boost::weak_ptr<VyxTest::TestRepository> watched(repository);
+        int notices = 0;
+        const auto release = [&]
+        {
+            ++notices;
+            if (repository)
+            {
+                client.RemoveObserver(repository);
+                repository.reset();
+            }
+        };
+        if (c.onRemoval)
+        {
+            QObject::connect(repository.get(), &VyxWsdd::WebServiceRepositoryWithFilter::ServiceRemoved,
+                             release);
+        }
+        else
+        {
+            QObject::connect(repository.get(), &VyxWsdd::WebServiceRepositoryWithFilter::ServiceAdded,
+                             release);
+        }
+        VyxTest::TestRepository* const raw = repository.get();
+        c.call(*raw);
+        EXPECT_GE(notices, 1) << c.name;
+        EXPECT_TRUE(watched.expired()) << c.name;
+    }
 }
