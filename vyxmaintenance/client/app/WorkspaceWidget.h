@@ -63,7 +63,7 @@ public slots:
     void SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command);
 
 private slots:
-    // The polling thread must be gone before the application object is.
+    // The command and polling threads must be gone before the application object is.
     void SlotApplicationQuits();
 
 private:
