@@ -28,16 +28,18 @@ struct ReceiveWatch
 
 // The open connection of every watched context. A socket is closed only while this lock is
 // held, so a shutdown never meets a descriptor number that has been given to another file.
+// Never destroyed: a call's thread may still close its socket while the process ends.
 std::mutex& OpenConnectionsLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
 
 std::map<const struct soap*, SOAP_SOCKET>& OpenConnections()
 {
-    static std::map<const struct soap*, SOAP_SOCKET> connections;
-    return connections;
+    static std::map<const struct soap*, SOAP_SOCKET>* const connections =
+        new std::map<const struct soap*, SOAP_SOCKET>;
+    return *connections;
 }
 
 SOAP_SOCKET WatchedOpen(struct soap* soap, const char* endpoint, const char* host, int port)

@@ -13,6 +13,7 @@
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/testserver/MaintenanceTestServer.h"
 
 using namespace vyxmaintenance;
@@ -118,11 +119,14 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
     {
         std::size_t firstHeldAt;
         bool secondCompletes;
-    } cases[] = {{1u << 20, false}, {7u << 20, false}, {1u << 20, true}, {7u << 20, true}};
+        bool secondGathers; // a gather names the file the same way
+    } cases[] = {{1u << 20, false, false}, {7u << 20, false, false}, {1u << 20, true, false},
+                 {7u << 20, true, false},  {7u << 20, false, true},  {1u << 20, true, true}};
     std::size_t held = 0;
     for (const auto& c : cases)
     {
         const std::string what = "first held at " + std::to_string(c.firstHeldAt) + ", second " +
+                                 (c.secondGathers ? "gather " : "") +
                                  (c.secondCompletes ? "completes" : "drops");
         std::remove((target + "/coll.zip").c_str());
         Server::Attachment holding = attachment;
@@ -138,17 +142,24 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
             other.dropAfterBytes = 1u << 20;
         }
         second.SetAttachment(other);
-        CommandPtr fetch(new CommandLogFetch(QString::fromStdString(second.Url()),
-                                             QString::fromStdString(target), "coll.zip"));
-        fetch->DoExecute();
-        EXPECT_EQ(c.secondCompletes ? 2 : 3, fetch->GetState())
-            << what << ": " << fetch->Messages().GetAsString().toStdString();
+        const QString secondUrl = QString::fromStdString(second.Url());
+        LogEntryList sources;
+        sources << LogEntry("systemlogs", "t0", 60);
+        CommandPtr next(
+            c.secondGathers
+                ? CommandPtr(new CommandLogGather(secondUrl, QString::fromStdString(target), sources))
+                : CommandPtr(new CommandLogFetch(secondUrl, QString::fromStdString(target), "coll.zip")));
+        next->DoExecute();
+        EXPECT_EQ(c.secondCompletes ? 2 : 3, next->GetState())
+            << what << ": " << next->Messages().GetAsString().toStdString();
         server.ReleaseHeld();
         firstThread.join();
 
         EXPECT_EQ(2, first->GetState()) << what << ": " << first->Messages().GetAsString().toStdString();
         EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll.zip")) << what;
         EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(target)) << what;
+        // Every closed connection has been forgotten: nothing is left to shut down.
+        EXPECT_EQ(0, CancelOpenConnections()) << what;
     }
 }
 
