@@ -14,17 +14,7 @@ mkdir -p "$work/server" "$work/gathered" "$work/downloaded"
 collection="$work/server/collection_close.bin"
 head -c 4194304 /dev/urandom > "$collection"
 
-"$tools/maintenance-testserver" --port 8070 --file "$collection" --hold-after 1048576 > "$work/server/url" &
-e2e_pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/server/url" ] && break
-    sleep 0.1
-done
-url=$(head -n 1 "$work/server/url")
-[ "$url" = "http://127.0.0.1:8070" ] || { echo "test server did not start" >&2; exit 1; }
-
-"$tools/wsdd-announcer" --url "$url" --name "Close-Server" --seconds 120 &
-e2e_pids+=($!)
+e2e_serve "$tools" "Close-Server" "$collection" --hold-after 1048576
 
 code=0
 timeout 120 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \

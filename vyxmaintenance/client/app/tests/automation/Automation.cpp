@@ -173,10 +173,9 @@ void CaptureAboutBoxWhenShown(int outerLevel, int triesLeft)
     }
 }
 
-// Downloads the first listed collection and returns once its partial file is in the folder.
-bool StartDownloadAndWaitForItsPartFile(MainWindow* window)
+// Starts the download of the first listed collection into the download folder.
+bool StartDownload(MainWindow* window)
 {
-    const Options& options = TheOptions();
     ListLogWidget* listPage = window->findChild<ListLogWidget*>();
     QTableWidget* collections = listPage ? listPage->findChild<QTableWidget*>() : nullptr;
     QPushButton* download =
@@ -187,9 +186,20 @@ bool StartDownloadAndWaitForItsPartFile(MainWindow* window)
         Say(QStringLiteral("no collection to download"));
         return false;
     }
-    ChosenFolder() = options.downloadFolder;
+    ChosenFolder() = TheOptions().downloadFolder;
     collections->selectRow(0);
     download->click();
+    return true;
+}
+
+// Downloads the first listed collection and returns once its partial file is in the folder.
+bool StartDownloadAndWaitForItsPartFile(MainWindow* window)
+{
+    const Options& options = TheOptions();
+    if (!StartDownload(window))
+    {
+        return false;
+    }
     const auto writing = [&]
     {
         for (const QFileInfo& file : QDir(options.downloadFolder).entryInfoList(QDir::Files))
@@ -277,19 +287,10 @@ bool RunScenario(MainWindow* window)
     QStringList expectedTasks(QStringLiteral("Gather logs: Finished"));
     if (!options.downloadFolder.isEmpty())
     {
-        ListLogWidget* listPage = window->findChild<ListLogWidget*>();
-        QTableWidget* collections = listPage ? listPage->findChild<QTableWidget*>() : nullptr;
-        QPushButton* download =
-            listPage ? ChildWithText<QPushButton>(listPage, QStringLiteral("Download")) : nullptr;
-        if (collections == nullptr || download == nullptr ||
-            !WaitFor([collections] { return collections->rowCount() > 0; }))
+        if (!StartDownload(window))
         {
-            Say(QStringLiteral("no collection to download"));
             return false;
         }
-        ChosenFolder() = options.downloadFolder;
-        collections->selectRow(0);
-        download->click();
         if (!WaitFor([&] { return !GatheredFile(options.downloadFolder).isEmpty(); }))
         {
             Say(QStringLiteral("no collection arrived in %1").arg(options.downloadFolder));
