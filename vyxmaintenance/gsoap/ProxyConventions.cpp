@@ -1,6 +1,7 @@
 #include "vyxmaintenance/gsoap/ProxyConventions.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -67,7 +68,12 @@ int WatchedCloseSocket(struct soap* soap, SOAP_SOCKET socket)
     {
         OpenConnections().erase(open);
     }
-    return watch && watch->fclosesocket ? watch->fclosesocket(soap, socket) : SOAP_OK;
+    if (watch && watch->fclosesocket)
+    {
+        return watch->fclosesocket(soap, socket);
+    }
+    // The watch is gone before the context's last close: close as the runtime does.
+    return ::close(socket) == 0 ? SOAP_OK : SOAP_EOF;
 }
 
 void ForgetConnection(const struct soap* soap)
