@@ -1,5 +1,6 @@
 #include "vyxcore/runtime/QThreadWrapper.h"
 
+#include <QDeadlineTimer>
 #include <QTextStream>
 
 #include "vyxcore/base/LogRecord.h"
@@ -36,6 +37,11 @@ bool QThreadWrapper::AddObject(QObject* object)
     stream.flush();
     VYX_LOG(5, 0, "QThreadWrapper", std::string(text.toLocal8Bit().constData()));
     return connected;
+}
+
+bool QThreadWrapper::WaitForEnd(unsigned long milliseconds)
+{
+    return mThread.wait(QDeadlineTimer(static_cast<qint64>(milliseconds)));
 }
 
 } // namespace VyxCore

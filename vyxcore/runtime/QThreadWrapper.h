@@ -21,6 +21,10 @@ public:
     // object was tied to the thread's end.
     bool AddObject(QObject* object);
 
+    // Waits at most the time for the worker thread to end (which a hosted object brings about
+    // by quitting it); whether it has ended.
+    bool WaitForEnd(unsigned long milliseconds);
+
 private:
     QThread mThread;
 };

@@ -1,9 +1,12 @@
 #include "vyxmaintenance/gsoap/ProxyConventions.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 namespace vyxmaintenance
 {
@@ -14,12 +17,70 @@ std::atomic<int> SendReceiveTimeout{ProxySendReceiveTimeoutSeconds};
 
 const char* const ReceiveWatchId = "vyx-receive-watch";
 
-// Plugin data: the runtime's own receive function and how the last receive ended.
+// Plugin data: the runtime's own receive, open and close functions and how the last receive
+// ended.
 struct ReceiveWatch
 {
     size_t (*frecv)(struct soap*, char*, size_t) = nullptr;
+    SOAP_SOCKET (*fopen)(struct soap*, const char*, const char*, int) = nullptr;
+    int (*fclosesocket)(struct soap*, SOAP_SOCKET) = nullptr;
     bool timedOut = false;
 };
+
+// The open connection of every watched context. A socket is closed only while this lock is
+// held, so a shutdown never meets a descriptor number that has been given to another file.
+// Never destroyed: a call's thread may still close its socket while the process ends.
+std::mutex& OpenConnectionsLock()
+{
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
+std::map<const struct soap*, SOAP_SOCKET>& OpenConnections()
+{
+    static std::map<const struct soap*, SOAP_SOCKET>* const connections =
+        new std::map<const struct soap*, SOAP_SOCKET>;
+    return *connections;
+}
+
+SOAP_SOCKET WatchedOpen(struct soap* soap, const char* endpoint, const char* host, int port)
+{
+    ReceiveWatch* watch = static_cast<ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
+    if (!watch || !watch->fopen)
+    {
+        return SOAP_INVALID_SOCKET;
+    }
+    const SOAP_SOCKET socket = watch->fopen(soap, endpoint, host, port);
+    if (soap_valid_socket(socket))
+    {
+        std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+        OpenConnections()[soap] = socket;
+    }
+    return socket;
+}
+
+int WatchedCloseSocket(struct soap* soap, SOAP_SOCKET socket)
+{
+    ReceiveWatch* watch = static_cast<ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
+    std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+    const auto open = OpenConnections().find(soap);
+    if (open != OpenConnections().end() && open->second == socket)
+    {
+        OpenConnections().erase(open);
+    }
+    if (watch && watch->fclosesocket)
+    {
+        return watch->fclosesocket(soap, socket);
+    }
+    // The watch is gone before the context's last close: close as the runtime does.
+    return ::close(socket) == 0 ? SOAP_OK : SOAP_EOF;
+}
+
+void ForgetConnection(const struct soap* soap)
+{
+    std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+    OpenConnections().erase(soap);
+}
 
 size_t WatchedReceive(struct soap* soap, char* buffer, size_t length)
 {
@@ -46,8 +107,9 @@ int CopyReceiveWatch(struct soap*, struct soap_plugin* destination, struct soap_
     return SOAP_OK;
 }
 
-void DeleteReceiveWatch(struct soap*, struct soap_plugin* plugin)
+void DeleteReceiveWatch(struct soap* soap, struct soap_plugin* plugin)
 {
+    ForgetConnection(soap);
     delete static_cast<ReceiveWatch*>(plugin->data);
     plugin->data = nullptr;
 }
@@ -56,11 +118,15 @@ int CreateReceiveWatch(struct soap* soap, struct soap_plugin* plugin, void*)
 {
     ReceiveWatch* watch = new ReceiveWatch;
     watch->frecv = soap->frecv;
+    watch->fopen = soap->fopen;
+    watch->fclosesocket = soap->fclosesocket;
     plugin->id = ReceiveWatchId;
     plugin->data = watch;
     plugin->fcopy = CopyReceiveWatch;
     plugin->fdelete = DeleteReceiveWatch;
     soap->frecv = WatchedReceive;
+    soap->fopen = WatchedOpen;
+    soap->fclosesocket = WatchedCloseSocket;
     return SOAP_OK;
 }
 } // namespace
@@ -101,6 +167,16 @@ bool ReceiveTimedOut(struct soap* soap)
 {
     const ReceiveWatch* watch = static_cast<const ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
     return watch && watch->timedOut;
+}
+
+int CancelOpenConnections()
+{
+    std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+    for (const auto& connection : OpenConnections())
+    {
+        ::shutdown(connection.second, SHUT_RDWR);
+    }
+    return static_cast<int>(OpenConnections().size());
 }
 
 } // namespace vyxmaintenance

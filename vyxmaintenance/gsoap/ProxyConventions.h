@@ -24,8 +24,14 @@ ProxyTimeouts SetProxyTimeouts(const ProxyTimeouts& timeouts);
 
 // Gives a proxy's context the call conventions: the modes above, connect, send and receive
 // time-outs (no limit on a whole transfer, so large downloads keep going while data flows),
-// no SIGPIPE when the server has closed the connection, and a watch on its receives.
+// no SIGPIPE when the server has closed the connection, and a watch on its receives and on
+// its connection (for CancelOpenConnections).
 void ApplyProxyConventions(struct soap* soap);
+
+// Any thread: shuts down the connection of every proxy call that has one open now, so that a
+// blocked send or receive returns and the call fails at once. A call that is still connecting
+// is not reached; one that connects later is not affected. Returns how many were shut down.
+int CancelOpenConnections();
 
 // Whether the context's last receive ended because the server sent nothing within the receive
 // time-out, while the connection stayed open. The runtime reports this and a connection the

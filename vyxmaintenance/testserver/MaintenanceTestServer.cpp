@@ -6,6 +6,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -136,6 +137,9 @@ struct AttachmentReader
     std::FILE* file = nullptr;
     std::size_t sent = 0;
     std::optional<std::size_t> dropAfterBytes;
+    std::optional<std::size_t> holdAfterBytes;
+    // Waits while the attachment is held.
+    std::function<void()> hold;
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
 
     ~AttachmentReader()
@@ -163,6 +167,18 @@ size_t DimeRead(struct soap*, void* handle, char* buffer, size_t length)
             return 0;
         }
         length = std::min(length, *reader->dropAfterBytes - reader->sent);
+    }
+    if (reader->holdAfterBytes)
+    {
+        if (reader->sent >= *reader->holdAfterBytes)
+        {
+            reader->holdAfterBytes.reset();
+            reader->hold();
+        }
+        else
+        {
+            length = std::min(length, *reader->holdAfterBytes - reader->sent);
+        }
     }
     const std::size_t n = std::fread(buffer, 1, length, reader->file);
     reader->sent += n;
@@ -226,6 +242,8 @@ public:
     std::map<Operation, Reply> mReplies;
     std::vector<Request> mRequests;
     int mConnections = 0;
+    std::size_t mHeld = 0;
+    std::size_t mReleases = 0;
     bool mStopping = false;
     std::set<SOAP_SOCKET> mOpenSockets;
 
@@ -641,6 +659,15 @@ int MaintenanceTestServer::Impl::Attach(struct soap* soap, const std::string& fo
     const long size = std::ftell(reader->file);
     std::rewind(reader->file);
     reader->dropAfterBytes = attachment.dropAfterBytes;
+    reader->holdAfterBytes = attachment.holdAfterBytes;
+    reader->hold = [this]
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        ++mHeld;
+        const std::size_t releases = mReleases;
+        mChanged.notify_all();
+        mChanged.wait(lock, [&] { return mStopping || mReleases != releases; });
+    };
     reader->socket = soap->socket;
 
     file = vm::soap_new_xsd__base64Binary(soap);
@@ -861,6 +888,21 @@ int MaintenanceTestServer::ConnectionCount() const
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     return mImpl->mConnections;
+}
+
+bool MaintenanceTestServer::WaitForHeld(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mImpl->mMutex);
+    return mImpl->mChanged.wait_for(lock, timeout, [&] { return mImpl->mHeld >= count; });
+}
+
+void MaintenanceTestServer::ReleaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> lock(mImpl->mMutex);
+        ++mImpl->mReleases;
+    }
+    mImpl->mChanged.notify_all();
 }
 
 } // namespace VyxTest

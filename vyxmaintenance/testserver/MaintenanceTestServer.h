@@ -92,6 +92,9 @@ public:
         bool withoutOptions = false;
         // The connection is dropped once this many bytes of the file have been sent.
         std::optional<std::size_t> dropAfterBytes;
+        // Sending stops once this many bytes of the file have been sent, until ReleaseHeld or
+        // Stop: a transfer that stays in progress, as from a stalled server.
+        std::optional<std::size_t> holdAfterBytes;
     };
 
     // How an operation answers; kept until it is set again.
@@ -174,6 +177,11 @@ public:
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     // Connections accepted so far, also those that sent no request.
     int ConnectionCount() const;
+    // True once at least `count` attachments have stopped at holdAfterBytes, false when the
+    // time ran out first.
+    bool WaitForHeld(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Lets every attachment held so far go on.
+    void ReleaseHeld();
 
 private:
     class Impl;

@@ -1,5 +1,6 @@
 // Serves a fixed maintenance script on 127.0.0.1 until SIGINT or SIGTERM, for trying the
 // program by hand:  scripts/netns-run build/tests/maintenance-testserver [--port N] [--file F]
+//                   [--hold-after BYTES]   (sending of the file stops there: a stalled server)
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     int port = 0;
     std::string file;
+    long long holdAfter = -1;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc)
@@ -23,9 +25,14 @@ int main(int argc, char** argv)
         {
             file = argv[++i];
         }
+        else if (std::strcmp(argv[i], "--hold-after") == 0 && i + 1 < argc)
+        {
+            holdAfter = std::atoll(argv[++i]);
+        }
         else
         {
-            std::fprintf(stderr, "usage: %s [--port N] [--file COLLECTION_FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--file COLLECTION_FILE] [--hold-after BYTES]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -54,6 +61,10 @@ int main(int argc, char** argv)
         Server::Attachment attachment;
         attachment.form = Server::Attachment::Form::Dime;
         attachment.filePath = file;
+        if (holdAfter >= 0)
+        {
+            attachment.holdAfterBytes = static_cast<std::size_t>(holdAfter);
+        }
         server.SetAttachment(attachment);
         const std::size_t slash = file.rfind('/');
         server.SetCollections({slash == std::string::npos ? file : file.substr(slash + 1)});

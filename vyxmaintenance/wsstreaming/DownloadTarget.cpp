@@ -1,10 +1,13 @@
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace vyxwsstreaming
@@ -55,6 +58,45 @@ bool ExistsAsOtherThanPlainFile(const std::string& path)
     struct stat status;
     return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
+
+// Six letters or digits, so that the part file of a second transfer of one collection gets a
+// name of its own.
+std::string RandomPartTag()
+{
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 generator{std::random_device()()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(Letters) - 2);
+    std::string tag;
+    for (int i = 0; i < 6; ++i)
+    {
+        tag += Letters[pick(generator)];
+    }
+    return tag;
+}
+
+// Creates a file that did not exist under the first free name of "<final>.part",
+// "<final>.<tag>.part", ...; never opens an existing file. -1 with errno when none was made.
+int CreatePartFile(const std::string& finalPath, std::string& partPath)
+{
+    const int MaxAttempts = 100;
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt)
+    {
+        const std::string candidate =
+            attempt == 0 ? finalPath + PartSuffix : finalPath + "." + RandomPartTag() + PartSuffix;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            partPath = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+        {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
 } // namespace
 
 DownloadTarget::DownloadTarget(const std::string& folder, const std::string& taskId)
@@ -64,14 +106,22 @@ DownloadTarget::DownloadTarget(const std::string& folder, const std::string& tas
 
 DownloadTarget::~DownloadTarget()
 {
-    if (mBegun && !mCommitted)
+    if (!mPartPath.empty() && !mCommitted && PartFileIsOwn())
     {
-        std::remove(mPartPath.c_str());
+        ::unlink(mPartPath.c_str());
     }
 }
 
-bool DownloadTarget::Begin(const std::string& targetPath, std::string& partPath, std::string& reason)
+bool DownloadTarget::PartFileIsOwn() const
 {
+    struct stat status;
+    return !mPartPath.empty() && ::lstat(mPartPath.c_str(), &status) == 0 && status.st_dev == mPartDevice &&
+           status.st_ino == mPartInode;
+}
+
+bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::string& reason)
+{
+    partFile = -1;
     if (mBegun)
     {
         reason = "only one file is received per request";
@@ -108,9 +158,23 @@ bool DownloadTarget::Begin(const std::string& targetPath, std::string& partPath,
         return false;
     }
     mFinalPath = finalPath;
-    mPartPath = finalPath + PartSuffix;
     mBegun = true;
-    partPath = mPartPath;
+    std::string partPath;
+    const int fd = CreatePartFile(finalPath, partPath);
+    struct stat status;
+    if (fd < 0)
+    {
+        return true;
+    }
+    if (::fstat(fd, &status) != 0)
+    {
+        ::close(fd);
+        return true;
+    }
+    mPartPath = partPath;
+    mPartDevice = status.st_dev;
+    mPartInode = status.st_ino;
+    partFile = fd;
     return true;
 }
 
@@ -146,6 +210,14 @@ bool DownloadTarget::Commit(std::string& reason)
         }
         return false;
     }
+    if (!PartFileIsOwn())
+    {
+        reason = "The received log collection could not be stored as " + mFinalPath + ": its partial file " +
+                 mPartPath + " was removed or replaced.";
+        return false;
+    }
+    // Replaces a file of the final name, never a part file: a collection fetched twice at once
+    // ends as one whole file, whichever transfer is the last to finish.
     if (std::rename(mPartPath.c_str(), mFinalPath.c_str()) != 0)
     {
         reason = "Could not store the received log collection as " + mFinalPath + ": " + std::strerror(errno);

@@ -12,10 +12,9 @@ namespace vyxwsstreaming
 class WebServiceStreamIoWrapperSink
 {
 public:
-    // Creates or truncates the file for binary writing. It is never opened through a symbolic
-    // link and must be a plain file; a file that cannot be opened raises nothing here, the
-    // first write then takes nothing.
-    WebServiceStreamIoWrapperSink(std::string path, const std::string& taskId);
+    // Takes over the descriptor of a file open for writing (DownloadTarget::Begin); with -1
+    // (no file could be created) nothing is raised here, the first write then takes nothing.
+    WebServiceStreamIoWrapperSink(int fd, const std::string& taskId);
     // Closes the file when Close was not called.
     ~WebServiceStreamIoWrapperSink();
 

@@ -104,15 +104,15 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
     }
     try
     {
-        std::string partPath;
+        int partFile = -1;
         std::string reason;
-        if (!target->Begin(std::string(options + 4, length), partPath, reason))
+        if (!target->Begin(std::string(options + 4, length), partFile, reason))
         {
             return RefuseOpen(soap, SOAP_DIME_ERROR, "refused the target path: " + reason,
                               "Refused the target path: " + reason + ".");
         }
         std::unique_ptr<WebServiceStreamIoWrapperSink> sink(
-            new WebServiceStreamIoWrapperSink(partPath, target->TaskId()));
+            new WebServiceStreamIoWrapperSink(partFile, target->TaskId()));
         TaskLookup task(sink->TaskId());
         if (task.status)
         {

@@ -393,6 +393,9 @@ void WorkspaceWidget::ShowConnectionError(const QString& url)
 void WorkspaceWidget::SlotApplicationQuits()
 {
     DropController();
+    // Running downloads and gathers end with their partial files removed, and no thread of
+    // theirs outlives the application object; a stalled server holds the close at most this.
+    MaintenanceController::EndAllThreads(1500);
 }
 
 void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)

@@ -68,7 +68,7 @@ signals:
     void SignalServerDropped();
 
 private slots:
-    // The polling thread must be gone before the application object is.
+    // The command and polling threads must be gone before the application object is.
     void SlotApplicationQuits();
 
 private:

@@ -1,5 +1,7 @@
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -7,6 +9,7 @@
 #include "vyxcore/base/LogRecord.h"
 #include "vyxcore/runtime/QThreadWrapper.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/client/commands/CommandClearLogEntries.h"
 #include "vyxmaintenance/client/commands/CommandCollectLog.h"
 #include "vyxmaintenance/client/commands/CommandDeleteLog.h"
@@ -28,6 +31,25 @@ namespace
 {
 const char* const Component = "Maintenance Client";
 const char* const ClientServiceVersion = "1.0";
+
+// The threads of every controller that may still run, for EndAllThreads; GUI thread only.
+// Entries turn null once the GUI thread's loop has deleted their object.
+QList<QPointer<QThread>>& CommandThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+QList<QPointer<VyxCore::QThreadWrapper>>& ReleasedPollingThreads()
+{
+    static QList<QPointer<VyxCore::QThreadWrapper>> threads;
+    return threads;
+}
+
+template <typename T> void DropDeleted(QList<QPointer<T>>& list)
+{
+    list.removeAll(QPointer<T>());
+}
 
 // Lives on the polling thread and is deleted there once the thread's loop has ended; it then
 // hands the thread's owner to the GUI thread for deletion, where joining takes no time.
@@ -61,10 +83,63 @@ MaintenanceController::~MaintenanceController()
     mPollWorkers.clear();
     // Joining here could wait for a poll of a silent server until its time-outs: the thread
     // is told to quit once the slot in progress returns, and is released from its own end.
+    DropDeleted(ReleasedPollingThreads());
+    ReleasedPollingThreads().append(mpPollingThread);
     PollingThreadReleaser* releaser = new PollingThreadReleaser(mpPollingThread);
     mpPollingThread->AddObject(releaser);
     QMetaObject::invokeMethod(
         releaser, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+}
+
+void MaintenanceController::EndAllThreads(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto allEnded = []
+    {
+        for (const QPointer<QThread>& thread : std::as_const(CommandThreads()))
+        {
+            if (thread && !thread->wait(QDeadlineTimer(0)))
+            {
+                return false;
+            }
+        }
+        for (const QPointer<VyxCore::QThreadWrapper>& thread : std::as_const(ReleasedPollingThreads()))
+        {
+            if (thread && !thread->WaitForEnd(0))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Again and again: a call may connect after a round, or a poll tick start its next command.
+    bool ended = allEnded();
+    while (!ended && !deadline.hasExpired())
+    {
+        CancelOpenConnections();
+        QThread::msleep(5);
+        ended = allEnded();
+    }
+    if (!ended)
+    {
+        VYX_LOG(2, 0, Component, "A maintenance request is still connecting; waiting for it to end.");
+        while (!allEnded())
+        {
+            CancelOpenConnections();
+            QThread::msleep(20);
+        }
+    }
+    // No event loop runs any more to delete them.
+    for (const QPointer<QThread>& thread : std::as_const(CommandThreads()))
+    {
+        delete thread.data();
+    }
+    CommandThreads().clear();
+    for (const QPointer<VyxCore::QThreadWrapper>& thread : std::as_const(ReleasedPollingThreads()))
+    {
+        delete thread.data();
+    }
+    ReleasedPollingThreads().clear();
 }
 
 void MaintenanceController::ResetServerConnection(const QString& url, const QString& serverName,
@@ -134,10 +209,13 @@ void MaintenanceController::StartThreadedCommandHandling(const CommandPtr& comma
     QThread* thread = new QThread(nullptr);
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &MaintenanceWorker::SlotDoWork);
-    connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit);
+    // Direct: the thread must end also when the GUI thread's loop no longer runs.
+    connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit, Qt::DirectConnection);
     connect(worker, &MaintenanceWorker::SigWorkFinished, this, &MaintenanceController::SlotCommandFinished);
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    DropDeleted(CommandThreads());
+    CommandThreads().append(thread);
     thread->start(QThread::InheritPriority);
 }
 

@@ -43,6 +43,13 @@ public:
     // after that call and then goes away by itself. Running user commands are not waited for.
     ~MaintenanceController() override;
 
+    // For the end of the program, once every controller has been deleted: ends every command
+    // and poll still running, also those of controllers deleted before, by shutting down their
+    // connections (a download then removes its partial file), and joins their threads. Returns
+    // within about `timeoutMs` against any server that has accepted the connection; a thread
+    // still connecting is waited for up to the connect time-out. GUI thread only.
+    static void EndAllThreads(int timeoutMs);
+
     // Switches to another server; the same URL keeps the current record. Throws like the
     // constructor, keeping the current server. Servers already polled stay polled.
     void ResetServerConnection(const QString& url, const QString& serverName, const QString& softwareVersion,

@@ -236,6 +236,101 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
     EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, nullptr, "abc", 3));
 }
 
+TEST_F(StreamingTest, TransfersOfOneCollectionIntoOneFolderKeepTheirOwnPartFiles)
+{
+    // A second transfer of the same collection begins after `firstWritten` bytes of the first
+    // and breaks off or completes, before or after the first ends. Each transfer reports only
+    // what happened to its own file, and the folder ends with the whole collection alone.
+    const std::string collection = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const std::size_t half = collection.size() / 2;
+    struct Case
+    {
+        std::size_t firstWritten;
+        bool secondCompletes;
+        bool secondEndsLast;
+    };
+    const Case cases[] = {{0, false, false},   {half, false, false}, {collection.size(), false, false},
+                          {0, true, false},    {half, true, false},  {collection.size(), true, false},
+                          {half, false, true}, {half, true, true}};
+    for (const Case& c : cases)
+    {
+        const std::string what = "first at " + std::to_string(c.firstWritten) + ", second " +
+                                 (c.secondCompletes ? "completes" : "breaks off") +
+                                 (c.secondEndsLast ? " last" : " first");
+        const std::string final = folder.Path() + "/coll.zip";
+        std::remove(final.c_str());
+        struct soap* other = soap_new();
+        soap->user = nullptr;
+        {
+            DownloadTarget first(folder.Path(), "");
+            DownloadTarget second(folder.Path(), "");
+            void* firstHandle = Open(first, Options(final));
+            ASSERT_NE(nullptr, firstHandle) << what;
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, firstHandle, collection.data(), c.firstWritten));
+
+            other->user = &second;
+            const std::string options = Options(final);
+            void* secondHandle = CallbackDimeWriteOpen(other, "id1", "application/zip", options.data());
+            ASSERT_NE(nullptr, secondHandle) << what;
+            const std::size_t secondWritten = c.secondCompletes ? collection.size() : half;
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(other, secondHandle, collection.data(), secondWritten));
+            const auto endSecond = [&]
+            {
+                other->error = c.secondCompletes ? SOAP_OK : SOAP_EOF;
+                CallbackDimeWriteClose(other, secondHandle);
+                std::string reason;
+                EXPECT_EQ(c.secondCompletes, second.Commit(reason)) << what << ": " << reason;
+            };
+            if (!c.secondEndsLast)
+            {
+                endSecond();
+            }
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, firstHandle, collection.data() + c.firstWritten,
+                                                 collection.size() - c.firstWritten));
+            CallbackDimeWriteClose(soap, firstHandle);
+            std::string reason;
+            EXPECT_TRUE(first.Commit(reason)) << what << ": " << reason;
+            EXPECT_EQ(collection, ReadFile(final)) << what;
+            if (c.secondEndsLast)
+            {
+                endSecond();
+                EXPECT_EQ(collection, ReadFile(final)) << what;
+            }
+        }
+        other->user = nullptr;
+        soap_free(other);
+        EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(folder.Path())) << what;
+    }
+}
+
+TEST_F(StreamingTest, APartFileIsNeverOpenedByAnotherTransfer)
+{
+    // Left by a program that ended abruptly, or held by another one: kept as it is.
+    const std::string final = folder.Path() + "/coll.zip";
+    Write(final + ".part", "not ours");
+    DownloadTarget target(folder.Path(), "");
+    EXPECT_TRUE(Transfer(target, final, {"ours"}));
+    std::string reason;
+    ASSERT_TRUE(target.Commit(reason)) << reason;
+    EXPECT_EQ("ours", ReadFile(final));
+    EXPECT_EQ("not ours", ReadFile(final + ".part"));
+    EXPECT_EQ(2u, ClientTest::FolderEntries(folder.Path()).size());
+
+    // A part file that is taken away and replaced is neither renamed nor removed.
+    DownloadTarget replaced(folder.Path(), "");
+    void* handle = Open(replaced, Options(folder.Path() + "/other.zip"));
+    ASSERT_NE(nullptr, handle);
+    const std::string part = replaced.PartPath();
+    ASSERT_EQ(folder.Path() + "/other.zip.part", part);
+    ASSERT_EQ(0, std::remove(part.c_str()));
+    Write(part, "someone else's");
+    CallbackDimeWriteClose(soap, handle);
+    EXPECT_FALSE(replaced.Commit(reason));
+    EXPECT_NE(std::string::npos, reason.find("was removed or replaced")) << reason;
+    EXPECT_FALSE(Exists(folder.Path() + "/other.zip"));
+    EXPECT_EQ("someone else's", ReadFile(part));
+}
+
 TEST_F(StreamingTest, TransfersReportOnTheirRegisteredTask)
 {
     const QString id = "{streaming-task}";

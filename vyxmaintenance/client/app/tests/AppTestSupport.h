@@ -8,6 +8,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
 #include <QString>
 
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
@@ -16,6 +20,29 @@
 
 namespace VyxTest
 {
+
+// The names of this process's threads.
+inline QStringList ThreadNames()
+{
+    QStringList names;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly))
+        {
+            names << QString::fromLocal8Bit(name.readAll().trimmed());
+        }
+    }
+    return names;
+}
+
+// Threads of this process that run a plain QThread (Qt names an unnamed thread after its
+// class): the command and polling threads of the maintenance client.
+inline int RunningQThreads()
+{
+    return static_cast<int>(ThreadNames().count(QStringLiteral("QThread")));
+}
 
 // Answers every blocking message box with its first button while it lives, and keeps what
 // each box said. `whileOpen` runs before each answer, standing for what happens in the box's loop.

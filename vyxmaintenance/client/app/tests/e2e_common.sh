@@ -42,4 +42,23 @@ e2e_expect_record()
     fi
 }
 
+# e2e_serve TOOLS_DIR NAME FILE [SERVER_ARG...]: the maintenance test server on port 8070 with
+# FILE as its collection, announced by WS-Discovery under NAME; sets $url.
+e2e_serve()
+{
+    local tools=$1 name=$2 file=$3
+    shift 3
+    "$tools/maintenance-testserver" --port 8070 --file "$file" "$@" > "$work/server/url" &
+    e2e_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$work/server/url" ] && break
+        sleep 0.1
+    done
+    url=$(head -n 1 "$work/server/url")
+    [ "$url" = "http://127.0.0.1:8070" ] || { echo "test server did not start" >&2; exit 1; }
+
+    "$tools/wsdd-announcer" --url "$url" --name "$name" --seconds 120 &
+    e2e_pids+=($!)
+}
+
 e2e_xvfb=(xvfb-run -a -s "-screen 0 1600x1000x24")

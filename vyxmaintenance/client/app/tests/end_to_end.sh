@@ -17,17 +17,7 @@ mkdir -p "$work/server" "$work/gathered" "$work/downloaded"
 collection="$work/server/collection_e2e.tar"
 tar -cf "$collection" -C "$work/bin" Copyright.txt docs
 
-"$tools/maintenance-testserver" --port 8070 --file "$collection" > "$work/server/url" &
-e2e_pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/server/url" ] && break
-    sleep 0.1
-done
-url=$(head -n 1 "$work/server/url")
-[ "$url" = "http://127.0.0.1:8070" ] || { echo "test server did not start" >&2; exit 1; }
-
-"$tools/wsdd-announcer" --url "$url" --name "E2E-Server" --seconds 120 &
-e2e_pids+=($!)
+e2e_serve "$tools" "E2E-Server" "$collection"
 
 code=0
 timeout 150 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \

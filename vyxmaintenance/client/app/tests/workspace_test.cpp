@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QLabel>
@@ -300,6 +301,7 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     Server other;
     ASSERT_TRUE(other.Start());
     other.SetServiceInformation({"1.0", "Server B", "3.0"});
+    other.SetSources(std::vector<Server::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
     other.SetSources(std::vector<Server::Source>{{"dornikagentlogs", "2024-05-06T08:00:00Z", 60}});
     other.SetCollections({"c.zip"});
     other.SetReply(Operation::LogList, Server::Reply::Answer(std::chrono::milliseconds(300)));
@@ -539,6 +541,61 @@ TEST_F(WorkspaceTest, ControllerGoesWhenTheApplicationQuits)
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 10000));
+}
+
+TEST_F(WorkspaceTest, QuittingEndsRunningTransfersAndTheirThreads)
+{
+    // A download and a gather stay in progress, a poll waits for its answer, and one more
+    // download runs from a server that was deselected before.
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "Server B", "3.0"});
+    other.SetSources(std::vector<Server::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    other.SetCollections({"a.zip"});
+    const std::string served = folder.Path() + "/served.zip";
+    WriteFile(served, std::string(3u << 20, 'c'));
+    Server::Attachment attachment;
+    attachment.form = Server::Attachment::Form::Dime;
+    attachment.filePath = served;
+    attachment.holdAfterBytes = 1u << 20;
+    server.SetAttachment(attachment);
+    other.SetAttachment(attachment);
+    const QString downloads = chosenFolder + "/downloads";
+    const QString gathered = chosenFolder + "/gathered";
+    const QString earlier = chosenFolder + "/earlier";
+    for (const QString& path : {downloads, gathered, earlier})
+    {
+        ASSERT_TRUE(QDir().mkpath(path));
+    }
+
+    Connect(Record("Server B", other.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Collections().size() == 1; }, 10000));
+    chosenFolder = earlier;
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(other.WaitForHeld(1, std::chrono::seconds(10)));
+    Select({});
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(60)));
+    Connect(Record("Server A", server.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return CountRequests(server, Operation::LogStatus) > 0; }, 10000));
+    chosenFolder = downloads;
+    workspace->SlotFetch({"a.zip"});
+    chosenFolder = gathered;
+    workspace->SlotGather();
+    ASSERT_TRUE(server.WaitForHeld(2, std::chrono::seconds(10)));
+    for (const QString& path : {downloads, gathered, earlier})
+    {
+        ASSERT_EQ(1, QDir(path).entryList(QDir::Files).size()) << path.toStdString();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_EQ(0, VyxTest::RunningQThreads());
+    for (const QString& path : {downloads, gathered, earlier})
+    {
+        EXPECT_EQ(QStringList(), QDir(path).entryList(QDir::Files | QDir::Hidden)) << path.toStdString();
+    }
 }
 
 // Asking for the folder runs an event loop. Whatever becomes of the server or the workspace

@@ -1,8 +1,10 @@
 // Gather and fetch streaming collections from the test server into the chosen folder: a large
 // file arrives byte for byte, and every broken or unsafe answer fails without leaving a file.
 #include <fstream>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/testserver/MaintenanceTestServer.h"
 
 using namespace vyxmaintenance;
@@ -100,6 +103,64 @@ TEST_F(DownloadTest, LargeCollectionsArriveWholeInTheChosenFolder)
                              "Got logfile " + other + " size=" + std::to_string(LargeSize) +
                                  " type=application/zip through streaming DIME\n"))
         << log.Dump();
+}
+
+TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
+{
+    // The first fetch stays in progress after `firstHeldAt` bytes while a second fetch of the
+    // same collection into the same folder (from a second server) breaks off or completes.
+    // Neither may spoil the other's file or report what did not happen to its own.
+    const std::size_t size = 8u * 1024 * 1024 + 4321;
+    ClientTest::WriteNoise(collection, size);
+    Server second;
+    ASSERT_TRUE(second.Start());
+    second.SetCollections({"coll.zip"});
+    const struct
+    {
+        std::size_t firstHeldAt;
+        bool secondCompletes;
+        bool secondGathers; // a gather names the file the same way
+    } cases[] = {{1u << 20, false, false}, {7u << 20, false, false}, {1u << 20, true, false},
+                 {7u << 20, true, false},  {7u << 20, false, true},  {1u << 20, true, true}};
+    std::size_t held = 0;
+    for (const auto& c : cases)
+    {
+        const std::string what = "first held at " + std::to_string(c.firstHeldAt) + ", second " +
+                                 (c.secondGathers ? "gather " : "") +
+                                 (c.secondCompletes ? "completes" : "drops");
+        std::remove((target + "/coll.zip").c_str());
+        Server::Attachment holding = attachment;
+        holding.holdAfterBytes = c.firstHeldAt;
+        server.SetAttachment(holding);
+        CommandPtr first(new CommandLogFetch(url, QString::fromStdString(target), "coll.zip"));
+        std::thread firstThread([&] { first->DoExecute(); });
+        ASSERT_TRUE(server.WaitForHeld(++held, std::chrono::seconds(30))) << what;
+
+        Server::Attachment other = attachment;
+        if (!c.secondCompletes)
+        {
+            other.dropAfterBytes = 1u << 20;
+        }
+        second.SetAttachment(other);
+        const QString secondUrl = QString::fromStdString(second.Url());
+        LogEntryList sources;
+        sources << LogEntry("systemlogs", "t0", 60);
+        CommandPtr next(
+            c.secondGathers
+                ? CommandPtr(new CommandLogGather(secondUrl, QString::fromStdString(target), sources))
+                : CommandPtr(new CommandLogFetch(secondUrl, QString::fromStdString(target), "coll.zip")));
+        next->DoExecute();
+        EXPECT_EQ(c.secondCompletes ? 2 : 3, next->GetState())
+            << what << ": " << next->Messages().GetAsString().toStdString();
+        server.ReleaseHeld();
+        firstThread.join();
+
+        EXPECT_EQ(2, first->GetState()) << what << ": " << first->Messages().GetAsString().toStdString();
+        EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll.zip")) << what;
+        EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(target)) << what;
+        // Every closed connection has been forgotten: nothing is left to shut down.
+        EXPECT_EQ(0, CancelOpenConnections()) << what;
+    }
 }
 
 TEST_F(DownloadTest, FolderNamesTravelAsUtf8)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +27,7 @@
 #include "vyxmaintenance/client/app/LogEntryWidget.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
+#include "vyxmaintenance/client/app/tests/AppTestSupport.h"
 #include "vyxwsdd/libclientmodel/ConnectionModel.h"
 #include "vyxwsdd/libclientview/WsddConnectionView.h"
 
@@ -40,6 +42,13 @@ Options& TheOptions()
 {
     static Options options;
     return options;
+}
+
+// Runs from the close of the window.
+QElapsedTimer& SinceClose()
+{
+    static QElapsedTimer timer;
+    return timer;
 }
 
 // Where the folder chooser points for the next request.
@@ -164,6 +173,53 @@ void CaptureAboutBoxWhenShown(int outerLevel, int triesLeft)
     }
 }
 
+// Starts the download of the first listed collection into the download folder.
+bool StartDownload(MainWindow* window)
+{
+    ListLogWidget* listPage = window->findChild<ListLogWidget*>();
+    QTableWidget* collections = listPage ? listPage->findChild<QTableWidget*>() : nullptr;
+    QPushButton* download =
+        listPage ? ChildWithText<QPushButton>(listPage, QStringLiteral("Download")) : nullptr;
+    if (collections == nullptr || download == nullptr ||
+        !WaitFor([collections] { return collections->rowCount() > 0; }))
+    {
+        Say(QStringLiteral("no collection to download"));
+        return false;
+    }
+    ChosenFolder() = TheOptions().downloadFolder;
+    collections->selectRow(0);
+    download->click();
+    return true;
+}
+
+// Downloads the first listed collection and returns once its partial file is in the folder.
+bool StartDownloadAndWaitForItsPartFile(MainWindow* window)
+{
+    const Options& options = TheOptions();
+    if (!StartDownload(window))
+    {
+        return false;
+    }
+    const auto writing = [&]
+    {
+        for (const QFileInfo& file : QDir(options.downloadFolder).entryInfoList(QDir::Files))
+        {
+            if (file.fileName().endsWith(QStringLiteral(".part")) && file.size() > 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitFor(writing))
+    {
+        Say(QStringLiteral("the download wrote nothing into %1").arg(options.downloadFolder));
+        return false;
+    }
+    Say(QStringLiteral("download in progress"));
+    return true;
+}
+
 bool RunScenario(MainWindow* window)
 {
     const Options& options = TheOptions();
@@ -216,6 +272,10 @@ bool RunScenario(MainWindow* window)
         Say(QStringLiteral("no Save as button"));
         return false;
     }
+    if (options.closeWhileDownloading)
+    {
+        return StartDownloadAndWaitForItsPartFile(window);
+    }
     saveAs->click();
     if (!WaitFor([&] { return !GatheredFile(options.gatherFolder).isEmpty(); }))
     {
@@ -227,19 +287,10 @@ bool RunScenario(MainWindow* window)
     QStringList expectedTasks(QStringLiteral("Gather logs: Finished"));
     if (!options.downloadFolder.isEmpty())
     {
-        ListLogWidget* listPage = window->findChild<ListLogWidget*>();
-        QTableWidget* collections = listPage ? listPage->findChild<QTableWidget*>() : nullptr;
-        QPushButton* download =
-            listPage ? ChildWithText<QPushButton>(listPage, QStringLiteral("Download")) : nullptr;
-        if (collections == nullptr || download == nullptr ||
-            !WaitFor([collections] { return collections->rowCount() > 0; }))
+        if (!StartDownload(window))
         {
-            Say(QStringLiteral("no collection to download"));
             return false;
         }
-        ChosenFolder() = options.downloadFolder;
-        collections->selectRow(0);
-        download->click();
         if (!WaitFor([&] { return !GatheredFile(options.downloadFolder).isEmpty(); }))
         {
             Say(QStringLiteral("no collection arrived in %1").arg(options.downloadFolder));
@@ -311,6 +362,8 @@ bool TakeOptions(int& argc, char** argv)
             options.screenshotFolder = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--timeout") == 0 && hasValue)
             options.timeoutSeconds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--close-while-downloading") == 0)
+            options.closeWhileDownloading = true;
         else
             argv[kept++] = argv[i];
     }
@@ -318,11 +371,12 @@ bool TakeOptions(int& argc, char** argv)
     argv[argc] = nullptr;
     if (options.gatherFolder.isEmpty() || !QFileInfo(options.gatherFolder).isDir() ||
         (!options.downloadFolder.isEmpty() && !QFileInfo(options.downloadFolder).isDir()) ||
-        options.timeoutSeconds <= 0)
+        (options.closeWhileDownloading && options.downloadFolder.isEmpty()) || options.timeoutSeconds <= 0)
     {
-        std::fprintf(stderr,
-                     "usage: travenor-automation --gather-into EXISTING_DIR [--download-into EXISTING_DIR] "
-                     "[--expect-url URL] [--screenshots DIR] [--timeout SECONDS]\n");
+        std::fprintf(
+            stderr,
+            "usage: travenor-automation --gather-into EXISTING_DIR [--download-into EXISTING_DIR] "
+            "[--expect-url URL] [--screenshots DIR] [--timeout SECONDS] [--close-while-downloading]\n");
         return false;
     }
     return true;
@@ -350,8 +404,23 @@ void Attach(MainWindow* window)
                                return;
                            }
                            Say(QStringLiteral("closing the window"));
+                           SinceClose().start();
                            window->close();
                        });
+}
+
+bool EndedCleanly()
+{
+    if (!TheOptions().closeWhileDownloading)
+    {
+        return true;
+    }
+    const qint64 elapsed = SinceClose().isValid() ? SinceClose().elapsed() : -1;
+    const int left = VyxTest::RunningQThreads();
+    Say(QStringLiteral("run ended %1 ms after the close; threads left: %2")
+            .arg(elapsed)
+            .arg(VyxTest::ThreadNames().join(QStringLiteral(", "))));
+    return elapsed >= 0 && elapsed < 2500 && left == 0;
 }
 
 } // namespace automation

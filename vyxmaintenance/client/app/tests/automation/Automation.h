@@ -21,6 +21,8 @@ struct Options
     QString expectedUrl = QStringLiteral("http://127.0.0.1:8070");
     QString screenshotFolder; // none when empty
     int timeoutSeconds = 30;
+    // Closes the window as soon as the download has begun writing, without gathering first.
+    bool closeWhileDownloading = false;
 };
 
 // Reads and removes the driver's own options; false with a message on stderr when they are wrong.
@@ -28,6 +30,10 @@ bool TakeOptions(int& argc, char** argv);
 
 // Starts the scenario once the event loop runs. A failed step ends the event loop with 3.
 void Attach(MainWindow* window);
+
+// After the program's run: with closeWhileDownloading, whether the run ended within 2.5 s of
+// the close and no QThread of the program is left (said on stderr either way); true otherwise.
+bool EndedCleanly();
 
 } // namespace automation
 } // namespace vyxmaintenance

@@ -1,6 +1,6 @@
 // The program with the test driver attached:
 //   travenor-automation --gather-into DIR [--download-into DIR] [--expect-url URL] [--screenshots DIR]
-//                       [--timeout S]
+//                       [--timeout S] [--close-while-downloading]
 #include "vyxmaintenance/client/app/Program.h"
 #include "vyxmaintenance/client/app/tests/automation/Automation.h"
 
@@ -10,5 +10,6 @@ int main(int argc, char* argv[])
     {
         return 2;
     }
-    return vyxmaintenance::RunProgram(argc, argv);
+    const int code = vyxmaintenance::RunProgram(argc, argv);
+    return code == 0 && !vyxmaintenance::automation::EndedCleanly() ? 4 : code;
 }
