@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QEventLoop>
 #include <QTest>
@@ -975,14 +976,29 @@ TEST_F(ServerTest, UnsentAnswersOfAllConnectionsBounded)
     ASSERT_GE(mServer.GetUnsentTotal(), 600 * 1024);
     ASSERT_LE(mServer.GetUnsentTotal(), bound);
 
+    // The total also falls when the system takes more of an answer: the first is closed when the
+    // server's end of it is.
+    QPointer<QTcpSocket> firstServed;
+    for (QTcpSocket* socket : mServer.findChildren<QTcpSocket*>())
+    {
+        if (socket->peerPort() == first.LocalPort())
+        {
+            firstServed = socket;
+        }
+    }
+    ASSERT_TRUE(firstServed);
     bool firstClosed = false;
     while (!firstClosed && sent < 10000)
     {
         const qint64 before = mServer.GetUnsentTotal();
         ASSERT_TRUE(push(second));
         ASSERT_LE(mServer.GetUnsentTotal(), bound);
-        // the first held most: closing it gave back more than the last answer added
-        firstClosed = mServer.GetUnsentTotal() < before;
+        firstClosed = !firstServed || firstServed->state() != QAbstractSocket::ConnectedState;
+        if (firstClosed)
+        {
+            // the first held most: closing it gave back more than the last answer added
+            EXPECT_LT(mServer.GetUnsentTotal(), before);
+        }
     }
     EXPECT_TRUE(firstClosed);
     EXPECT_TRUE(first.WaitForClose(10000));
