@@ -440,7 +440,8 @@ TEST_F(Calls, CallFromThreadHasAWayOut)
             break;
         }
         EXPECT_TRUE(worker->wait(5000));
-        QTest::qWait(20);
+        // deliver whatever the worker posted: a call that is not to run would run now
+        QCoreApplication::sendPostedEvents(nullptr, CommandEvent::kType);
         EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
         EXPECT_FALSE(result);
         EXPECT_EQ(error, "call abandoned");

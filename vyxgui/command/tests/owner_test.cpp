@@ -337,6 +337,7 @@ TEST(CommandServerOwner, WaitingRequestsBounded)
     // seen from this thread, inside the calls' loops, for the driving thread
     std::atomic<int> depth{0};
     std::atomic<qint64> held{0};
+    std::atomic<int> looks{0};
     qint64 mostHeld = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch,
@@ -345,6 +346,7 @@ TEST(CommandServerOwner, WaitingRequestsBounded)
                          depth = handler.mDepth;
                          held = server.GetHeldTotal();
                          mostHeld = std::max(mostHeld, held.load());
+                         ++looks;
                      });
     watch.start(1);
 
@@ -380,7 +382,9 @@ TEST(CommandServerOwner, WaitingRequestsBounded)
             VyxTest::RawClient large(port);
             large.Send(VyxTest::EchoRequest("large", QString(256 * 1024, 'x')));
             largeClosed = large.WaitForClose(5000);
-            QThread::msleep(50);
+            // what this thread has looked at since the close
+            const int looked = looks;
+            waitFor([&] { return looks > looked; });
             heldAfter = held;
             release = true;
             for (int c = 0; c < small; ++c)

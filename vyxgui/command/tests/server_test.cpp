@@ -613,6 +613,7 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
     nested.Register("nested");
     const int echoesBefore = mHandler.mCalls;
     std::atomic<bool> stackFull{false};
+    std::atomic<bool> held{false};
     std::atomic<int> fillersAnswered{0};
     std::vector<std::function<void()>> jobs;
     for (int f = 0; f < CommandServer::kMaxCallDepth; ++f)
@@ -636,19 +637,29 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
             }
             RawClient client(mPort);
             client.Send(EchoRequest("reset"));
-            QThread::msleep(50);
+            // reset once its request waits
+            timer.restart();
+            while (!held && timer.elapsed() < 10000)
+            {
+                QThread::msleep(1);
+            }
             client.Reset();
         });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch,
-                     [&] { stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth); });
+                     [&]
+                     {
+                         stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth);
+                         held = held || mServer.GetWaitingCount() > 0;
+                     });
     watch.start(1);
     RunClients(jobs);
     EXPECT_TRUE(stackFull);
+    EXPECT_TRUE(held);
     EXPECT_EQ(fillersAnswered, int(CommandServer::kMaxCallDepth));
-    QTest::qWait(100);
-    EXPECT_EQ(mHandler.mCalls, echoesBefore);
+    // once every connection is gone, the request can no longer run
     EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
+    EXPECT_EQ(mHandler.mCalls, echoesBefore);
     ExpectEchoAnswered();
 }
 
