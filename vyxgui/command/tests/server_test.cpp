@@ -1120,7 +1120,8 @@ TEST_F(ServerTest, ClientsThatMisbehave)
     RunClients(halves);
     ExpectEchoAnswered();
 
-    // one trickles a byte every 100 ms while others are served at once
+    // one trickles a byte every 100 ms, and the next only once another client has been served
+    // meanwhile (a count reached in a fixed time says nothing on a busy machine)
     std::atomic<bool> trickling{true};
     std::atomic<int> served{0};
     std::vector<std::function<void()>> jobs;
@@ -1131,8 +1132,15 @@ TEST_F(ServerTest, ClientsThatMisbehave)
             const QByteArray request = EchoRequest("slow");
             for (int i = 0; i < 15 && i < request.size(); ++i)
             {
+                const int before = served;
                 client.Send(request.mid(i, 1));
                 QThread::msleep(100);
+                QElapsedTimer timer;
+                timer.start();
+                while (served == before && timer.elapsed() < 10000)
+                {
+                    QThread::msleep(1);
+                }
             }
             trickling = false;
         });
@@ -1198,7 +1206,9 @@ TEST_F(ServerTest, ManyConcurrentClients)
                     {
                         return;
                     }
-                    const Answer answer = ParseAnswer(client.ReadDocument());
+                    // as long as a client of the protocol waits: a later answer would be taken
+                    // for the next request's
+                    const Answer answer = ParseAnswer(client.ReadDocument(30000));
                     if (answer.status == "ok" && answer.id == id && answer.parameters.value("k") == id)
                     {
                         ++good;
