@@ -208,6 +208,8 @@ QString Translated(const char* pText)
 // How often a caller on another thread looks whether it should stop waiting.
 const int kCallerCheckMs = 50;
 
+std::atomic<void (*)()> sPostedHook{nullptr};
+
 // The application whose loop is followed.
 QBasicMutex sWatchMutex;
 QCoreApplication* sWatched = nullptr;
@@ -330,6 +332,10 @@ bool Command::CallFromThread(const QString& rContext, const QString& rName, Para
         // Posted without the call lock: Qt deletes the events it drops under a lock of its own,
         // and their destructors take the call lock.
         QCoreApplication::postEvent(&mEventHandler, new CommandEvent(rContext, rName, handOver));
+        if (void (*hook)() = sPostedHook.load())
+        {
+            hook();
+        }
     }
     else
     {
@@ -361,6 +367,11 @@ bool Command::CallFromThread(const QString& rContext, const QString& rName, Para
         *pParameter = handOver->mParameter;
     }
     return handOver->mResult;
+}
+
+void Command::SetPostedHook(void (*pHook)())
+{
+    sPostedHook = pHook;
 }
 
 bool Command::IsTrue(const QString& rText)

@@ -52,6 +52,9 @@ public:
     // application's event loop has ended, or when the calling thread is asked to stop
     // (QThread::requestInterruption): a GUI thread that joins the caller asks it first.
     static bool CallFromThread(const QString& rContext, const QString& rName, Parameter* pParameter);
+    // For tests: called on the calling thread once CallFromThread has posted its call (none when
+    // null), so that a test can act while the call waits.
+    static void SetPostedHook(void (*pHook)());
     // "true", "on" or "1", in any case, without trimming.
     static bool IsTrue(const QString& rText);
 

@@ -49,9 +49,11 @@ public:
     // For tests: the cap on answers all peers together leave unread, and what they hold now.
     void SetMaxUnsentTotal(qint64 bytes);
     qint64 GetUnsentTotal() const { return mUnsentTotal; }
-    // For tests: the cap on the bytes of all requests waiting their turn, and what they hold now.
+    // For tests: the cap on the bytes of all requests waiting their turn, what they hold now, and
+    // how many connections wait.
     void SetMaxHeldTotal(qint64 bytes);
     qint64 GetHeldTotal() const { return mHeldTotal; }
+    int GetWaitingCount() const { return int(mWaiting.size()); }
 
     // Writes one command to the connected socket and waits up to 30 s for the answer.
     static bool SendCommand(QTcpSocket& rSocket, const QString& rContext, const QString& rName,

@@ -369,8 +369,15 @@ TEST(TableView, TheReleaseEndingADragStartsNoEditing)
             ASSERT_EQ(model.stringList(), QStringList({"a", "c", "d", "b", "e"}));
         }
         // Editing after a click waits for a possible double click first.
-        QTest::qWait(QApplication::doubleClickInterval() + 300);
-        EXPECT_EQ(view.findChild<QLineEdit*>() != nullptr, c.edits);
+        if (c.edits)
+        {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChild<QLineEdit*>() != nullptr; }, 10000));
+        }
+        else
+        {
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+            EXPECT_EQ(view.findChild<QLineEdit*>(), nullptr);
+        }
     }
 }
 

@@ -37,6 +37,18 @@ public:
 
     bool IsConnected() const { return mFd >= 0; }
 
+    // The port of this end, which the server sees as the peer's.
+    quint16 LocalPort() const
+    {
+        sockaddr_in address{};
+        socklen_t length = sizeof(address);
+        if (mFd < 0 || ::getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        {
+            return 0;
+        }
+        return ntohs(address.sin_port);
+    }
+
     bool Send(const QByteArray& rData)
     {
         qsizetype sent = 0;

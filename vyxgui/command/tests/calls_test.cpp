@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QThread>
@@ -27,16 +28,38 @@ using VyxTest::EchoHandler;
 namespace
 {
 
+// Calls posted across threads so far.
+std::atomic<int> sPostedCalls{0};
+
+void CountPostedCall()
+{
+    ++sPostedCalls;
+}
+
+// Waits until more calls than given have been posted, delivering nothing on this thread.
+bool WaitUntilPosted(int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (sPostedCalls <= count && timer.elapsed() < 10000)
+    {
+        QThread::msleep(1);
+    }
+    return sPostedCalls > count;
+}
+
 class Calls : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Command::Exit();
+        Command::SetPostedHook(&CountPostedCall);
         mBusy = Status::GetInstance().GetBusyCount();
     }
     void TearDown() override
     {
+        Command::SetPostedHook(nullptr);
         Command::Exit();
         EXPECT_EQ(Status::GetInstance().GetBusyCount(), mBusy);
     }
@@ -108,11 +131,14 @@ public:
     {
         if (rName == QLatin1String("first"))
         {
+            mFirstRunning = true;
             mWhileFirst();
-            mSecondInsideFirst = mSecondDone.load();
+            mFirstRunning = false;
         }
         else
         {
+            // not merely done before the first began
+            mSecondInsideFirst = mFirstRunning;
             mSecondDone = true;
         }
         if (pParameter)
@@ -123,6 +149,7 @@ public:
     }
     std::function<void()> mWhileFirst;
     std::atomic<bool> mSecondDone{false};
+    bool mFirstRunning = false;
     bool mSecondInsideFirst = false;
 };
 
@@ -131,7 +158,7 @@ public:
 void RunTwoQueuedCalls()
 {
     DeadlockGuard guard("two queued cross-thread calls", 30);
-    std::atomic<int> started{0};
+    const int posted = sPostedCalls;
     std::atomic<int> finished{0};
     std::vector<QString> ran(2);
     std::vector<std::thread> workers;
@@ -142,17 +169,12 @@ void RunTwoQueuedCalls()
             [&, name, index]
             {
                 Command::Parameter parameter;
-                ++started;
                 EXPECT_TRUE(Command::CallFromThread("", name, &parameter)) << name;
                 ran[index] = parameter.mOutput.value("ran");
                 ++finished;
             });
         // nothing on this thread delivers events meanwhile: the calls queue in order
-        while (started == index)
-        {
-            QThread::usleep(100);
-        }
-        QThread::msleep(100);
+        EXPECT_TRUE(WaitUntilPosted(posted + index)) << name;
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 20000));
     for (std::thread& worker : workers)
@@ -398,9 +420,10 @@ TEST_F(Calls, CallFromThreadHasAWayOut)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             qApp->exec();
         }
+        const int posted = sPostedCalls;
         worker->start();
         // the call is posted and waits: this thread delivers nothing meanwhile
-        QThread::msleep(100);
+        EXPECT_TRUE(WaitUntilPosted(posted));
         switch (road)
         {
         case Road::Dropped:
@@ -417,7 +440,8 @@ TEST_F(Calls, CallFromThreadHasAWayOut)
             break;
         }
         EXPECT_TRUE(worker->wait(5000));
-        QTest::qWait(20);
+        // deliver whatever the worker posted: a call that is not to run would run now
+        QCoreApplication::sendPostedEvents(nullptr, CommandEvent::kType);
         EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
         EXPECT_FALSE(result);
         EXPECT_EQ(error, "call abandoned");

@@ -80,16 +80,23 @@ public:
 };
 
 // Clients on threads of their own, each sending one request and reading one answer (or the end
-// of the connection), while this thread serves.
+// of the connection), while this thread serves. Given a flag, the last client connects only once
+// it is set.
 struct OwnerClients
 {
-    OwnerClients(quint16 port, int count) : answers(count)
+    OwnerClients(quint16 port, int count, const std::atomic<bool>* pLastWaitsFor = nullptr) : answers(count)
     {
         for (int c = 0; c < count; ++c)
         {
             threads.emplace_back(
-                [this, port, c]
+                [this, port, c, last = c == count - 1 ? pLastWaitsFor : nullptr]
                 {
+                    QElapsedTimer timer;
+                    timer.start();
+                    while (last && !*last && timer.elapsed() < 20000)
+                    {
+                        QThread::msleep(1);
+                    }
                     VyxTest::RawClient client(port);
                     if (client.Send(VyxTest::EchoRequest(QString::number(c))))
                     {
@@ -156,12 +163,21 @@ TEST(CommandServerOwner, ActsDuringACall)
                 // a deferred delete must come inside the loops: they end only once it has
                 handler.mReleased = [&] { return acted && (!server || action != Action::DeleteLater); };
                 const int depth = waiting ? CommandServer::kMaxCallDepth : 1;
+                const int count = depth + (waiting ? 2 : 0);
+                // The last client connects only once the calls run and the other waiting request
+                // is held: the owner must not act before the late one is held too.
+                std::atomic<bool> othersHeld{false};
                 QTimer owner;
                 QObject::connect(&owner, &QTimer::timeout, &owner,
                                  [&]
                                  {
-                                     if (acted || handler.mDepth < depth ||
-                                         (waiting && server->GetHeldTotal() == 0))
+                                     if (acted || handler.mDepth < depth)
+                                     {
+                                         return;
+                                     }
+                                     othersHeld = othersHeld || server->GetWaitingCount() > 0;
+                                     // every client accepted and its request running or held
+                                     if (waiting && server->GetWaitingCount() < count - depth)
                                      {
                                          return;
                                      }
@@ -184,9 +200,8 @@ TEST(CommandServerOwner, ActsDuringACall)
                                      }
                                  });
                 owner.start(2);
-                const int count = depth + (waiting ? 2 : 0);
                 {
-                    OwnerClients clients(server->serverPort(), count);
+                    OwnerClients clients(server->serverPort(), count, waiting ? &othersHeld : nullptr);
                     EXPECT_TRUE(QTest::qWaitFor([&] { return clients.finished == count; }, 30000));
                     EXPECT_TRUE(acted);
                     for (int c = 0; c < count; ++c)
@@ -322,6 +337,7 @@ TEST(CommandServerOwner, WaitingRequestsBounded)
     // seen from this thread, inside the calls' loops, for the driving thread
     std::atomic<int> depth{0};
     std::atomic<qint64> held{0};
+    std::atomic<int> looks{0};
     qint64 mostHeld = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch,
@@ -330,6 +346,7 @@ TEST(CommandServerOwner, WaitingRequestsBounded)
                          depth = handler.mDepth;
                          held = server.GetHeldTotal();
                          mostHeld = std::max(mostHeld, held.load());
+                         ++looks;
                      });
     watch.start(1);
 
@@ -365,7 +382,9 @@ TEST(CommandServerOwner, WaitingRequestsBounded)
             VyxTest::RawClient large(port);
             large.Send(VyxTest::EchoRequest("large", QString(256 * 1024, 'x')));
             largeClosed = large.WaitForClose(5000);
-            QThread::msleep(50);
+            // what this thread has looked at since the close
+            const int looked = looks;
+            waitFor([&] { return looks > looked; });
             heldAfter = held;
             release = true;
             for (int c = 0; c < small; ++c)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QEventLoop>
 #include <QTest>
@@ -612,6 +613,7 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
     nested.Register("nested");
     const int echoesBefore = mHandler.mCalls;
     std::atomic<bool> stackFull{false};
+    std::atomic<bool> held{false};
     std::atomic<int> fillersAnswered{0};
     std::vector<std::function<void()>> jobs;
     for (int f = 0; f < CommandServer::kMaxCallDepth; ++f)
@@ -635,19 +637,29 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
             }
             RawClient client(mPort);
             client.Send(EchoRequest("reset"));
-            QThread::msleep(50);
+            // reset once its request waits
+            timer.restart();
+            while (!held && timer.elapsed() < 10000)
+            {
+                QThread::msleep(1);
+            }
             client.Reset();
         });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch,
-                     [&] { stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth); });
+                     [&]
+                     {
+                         stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth);
+                         held = held || mServer.GetWaitingCount() > 0;
+                     });
     watch.start(1);
     RunClients(jobs);
     EXPECT_TRUE(stackFull);
+    EXPECT_TRUE(held);
     EXPECT_EQ(fillersAnswered, int(CommandServer::kMaxCallDepth));
-    QTest::qWait(100);
-    EXPECT_EQ(mHandler.mCalls, echoesBefore);
+    // once every connection is gone, the request can no longer run
     EXPECT_TRUE(QTest::qWaitFor([&] { return mServer.findChildren<QTcpSocket*>().isEmpty(); }, 5000));
+    EXPECT_EQ(mHandler.mCalls, echoesBefore);
     ExpectEchoAnswered();
 }
 
@@ -975,14 +987,29 @@ TEST_F(ServerTest, UnsentAnswersOfAllConnectionsBounded)
     ASSERT_GE(mServer.GetUnsentTotal(), 600 * 1024);
     ASSERT_LE(mServer.GetUnsentTotal(), bound);
 
+    // The total also falls when the system takes more of an answer: the first is closed when the
+    // server's end of it is.
+    QPointer<QTcpSocket> firstServed;
+    for (QTcpSocket* socket : mServer.findChildren<QTcpSocket*>())
+    {
+        if (socket->peerPort() == first.LocalPort())
+        {
+            firstServed = socket;
+        }
+    }
+    ASSERT_TRUE(firstServed);
     bool firstClosed = false;
     while (!firstClosed && sent < 10000)
     {
         const qint64 before = mServer.GetUnsentTotal();
         ASSERT_TRUE(push(second));
         ASSERT_LE(mServer.GetUnsentTotal(), bound);
-        // the first held most: closing it gave back more than the last answer added
-        firstClosed = mServer.GetUnsentTotal() < before;
+        firstClosed = !firstServed || firstServed->state() != QAbstractSocket::ConnectedState;
+        if (firstClosed)
+        {
+            // the first held most: closing it gave back more than the last answer added
+            EXPECT_LT(mServer.GetUnsentTotal(), before);
+        }
     }
     EXPECT_TRUE(firstClosed);
     EXPECT_TRUE(first.WaitForClose(10000));
@@ -1093,7 +1120,8 @@ TEST_F(ServerTest, ClientsThatMisbehave)
     RunClients(halves);
     ExpectEchoAnswered();
 
-    // one trickles a byte every 100 ms while others are served at once
+    // one trickles a byte every 100 ms, and the next only once another client has been served
+    // meanwhile (a count reached in a fixed time says nothing on a busy machine)
     std::atomic<bool> trickling{true};
     std::atomic<int> served{0};
     std::vector<std::function<void()>> jobs;
@@ -1104,8 +1132,15 @@ TEST_F(ServerTest, ClientsThatMisbehave)
             const QByteArray request = EchoRequest("slow");
             for (int i = 0; i < 15 && i < request.size(); ++i)
             {
+                const int before = served;
                 client.Send(request.mid(i, 1));
                 QThread::msleep(100);
+                QElapsedTimer timer;
+                timer.start();
+                while (served == before && timer.elapsed() < 10000)
+                {
+                    QThread::msleep(1);
+                }
             }
             trickling = false;
         });
@@ -1171,7 +1206,9 @@ TEST_F(ServerTest, ManyConcurrentClients)
                     {
                         return;
                     }
-                    const Answer answer = ParseAnswer(client.ReadDocument());
+                    // as long as a client of the protocol waits: a later answer would be taken
+                    // for the next request's
+                    const Answer answer = ParseAnswer(client.ReadDocument(30000));
                     if (answer.status == "ok" && answer.id == id && answer.parameters.value("k") == id)
                     {
                         ++good;

@@ -147,7 +147,7 @@ protected:
         WorkspaceWidget::SetFolderChooser(previousChooser);
         // Let finished command threads hand their objects back for deletion.
         QTest::qWait(200);
-        EXPECT_EQ(nullptr, QApplication::overrideCursor());
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 5000));
         while (QApplication::overrideCursor())
         {
             QApplication::restoreOverrideCursor();
@@ -463,8 +463,7 @@ TEST_F(WorkspaceTest, FailedFirstListOfLogSourcesDropsTheServer)
     ASSERT_NE(nullptr, QApplication::overrideCursor());
     EXPECT_EQ(Qt::BusyCursor, QApplication::overrideCursor()->shape());
     OpenConnectionError()->close();
-    QTest::qWait(50);
-    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 5000));
 }
 
 TEST_F(WorkspaceTest, RefusedUrlGivesTheConnectionErrorAndTheEmptyState)
