@@ -268,7 +268,8 @@ TEST_F(Calls, CallFromThreadRunsOnTheGuiThread)
 
     const int threads = 8;
     std::atomic<int> finished{0};
-    std::vector<bool> results(threads);
+    // not vector<bool>: its elements share words, and the workers write them at once
+    std::vector<char> results(threads);
     std::vector<QString> outputs(threads);
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i)
@@ -291,7 +292,7 @@ TEST_F(Calls, CallFromThreadRunsOnTheGuiThread)
     }
     for (int i = 0; i < threads; ++i)
     {
-        EXPECT_EQ(results[i], i % 2 == 1) << i;
+        EXPECT_EQ(results[i] != 0, i % 2 == 1) << i;
         EXPECT_EQ(outputs[i], QString::number(i)) << i;
     }
     EXPECT_EQ(recorder.mThread, QThread::currentThread());
