@@ -25,7 +25,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -410,25 +409,20 @@ QByteArray NestedLoopRequest(const char* pKind, int ms, const QString& rId)
 } // namespace
 
 // Many clients in a closed loop (each sends its next request when answered) of handlers that
-// run nested loops, for a few seconds: every client is answered again and again. A call whose
-// loop has ended must not wait under calls started above it while requests keep arriving. The
-// mixed row has plain calls, both loop kinds, clients that half-close after each request and
-// clients that leave while their calls run.
+// run nested loops, until each has been answered a few times: every client is answered again and
+// again. A call whose loop has ended must not wait under calls started above it while requests
+// keep arriving. Waits are counted in answers to the other clients, not in milliseconds, so that
+// a busy machine makes the run longer but not the figures larger. The mixed row has plain calls,
+// both loop kinds, clients that half-close after each request and clients that leave while their
+// calls run.
 TEST_F(ServerTest, SteadyLoadOfNestedLoops)
 {
     VyxTest::NestedLoopHandler nested;
     nested.Register("nested");
     const int handlerMs = 50;
-    const qint64 runMs = 3000;
-    // The stack unwinds in about one handler's time and a request waits a few rounds (two or three
-    // handler times on a quiet machine); allowed: one handler's time per level of the bound, twice
-    // that where instrumented code serves slower.
-#ifdef __SANITIZE_ADDRESS__
-    const qint64 slowdown = 2;
-#else
-    const qint64 slowdown = 1;
-#endif
-    const qint64 longestAllowedMs = slowdown * CommandServer::kMaxCallDepth * handlerMs;
+    const int rounds = 10;
+    // only against a hang: the run ends once every client has its answers
+    const qint64 guardMs = 120000;
     struct Row
     {
         const char* name;
@@ -439,12 +433,22 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
     {
         SCOPED_TRACE(row.name);
         const int clients = row.clients;
+        // A request waits for about one answer to each other client before it starts and for the
+        // calls started above it: clients plus depth bound (some 45 and 80 at most here). A busy
+        // machine that keeps a client from reading its answer adds more, hence four times that;
+        // a starved client waits for thousands.
+        const long long mostWhileWaiting = 4LL * (clients + CommandServer::kMaxCallDepth);
         nested.mDeepest = 0;
-        std::vector<qint64> longest(clients, 0);
+        // answers all clients together have had so far
+        std::atomic<long long> served{0};
+        std::atomic<int> unfinished{clients};
+        // the most answers to others one request of each client waited for
+        std::vector<long long> longest(clients, 0);
         std::vector<int> answered(clients, 0);
         std::vector<int> wrong(clients, 0);
         QElapsedTimer run;
         run.start();
+        const auto going = [&] { return unfinished > 0 && run.elapsed() < guardMs; };
         std::vector<std::function<void()>> jobs;
         for (int c = 0; c < clients; ++c)
         {
@@ -455,9 +459,7 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                     const char* handler =
                         kind == 2 || (!row.mixed && row.name[0] == 'P') ? "Process" : "Modal";
                     std::unique_ptr<RawClient> client;
-                    QElapsedTimer since;
-                    since.start();
-                    for (int r = 0; run.elapsed() < runMs; ++r)
+                    for (int r = 0; going(); ++r)
                     {
                         const QString id = QStringLiteral("%1-%2").arg(c).arg(r);
                         const bool halfClose = kind == 3;
@@ -465,6 +467,7 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                         {
                             client = std::make_unique<RawClient>(mPort);
                         }
+                        const long long sentAt = served;
                         if (!client->Send(kind == 0 ? EchoRequest(id)
                                                     : NestedLoopRequest(handler, handlerMs, id)))
                         {
@@ -477,10 +480,14 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                         }
                         const Answer answer = ParseAnswer(halfClose ? client->ReadUntilClose(30000)
                                                                     : client->ReadDocument(30000));
-                        longest[c] = std::max(longest[c], since.restart());
+                        longest[c] = std::max(longest[c], served - sentAt);
                         if (answer.status == "ok" && answer.id == id)
                         {
-                            ++answered[c];
+                            ++served;
+                            if (++answered[c] == rounds)
+                            {
+                                --unfinished;
+                            }
                         }
                         else
                         {
@@ -495,7 +502,7 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
             jobs.push_back(
                 [&, l]
                 {
-                    for (int r = 0; run.elapsed() < runMs; ++r)
+                    for (int r = 0; going(); ++r)
                     {
                         RawClient client(mPort);
                         client.Send(NestedLoopRequest("Modal", handlerMs, "leaving"));
@@ -506,17 +513,20 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                     }
                 });
         }
-        RunClients(jobs);
+        RunClients(jobs, guardMs + 60000);
         for (int c = 0; c < clients; ++c)
         {
             EXPECT_EQ(wrong[c], 0) << "client " << c;
+            EXPECT_GE(answered[c], rounds) << "client " << c;
             // answered again and again, not once at the end
-            EXPECT_GE(answered[c], 3) << "client " << c;
-            EXPECT_LE(longest[c], longestAllowedMs) << "client " << c << " waited that long (ms)";
+            EXPECT_LE(longest[c], mostWhileWaiting) << "client " << c << " waited this many answers";
         }
-        std::printf("%s: %d answers in %lld ms, longest wait %lld ms, deepest %d\n", row.name,
-                    std::accumulate(answered.begin(), answered.end(), 0), qint64(run.elapsed()),
-                    *std::max_element(longest.begin(), longest.end()), nested.mDeepest);
+        std::vector<long long> sorted = longest;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%s: %lld answers in %lld ms, longest wait %lld answers (median client %lld, "
+                    "allowed %lld), deepest %d\n",
+                    row.name, served.load(), qint64(run.elapsed()), sorted.back(),
+                    sorted[sorted.size() / 2], mostWhileWaiting, nested.mDeepest);
         EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
         EXPECT_EQ(nested.mDepth, 0);
     }
