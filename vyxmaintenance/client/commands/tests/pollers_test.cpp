@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,20 +155,40 @@ TEST_F(PollersTest, OnItsThreadTheNextTickComesOneIntervalAfterTheEndOfTheLast)
     CommandPollWorkerStatus* poller = new CommandPollWorkerStatus;
     poller->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, poller, &QObject::deleteLater);
-    std::vector<qint64> emitted; // ms since the start, on this thread
-    QElapsedTimer clock;
-    clock.start();
+    // Taken on the poller's thread as each result is emitted: a busy machine may deliver the
+    // first result late to this thread, which would shorten the gap measured here. Shared with
+    // the connection, which may outlive this function until the thread has ended.
+    struct Emissions
+    {
+        std::mutex lock;
+        std::vector<qint64> times; // ms since the start
+        QElapsedTimer clock;
+    };
+    const auto emissions = std::make_shared<Emissions>();
+    emissions->clock.start();
+    QObject::connect(
+        poller, &CommandPollWorker::SigCommandFinished, poller,
+        [emissions](CommandPtr)
+        {
+            std::lock_guard<std::mutex> lock(emissions->lock);
+            emissions->times.push_back(emissions->clock.elapsed());
+        },
+        Qt::DirectConnection);
+    std::size_t delivered = 0;
     QObject::connect(poller, &CommandPollWorker::SigCommandFinished, QCoreApplication::instance(),
                      [&](CommandPtr command)
                      {
-                         emitted.push_back(clock.elapsed());
+                         ++delivered;
                          EXPECT_EQ(QCoreApplication::instance()->thread(), QThread::currentThread());
                          EXPECT_EQ(2, command->GetState());
                      });
     poller->AddUrl(url); // from this thread while the poller lives on its own
     QMetaObject::invokeMethod(poller, &CommandPollWorker::SlotDoWork, Qt::QueuedConnection);
 
-    ASSERT_TRUE(ClientTest::WaitUntil([&] { return emitted.size() >= 2; }, 20000));
+    ASSERT_TRUE(ClientTest::WaitUntil([&] { return delivered >= 2; }, 20000));
+    std::unique_lock<std::mutex> lock(emissions->lock);
+    const std::vector<qint64> emitted = emissions->times;
+    lock.unlock();
     const std::vector<Server::Request> requests = server.Requests();
     ASSERT_EQ(2u, requests.size());
     // First result one interval and one answer after the start; the next one interval after
