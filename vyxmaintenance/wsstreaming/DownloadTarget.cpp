@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -74,19 +76,61 @@ std::string RandomPartTag()
     return tag;
 }
 
-// Creates a file that did not exist under the first free name of "<final>.part",
-// "<final>.<tag>.part", ...; never opens an existing file. -1 with errno when none was made.
-int CreatePartFile(const std::string& finalPath, std::string& partPath)
+// Longest name of one directory entry.
+const std::size_t NameMax = 255;
+
+// The longest start of the name of at most `bytes` bytes that does not cut a UTF-8 sequence.
+std::string Prefix(const std::string& name, std::size_t bytes)
+{
+    if (name.size() <= bytes)
+    {
+        return name;
+    }
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+    {
+        --end;
+    }
+    return name.substr(0, end);
+}
+
+std::string PartName(const std::string& name, int attempt)
+{
+    const std::string suffix = attempt == 0 ? std::string(PartSuffix) : "." + RandomPartTag() + PartSuffix;
+    return Prefix(name, NameMax - suffix.size()) + suffix;
+}
+
+// "coll (2).zip" for "coll.zip": the number goes before the extension ("coll (2).tar.gz"); a
+// name without one (".hidden", "coll") ends with it.
+std::string NumberedName(const std::string& name, int number)
+{
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot > 16)
+    {
+        dot = name.size();
+    }
+    else if (dot > 4 && name.compare(dot - 4, 4, ".tar") == 0)
+    {
+        dot -= 4;
+    }
+    const std::string mark = " (" + std::to_string(number) + ")";
+    const std::string extension = name.substr(dot);
+    return Prefix(name.substr(0, dot), NameMax - mark.size() - extension.size()) + mark + extension;
+}
+
+// Creates a file that did not exist under the first free part name in the folder; never opens
+// an existing file. -1 with errno when none was made.
+int CreatePartFile(int folder, const std::string& finalName, std::string& partName)
 {
     const int MaxAttempts = 100;
     for (int attempt = 0; attempt < MaxAttempts; ++attempt)
     {
-        const std::string candidate =
-            attempt == 0 ? finalPath + PartSuffix : finalPath + "." + RandomPartTag() + PartSuffix;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const std::string candidate = PartName(finalName, attempt);
+        const int fd =
+            ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
         {
-            partPath = candidate;
+            partName = candidate;
             return fd;
         }
         if (errno != EEXIST)
@@ -97,6 +141,34 @@ int CreatePartFile(const std::string& finalPath, std::string& partPath)
     errno = EEXIST;
     return -1;
 }
+
+bool SameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The folder's path now: the chosen one while it still leads to the open folder, else where the
+// folder went since.
+std::string FolderPathNow(int folder, const std::string& chosen)
+{
+    struct stat open;
+    struct stat named;
+    if (::fstat(folder, &open) != 0 || (::stat(chosen.c_str(), &named) == 0 && SameFile(open, named)))
+    {
+        return chosen;
+    }
+    char path[PATH_MAX];
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), path, sizeof(path));
+    return length > 0 && static_cast<std::size_t>(length) < sizeof(path) ? std::string(path, length) : chosen;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? folder : folder + "/") + name;
+}
+
+std::atomic<bool> storeByRenaming{false};
 } // namespace
 
 DownloadTarget::DownloadTarget(const std::string& folder, const std::string& taskId)
@@ -106,17 +178,39 @@ DownloadTarget::DownloadTarget(const std::string& folder, const std::string& tas
 
 DownloadTarget::~DownloadTarget()
 {
-    if (!mPartPath.empty() && !mCommitted && PartFileIsOwn())
+    if (!mCommitted)
     {
-        ::unlink(mPartPath.c_str());
+        RemovePartName();
+    }
+    if (mPartFd >= 0)
+    {
+        ::close(mPartFd);
+    }
+    if (mFolderFd >= 0)
+    {
+        ::close(mFolderFd);
     }
 }
 
-bool DownloadTarget::PartFileIsOwn() const
+void DownloadTarget::StoreByRenamingForTests(bool byRenaming)
 {
-    struct stat status;
-    return !mPartPath.empty() && ::lstat(mPartPath.c_str(), &status) == 0 && status.st_dev == mPartDevice &&
-           status.st_ino == mPartInode;
+    storeByRenaming = byRenaming;
+}
+
+bool DownloadTarget::PartNameIsOwn() const
+{
+    struct stat own;
+    struct stat named;
+    return mPartFd >= 0 && ::fstat(mPartFd, &own) == 0 &&
+           ::fstatat(mFolderFd, mPartName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
+}
+
+void DownloadTarget::RemovePartName()
+{
+    if (PartNameIsOwn())
+    {
+        ::unlinkat(mFolderFd, mPartName.c_str(), 0);
+    }
 }
 
 bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::string& reason)
@@ -151,30 +245,45 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
         reason = "the target path does not name a file directly inside the chosen folder";
         return false;
     }
-    const std::string finalPath = (folder == "/" ? folder : folder + "/") + name;
+    if (name.size() > NameMax)
+    {
+        reason = "the target path names a file name longer than " + std::to_string(NameMax) + " bytes";
+        return false;
+    }
+    const std::string finalPath = InFolder(folder, name);
     if (ExistsAsOtherThanPlainFile(finalPath) || ExistsAsOtherThanPlainFile(finalPath + PartSuffix))
     {
         reason = "the target path names something other than a plain file";
         return false;
     }
+    mFolder = folder;
+    mFinalName = name;
     mFinalPath = finalPath;
     mBegun = true;
-    std::string partPath;
-    const int fd = CreatePartFile(finalPath, partPath);
-    struct stat status;
+    mFolderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (mFolderFd < 0)
+    {
+        SetFailure("Could not open the chosen folder " + folder + ": " + std::strerror(errno) + ".");
+        return true;
+    }
+    std::string partName;
+    const int fd = CreatePartFile(mFolderFd, name, partName);
     if (fd < 0)
     {
+        SetFailure("Could not create a partial file for " + name + " in " + folder + ": " +
+                   std::strerror(errno) + ".");
         return true;
     }
-    if (::fstat(fd, &status) != 0)
+    mPartFd = fd;
+    mPartName = partName;
+    mPartPath = InFolder(folder, partName);
+    // The sink closes its own descriptor; this one keeps the file, so that nothing can take its
+    // place until it is stored or removed.
+    partFile = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (partFile < 0)
     {
-        ::close(fd);
-        return true;
+        SetFailure("Could not write the partial file " + mPartPath + ": " + std::strerror(errno) + ".");
     }
-    mPartPath = partPath;
-    mPartDevice = status.st_dev;
-    mPartInode = status.st_ino;
-    partFile = fd;
     return true;
 }
 
@@ -190,6 +299,54 @@ void DownloadTarget::SetFailure(const std::string& cause)
     {
         mFailure = cause;
     }
+}
+
+int DownloadTarget::StoreAs(const std::string& name)
+{
+    if (!storeByRenaming)
+    {
+        // A new name for the very file this target holds: it can neither replace a file nor
+        // store one that took the part file's name.
+        if (::linkat(mPartFd, "", mFolderFd, name.c_str(), AT_EMPTY_PATH) == 0)
+        {
+            return 0;
+        }
+        if (errno == EEXIST)
+        {
+            return EEXIST;
+        }
+        // Without the right to link by descriptor alone.
+        const std::string self = "/proc/self/fd/" + std::to_string(mPartFd);
+        if (::linkat(AT_FDCWD, self.c_str(), mFolderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            return 0;
+        }
+        if (errno == EEXIST)
+        {
+            return EEXIST;
+        }
+    }
+    // A file system without hard links: the part file's own name, while it is still ours.
+    const int linkError = errno;
+    if (!PartNameIsOwn())
+    {
+        return storeByRenaming ? ENOENT : linkError;
+    }
+    if (::renameat2(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str(), RENAME_NOREPLACE) == 0)
+    {
+        return 0;
+    }
+    if (errno != EINVAL)
+    {
+        return errno;
+    }
+    // Nor a rename that refuses to replace.
+    struct stat existing;
+    if (::fstatat(mFolderFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        return EEXIST;
+    }
+    return ::renameat(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str()) == 0 ? 0 : errno;
 }
 
 bool DownloadTarget::Commit(std::string& reason)
@@ -210,21 +367,39 @@ bool DownloadTarget::Commit(std::string& reason)
         }
         return false;
     }
-    if (!PartFileIsOwn())
+    struct stat own;
+    if (mPartFd < 0 || ::fstat(mPartFd, &own) != 0 || own.st_nlink == 0)
     {
         reason = "The received log collection could not be stored as " + mFinalPath + ": its partial file " +
                  mPartPath + " was removed or replaced.";
         return false;
     }
-    // Replaces a file of the final name, never a part file: a collection fetched twice at once
-    // ends as one whole file, whichever transfer is the last to finish.
-    if (std::rename(mPartPath.c_str(), mFinalPath.c_str()) != 0)
+    const int MaxNumber = 9999;
+    for (int number = 1; number <= MaxNumber; ++number)
     {
-        reason = "Could not store the received log collection as " + mFinalPath + ": " + std::strerror(errno);
-        return false;
+        const std::string name = number == 1 ? mFinalName : NumberedName(mFinalName, number);
+        const int error = StoreAs(name);
+        if (error == EEXIST)
+        {
+            continue;
+        }
+        const std::string path = InFolder(FolderPathNow(mFolderFd, mFolder), name);
+        if (error != 0)
+        {
+            reason = "Could not store the received log collection as " + path + ": " +
+                     (error == ENOENT && !PartNameIsOwn() ? "its partial file " + mPartPath + " was removed."
+                                                          : std::string(std::strerror(error)) + ".");
+            return false;
+        }
+        RemovePartName();
+        mStoredPath = path;
+        mStoredUnderAnotherName = number > 1;
+        mCommitted = true;
+        return true;
     }
-    mCommitted = true;
-    return true;
+    reason = "Could not store the received log collection: " + mFinalPath + " and the names made from it up to " +
+             NumberedName(mFinalName, MaxNumber) + " are taken.";
+    return false;
 }
 
 } // namespace vyxwsstreaming

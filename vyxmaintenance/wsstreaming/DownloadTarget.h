@@ -15,13 +15,16 @@ namespace vyxwsstreaming
 // attachment the server sends unasked, or anywhere else, is refused before anything is written.
 //
 // The part file is created exclusively, "<name>.part" or, while that name is taken (another
-// transfer of the same collection, in this or another program), "<name>.<random>.part": no
-// transfer ever opens, renames or removes another's part file.
+// transfer of the same collection, in this or another program), "<name>.<random>.part", both
+// shortened to fit a file name. The target holds the part file and its folder open until the
+// file is stored or removed, and reaches both only through them: no transfer ever opens,
+// stores or removes another's part file, also when its folder is renamed meanwhile. Nothing a
+// transfer stores replaces a file: a taken name gives "<name> (2).<ext>", "(3)", ...
 class DownloadTarget
 {
 public:
     DownloadTarget(const std::string& folder, const std::string& taskId);
-    // Removes its own part file when it was not committed.
+    // Removes its own part file when it was not stored.
     ~DownloadTarget();
 
     DownloadTarget(const DownloadTarget&) = delete;
@@ -29,10 +32,10 @@ public:
 
     const std::string& TaskId() const { return mTaskId; }
 
-    // Accepts the path the server named for the first attachment and creates the part file:
-    // its descriptor, open for writing, goes to the caller (-1 when it could not be created;
-    // the first write then fails). False with the reason for anything else (a second
-    // attachment included).
+    // Accepts the path the server named for the first attachment and creates the part file: a
+    // descriptor of it, open for writing, goes to the caller, who closes it (-1 when no part
+    // file could be made; Failure then says why and the first write fails). False with the
+    // reason for anything else (a second attachment included).
     bool Begin(const std::string& targetPath, int& partFile, std::string& reason);
     // The transfer of the begun file ended; complete only when every byte reached the disk.
     void End(bool complete, std::uint64_t bytesWritten);
@@ -44,32 +47,48 @@ public:
     // the first one found is kept. Empty while nothing went wrong on this side.
     void SetFailure(const std::string& cause);
     const std::string& Failure() const { return mFailure; }
-    // The final path once Begin accepted one.
+    // The path the server named, once Begin accepted it.
     const std::string& FinalPath() const { return mFinalPath; }
 
     // The part file this target created; empty until then.
     const std::string& PartPath() const { return mPartPath; }
 
-    // Gives the complete part file its final name, in place of a file of that name; false with
-    // the reason when no complete file arrived, the part file is no longer the one created, or
-    // the rename failed (the part file is then removed by the destructor).
+    // Stores the complete part file under its final name or, when a file of that name exists
+    // (an earlier collection, another transfer's, another program's), under the first free
+    // name made from it; the part file then goes. False with the reason when no complete file
+    // arrived, the part file was removed meanwhile, or it could not be stored (the destructor
+    // then removes it).
     bool Commit(std::string& reason);
+    // Where Commit stored the file, in the folder as it is called now; empty until then.
+    const std::string& StoredPath() const { return mStoredPath; }
+    // Whether Commit had to take another name than the final one.
+    bool StoredUnderAnotherName() const { return mStoredUnderAnotherName; }
+
+    // Tests: stores by renaming the part file, as on a file system without hard links.
+    static void StoreByRenamingForTests(bool byRenaming);
 
 private:
-    // Whether the part file's name still leads to the file this target created.
-    bool PartFileIsOwn() const;
+    // 0 once the part file is stored under the name, EEXIST when the name is taken, else why not.
+    int StoreAs(const std::string& name);
+    // Whether the part file's name still leads to the file this target holds.
+    bool PartNameIsOwn() const;
+    void RemovePartName();
 
     std::string mFolder;
     std::string mTaskId;
+    std::string mFinalName;
     std::string mFinalPath;
+    std::string mPartName;
     std::string mPartPath;
+    std::string mStoredPath;
     std::string mFailure;
-    dev_t mPartDevice = 0;
-    ino_t mPartInode = 0;
+    int mFolderFd = -1;
+    int mPartFd = -1;
     std::uint64_t mBytesWritten = 0;
     bool mBegun = false;
     bool mComplete = false;
     bool mCommitted = false;
+    bool mStoredUnderAnotherName = false;
 };
 
 } // namespace vyxwsstreaming

@@ -43,6 +43,11 @@ public:
 
     const QString& GetServerUrl() const { return mServerUrl; }
     const CommandStatusPtr& GetStatus() const { return mpStatus; }
+    // The file a gather or download stored its collection in; empty for other commands and
+    // until then.
+    const QString& GetStoredFile() const { return mStoredFile; }
+    // Whether that file got another name than the server gave, since a file had that name.
+    bool IsStoredUnderAnotherName() const { return mStoredUnderAnotherName; }
 
 protected:
     // The frame every DoExecute shares (CommandExecution_p.h): state 1, a fresh proxy for the
@@ -55,7 +60,8 @@ protected:
     void Fail(const std::string& cause, const std::string& faultReport = std::string());
     // Within ExecuteCall, a call `call()` whose answer may carry the collection file, which may
     // go only directly into the target's folder. After the call has succeeded, the command
-    // succeeds only once the whole file is stored under its final name.
+    // succeeds only once the whole file is stored, under its final name or, when that is
+    // taken, under a free name made from it; its task status then names the file.
     template <typename Proxy, typename Call>
     int CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& target, Call call);
 
@@ -64,6 +70,8 @@ private:
     QString mServerUrl;
     // What the call's own checks found when it failed; named before the runtime's view.
     std::string mCallFailure;
+    QString mStoredFile;
+    bool mStoredUnderAnotherName = false;
 };
 
 // Registers CommandPtr for queued signals under the name "vyxmaintenance::CommandPtr".

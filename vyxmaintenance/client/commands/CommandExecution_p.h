@@ -67,6 +67,21 @@ int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& targ
     std::string reason;
     if (target.Commit(reason))
     {
+        mStoredFile = QString::fromUtf8(target.StoredPath().c_str());
+        mStoredUnderAnotherName = target.StoredUnderAnotherName();
+        QString details = QStringLiteral("Stored as %1").arg(mStoredFile);
+        if (mStoredUnderAnotherName)
+        {
+            details += QStringLiteral(": a file named %1 already exists there")
+                           .arg(QString::fromUtf8(target.FinalPath().c_str()).section(QLatin1Char('/'), -1));
+        }
+        details += QLatin1Char('.');
+        while (GetStatus()->GetFinishedPhases() < GetStatus()->GetPhaseCount())
+        {
+            GetStatus()->AdvanceCommandPhase();
+        }
+        GetStatus()->SetProgressDetails(details);
+        VYX_LOG_DOEXECUTE(5, "maintenance", details);
         SetState(2);
     }
     else

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -84,10 +85,9 @@ protected:
 };
 } // namespace
 
-TEST_F(StreamingTest, ReceivedFileIsWrittenAsPartAndTakesItsNameOnCommit)
+TEST_F(StreamingTest, ReceivedFileIsWrittenAsPartAndStoredBesideAnExistingFile)
 {
     const std::string final = folder.Path() + "/coll.zip";
-    Write(final, "an older and longer collection");
     DownloadTarget target(folder.Path() + "/", "");
     void* handle = Open(target, Options(final));
     ASSERT_NE(nullptr, handle);
@@ -97,16 +97,73 @@ TEST_F(StreamingTest, ReceivedFileIsWrittenAsPartAndTakesItsNameOnCommit)
     }
     EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "", 0));
     CallbackDimeWriteClose(soap, handle);
-    EXPECT_EQ("an older and longer collection", ReadFile(final));
     EXPECT_EQ("one two three", ReadFile(final + ".part"));
+    // An earlier collection of the same name, stored while this one arrived.
+    Write(final, "an older and longer collection");
 
     EXPECT_EQ(13u, target.BytesWritten());
     EXPECT_TRUE(target.Failure().empty());
     std::string reason;
     ASSERT_TRUE(target.Commit(reason)) << reason;
-    EXPECT_EQ("one two three", ReadFile(final));
+    EXPECT_EQ("an older and longer collection", ReadFile(final));
+    EXPECT_EQ("one two three", ReadFile(folder.Path() + "/coll (2).zip"));
     EXPECT_FALSE(Exists(final + ".part"));
     EXPECT_EQ(final, target.FinalPath());
+    EXPECT_EQ(folder.Path() + "/coll (2).zip", target.StoredPath());
+    EXPECT_TRUE(target.StoredUnderAnotherName());
+    EXPECT_EQ(2u, ClientTest::FolderEntries(folder.Path()).size());
+}
+
+// The first free name made from the server's, both when linking the received file and when
+// renaming it (a file system without hard links): a number before the extension, cut to fit.
+TEST_F(StreamingTest, ATakenNameGivesTheFirstFreeNumberedName)
+{
+    const std::string longStem(251, 's');
+    // 250 bytes ending in a two-byte character, which a cut must not split
+    const std::string wide = std::string(246, 'w') + "\xC3\xA9.zip";
+    const struct
+    {
+        std::string name;
+        std::vector<std::string> taken;
+        std::string stored;
+    } cases[] = {
+        {"coll.zip", {}, "coll.zip"},
+        {"coll.zip", {"coll.zip"}, "coll (2).zip"},
+        {"coll.zip", {"coll.zip", "coll (2).zip", "coll (3).zip"}, "coll (4).zip"},
+        {"coll.zip", {"coll.zip", "coll (3).zip"}, "coll (2).zip"},
+        {"logs.tar.gz", {"logs.tar.gz"}, "logs (2).tar.gz"},
+        {".hidden", {".hidden"}, ".hidden (2)"},
+        {"plain", {"plain"}, "plain (2)"},
+        {"a.b.c", {"a.b.c"}, "a.b (2).c"},
+        {longStem + ".zip", {longStem + ".zip"}, std::string(247, 's') + " (2).zip"},
+        {wide, {wide}, std::string(246, 'w') + " (2).zip"},
+    };
+    for (const bool byRenaming : {false, true})
+    {
+        DownloadTarget::StoreByRenamingForTests(byRenaming);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.stored + (byRenaming ? " (renaming)" : " (linking)"));
+            VyxTest::TemporaryFolder into;
+            for (const std::string& name : c.taken)
+            {
+                Write(into.Path() + "/" + name, "taken");
+            }
+            DownloadTarget target(into.Path(), "");
+            ASSERT_TRUE(Transfer(target, into.Path() + "/" + c.name, {"new"}));
+            std::string reason;
+            ASSERT_TRUE(target.Commit(reason)) << reason;
+            EXPECT_EQ(into.Path() + "/" + c.stored, target.StoredPath());
+            EXPECT_EQ(!c.taken.empty(), target.StoredUnderAnotherName());
+            EXPECT_EQ("new", ReadFile(into.Path() + "/" + c.stored));
+            for (const std::string& name : c.taken)
+            {
+                EXPECT_EQ("taken", ReadFile(into.Path() + "/" + name)) << name;
+            }
+            EXPECT_EQ(c.taken.size() + 1, ClientTest::FolderEntries(into.Path()).size());
+        }
+    }
+    DownloadTarget::StoreByRenamingForTests(false);
 }
 
 TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
@@ -226,7 +283,7 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
                      "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
     CallbackDimeWriteClose(soap, handle);
     EXPECT_FALSE(target.IsComplete());
-    EXPECT_EQ("Could not write the received log collection to the disk.", target.Failure());
+    EXPECT_EQ("Could not open the chosen folder " + missing + ": No such file or directory.", target.Failure());
 
     log.Clear();
     CallbackDimeWriteClose(soap, nullptr);
@@ -240,7 +297,8 @@ TEST_F(StreamingTest, TransfersOfOneCollectionIntoOneFolderKeepTheirOwnPartFiles
 {
     // A second transfer of the same collection begins after `firstWritten` bytes of the first
     // and breaks off or completes, before or after the first ends. Each transfer reports only
-    // what happened to its own file, and the folder ends with the whole collection alone.
+    // what happened to its own file, and the folder ends with one whole file per complete
+    // transfer, the one stored first under the collection's name.
     const std::string collection = "0123456789abcdefghijklmnopqrstuvwxyz";
     const std::size_t half = collection.size() / 2;
     struct Case
@@ -258,7 +316,10 @@ TEST_F(StreamingTest, TransfersOfOneCollectionIntoOneFolderKeepTheirOwnPartFiles
                                  (c.secondCompletes ? "completes" : "breaks off") +
                                  (c.secondEndsLast ? " last" : " first");
         const std::string final = folder.Path() + "/coll.zip";
-        std::remove(final.c_str());
+        for (const std::string& name : ClientTest::FolderEntries(folder.Path()))
+        {
+            std::remove((folder.Path() + "/" + name).c_str());
+        }
         struct soap* other = soap_new();
         soap->user = nullptr;
         {
@@ -290,16 +351,30 @@ TEST_F(StreamingTest, TransfersOfOneCollectionIntoOneFolderKeepTheirOwnPartFiles
             CallbackDimeWriteClose(soap, firstHandle);
             std::string reason;
             EXPECT_TRUE(first.Commit(reason)) << what << ": " << reason;
-            EXPECT_EQ(collection, ReadFile(final)) << what;
             if (c.secondEndsLast)
             {
                 endSecond();
-                EXPECT_EQ(collection, ReadFile(final)) << what;
+            }
+            const bool firstStoredFirst = c.secondEndsLast || !c.secondCompletes;
+            EXPECT_EQ(final, firstStoredFirst ? first.StoredPath() : second.StoredPath()) << what;
+            if (c.secondCompletes)
+            {
+                EXPECT_EQ(folder.Path() + "/coll (2).zip", firstStoredFirst ? second.StoredPath() : first.StoredPath())
+                    << what;
             }
         }
         other->user = nullptr;
         soap_free(other);
-        EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(folder.Path())) << what;
+        std::vector<std::string> expected{"coll.zip"};
+        if (c.secondCompletes)
+        {
+            expected.insert(expected.begin(), "coll (2).zip");
+        }
+        EXPECT_EQ(expected, ClientTest::FolderEntries(folder.Path())) << what;
+        for (const std::string& name : expected)
+        {
+            EXPECT_EQ(collection, ReadFile(folder.Path() + "/" + name)) << what << ": " << name;
+        }
     }
 }
 
@@ -329,6 +404,168 @@ TEST_F(StreamingTest, APartFileIsNeverOpenedByAnotherTransfer)
     EXPECT_NE(std::string::npos, reason.find("was removed or replaced")) << reason;
     EXPECT_FALSE(Exists(folder.Path() + "/other.zip"));
     EXPECT_EQ("someone else's", ReadFile(part));
+}
+
+// Something outside removes a running transfer's part file, and a second transfer of the same
+// collection then makes a new one under the freed name (often on the freed inode): the first
+// neither stores nor removes the second's file, whether it ends complete or broken.
+TEST_F(StreamingTest, APartFileRemovedFromOutsideLeavesTheNextTransfersFileAlone)
+{
+    const std::string final = folder.Path() + "/coll.zip";
+    for (const bool firstCompletes : {true, false})
+    {
+        SCOPED_TRACE(firstCompletes ? "first completes" : "first breaks off");
+        struct soap* other = soap_new();
+        {
+            DownloadTarget second(folder.Path(), "");
+            {
+                DownloadTarget first(folder.Path(), "");
+                void* firstHandle = Open(first, Options(final));
+                ASSERT_NE(nullptr, firstHandle);
+                EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, firstHandle, "first", 5));
+                ASSERT_EQ(final + ".part", first.PartPath());
+                ASSERT_EQ(0, std::remove(first.PartPath().c_str()));
+                soap->error = firstCompletes ? SOAP_OK : SOAP_EOF;
+                CallbackDimeWriteClose(soap, firstHandle);
+
+                other->user = &second;
+                const std::string options = Options(final);
+                void* secondHandle = CallbackDimeWriteOpen(other, "id1", "application/zip", options.data());
+                ASSERT_NE(nullptr, secondHandle);
+                ASSERT_EQ(final + ".part", second.PartPath());
+                EXPECT_EQ(SOAP_OK, CallbackDimeWrite(other, secondHandle, "second", 6));
+                CallbackDimeWriteClose(other, secondHandle);
+
+                std::string reason;
+                EXPECT_FALSE(first.Commit(reason));
+                if (firstCompletes)
+                {
+                    EXPECT_NE(std::string::npos, reason.find("was removed")) << reason;
+                }
+                EXPECT_EQ("second", ReadFile(final + ".part"));
+                EXPECT_FALSE(Exists(final));
+            }
+            EXPECT_EQ("second", ReadFile(final + ".part")) << "removed by the first";
+            std::string reason;
+            ASSERT_TRUE(second.Commit(reason)) << reason;
+            EXPECT_EQ(final, second.StoredPath());
+        }
+        soap_free(other);
+        EXPECT_EQ("second", ReadFile(final));
+        EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(folder.Path()));
+        ASSERT_EQ(0, std::remove(final.c_str()));
+    }
+}
+
+// A collection named like another transfer's part file is stored beside it, never over it.
+TEST_F(StreamingTest, ACollectionNamedLikeAPartFileLeavesThatPartFileAlone)
+{
+    const std::string final = folder.Path() + "/x.zip";
+    DownloadTarget running(folder.Path(), "");
+    void* handle = Open(running, Options(final));
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "running", 7));
+
+    struct soap* other = soap_new();
+    {
+        DownloadTarget named(folder.Path(), "");
+        other->user = &named;
+        const std::string options = Options(final + ".part");
+        void* namedHandle = CallbackDimeWriteOpen(other, "id1", "application/zip", options.data());
+        ASSERT_NE(nullptr, namedHandle);
+        EXPECT_EQ(SOAP_OK, CallbackDimeWrite(other, namedHandle, "named", 5));
+        CallbackDimeWriteClose(other, namedHandle);
+        std::string reason;
+        ASSERT_TRUE(named.Commit(reason)) << reason;
+        EXPECT_EQ(folder.Path() + "/x.zip (2).part", named.StoredPath());
+    }
+    soap_free(other);
+
+    CallbackDimeWriteClose(soap, handle);
+    std::string reason;
+    ASSERT_TRUE(running.Commit(reason)) << reason;
+    EXPECT_EQ("running", ReadFile(final));
+    EXPECT_EQ("named", ReadFile(folder.Path() + "/x.zip (2).part"));
+    EXPECT_EQ(2u, ClientTest::FolderEntries(folder.Path()).size());
+}
+
+// The chosen folder is renamed while the file arrives: the transfer goes on in the folder
+// under its new name, and a broken one leaves no part file there.
+TEST_F(StreamingTest, ATransferFollowsItsFolderWhenItIsRenamed)
+{
+    for (const bool completes : {true, false})
+    {
+        SCOPED_TRACE(completes ? "completes" : "breaks off");
+        const std::string chosen = folder.Path() + "/chosen";
+        const std::string renamed = folder.Path() + "/renamed";
+        ASSERT_EQ(0, ::mkdir(chosen.c_str(), 0755));
+        {
+            DownloadTarget target(chosen, "");
+            void* handle = Open(target, Options(chosen + "/coll.zip"));
+            ASSERT_NE(nullptr, handle);
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "bytes", 5));
+            ASSERT_EQ(0, std::rename(chosen.c_str(), renamed.c_str()));
+            soap->error = completes ? SOAP_OK : SOAP_EOF;
+            CallbackDimeWriteClose(soap, handle);
+            std::string reason;
+            EXPECT_EQ(completes, target.Commit(reason)) << reason;
+            if (completes)
+            {
+                EXPECT_EQ(renamed + "/coll.zip", target.StoredPath());
+            }
+        }
+        EXPECT_EQ(completes ? std::vector<std::string>{"coll.zip"} : std::vector<std::string>(),
+                  ClientTest::FolderEntries(renamed));
+        EXPECT_FALSE(Exists(chosen));
+        for (const std::string& entry : ClientTest::FolderEntries(renamed))
+        {
+            std::remove((renamed + "/" + entry).c_str());
+        }
+        ASSERT_EQ(0, ::rmdir(renamed.c_str()));
+    }
+}
+
+// Names that fill a directory entry get part names that fit; one that cannot be a file name
+// is refused plainly.
+TEST_F(StreamingTest, LongNamesGetPartNamesThatFit)
+{
+    for (const std::size_t length : {246u, 250u, 251u, 255u})
+    {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".zip";
+        const std::string final = folder.Path() + "/" + name;
+        DownloadTarget first(folder.Path(), "");
+        DownloadTarget second(folder.Path(), "");
+        void* firstHandle = Open(first, Options(final));
+        ASSERT_NE(nullptr, firstHandle);
+        struct soap* other = soap_new();
+        other->user = &second;
+        const std::string options = Options(final);
+        void* secondHandle = CallbackDimeWriteOpen(other, "id1", "application/zip", options.data());
+        ASSERT_NE(nullptr, secondHandle);
+        EXPECT_TRUE(second.Failure().empty()) << second.Failure();
+        EXPECT_NE(first.PartPath(), second.PartPath());
+        EXPECT_EQ(SOAP_OK, CallbackDimeWrite(other, secondHandle, "2", 1));
+        CallbackDimeWriteClose(other, secondHandle);
+        EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, firstHandle, "1", 1));
+        CallbackDimeWriteClose(soap, firstHandle);
+        soap_free(other);
+        std::string reason;
+        ASSERT_TRUE(second.Commit(reason)) << reason;
+        ASSERT_TRUE(first.Commit(reason)) << reason;
+        EXPECT_EQ("2", ReadFile(final));
+        EXPECT_EQ("1", ReadFile(first.StoredPath()));
+        EXPECT_EQ(2u, ClientTest::FolderEntries(folder.Path()).size());
+        for (const std::string& entry : ClientTest::FolderEntries(folder.Path()))
+        {
+            EXPECT_LE(entry.size(), 255u);
+            std::remove((folder.Path() + "/" + entry).c_str());
+        }
+    }
+    DownloadTarget target(folder.Path(), "");
+    EXPECT_EQ(nullptr, Open(target, Options(folder.Path() + "/" + std::string(256, 'n'))));
+    EXPECT_EQ("Refused the target path: the target path names a file name longer than 255 bytes.",
+              target.Failure());
 }
 
 TEST_F(StreamingTest, TransfersReportOnTheirRegisteredTask)

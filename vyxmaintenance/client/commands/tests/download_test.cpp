@@ -90,26 +90,67 @@ TEST_F(DownloadTest, LargeCollectionsArriveWholeInTheChosenFolder)
     EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll.zip"));
     EXPECT_FALSE(Exists(target + "/coll.zip.part"));
 
-    // The gather's answer in chunked DIME records of unknown size, over an older file.
+    // The gather's answer in chunked DIME records of unknown size, beside an older file of the
+    // same name, which stays.
     attachment.chunked = true;
     const std::string other = source.Path() + "/gathered";
     ASSERT_EQ(0, ::mkdir(other.c_str(), 0755));
     std::ofstream(other + "/coll.zip") << "older";
     const CommandPtr gather = Gather(other);
     EXPECT_EQ(2, gather->GetState()) << gather->Messages().GetAsString().toStdString();
-    EXPECT_TRUE(ClientTest::SameContent(collection, other + "/coll.zip"));
-    EXPECT_FALSE(Exists(other + "/coll.zip.part"));
+    EXPECT_EQ("older", ClientTest::ReadFile(other + "/coll.zip"));
+    EXPECT_TRUE(ClientTest::SameContent(collection, other + "/coll (2).zip"));
+    EXPECT_EQ((std::vector<std::string>{"coll (2).zip", "coll.zip"}), ClientTest::FolderEntries(other));
     EXPECT_TRUE(log.Contains(5, "maintenance",
                              "Got logfile " + other + " size=" + std::to_string(LargeSize) +
                                  " type=application/zip through streaming DIME\n"))
         << log.Dump();
+    // The command, its task and the log name the file written.
+    EXPECT_EQ(QString::fromStdString(other + "/coll (2).zip"), gather->GetStoredFile());
+    EXPECT_TRUE(gather->IsStoredUnderAnotherName());
+    const std::string stored =
+        "Stored as " + other + "/coll (2).zip: a file named coll.zip already exists there.";
+    EXPECT_EQ(QString::fromStdString(stored), gather->GetStatus()->GetProgressDetails());
+    EXPECT_EQ(vyxmaintenance::cs_finished, gather->GetStatus()->GetCommandState());
+    EXPECT_TRUE(log.Contains(5, "maintenance", stored)) << log.Dump();
+    EXPECT_EQ(QString::fromStdString(target + "/coll.zip"), fetch->GetStoredFile());
+    EXPECT_FALSE(fetch->IsStoredUnderAnotherName());
+    EXPECT_TRUE(log.Contains(5, "maintenance", "Stored as " + target + "/coll.zip.")) << log.Dump();
+}
+
+// Two servers name their packages alike; gathered one after the other into one folder, both
+// are kept, and the second is reported under the name it got.
+TEST_F(DownloadTest, PackagesOfTwoServersInOneFolderAreBothKept)
+{
+    Server second;
+    ASSERT_TRUE(second.Start());
+    const std::string secondCollection = source.Path() + "/second/coll.zip";
+    ASSERT_EQ(0, ::mkdir((source.Path() + "/second").c_str(), 0755));
+    std::ofstream(secondCollection, std::ios::binary) << "the second server's collection";
+    Server::Attachment secondAttachment = attachment;
+    secondAttachment.filePath = secondCollection;
+    second.SetAttachment(secondAttachment);
+
+    const CommandPtr first = Gather(target);
+    ASSERT_EQ(2, first->GetState()) << first->Messages().GetAsString().toStdString();
+    LogEntryList sources;
+    sources << LogEntry("systemlogs", "t0", 60);
+    const CommandPtr next(new CommandLogGather(QString::fromStdString(second.Url()),
+                                               QString::fromStdString(target), sources));
+    next->DoExecute();
+    ASSERT_EQ(2, next->GetState()) << next->Messages().GetAsString().toStdString();
+    EXPECT_EQ("a small collection", ClientTest::ReadFile(target + "/coll.zip"));
+    EXPECT_EQ("the second server's collection", ClientTest::ReadFile(target + "/coll (2).zip"));
+    EXPECT_EQ(QString::fromStdString(target + "/coll (2).zip"), next->GetStoredFile());
+    EXPECT_TRUE(next->IsStoredUnderAnotherName());
 }
 
 TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
 {
     // The first fetch stays in progress after `firstHeldAt` bytes while a second fetch of the
     // same collection into the same folder (from a second server) breaks off or completes.
-    // Neither may spoil the other's file or report what did not happen to its own.
+    // Neither may spoil the other's file or report what did not happen to its own; each that
+    // completes is kept, the second to end under a name of its own.
     const std::size_t size = 8u * 1024 * 1024 + 4321;
     ClientTest::WriteNoise(collection, size);
     Server second;
@@ -128,7 +169,10 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
         const std::string what = "first held at " + std::to_string(c.firstHeldAt) + ", second " +
                                  (c.secondGathers ? "gather " : "") +
                                  (c.secondCompletes ? "completes" : "drops");
-        std::remove((target + "/coll.zip").c_str());
+        for (const std::string& name : ClientTest::FolderEntries(target))
+        {
+            std::remove((target + "/" + name).c_str());
+        }
         Server::Attachment holding = attachment;
         holding.holdAfterBytes = c.firstHeldAt;
         server.SetAttachment(holding);
@@ -157,7 +201,18 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
 
         EXPECT_EQ(2, first->GetState()) << what << ": " << first->Messages().GetAsString().toStdString();
         EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll.zip")) << what;
-        EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(target)) << what;
+        if (c.secondCompletes)
+        {
+            EXPECT_EQ(QString::fromStdString(target + "/coll.zip"), next->GetStoredFile()) << what;
+            EXPECT_EQ(QString::fromStdString(target + "/coll (2).zip"), first->GetStoredFile()) << what;
+            EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll (2).zip")) << what;
+            EXPECT_EQ((std::vector<std::string>{"coll (2).zip", "coll.zip"}), ClientTest::FolderEntries(target))
+                << what;
+        }
+        else
+        {
+            EXPECT_EQ(std::vector<std::string>{"coll.zip"}, ClientTest::FolderEntries(target)) << what;
+        }
         // Every closed connection has been forgotten: nothing is left to shut down.
         EXPECT_EQ(0, CancelOpenConnections()) << what;
     }
