@@ -144,6 +144,32 @@ void WsddConnectionView::dataChanged(const QModelIndex& topLeft, const QModelInd
     {
         FitRows(topLeft.row(), bottomRight.row());
     }
+    const bool reportedChanged =
+        std::any_of(mReported.cbegin(), mReported.cend(),
+                    [&](const QPersistentModelIndex& row)
+                    {
+                        return row.isValid() && row.parent() == topLeft.parent() && row.row() >= topLeft.row() &&
+                               row.row() <= bottomRight.row();
+                    });
+    if (reportedChanged)
+    {
+        emit SignalSelectionChanged(ReportedRecords());
+    }
+}
+
+QList<WebServiceInfoPtr> WsddConnectionView::ReportedRecords() const
+{
+    QList<WebServiceInfoPtr> records;
+    const QAbstractProxyModel* proxy = qobject_cast<const QAbstractProxyModel*>(model());
+    const ConnectionModel* source = ConnectionController::GetInstance()->GetModel();
+    for (const QPersistentModelIndex& row : mReported)
+    {
+        if (row.isValid())
+        {
+            records.append(source->GetWebServiceInfo(proxy ? proxy->mapToSource(row).row() : row.row()));
+        }
+    }
+    return records;
 }
 
 void WsddConnectionView::reset()
@@ -266,30 +292,21 @@ void WsddConnectionView::mousePressEvent(QMouseEvent* event)
     mPressPosition = event->position().toPoint();
 
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows(0) : QModelIndexList();
-    QList<WebServiceInfoPtr> selected;
+    mReported.clear();
     if (mClearOnEmptySpace && !indexAt(mPressPosition).isValid())
     {
         clearSelection();
-        mReported.clear();
-        emit SignalSelectionChanged(selected);
+        emit SignalSelectionChanged(QList<WebServiceInfoPtr>());
         return;
     }
-
-    QList<QPersistentModelIndex> reported;
-    const QAbstractProxyModel* proxy = qobject_cast<const QAbstractProxyModel*>(model());
-    const ConnectionModel* source = ConnectionController::GetInstance()->GetModel();
     for (const QModelIndex& row : rows)
     {
-        if (!row.isValid())
+        if (row.isValid())
         {
-            continue;
+            mReported.append(row);
         }
-        const int sourceRow = proxy ? proxy->mapToSource(row).row() : row.row();
-        selected.append(source->GetWebServiceInfo(sourceRow));
-        reported.append(row);
     }
-    mReported = reported;
-    emit SignalSelectionChanged(selected);
+    emit SignalSelectionChanged(ReportedRecords());
 }
 
 void WsddConnectionView::mouseDoubleClickEvent(QMouseEvent* event)

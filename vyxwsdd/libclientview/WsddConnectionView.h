@@ -23,7 +23,9 @@ class WsddConnectionItemDelegate;
 // services after every mouse press (not after keyboard moves) and drags the selected services
 // to other applications. A reported row that leaves the list (removed, cleared, filtered out)
 // takes the selection with it and is reported as an empty selection; a row that leaves never
-// hands the selection or the current row to a neighbour.
+// hands the selection or the current row to a neighbour. When a reported row's record changes,
+// the reported rows are reported again with their records as they are now, so that the receiver
+// can follow a server to another address.
 class WsddConnectionView : public QTableView
 {
     Q_OBJECT
@@ -89,6 +91,8 @@ private:
     void FitRows(int first, int last);
     // After a change of font, style or detail mode.
     void FitAllRows();
+    // The records of the reported rows that are still listed.
+    QList<WebServiceInfoPtr> ReportedRecords() const;
 
     QPoint mPressPosition;
     WsddConnectionItemDelegate* mpDelegate;

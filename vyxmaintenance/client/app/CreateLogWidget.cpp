@@ -62,6 +62,7 @@ CreateLogWidget::CreateLogWidget(QWidget* parent)
     timeBox->setFixedHeight(80);
     mpStartEdit = CreateTimeEdit(QStringLiteral("LogStartEdit"), timeBox);
     mpEndEdit = CreateTimeEdit(QStringLiteral("LogEndEdit"), timeBox);
+    mFirstDateTime = mpStartEdit->dateTime();
     mpGatherAllBox = new QCheckBox(timeBox);
     mpGatherAllBox->setChecked(true);
     QHBoxLayout* timeLayout = new QHBoxLayout(timeBox);
@@ -97,6 +98,21 @@ CreateLogWidget::CreateLogWidget(QWidget* parent)
 
     SetEditDateTime(mpStartEdit, mAvailableStart);
     SetEditDateTime(mpEndEdit, mAvailableEnd);
+}
+
+void CreateLogWidget::Clear()
+{
+    ++mClears;
+    UpdateWidgetFromLogEntryList(LogEntryList());
+    // Nothing of the former server's span stays.
+    for (QDateTimeEdit* edit : {mpStartEdit, mpEndEdit})
+    {
+        const QSignalBlocker blocker(edit);
+        edit->setTimeSpec(mFirstDateTime.timeSpec());
+        edit->setDateTime(mFirstDateTime);
+    }
+    const QSignalBlocker blocker(mpGatherAllBox);
+    mpGatherAllBox->setChecked(true);
 }
 
 void CreateLogWidget::UpdateWidgetFromLogEntryList(const LogEntryList& sources)
@@ -253,11 +269,12 @@ void CreateLogWidget::SlotSaveAsClicked()
     }
     if (CorrectDateTimes())
     {
-        // The box runs an event loop, in which the page may go.
+        // The box runs an event loop, in which the page may go, or show another server's list.
         const QPointer<CreateLogWidget> self(this);
+        const int clears = mClears;
         ShowInformation(this, QStringLiteral("Log times corrected"),
                         QStringLiteral("The selected time span was out of range and has been adjusted."));
-        if (!self)
+        if (!self || mClears != clears)
         {
             return;
         }

@@ -35,6 +35,9 @@ public:
 
     // Shows a new list of sources; known sources keep their widget and tick.
     void UpdateWidgetFromLogEntryList(const LogEntryList& sources);
+    // Back to the state before any server's list: no sources, the editors' first times and
+    // "All times" ticked. A "Save as" whose box is open then gathers nothing.
+    void Clear();
     // Every ticked source with the chosen start and duration.
     LogEntryList GetLogSources() const;
     // The earlier of the two editors' times.
@@ -65,6 +68,10 @@ private:
     QDateTime mAvailableEnd;
     QList<LogEntryWidget*> mLogEntryWidgets;
     QMap<QString, QPair<QGroupBox*, QVBoxLayout*>> mGroups;
+    // What the editors show before any list.
+    QDateTime mFirstDateTime;
+    // Counts the clears: a "Save as" whose box saw one gathers nothing.
+    int mClears = 0;
 };
 
 } // namespace vyxmaintenance

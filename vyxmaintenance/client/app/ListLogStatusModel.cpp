@@ -20,6 +20,7 @@ ListLogStatusModel::ListLogStatusModel(QObject* parent) : QAbstractItemModel(par
 void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>& statuses)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    mHidden.remove(url);
     mReportedStatuses.remove(url);
     if (!statuses.isEmpty())
     {
@@ -28,39 +29,58 @@ void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>
     ApplyRows(url, MergeRows(url));
 }
 
-void ListLogStatusModel::AddFailedCommand(const QString& url, const CommandStatusPtr& status)
+void ListLogStatusModel::HideServer(const QString& url)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    mHidden.insert(url);
+    mReportedStatuses.remove(url);
+    ApplyRows(url, QList<CommandStatusPtr>());
+}
+
+void ListLogStatusModel::ShowServer(const QString& url)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    mHidden.remove(url);
+    ApplyRows(url, MergeRows(url));
+}
+
+void ListLogStatusModel::AddCommandOutcome(const QString& url, const CommandStatusPtr& status)
 {
     if (!status)
     {
         return;
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    QList<CommandStatusPtr>& failed = mFailedCommands[url];
-    auto same = std::find_if(failed.begin(), failed.end(),
+    QList<CommandStatusPtr>& own = mOwnRows[url];
+    auto same = std::find_if(own.begin(), own.end(),
                              [&](const CommandStatusPtr& known)
                              { return known->GetCommandId() == status->GetCommandId(); });
-    if (same != failed.end())
+    if (same != own.end())
     {
         *same = status;
     }
     else
     {
-        failed.append(status);
+        own.append(status);
     }
     ApplyRows(url, MergeRows(url));
 }
 
 QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
 {
-    const QList<CommandStatusPtr> failed = mFailedCommands.value(url);
+    if (mHidden.contains(url))
+    {
+        return QList<CommandStatusPtr>();
+    }
+    const QList<CommandStatusPtr> ownRows = mOwnRows.value(url);
     QList<CommandStatusPtr> rows;
-    QList<CommandStatusPtr> unreported = failed;
+    QList<CommandStatusPtr> unreported = ownRows;
     for (const CommandStatusPtr& reported : mReportedStatuses.value(url))
     {
-        auto own = std::find_if(failed.begin(), failed.end(),
+        auto own = std::find_if(ownRows.begin(), ownRows.end(),
                                 [&](const CommandStatusPtr& status)
                                 { return reported && status->GetCommandId() == reported->GetCommandId(); });
-        if (own == failed.end())
+        if (own == ownRows.end())
         {
             rows.append(reported);
         }
@@ -100,7 +120,8 @@ void ListLogStatusModel::RemoveServer(const QString& url)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     mReportedStatuses.remove(url);
-    mFailedCommands.remove(url);
+    mOwnRows.remove(url);
+    mHidden.remove(url);
     ApplyRows(url, QList<CommandStatusPtr>());
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 
 #include "vyxmaintenance/CommandStatus.h"
@@ -16,9 +17,13 @@ namespace vyxmaintenance
 // The task statuses of each server as one flat four-column table: kind, progress percent,
 // state and details, servers in URL order. Role Qt::UserRole answers whether the task finished.
 //
-// Besides what the server reports, a server's rows hold the user's commands that failed in the
-// client: such a row replaces the server's row of the same command identifier, whatever state
-// the server gives it, and stays after the server's list has changed or left it out.
+// Besides what the server reports, a server's rows hold the outcomes of the user's commands as
+// the client knows them (a transfer that failed in the client, one stored under another name):
+// such a row replaces the server's row of the same command identifier, whatever state the server
+// gives it, and stays after the server's list has changed or left it out.
+//
+// A hidden server shows no rows: its reported rows are dropped, its own rows are kept, also
+// those that arrive while it is hidden, and come back when it is shown again.
 class ListLogStatusModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -26,15 +31,18 @@ class ListLogStatusModel : public QAbstractItemModel
 public:
     explicit ListLogStatusModel(QObject* parent = nullptr);
 
-    // Replaces the server's reported rows; an empty list removes them. Failed commands of the
-    // client stay.
+    // Replaces the server's reported rows and shows the server; an empty list removes them. The
+    // client's own rows stay.
     void Reset(const QString& url, const QList<CommandStatusPtr>& statuses);
-    // Shows a command that failed in the client as its task's row, replacing an earlier one of
+    // The client's outcome of a user's command as its task's row, replacing an earlier one of
     // the same command identifier.
-    void AddFailedCommand(const QString& url, const CommandStatusPtr& status);
+    void AddCommandOutcome(const QString& url, const CommandStatusPtr& status);
+    // Drops the server's reported rows and shows none of its own until ShowServer or Reset.
+    void HideServer(const QString& url);
+    void ShowServer(const QString& url);
     // Marks the server's tasks that have not failed as disconnected.
     void Disconnect(const QString& url);
-    // Removes every row of the server, the client's failed commands included.
+    // Removes every row of the server, the client's own included.
     void RemoveServer(const QString& url);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
@@ -63,7 +71,8 @@ private:
     };
 
     CommandStatusPtr StatusAtRow(int row) const;
-    // The server's rows merged from its reported statuses and the client's failed commands.
+    // The server's rows merged from its reported statuses and the client's own rows; none while
+    // it is hidden.
     QList<CommandStatusPtr> MergeRows(const QString& url) const;
     // Brings the server's rows to the given statuses (none removes the server), announcing
     // changed, inserted and removed rows of that server only.
@@ -86,7 +95,8 @@ private:
     std::vector<int> mRowTree;
     int mRowCount = 0;
     QMap<QString, QList<CommandStatusPtr>> mReportedStatuses;
-    QMap<QString, QList<CommandStatusPtr>> mFailedCommands;
+    QMap<QString, QList<CommandStatusPtr>> mOwnRows;
+    QSet<QString> mHidden;
     mutable QRecursiveMutex mMutex;
 };
 

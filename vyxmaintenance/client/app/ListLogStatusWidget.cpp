@@ -58,9 +58,19 @@ void ListLogStatusWidget::UpdateToDisconnectState(const QString& url)
     mpModel->Disconnect(url);
 }
 
-void ListLogStatusWidget::AddFailedCommand(const QString& url, const CommandStatusPtr& status)
+void ListLogStatusWidget::AddCommandOutcome(const QString& url, const CommandStatusPtr& status)
 {
-    mpModel->AddFailedCommand(url, status);
+    mpModel->AddCommandOutcome(url, status);
+}
+
+void ListLogStatusWidget::HideServer(const QString& url)
+{
+    mpModel->HideServer(url);
+}
+
+void ListLogStatusWidget::ShowServer(const QString& url)
+{
+    mpModel->ShowServer(url);
 }
 
 void ListLogStatusWidget::RemoveServer(const QString& url)

@@ -28,9 +28,14 @@ public:
     // Replaces the server's reported rows; an empty list removes them.
     void UpdateWidgetFromCommandList(const QString& url, const QList<CommandStatusPtr>& statuses);
     void UpdateToDisconnectState(const QString& url);
-    // Shows a user's command that failed in the client as a failed row of the server, whatever
-    // the server reports for it, until the server's rows are removed.
-    void AddFailedCommand(const QString& url, const CommandStatusPtr& status);
+    // Shows the client's outcome of a user's command (failed in the client, stored under another
+    // name) as the server's row of that task, whatever the server reports for it, until the
+    // server's rows are removed; kept while the server is hidden.
+    void AddCommandOutcome(const QString& url, const CommandStatusPtr& status);
+    // The server's rows leave the page; the client's own come back with ShowServer or the
+    // server's next list.
+    void HideServer(const QString& url);
+    void ShowServer(const QString& url);
     // Removes every row of the server.
     void RemoveServer(const QString& url);
 

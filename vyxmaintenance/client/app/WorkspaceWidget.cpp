@@ -21,6 +21,8 @@
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
+#include "vyxmaintenance/client/commands/CommandLogFetch.h"
+#include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 #include "vyxstyle/BaseStyle.h"
 #include "zanderlin/source/FileOperations.h"
@@ -125,6 +127,8 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     {
         connect(application, &QCoreApplication::aboutToQuit, this, &WorkspaceWidget::SlotApplicationQuits);
     }
+    connect(TransferOutcomes::Instance(), &TransferOutcomes::SignalTransferFinished, this,
+            &WorkspaceWidget::SlotTransferFinished);
 }
 
 WorkspaceWidget::~WorkspaceWidget()
@@ -145,11 +149,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     {
         EndBusyCursor();
         DisconnectController();
-        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
-        if (mpController)
-        {
-            mpListLogStatusWidget->RemoveServer(mpController->GetUrl());
-        }
+        LeaveServerPages();
         DropController();
         mpPageStack->setCurrentWidget(mpPlaceholder);
         UpdateInfoLabel(QString(), QString());
@@ -193,8 +193,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             return;
         }
         DisconnectController();
-        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
-        mpListLogStatusWidget->RemoveServer(mpController->GetUrl());
+        LeaveServerPages();
         UpdateInfoLabel(name, url);
     }
 
@@ -228,6 +227,9 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         return;
     }
 
+    mServerNames.insert(url, name);
+    // The client's own rows of the server, kept while it was away, show at once.
+    mpListLogStatusWidget->ShowServer(url);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     ConnectController();
     mpController->StartQueryMachineInformation();
@@ -338,6 +340,7 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
     if (mpController)
     {
         UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
+        mServerNames.insert(mpController->GetUrl(), mpController->GetServerName());
     }
     mpCreateLogWidget->UpdateWidgetFromLogEntryList(sources);
     EndBusyCursor();
@@ -356,15 +359,7 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
 {
-    if (command && (command->IsType(ct_loggather) || command->IsType(ct_fetchlog)))
-    {
-        // The server may know nothing of the task, or report it finished: the user learns of
-        // the failure and its cause on the task page.
-        CommandStatusPtr failed(new CommandStatus(*command->GetStatus()));
-        failed->SetCommandState(cs_failed);
-        mpListLogStatusWidget->AddFailedCommand(command->GetServerUrl(), failed);
-        return;
-    }
+    // Gathers and downloads are told through SlotTransferFinished.
     if (!command || command->GetType() != ct_listlogfiles)
     {
         return;
@@ -388,6 +383,79 @@ void WorkspaceWidget::ShowConnectionError(const QString& url)
     box->show();
     mpConnectionErrorBox = box;
     mConnectionErrorUrl = url;
+}
+
+void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
+{
+    if (!command)
+    {
+        return;
+    }
+    const QString url = command->GetServerUrl();
+    if (command->GetState() == 2)
+    {
+        // The server cannot know the name the file got; a success is otherwise as quiet as the
+        // server's own row.
+        if (command->IsStoredUnderAnotherName())
+        {
+            mpListLogStatusWidget->AddCommandOutcome(url, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
+        }
+        return;
+    }
+    // The server may know nothing of the task, or report it finished: the user learns of the
+    // failure and its cause on the task page, now or once the server is shown again.
+    CommandStatusPtr failed(new CommandStatus(*command->GetStatus()));
+    failed->SetCommandState(cs_failed);
+    mpListLogStatusWidget->AddCommandOutcome(url, failed);
+    if (!mpController || mpController->GetUrl() != url)
+    {
+        ShowTransferFailure(command);
+    }
+}
+
+void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command)
+{
+    const QString url = command->GetServerUrl();
+    QString server = url;
+    server.remove(kHttpPrefix);
+    const QString name = mServerNames.value(url);
+    if (!name.isEmpty())
+    {
+        server = name + QStringLiteral(" (") + server + QLatin1Char(')');
+    }
+    QString cause = command->GetStatus()->GetErrorDetails();
+    if (cause.isEmpty())
+    {
+        cause = command->Messages().GetAsString();
+    }
+    QString text;
+    if (const CommandLogFetch* fetch = dynamic_cast<const CommandLogFetch*>(command.get()))
+    {
+        text = QStringLiteral("The download of %1 from %2 into %3 failed:\n%4")
+                   .arg(fetch->GetFileName(), server, fetch->GetTargetFolder(), cause);
+    }
+    else
+    {
+        const CommandLogGather* gather = dynamic_cast<const CommandLogGather*>(command.get());
+        text = QStringLiteral("The log package of %1 could not be saved into %2:\n%3")
+                   .arg(server, gather ? gather->GetTargetFolder() : QString(), cause);
+    }
+    VyxGui::Messagebox* box = new VyxGui::Messagebox(
+        QStringLiteral("Transfer Failed"), text, VyxGui::Messagebox::Warning,
+        VyxGui::Messagebox::Ok | VyxGui::Messagebox::Default, VyxGui::Messagebox::NoButton,
+        VyxGui::Messagebox::NoButton, this, Qt::MSWindowsFixedSizeDialogHint, VyxGui::Messagebox::NoOption);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+void WorkspaceWidget::LeaveServerPages()
+{
+    mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
+    mpCreateLogWidget->Clear();
+    if (mpController)
+    {
+        mpListLogStatusWidget->HideServer(mpController->GetUrl());
+    }
 }
 
 void WorkspaceWidget::SlotApplicationQuits()

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -70,6 +71,10 @@ signals:
 private slots:
     // The command and polling threads must be gone before the application object is.
     void SlotApplicationQuits();
+    // Every gather and download ends here, whichever server is current: its outcome becomes its
+    // server's row where the server's own report cannot tell it, and a failure of a server that
+    // is not current is also told at once in a box of its own.
+    void SlotTransferFinished(vyxmaintenance::CommandPtr command);
 
 private:
     void UpdateInfoLabel(const QString& name, const QString& url);
@@ -84,6 +89,11 @@ private:
     QString ChooseTargetFolder();
     // The non-modal connection error about the server.
     void ShowConnectionError(const QString& url);
+    // The non-modal box about a gather or download of a server that is not current which failed.
+    void ShowTransferFailure(const CommandPtr& command);
+    // Lets the controller's server go from the pages: its rows are kept for its return, the
+    // create page empties.
+    void LeaveServerPages();
 
     QLabel* mpInfoLabel;
     VyxGui::StylableTabWidget* mpTabWidget;
@@ -97,6 +107,8 @@ private:
     // The last connection error box while it is open, and the server it names.
     QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
     QString mConnectionErrorUrl;
+    // The name last shown for each server connected, by URL.
+    QHash<QString, QString> mServerNames;
 };
 
 } // namespace vyxmaintenance

@@ -64,6 +64,12 @@ private:
 };
 } // namespace
 
+TransferOutcomes* TransferOutcomes::Instance()
+{
+    static TransferOutcomes outcomes;
+    return &outcomes;
+}
+
 MaintenanceController::MaintenanceController(const QString& url, const QString& serverName,
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
@@ -76,9 +82,16 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
 
 MaintenanceController::~MaintenanceController()
 {
+    ReleasePollingThread();
+}
+
+void MaintenanceController::ReleasePollingThread()
+{
     for (CommandPollWorker* poller : mPollWorkers)
     {
         poller->Stop();
+        // Its last result is still logged, but taken for no current server's.
+        disconnect(this, nullptr, poller, nullptr);
     }
     mPollWorkers.clear();
     // Joining here could wait for a poll of a silent server until its time-outs: the thread
@@ -89,6 +102,7 @@ MaintenanceController::~MaintenanceController()
     mpPollingThread->AddObject(releaser);
     QMetaObject::invokeMethod(
         releaser, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    mpPollingThread = nullptr;
 }
 
 void MaintenanceController::EndAllThreads(int timeoutMs)
@@ -151,6 +165,9 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
         return;
     }
     mpServerConnection.reset(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    ReleasePollingThread();
+    mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
+    StartPollingThread();
 }
 
 QString MaintenanceController::GetUrl() const
@@ -212,6 +229,12 @@ void MaintenanceController::StartThreadedCommandHandling(const CommandPtr& comma
     // Direct: the thread must end also when the GUI thread's loop no longer runs.
     connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit, Qt::DirectConnection);
     connect(worker, &MaintenanceWorker::SigWorkFinished, this, &MaintenanceController::SlotCommandFinished);
+    if (command->IsType(ct_loggather) || command->IsType(ct_fetchlog))
+    {
+        // After the controller's own handling, and also when the controller is gone by then.
+        connect(worker, &MaintenanceWorker::SigWorkFinished, TransferOutcomes::Instance(),
+                &TransferOutcomes::SignalTransferFinished);
+    }
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     DropDeleted(CommandThreads());
@@ -221,19 +244,28 @@ void MaintenanceController::StartThreadedCommandHandling(const CommandPtr& comma
 
 void MaintenanceController::StartPollingThread()
 {
+    const int generation = ++mPollGeneration;
     mPollWorkers << new CommandPollWorkerStatus << new CommandPollWorkerListAvailableLogs
                  << new CommandPollWorkerListLogCollections;
     for (CommandPollWorker* poller : mPollWorkers)
     {
         connect(this, &MaintenanceController::SignalStartPolling, poller, &CommandPollWorker::SlotDoWork);
+        // A result queued before the pollers were released may still arrive: it carries its
+        // generation.
         connect(poller, &CommandPollWorker::SigCommandFinished, this,
-                &MaintenanceController::SlotCommandFinished);
+                [this, generation](vyxmaintenance::CommandPtr command)
+                { HandleFinished(command, generation == mPollGeneration); });
         mpPollingThread->AddObject(poller);
     }
     emit SignalStartPolling();
 }
 
 void MaintenanceController::SlotCommandFinished(vyxmaintenance::CommandPtr pCommand)
+{
+    HandleFinished(pCommand, true);
+}
+
+void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool fromCurrentPollers)
 {
     if (!pCommand)
     {
@@ -242,7 +274,7 @@ void MaintenanceController::SlotCommandFinished(vyxmaintenance::CommandPtr pComm
     VYX_LOG(
         5, 0, Component,
         QStringLiteral("Command: %1 processed %2").arg(pCommand->Description()).arg(pCommand->GetState()));
-    const bool current = pCommand->GetServerUrl() == mpServerConnection->mUrl;
+    const bool current = fromCurrentPollers && pCommand->GetServerUrl() == mpServerConnection->mUrl;
 
     if (pCommand->GetState() != 2)
     {
@@ -289,7 +321,9 @@ void MaintenanceController::SlotCommandFinished(vyxmaintenance::CommandPtr pComm
                 QStringLiteral("Server and Client Version differ. Server: %1 Client: %2")
                     .arg(information->GetServiceVersion(), ClientServiceVersion),
                 QStringLiteral("OK"), QString(), QString(), 0, -1, VyxGui::Messagebox::HideOption);
-            if (!self)
+            // The workspace may have switched servers while the warning was open: the pollers
+            // are the new server's.
+            if (!self || information->GetServerUrl() != mpServerConnection->mUrl)
             {
                 return;
             }
@@ -298,11 +332,7 @@ void MaintenanceController::SlotCommandFinished(vyxmaintenance::CommandPtr pComm
         {
             poller->AddUrl(information->GetServerUrl());
         }
-        // The workspace may have switched servers while the warning was open.
-        if (information->GetServerUrl() == mpServerConnection->mUrl)
-        {
-            mpServerConnection->SetServerName(information->GetServerName());
-        }
+        mpServerConnection->SetServerName(information->GetServerName());
         break;
     }
     default:

@@ -23,10 +23,23 @@ class CommandLogStatus;
 class CommandPollWorker;
 class ServerConnection;
 
+// Every gather and download of every controller ends here as well, whichever server is current
+// then and also once its controller is gone, so that no transfer's outcome is lost. GUI thread.
+class TransferOutcomes : public QObject
+{
+    Q_OBJECT
+
+public:
+    static TransferOutcomes* Instance();
+
+signals:
+    void SignalTransferFinished(vyxmaintenance::CommandPtr command);
+};
+
 // The workspace's one way to the maintenance service of the selected server. Every Start
-// operation runs its command on a thread of its own; three pollers on one long-lived thread
-// keep the task statuses and collections (every 5 s) and the log sources (every 60 s) current
-// for every server that has answered its information query. Results come back here on the GUI
+// operation runs its command on a thread of its own; three pollers on a polling thread of the
+// current server keep its task statuses and collections (every 5 s) and its log sources (every
+// 60 s) current once it has answered its information query. Results come back here on the GUI
 // thread, where those of any server but the current one are dropped.
 //
 // Everything, signals included, happens on the GUI thread.
@@ -51,7 +64,9 @@ public:
     static void EndAllThreads(int timeoutMs);
 
     // Switches to another server; the same URL keeps the current record. Throws like the
-    // constructor, keeping the current server. Servers already polled stay polled.
+    // constructor, keeping the current server. The former server is polled no more: its
+    // pollers and their thread go as at destruction, and fresh ones start for the new server, so
+    // that a poll the former server holds up delays nothing of the new one.
     void ResetServerConnection(const QString& url, const QString& serverName, const QString& softwareVersion,
                                const QString& serviceVersion);
     QString GetUrl() const;
@@ -77,14 +92,21 @@ private slots:
     void SlotCommandFinished(vyxmaintenance::CommandPtr pCommand);
 
 private:
+    // A result of the current URL is the current server's unless it comes from pollers released
+    // since (a switch away and back).
+    void HandleFinished(const CommandPtr& command, bool fromCurrentPollers);
     void StartThreadedCommandHandling(const CommandPtr& command);
     void StartPollingThread();
+    // Stops the pollers and lets their thread end after the poll in progress, without waiting.
+    void ReleasePollingThread();
     void UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command);
 
     boost::shared_ptr<ServerConnection> mpServerConnection;
     // Held by pointer: it is released by its own thread's end, not by this destructor.
     VyxCore::QThreadWrapper* mpPollingThread;
     QList<CommandPollWorker*> mPollWorkers;
+    // Counts the polling threads started; results of earlier ones are not the current server's.
+    int mPollGeneration = 0;
 };
 
 } // namespace vyxmaintenance

@@ -128,7 +128,7 @@ void RunPage(int servers, int tasks)
     table.report = [&](const QString& url, const QList<CommandStatusPtr>& list)
     { page.UpdateWidgetFromCommandList(url, list); };
     table.failed = [&](const QString& url, const CommandStatusPtr& status)
-    { page.AddFailedCommand(url, status); };
+    { page.AddCommandOutcome(url, status); };
     table.disconnect = [&](const QString& url) { page.UpdateToDisconnectState(url); };
     table.remove = [&](const QString& url) { page.RemoveServer(url); };
     table.filterOn = [&] { page.findChild<QPushButton*>()->click(); };
@@ -161,7 +161,7 @@ void RunModel(int servers, int tasks)
     TaskTable table;
     table.report = [&](const QString& url, const QList<CommandStatusPtr>& list) { model.Reset(url, list); };
     table.failed = [&](const QString& url, const CommandStatusPtr& status)
-    { model.AddFailedCommand(url, status); };
+    { model.AddCommandOutcome(url, status); };
     table.disconnect = [&](const QString& url) { model.Disconnect(url); };
     table.remove = [&](const QString& url) { model.RemoveServer(url); };
     table.filterOn = [&] { proxy.SetFilter(true); };

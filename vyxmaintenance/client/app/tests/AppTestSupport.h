@@ -9,8 +9,10 @@
 #include <boost/make_shared.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 
 #include <QString>
 
@@ -42,6 +44,21 @@ inline QStringList ThreadNames()
 inline int RunningQThreads()
 {
     return static_cast<int>(ThreadNames().count(QStringLiteral("QThread")));
+}
+
+// RunningQThreads once it is 0, or when the time is up. A QThread that has been waited for may
+// still be seen for a moment: its system thread is detached and finishes its exit on its own.
+inline int RunningQThreadsAfter(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int running = RunningQThreads();
+    while (running > 0 && !timer.hasExpired(timeoutMs))
+    {
+        QThread::msleep(5);
+        running = RunningQThreads();
+    }
+    return running;
 }
 
 // Answers every blocking message box with its first button while it lives, and keeps what

@@ -136,10 +136,10 @@ TEST(ListLogStatusModelTest, CommandsThatFailedInTheClientOverrideAndOutliveTheS
                         Status("2", ct_collectlog, cs_running, 5, "working", "")});
     model.Reset(kUrlB, {Status("b", ct_fetchlog, cs_running, 1, "b", "")});
     // The server reports 1 finished, and knows nothing of 9.
-    model.AddFailedCommand(kUrlA, Status("1", ct_fetchlog, cs_failed, 0, "", "no attachment"));
-    model.AddFailedCommand(kUrlA, Status("9", ct_loggather, cs_failed, 0, "", "timed out"));
-    model.AddFailedCommand(kUrlA, Status("9", ct_loggather, cs_failed, 0, "", "timed out again"));
-    model.AddFailedCommand(kUrlA, CommandStatusPtr());
+    model.AddCommandOutcome(kUrlA, Status("1", ct_fetchlog, cs_failed, 0, "", "no attachment"));
+    model.AddCommandOutcome(kUrlA, Status("9", ct_loggather, cs_failed, 0, "", "timed out"));
+    model.AddCommandOutcome(kUrlA, Status("9", ct_loggather, cs_failed, 0, "", "timed out again"));
+    model.AddCommandOutcome(kUrlA, CommandStatusPtr());
 
     const std::vector<QStringList> expected = {{"Download log collection", "0", "Failed", "no attachment"},
                                                {"Create log collection", "5", "Running", "working"},
@@ -164,6 +164,33 @@ TEST(ListLogStatusModelTest, CommandsThatFailedInTheClientOverrideAndOutliveTheS
     EXPECT_EQ(1, model.rowCount());
     model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", "")});
     EXPECT_EQ("Finished", Row(model, 0).at(2));
+}
+
+// A server the user left shows nothing; the client's own rows of it, also those that arrive
+// meanwhile, come back with it, the server's reported rows only with its next report.
+TEST(ListLogStatusModelTest, AHiddenServerKeepsItsOwnRowsForItsReturn)
+{
+    ListLogStatusModel model;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", "")});
+    model.AddCommandOutcome(kUrlA, Status("2", ct_fetchlog, cs_failed, 0, "", "broken"));
+    model.Reset(kUrlB, {Status("b", ct_fetchlog, cs_running, 1, "b", "")});
+
+    model.HideServer(kUrlA);
+    model.AddCommandOutcome(kUrlA, Status("1", ct_fetchlog, cs_failed, 0, "", "folder gone"));
+    model.Disconnect(kUrlA);
+    EXPECT_EQ((std::vector<QStringList>{{"Download log collection", "1", "Running", "b"}}), Rows(model));
+
+    model.ShowServer(kUrlA);
+    EXPECT_EQ((std::vector<QStringList>{{"Download log collection", "0", "Failed", "broken"},
+                                        {"Download log collection", "0", "Failed", "folder gone"},
+                                        {"Download log collection", "1", "Running", "b"}}),
+              Rows(model));
+    model.HideServer(kUrlA);
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_finished, 100, "done", "")});
+    EXPECT_EQ((std::vector<QStringList>{{"Download log collection", "0", "Failed", "folder gone"},
+                                        {"Download log collection", "0", "Failed", "broken"},
+                                        {"Download log collection", "1", "Running", "b"}}),
+              Rows(model));
 }
 
 TEST(ListLogStatusModelTest, RefusedReadsAnswerNothingAndAreLogged)

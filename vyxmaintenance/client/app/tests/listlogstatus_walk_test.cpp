@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QMap>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class PlainTaskTable
 public:
     void Reset(const QString& url, const QList<CommandStatusPtr>& statuses)
     {
+        mHidden.remove(url);
         mReported.remove(url);
         if (!statuses.isEmpty())
         {
@@ -49,7 +51,14 @@ public:
     {
         mReported.remove(url);
         mFailed.remove(url);
+        mHidden.remove(url);
     }
+    void Hide(const QString& url)
+    {
+        mReported.remove(url);
+        mHidden.insert(url);
+    }
+    void Show(const QString& url) { mHidden.remove(url); }
 
     std::vector<WalkRow> Rows() const
     {
@@ -59,6 +68,10 @@ public:
         std::vector<WalkRow> rows;
         for (const QString& url : urls)
         {
+            if (mHidden.contains(url))
+            {
+                continue;
+            }
             // A failed command takes the place of the first report of its task and hides the
             // later ones; the rest follow the reports.
             const QList<CommandStatusPtr> failed = mFailed.value(url);
@@ -97,6 +110,7 @@ public:
 private:
     QMap<QString, QList<CommandStatusPtr>> mReported;
     QMap<QString, QList<CommandStatusPtr>> mFailed;
+    QSet<QString> mHidden;
 };
 
 bool WalkFinished(const CommandStatusPtr& status)
@@ -175,7 +189,7 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
     }
 }
 
-// Random reports, failed commands, disconnects and removals over a few servers: after each, the
+// Random reports, failed commands, disconnects, removals, hiding and showing over a few servers: after each, the
 // model and the filter over it show what the plain walk shows, the rows of the other servers
 // stay where they were (no reset), and the item-model tester finds the signals consistent.
 TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomChanges)
@@ -207,7 +221,7 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 }
             }
 
-            switch (walk.Pick(6))
+            switch (walk.Pick(8))
             {
             case 0:
             case 1:
@@ -219,9 +233,10 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             }
             case 2:
             {
-                const CommandStatusPtr failed = walk.AnyStatus(cs_failed);
-                plain.AddFailed(url, failed);
-                model.AddFailedCommand(url, failed);
+                // failed in the client, or stored under another name
+                const CommandStatusPtr outcome = walk.AnyStatus(walk.Pick(2) == 0 ? cs_failed : cs_finished);
+                plain.AddFailed(url, outcome);
+                model.AddCommandOutcome(url, outcome);
                 break;
             }
             case 3:
@@ -231,6 +246,14 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             case 4:
                 plain.Remove(url);
                 model.RemoveServer(url);
+                break;
+            case 5:
+                plain.Hide(url);
+                model.HideServer(url);
+                break;
+            case 6:
+                plain.Show(url);
+                model.ShowServer(url);
                 break;
             default:
                 filterFinished = !filterFinished;

@@ -1,7 +1,9 @@
 // The server list and the workspace as the main window wires them, over two loopback test
 // servers put into the controller's model by hand (no repository exists: no discovery runs).
 // Whatever the list shows selected, the workspace holds the same server or none.
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <ostream>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include <boost/make_shared.hpp>
+
+#include <QDir>
 
 #include <QApplication>
 #include <QLabel>
@@ -21,7 +25,9 @@
 
 #include "testsupport/TestEnvironment.h"
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
+#include "testsupport/TestEnvironment.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
@@ -46,6 +52,32 @@ WebServiceInfoPtr ListedRecord(const std::string& endpoint, const std::string& n
     VyxConfig::LocalIpMatcher matcher;
     record->DetermineMatchingUrls(&matcher);
     return record;
+}
+
+void WriteListedFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadListedFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The visible non-modal boxes of that title.
+QList<VyxGui::Messagebox*> OpenBoxes(const QString& title)
+{
+    QList<VyxGui::Messagebox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+        VyxGui::Messagebox* box = qobject_cast<VyxGui::Messagebox*>(widget);
+        if (box && box->isVisible() && box->windowTitle() == title)
+        {
+            boxes << box;
+        }
+    }
+    return boxes;
 }
 
 int CountListedRequests(const ListedServer& server, ListedServer::Operation operation)
@@ -78,6 +110,9 @@ protected:
 
         window = std::make_unique<vyxmaintenance::MainWindow>(QStringList{"127.0.0.1"});
         window->show();
+        // An activation that reached the list after a click would be handled after the test's
+        // first steps.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         view = window->findChild<VyxWsdd::WsddConnectionView*>();
         workspace = window->findChild<vyxmaintenance::WorkspaceWidget*>();
         model = VyxWsdd::ConnectionController::GetInstance()->GetModel();
@@ -119,15 +154,36 @@ protected:
         return -1;
     }
 
-    // Presses the server's row and waits until the workspace lists the server's collections.
-    void PressAndConnect(const WebServiceInfoPtr& record)
+    // Presses the server's row and waits until the server has had the connection's three first
+    // requests and the workspace lists the server's collections.
+    void PressAndConnect(const WebServiceInfoPtr& record, ListedServer& server)
     {
         const int row = RowOf(record);
         ASSERT_GE(row, 0);
+        const auto asked = [&server]
+        {
+            return std::vector<int>{CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation),
+                                    CountListedRequests(server, ListedServer::Operation::LogList),
+                                    CountListedRequests(server, ListedServer::Operation::LogListCollections)};
+        };
+        const std::vector<int> before = asked();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(row, 0)).center());
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return Collections() == 2 && InfoLabel().contains("srv-"); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const std::vector<int> now = asked();
+                for (std::size_t i = 0; i < now.size(); ++i)
+                {
+                    if (now[i] <= before[i])
+                    {
+                        return false;
+                    }
+                }
+                return Collections() == static_cast<int>(server.Collections().size()) &&
+                       InfoLabel().contains("srv-");
+            },
+            10000));
     }
 
     QString SelectedUrl() const
@@ -159,6 +215,36 @@ protected:
             }
         }
     }
+    // The task page's kind, state and details of the command's rows.
+    std::vector<std::vector<QString>> TaskRows(const std::string& commandId) const
+    {
+        const auto* tasks = workspace->findChild<vyxmaintenance::ListLogStatusModel*>();
+        std::vector<std::vector<QString>> rows;
+        for (int row = 0; row < tasks->rowCount(); ++row)
+        {
+            const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
+            if (status && status->GetCommandId().toStdString() == commandId)
+            {
+                rows.push_back({tasks->index(row, 0).data().toString(), tasks->index(row, 2).data().toString(),
+                                tasks->index(row, 3).data().toString()});
+            }
+        }
+        return rows;
+    }
+    // The command identifier of the server's last request of the kind.
+    static std::string LastCommandId(const ListedServer& server, ListedServer::Operation operation)
+    {
+        std::string id;
+        for (const ListedServer::Request& request : server.Requests())
+        {
+            if (request.operation == operation && request.status)
+            {
+                id = request.status->commandId;
+            }
+        }
+        return id;
+    }
+
     // The list shows no row selected and none current, the workspace its empty state.
     void ExpectNothingSelected(const char* when) const
     {
@@ -204,7 +290,7 @@ class SelectedServerLeaves : public ServerListAndWorkspace, public testing::With
 // "Delete all" reaches no server. The server coming back is not selected by itself.
 TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo)
 {
-    PressAndConnect(recordTwo);
+    PressAndConnect(recordTwo, two);
     ASSERT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
     ASSERT_TRUE(ShowsCreatePage());
 
@@ -253,7 +339,7 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
             model->Remove(recordTwo);
             return QString::fromStdString(folder.Path());
         });
-    PressAndConnect(recordTwo);
+    PressAndConnect(recordTwo, two);
     for (QPushButton* button : workspace->findChildren<QPushButton*>())
     {
         if (button->text() == "Save as")
@@ -272,7 +358,7 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
 // row moved by a server listed before it. The moved row stays selected.
 TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
 {
-    PressAndConnect(recordTwo);
+    PressAndConnect(recordTwo, two);
     // the connection's one request for the server's information, which may come after its lists
     const auto informationAsked = [this]
     { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
@@ -308,4 +394,230 @@ TEST_F(ServerListAndWorkspace, AServerTheWorkspaceDropsIsNoLongerSelected)
         QTest::qWaitFor([this] { return InfoLabel() == "Current server: " && !ShowsCreatePage(); }, 10000));
     EXPECT_FALSE(view->selectionModel()->hasSelection());
     EXPECT_FALSE(view->currentIndex().isValid());
+}
+
+namespace
+{
+
+enum class Away
+{
+    Switch,    // another server selected
+    Bye,       // srv-two's row leaves by its Bye
+    Refresh,   // the refresh button's Clear
+    TypeFilter // a filter of types hides it
+};
+
+struct AwayRoad
+{
+    const char* name;
+    Away away;
+    bool gather;
+};
+
+void PrintTo(const AwayRoad& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+class TransferEndsWhileAway : public ServerListAndWorkspace, public testing::WithParamInterface<AwayRoad>
+{
+};
+
+} // namespace
+
+// A transfer of srv-two fails while the user looks at another server, or at none since srv-two's
+// row left the list: a box tells it at once, naming the server, the file and the cause, and back
+// on srv-two its row says Failed, although the server reports the task finished.
+TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = folder.Path() + "/downloads";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
+    WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
+    ListedServer::Attachment held;
+    held.form = ListedServer::Attachment::Form::Dime;
+    held.filePath = folder.Path() + "/served.zip";
+    held.holdAfterBytes = 1u << 20;
+    two.SetAttachment(held);
+    ListedServer::Status other;
+    other.commandId = "other";
+    other.commandType = "ct_collectlog";
+    other.commandStatus = "cs_running";
+    two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{other});
+    two.SetReportServedTasks(true);
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
+
+    PressAndConnect(recordTwo, two);
+    const ListedServer::Operation operation = GetParam().gather
+                                                  ? ListedServer::Operation::LogCreateAndFetchCollection
+                                                  : ListedServer::Operation::LogFetchCollection;
+    GetParam().gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    const std::string id = LastCommandId(two, operation);
+    ASSERT_FALSE(id.empty());
+
+    switch (GetParam().away)
+    {
+    case Away::Switch:
+        PressAndConnect(recordOne, one);
+        break;
+    case Away::Bye:
+        model->Remove(recordTwo);
+        break;
+    case Away::Refresh:
+        model->Clear();
+        break;
+    case Away::TypeFilter:
+        model->SetShownServiceTypes({WebServiceInfo::DORNIK});
+        model->ResetGeometry();
+        break;
+    }
+    // The folder goes while the user is away; the server then sends the rest.
+    for (const QString& entry : QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden))
+    {
+        QFile::remove(QString::fromStdString(target) + "/" + entry);
+    }
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(target)));
+    two.ReleaseHeld();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
+    const QString text = OpenBoxes("Transfer Failed").first()->text();
+    EXPECT_TRUE(text.contains("srv-two")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(two.Url()).mid(7))) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetParam().gather ? QString::fromStdString(target) : QString("a.zip")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("was removed")) << text.toStdString();
+    EXPECT_TRUE(boxes.Boxes().empty()) << "a blocking box";
+    EXPECT_TRUE(TaskRows(id).empty()) << "shown on another server's page";
+    OpenBoxes("Transfer Failed").first()->close();
+
+    if (GetParam().away == Away::TypeFilter)
+    {
+        model->SetShownServiceTypes({WebServiceInfo::MAINTENANCE});
+        model->ResetGeometry();
+    }
+    else if (GetParam().away != Away::Switch)
+    {
+        model->AddSorted(recordTwo);
+    }
+    PressAndConnect(recordTwo, two);
+    ASSERT_EQ(1u, TaskRows(id).size());
+    EXPECT_EQ("Failed", TaskRows(id)[0][1]);
+    EXPECT_TRUE(TaskRows(id)[0][2].contains("was removed")) << TaskRows(id)[0][2].toStdString();
+    // Once the server's own report has arrived, the row still tells the failure.
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(two, ListedServer::Operation::LogStatus) > polls + 1 &&
+                   !TaskRows("other").empty();
+        },
+        15000));
+    ASSERT_EQ(1u, TaskRows(id).size());
+    EXPECT_EQ("Failed", TaskRows(id)[0][1]);
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TransferEndsWhileAway,
+                         testing::Values(AwayRoad{"SwitchDownload", Away::Switch, false},
+                                         AwayRoad{"SwitchGather", Away::Switch, true},
+                                         AwayRoad{"Bye", Away::Bye, false},
+                                         AwayRoad{"RefreshClear", Away::Refresh, false},
+                                         AwayRoad{"TypeFilter", Away::TypeFilter, false}),
+                         [](const testing::TestParamInfo<AwayRoad>& info) { return std::string(info.param.name); });
+
+// Both servers name their packages alike. Gathered one after the other into one folder, both
+// stay, and the second server's task row names the file its package became.
+TEST_F(ServerListAndWorkspace, PackagesOfTwoServersGatheredIntoOneFolderAreBothKept)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = folder.Path() + "/packages";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
+    for (ListedServer* server : {&one, &two})
+    {
+        const std::string served = folder.Path() + "/" + (server == &one ? "one" : "two");
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(served)));
+        WriteListedFile(served + "/coll.zip", server == &one ? "package of one" : "package of two");
+        ListedServer::Attachment attachment;
+        attachment.form = ListedServer::Attachment::Form::Dime;
+        attachment.filePath = served + "/coll.zip";
+        server->SetAttachment(attachment);
+    }
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
+
+    PressAndConnect(recordOne, one);
+    workspace->SlotGather();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadListedFile(target + "/coll.zip") == "package of one"; }, 10000));
+    PressAndConnect(recordTwo, two);
+    workspace->SlotGather();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadListedFile(target + "/coll (2).zip") == "package of two"; }, 10000));
+    EXPECT_EQ("package of one", ReadListedFile(target + "/coll.zip"));
+    EXPECT_EQ(2, QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden).size());
+
+    const std::string id = LastCommandId(two, ListedServer::Operation::LogCreateAndFetchCollection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(id).empty(); }, 5000));
+    EXPECT_EQ("Finished", TaskRows(id)[0][1]);
+    EXPECT_EQ(QString::fromStdString("Stored as " + target + "/coll (2).zip: a file named coll.zip already "
+                                     "exists there."),
+              TaskRows(id)[0][2]);
+    EXPECT_TRUE(OpenBoxes("Transfer Failed").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+// The former server is asked nothing once the user has switched: its Bye later finds no poll
+// of it running.
+TEST_F(ServerListAndWorkspace, AFormerServerIsAskedNothingMore)
+{
+    PressAndConnect(recordOne, one);
+    PressAndConnect(recordTwo, two);
+    model->Remove(recordOne);
+    const std::size_t asked = one.Requests().size();
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    // two ticks of the 5 s polls of the current server
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    EXPECT_EQ(asked, one.Requests().size()) << "requests to the former server";
+}
+
+// The selected server comes back at another address: the workspace follows it there as a
+// selection would, with nothing of the old address left, and asks the old address nothing more.
+TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
+{
+    ListedServer moved;
+    ASSERT_TRUE(moved.Start());
+    moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    moved.SetSources(std::vector<ListedServer::Source>{{"dornikagentlogs", "2024-05-06T08:00:00Z", 60}});
+    moved.SetCollections({"moved.zip"});
+    PressAndConnect(recordTwo, two);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == 2; }, 10000));
+
+    model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
+    const std::size_t askedBefore = two.Requests().size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(moved, ListedServer::Operation::ServiceFetchInformation) == 1 &&
+                   CountListedRequests(moved, ListedServer::Operation::LogList) == 1 &&
+                   CountListedRequests(moved, ListedServer::Operation::LogListCollections) >= 1;
+        },
+        10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == 1; }, 10000));
+    EXPECT_TRUE(ShowsCreatePage());
+    EXPECT_EQ("Current server: srv-two (" + QString::fromStdString(moved.Url()).mid(7) + ")", InfoLabel());
+    EXPECT_EQ(QString(), SelectedUrl()) << "a change empties the highlight";
+    // The new address is polled, the old one no more.
+    const int polls = CountListedRequests(moved, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(moved, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    EXPECT_EQ(askedBefore, two.Requests().size()) << "requests to the old address";
+    EXPECT_TRUE(OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // Its row leaving afterwards is still reported.
+    model->Remove(ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
+    ExpectNothingSelected("after the moved row left");
 }

@@ -301,7 +301,6 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     Server other;
     ASSERT_TRUE(other.Start());
     other.SetServiceInformation({"1.0", "Server B", "3.0"});
-    other.SetSources(std::vector<Server::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
     other.SetSources(std::vector<Server::Source>{{"dornikagentlogs", "2024-05-06T08:00:00Z", 60}});
     other.SetCollections({"c.zip"});
     other.SetReply(Operation::LogList, Server::Reply::Answer(std::chrono::milliseconds(300)));
@@ -590,11 +589,90 @@ TEST_F(WorkspaceTest, QuittingEndsRunningTransfersAndTheirThreads)
     timer.start();
     ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
     EXPECT_LT(timer.elapsed(), 2500);
-    EXPECT_EQ(0, VyxTest::RunningQThreads());
+    EXPECT_EQ(0, VyxTest::RunningQThreadsAfter(5000)) << VyxTest::ThreadNames().join(", ").toStdString();
     for (const QString& path : {downloads, gathered, earlier})
     {
         EXPECT_EQ(QStringList(), QDir(path).entryList(QDir::Files | QDir::Hidden)) << path.toStdString();
     }
+}
+
+// Until the server switched to lists its sources, the create page shows nothing of the former
+// one: "Save as" then gathers nothing, also from a box that was open over the switch, and
+// afterwards only what the new server listed, with the span shown for it.
+TEST_F(WorkspaceTest, SaveAsAfterASwitchSendsNothingOfTheFormerServer)
+{
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "Server B", "3.0"});
+    other.SetSources(std::vector<Server::Source>{{"dornikagentlogs", "2024-06-01T10:00:00Z", 600}});
+    other.SetCollections({"c.zip"});
+    other.SetReply(Operation::LogList, Server::Reply::Answer(std::chrono::seconds(3)));
+    QDateTimeEdit* start = createPage->findChild<QDateTimeEdit*>("LogStartEdit");
+    QDateTimeEdit* end = createPage->findChild<QDateTimeEdit*>("LogEndEdit");
+    const QDateTime firstStart = start->dateTime();
+
+    // A box about corrected times is open while the user switches.
+    Connect(Record("Server A", server.Url()));
+    end->setDateTime(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
+    boxes.whileOpen = [&](VyxGui::Messagebox&) { Select({Record("Server B", other.Url())}); };
+    Button(createPage, "Save as")->click();
+    boxes.whileOpen = nullptr;
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Log times corrected", boxes.Boxes()[0].title);
+    EXPECT_TRUE(chooserCalls.empty());
+
+    // Server B has not listed its sources yet.
+    EXPECT_TRUE(Sources().isEmpty());
+    EXPECT_EQ(firstStart.toString(Qt::ISODate), start->dateTime().toString(Qt::ISODate));
+    EXPECT_EQ(firstStart.toString(Qt::ISODate), end->dateTime().toString(Qt::ISODate));
+    Button(createPage, "Save as")->click();
+    ASSERT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ("No server or no logs found", boxes.Boxes()[1].title);
+    EXPECT_TRUE(chooserCalls.empty());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Sources() == QStringList({"Agent logs"}); }, 10000));
+    Button(createPage, "Save as")->click();
+    ASSERT_EQ(1u, chooserCalls.size());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountRequests(other, Operation::LogCreateAndFetchCollection) == 1; }, 10000));
+    EXPECT_EQ(0, CountRequests(server, Operation::LogCreateAndFetchCollection));
+    for (const Server::Request& request : other.Requests())
+    {
+        if (request.operation == Operation::LogCreateAndFetchCollection)
+        {
+            ASSERT_TRUE(request.sources.has_value());
+            ASSERT_EQ(1u, request.sources->size());
+            EXPECT_EQ("dornikagentlogs", request.sources->at(0).type);
+            EXPECT_EQ("2024-06-01T10:00:00Z", request.sources->at(0).startTime);
+            EXPECT_EQ(600, request.sources->at(0).durationSeconds);
+        }
+    }
+}
+
+// A former server that accepts and never answers holds up nothing of the current one: its task
+// rows and a change of its collections arrive within a tick of the 5 s polls.
+TEST_F(WorkspaceTest, ASilentFormerServerDelaysNothingOfTheCurrentOne)
+{
+    Connect(Record("Server A", server.Url()));
+    for (const Operation operation : {Operation::LogStatus, Operation::LogListCollections, Operation::LogList})
+    {
+        server.SetReply(operation, Server::Reply::Answer(std::chrono::seconds(60)));
+    }
+    const int polls = CountRequests(server, Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountRequests(server, Operation::LogStatus) > polls; }, 10000));
+
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "Server B", "3.0"});
+    other.SetSources(std::vector<Server::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    other.SetCollections({"c.zip"});
+    other.SetStatuses(std::vector<std::optional<Server::Status>>{Task("b", "cs_running", 40)});
+    Connect(Record("Server B", other.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == QStringList({"c.zip"}); }, 10000));
+    other.SetCollections({"d.zip"});
+    // The fault waits for the former server's time-out of 60 s.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Tasks() == QStringList({"Running"}); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Collections() == QStringList({"d.zip"}); }, 20000));
 }
 
 // Asking for the folder runs an event loop. Whatever becomes of the server or the workspace

@@ -387,3 +387,79 @@ TEST_F(ControllerTest, DestructorReturnsAtOnceWhileAPollWaitsForTheServer)
     WaitUntil([] { return false; }, 300);
     EXPECT_EQ(0u, emitted.Count());
 }
+
+// A switch ends the polls of the former server: it is asked nothing more, and a poll of it that
+// was under way when the user came back to it is not taken for the server's new polls.
+TEST_F(ControllerTest, ASwitchEndsThePollsOfTheFormerServer)
+{
+    std::vector<std::optional<Server::Status>> statuses{Server::Status()};
+    statuses[0]->commandId = "t";
+    statuses[0]->commandType = "ct_fetchlog";
+    statuses[0]->commandStatus = "cs_running";
+    server.SetStatuses(statuses);
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return !emitted.statuses.empty(); }, 10000));
+    // The next poll of the server stalls, then fails once the user is back.
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(60)));
+    const auto statusPolls = [&]
+    {
+        int polls = 0;
+        for (const Server::Request& request : server.Requests())
+        {
+            polls += request.operation == Operation::LogStatus;
+        }
+        return polls;
+    };
+    const int polls = statusPolls();
+    ASSERT_TRUE(WaitUntil([&] { return statusPolls() > polls; }, 10000));
+
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetStatuses(statuses);
+    const QString otherUrl = QString::fromStdString(other.Url());
+    controller->ResetServerConnection(otherUrl, "Other", "", "");
+    controller->StartQueryMachineInformation();
+    const std::size_t before = emitted.statuses.size();
+    ASSERT_TRUE(WaitUntil([&] { return emitted.statuses.size() > before; }, 15000));
+    EXPECT_EQ(otherUrl, emitted.statuses.back().first);
+    EXPECT_EQ(polls + 1, statusPolls()) << "the former server was polled again";
+
+    controller->ResetServerConnection(url, "Given name", "", "");
+    log.Clear();
+    server.Stop(); // the stalled poll fails
+    ASSERT_TRUE(WaitUntil(
+        [&] { return log.Contains(3, "Maintenance Client", "Command Failed. reasons: Error  Fetch status of running requests from server."); }, 5000))
+        << log.Dump();
+    EXPECT_TRUE(emitted.failures.empty());
+}
+
+// Every gather and download ends at TransferOutcomes, for a server that is no longer current and
+// after its controller is gone as well.
+TEST_F(ControllerTest, TransfersReachTheirOutcomeWhicheverServerIsCurrent)
+{
+    std::vector<CommandPtr> outcomes;
+    QObject receiver;
+    QObject::connect(TransferOutcomes::Instance(), &TransferOutcomes::SignalTransferFinished, &receiver,
+                     [&](CommandPtr command) { outcomes.push_back(command); });
+    server.SetReply(Operation::LogFetchCollection, Server::Reply::Answer(std::chrono::milliseconds(500)));
+    LogEntryList sources;
+    sources << LogEntry("systemlogs", "t0", 60);
+    controller->StartFetchLogs("/tmp", "a.zip");
+    controller->StartListLogCollections();
+    controller->ResetServerConnection(ClientTest::DeadUrl(), "Other", "", "");
+    controller->StartGatherLogs("/tmp", sources);
+    ASSERT_TRUE(WaitUntil([&] { return outcomes.size() == 2; }, 10000));
+    for (const CommandPtr& command : outcomes)
+    {
+        EXPECT_EQ(3, command->GetState());
+        EXPECT_EQ(command->IsType(ct_fetchlog) ? url : ClientTest::DeadUrl(), command->GetServerUrl());
+    }
+    EXPECT_TRUE(emitted.failures.size() == 1 && emitted.failures[0]->IsType(ct_loggather))
+        << "only the current server's failure is signalled";
+
+    controller->StartFetchLogs("/tmp", "b.zip");
+    delete controller.data();
+    ASSERT_TRUE(WaitUntil([&] { return outcomes.size() == 3; }, 10000));
+    EXPECT_EQ(ct_fetchlog, outcomes[2]->GetType());
+    EXPECT_EQ(3, outcomes[2]->GetState());
+}

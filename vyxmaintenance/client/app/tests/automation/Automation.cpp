@@ -416,7 +416,7 @@ bool EndedCleanly()
         return true;
     }
     const qint64 elapsed = SinceClose().isValid() ? SinceClose().elapsed() : -1;
-    const int left = VyxTest::RunningQThreads();
+    const int left = VyxTest::RunningQThreadsAfter(5000);
     Say(QStringLiteral("run ended %1 ms after the close; threads left: %2")
             .arg(elapsed)
             .arg(VyxTest::ThreadNames().join(QStringLiteral(", "))));
