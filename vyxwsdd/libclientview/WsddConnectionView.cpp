@@ -151,9 +151,23 @@ void WsddConnectionView::dataChanged(const QModelIndex& topLeft, const QModelInd
                         return row.isValid() && row.parent() == topLeft.parent() && row.row() >= topLeft.row() &&
                                row.row() <= bottomRight.row();
                     });
-    if (reportedChanged)
+    if (reportedChanged && !mChangeReportPending)
     {
-        emit SignalSelectionChanged(ReportedRecords());
+        // Once the model has finished its change: the receiver may connect elsewhere, or run a
+        // box's event loop.
+        mChangeReportPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this]
+            {
+                mChangeReportPending = false;
+                const QList<WebServiceInfoPtr> records = ReportedRecords();
+                if (!records.isEmpty())
+                {
+                    emit SignalSelectionChanged(records);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -284,6 +298,16 @@ void WsddConnectionView::ConnectionDrag()
     }
     mpDrag = nullptr;
     emit SignalEndConnectionDrag();
+}
+
+void WsddConnectionView::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && selectionModel() && event->reason() != Qt::MouseFocusReason)
+    {
+        selectionModel()->clearCurrentIndex();
+    }
 }
 
 void WsddConnectionView::mousePressEvent(QMouseEvent* event)

@@ -80,6 +80,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // Tab is left to the parent widgets, so that it moves the focus and never the current cell.
     void keyPressEvent(QKeyEvent* event) override;
+    // Focus (the window activated, a tab) makes no row current that none was: after a server was
+    // let go, no row may look like the one in hand. Arrow keys still start from the top.
+    void focusInEvent(QFocusEvent* event) override;
 
 private slots:
     // After rows left or the model was reset or re-laid out.
@@ -105,6 +108,8 @@ private:
     // The rows of the last report, followed through sorting and moves; a row that leaves
     // becomes invalid.
     QList<QPersistentModelIndex> mReported;
+    // A report of changed records is on its way.
+    bool mChangeReportPending = false;
 };
 
 } // namespace VyxWsdd

@@ -258,6 +258,35 @@ TEST_F(Panel, RowsThatStayKeepTheSelectionAndKeysStayUnreported)
     EXPECT_TRUE(Selection(selections, 1).isEmpty());
 }
 
+// The reported row's record changes: the highlight goes and the row is reported again, once the
+// change is done, with its record as it is now; a change of another row reports nothing.
+TEST_F(Panel, AReportedRowThatChangesIsReportedAgainWithItsNewRecord)
+{
+    AddServers();
+    QSignalSpy selections(&list.panel, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged);
+    const int echo = static_cast<int>(list.Shown().indexOf("http://10.0.0.5:80"));
+    ASSERT_GE(echo, 0);
+    list.Click(echo);
+    ASSERT_EQ(selections.count(), 1);
+
+    list.model->Changed(WebServiceInfoPtr(),
+                        Service("urn:a", "http://10.0.0.1:80", "MAINTENANCE", {"description_name__Delta 2"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selections.count(), 1);
+
+    const WebServiceInfoPtr moved = Service("urn:e", "http://10.0.0.9:80", "MAINTENANCE", {"description_name__Echo"});
+    list.model->Changed(WebServiceInfoPtr(), moved);
+    EXPECT_FALSE(list.view->selectionModel()->hasSelection());
+    EXPECT_EQ(selections.count(), 1) << "reported within the model's change";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selections.count() == 2; }, 5000));
+    ASSERT_EQ(Selection(selections, 1).size(), 1);
+    EXPECT_EQ(Selection(selections, 1).at(0)->GetUrl(), "http://10.0.0.9:80");
+
+    list.model->Remove(moved);
+    ASSERT_EQ(selections.count(), 3);
+    EXPECT_TRUE(Selection(selections, 2).isEmpty());
+}
+
 // The receiver let the server go by itself: the list empties its selection without a report.
 TEST_F(Panel, ClearingTheSelectionReportsNothing)
 {
@@ -268,6 +297,20 @@ TEST_F(Panel, ClearingTheSelectionReportsNothing)
     EXPECT_FALSE(list.view->selectionModel()->hasSelection());
     EXPECT_FALSE(list.view->currentIndex().isValid());
     list.model->Remove(Service("urn:d", "http://10.0.0.4:80", "MAINTENANCE"));
+    EXPECT_EQ(selections.count(), 1);
+
+    // The window activated again, or the list tabbed to, makes no row current either.
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason})
+    {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(list.view, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(list.view, &in);
+        EXPECT_FALSE(list.view->currentIndex().isValid()) << reason;
+    }
+    // The keys still move from the top, unreported.
+    QTest::keyClick(list.view, Qt::Key_Down);
+    EXPECT_TRUE(list.view->currentIndex().isValid());
     EXPECT_EQ(selections.count(), 1);
 }
 
