@@ -397,8 +397,8 @@ bool DownloadTarget::Commit(std::string& reason)
         mCommitted = true;
         return true;
     }
-    reason = "Could not store the received log collection: " + mFinalPath + " and the names made from it up to " +
-             NumberedName(mFinalName, MaxNumber) + " are taken.";
+    reason = "Could not store the received log collection: " + mFinalPath +
+             " and the names made from it up to " + NumberedName(mFinalName, MaxNumber) + " are taken.";
     return false;
 }
 

@@ -144,13 +144,13 @@ void WsddConnectionView::dataChanged(const QModelIndex& topLeft, const QModelInd
     {
         FitRows(topLeft.row(), bottomRight.row());
     }
-    const bool reportedChanged =
-        std::any_of(mReported.cbegin(), mReported.cend(),
-                    [&](const QPersistentModelIndex& row)
-                    {
-                        return row.isValid() && row.parent() == topLeft.parent() && row.row() >= topLeft.row() &&
-                               row.row() <= bottomRight.row();
-                    });
+    const bool reportedChanged = std::any_of(mReported.cbegin(), mReported.cend(),
+                                             [&](const QPersistentModelIndex& row)
+                                             {
+                                                 return row.isValid() && row.parent() == topLeft.parent() &&
+                                                        row.row() >= topLeft.row() &&
+                                                        row.row() <= bottomRight.row();
+                                             });
     if (reportedChanged && !mChangeReportPending)
     {
         // Once the model has finished its change: the receiver may connect elsewhere, or run a

@@ -70,6 +70,18 @@ void ShowWarning(QWidget* parent, const QString& title, const QString& text)
                                 VyxGui::Messagebox::NoOption);
 }
 
+// A warning that stays open beside the work and goes when closed.
+VyxGui::Messagebox* ShowNonModalWarning(QWidget* parent, const QString& title, const QString& text)
+{
+    VyxGui::Messagebox* box = new VyxGui::Messagebox(
+        title, text, VyxGui::Messagebox::Warning, VyxGui::Messagebox::Ok | VyxGui::Messagebox::Default,
+        VyxGui::Messagebox::NoButton, VyxGui::Messagebox::NoButton, parent, Qt::MSWindowsFixedSizeDialogHint,
+        VyxGui::Messagebox::NoOption);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    return box;
+}
+
 // The chooser of the tests, or the file dialog; an empty text for a cancel.
 QString AskForFolder(QWidget* parent, const QString& title, const QString& startFolder)
 {
@@ -372,16 +384,10 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
 
 void WorkspaceWidget::ShowConnectionError(const QString& url)
 {
-    VyxGui::Messagebox* box = new VyxGui::Messagebox(
-        QStringLiteral("Connection Error"),
+    mpConnectionErrorBox = ShowNonModalWarning(
+        this, QStringLiteral("Connection Error"),
         QWidget::tr("Could not request log list from server: %1.\nNo connection to server available.")
-            .arg(url),
-        VyxGui::Messagebox::Warning, VyxGui::Messagebox::Ok | VyxGui::Messagebox::Default,
-        VyxGui::Messagebox::NoButton, VyxGui::Messagebox::NoButton, this, Qt::MSWindowsFixedSizeDialogHint,
-        VyxGui::Messagebox::NoOption);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
-    mpConnectionErrorBox = box;
+            .arg(url));
     mConnectionErrorUrl = url;
 }
 
@@ -398,7 +404,8 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
         // server's own row.
         if (command->IsStoredUnderAnotherName())
         {
-            mpListLogStatusWidget->AddCommandOutcome(url, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
+            mpListLogStatusWidget->AddCommandOutcome(
+                url, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
         }
         return;
     }
@@ -440,12 +447,7 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command)
         text = QStringLiteral("The log package of %1 could not be saved into %2:\n%3")
                    .arg(server, gather ? gather->GetTargetFolder() : QString(), cause);
     }
-    VyxGui::Messagebox* box = new VyxGui::Messagebox(
-        QStringLiteral("Transfer Failed"), text, VyxGui::Messagebox::Warning,
-        VyxGui::Messagebox::Ok | VyxGui::Messagebox::Default, VyxGui::Messagebox::NoButton,
-        VyxGui::Messagebox::NoButton, this, Qt::MSWindowsFixedSizeDialogHint, VyxGui::Messagebox::NoOption);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
+    ShowNonModalWarning(this, QStringLiteral("Transfer Failed"), text);
 }
 
 void WorkspaceWidget::LeaveServerPages()

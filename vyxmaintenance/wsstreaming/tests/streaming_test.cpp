@@ -283,7 +283,8 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
                      "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
     CallbackDimeWriteClose(soap, handle);
     EXPECT_FALSE(target.IsComplete());
-    EXPECT_EQ("Could not open the chosen folder " + missing + ": No such file or directory.", target.Failure());
+    EXPECT_EQ("Could not open the chosen folder " + missing + ": No such file or directory.",
+              target.Failure());
 
     log.Clear();
     CallbackDimeWriteClose(soap, nullptr);
@@ -359,7 +360,8 @@ TEST_F(StreamingTest, TransfersOfOneCollectionIntoOneFolderKeepTheirOwnPartFiles
             EXPECT_EQ(final, firstStoredFirst ? first.StoredPath() : second.StoredPath()) << what;
             if (c.secondCompletes)
             {
-                EXPECT_EQ(folder.Path() + "/coll (2).zip", firstStoredFirst ? second.StoredPath() : first.StoredPath())
+                EXPECT_EQ(folder.Path() + "/coll (2).zip",
+                          firstStoredFirst ? second.StoredPath() : first.StoredPath())
                     << what;
             }
         }

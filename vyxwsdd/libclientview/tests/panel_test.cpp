@@ -274,7 +274,8 @@ TEST_F(Panel, AReportedRowThatChangesIsReportedAgainWithItsNewRecord)
     QCoreApplication::processEvents();
     EXPECT_EQ(selections.count(), 1);
 
-    const WebServiceInfoPtr moved = Service("urn:e", "http://10.0.0.9:80", "MAINTENANCE", {"description_name__Echo"});
+    const WebServiceInfoPtr moved =
+        Service("urn:e", "http://10.0.0.9:80", "MAINTENANCE", {"description_name__Echo"});
     list.model->Changed(WebServiceInfoPtr(), moved);
     EXPECT_FALSE(list.view->selectionModel()->hasSelection());
     EXPECT_EQ(selections.count(), 1) << "reported within the model's change";

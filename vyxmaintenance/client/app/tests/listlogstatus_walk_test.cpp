@@ -189,9 +189,9 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
     }
 }
 
-// Random reports, failed commands, disconnects, removals, hiding and showing over a few servers: after each, the
-// model and the filter over it show what the plain walk shows, the rows of the other servers
-// stay where they were (no reset), and the item-model tester finds the signals consistent.
+// Random reports, failed commands, disconnects, removals, hiding and showing over a few servers: after each,
+// the model and the filter over it show what the plain walk shows, the rows of the other servers stay where
+// they were (no reset), and the item-model tester finds the signals consistent.
 TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomChanges)
 {
     for (unsigned seed = 1; seed <= 6; ++seed)

@@ -162,9 +162,10 @@ protected:
         ASSERT_GE(row, 0);
         const auto asked = [&server]
         {
-            return std::vector<int>{CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation),
-                                    CountListedRequests(server, ListedServer::Operation::LogList),
-                                    CountListedRequests(server, ListedServer::Operation::LogListCollections)};
+            return std::vector<int>{
+                CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation),
+                CountListedRequests(server, ListedServer::Operation::LogList),
+                CountListedRequests(server, ListedServer::Operation::LogListCollections)};
         };
         const std::vector<int> before = asked();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
@@ -225,7 +226,8 @@ protected:
             const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
             if (status && status->GetCommandId().toStdString() == commandId)
             {
-                rows.push_back({tasks->index(row, 0).data().toString(), tasks->index(row, 2).data().toString(),
+                rows.push_back({tasks->index(row, 0).data().toString(),
+                                tasks->index(row, 2).data().toString(),
                                 tasks->index(row, 3).data().toString()});
             }
         }
@@ -525,7 +527,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, TransferEndsWhileAway,
                                          AwayRoad{"Bye", Away::Bye, false},
                                          AwayRoad{"RefreshClear", Away::Refresh, false},
                                          AwayRoad{"TypeFilter", Away::TypeFilter, false}),
-                         [](const testing::TestParamInfo<AwayRoad>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AwayRoad>& info)
+                         { return std::string(info.param.name); });
 
 // Both servers name their packages alike. Gathered one after the other into one folder, both
 // stay, and the second server's task row names the file its package became.
@@ -549,7 +552,8 @@ TEST_F(ServerListAndWorkspace, PackagesOfTwoServersGatheredIntoOneFolderAreBothK
 
     PressAndConnect(recordOne, one);
     workspace->SlotGather();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadListedFile(target + "/coll.zip") == "package of one"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadListedFile(target + "/coll.zip") == "package of one"; }, 10000));
     PressAndConnect(recordTwo, two);
     workspace->SlotGather();
     ASSERT_TRUE(
@@ -560,7 +564,8 @@ TEST_F(ServerListAndWorkspace, PackagesOfTwoServersGatheredIntoOneFolderAreBothK
     const std::string id = LastCommandId(two, ListedServer::Operation::LogCreateAndFetchCollection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(id).empty(); }, 5000));
     EXPECT_EQ("Finished", TaskRows(id)[0][1]);
-    EXPECT_EQ(QString::fromStdString("Stored as " + target + "/coll (2).zip: a file named coll.zip already "
+    EXPECT_EQ(QString::fromStdString("Stored as " + target +
+                                     "/coll (2).zip: a file named coll.zip already "
                                      "exists there."),
               TaskRows(id)[0][2]);
     EXPECT_TRUE(OpenBoxes("Transfer Failed").isEmpty());

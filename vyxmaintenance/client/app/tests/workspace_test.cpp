@@ -654,7 +654,8 @@ TEST_F(WorkspaceTest, SaveAsAfterASwitchSendsNothingOfTheFormerServer)
 TEST_F(WorkspaceTest, ASilentFormerServerDelaysNothingOfTheCurrentOne)
 {
     Connect(Record("Server A", server.Url()));
-    for (const Operation operation : {Operation::LogStatus, Operation::LogListCollections, Operation::LogList})
+    for (const Operation operation :
+         {Operation::LogStatus, Operation::LogListCollections, Operation::LogList})
     {
         server.SetReply(operation, Server::Reply::Answer(std::chrono::seconds(60)));
     }

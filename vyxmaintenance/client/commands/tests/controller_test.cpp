@@ -428,7 +428,13 @@ TEST_F(ControllerTest, ASwitchEndsThePollsOfTheFormerServer)
     log.Clear();
     server.Stop(); // the stalled poll fails
     ASSERT_TRUE(WaitUntil(
-        [&] { return log.Contains(3, "Maintenance Client", "Command Failed. reasons: Error  Fetch status of running requests from server."); }, 5000))
+        [&]
+        {
+            return log.Contains(
+                3, "Maintenance Client",
+                "Command Failed. reasons: Error  Fetch status of running requests from server.");
+        },
+        5000))
         << log.Dump();
     EXPECT_TRUE(emitted.failures.empty());
 }

@@ -135,8 +135,8 @@ TEST_F(DownloadTest, PackagesOfTwoServersInOneFolderAreBothKept)
     ASSERT_EQ(2, first->GetState()) << first->Messages().GetAsString().toStdString();
     LogEntryList sources;
     sources << LogEntry("systemlogs", "t0", 60);
-    const CommandPtr next(new CommandLogGather(QString::fromStdString(second.Url()),
-                                               QString::fromStdString(target), sources));
+    const CommandPtr next(
+        new CommandLogGather(QString::fromStdString(second.Url()), QString::fromStdString(target), sources));
     next->DoExecute();
     ASSERT_EQ(2, next->GetState()) << next->Messages().GetAsString().toStdString();
     EXPECT_EQ("a small collection", ClientTest::ReadFile(target + "/coll.zip"));
@@ -206,7 +206,8 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
             EXPECT_EQ(QString::fromStdString(target + "/coll.zip"), next->GetStoredFile()) << what;
             EXPECT_EQ(QString::fromStdString(target + "/coll (2).zip"), first->GetStoredFile()) << what;
             EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll (2).zip")) << what;
-            EXPECT_EQ((std::vector<std::string>{"coll (2).zip", "coll.zip"}), ClientTest::FolderEntries(target))
+            EXPECT_EQ((std::vector<std::string>{"coll (2).zip", "coll.zip"}),
+                      ClientTest::FolderEntries(target))
                 << what;
         }
         else
