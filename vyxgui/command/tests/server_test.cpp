@@ -1495,6 +1495,43 @@ double CpuSeconds(qint64 pid)
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The CPU seconds a second the process spends in each of several windows of a second, in
+// ascending order; empty when they cannot be read. The kernel charges interrupt work to the task
+// it interrupts, so on a busy machine one window may count more than the process did: judge the
+// median. A process that spins uses about one a second in every window.
+std::vector<double> CpuSecondsPerSecond(qint64 pid, int windows = 5)
+{
+    std::vector<double> rates;
+    QElapsedTimer window;
+    window.start();
+    double before = CpuSeconds(pid);
+    for (int i = 0; i < windows && before >= 0.0; ++i)
+    {
+        QThread::msleep(1000);
+        const double after = CpuSeconds(pid);
+        const qint64 elapsedMs = std::max<qint64>(window.restart(), 1);
+        if (after < 0.0)
+        {
+            return {};
+        }
+        rates.push_back((after - before) * 1000.0 / double(elapsedMs));
+        before = after;
+    }
+    std::sort(rates.begin(), rates.end());
+    return rates;
+}
+
+// The rates as text, for a message.
+std::string RatesText(const std::vector<double>& rRates)
+{
+    std::string text;
+    for (const double rate : rRates)
+    {
+        text += (text.empty() ? "" : " ") + QString::number(rate, 'f', 2).toStdString();
+    }
+    return text;
+}
+
 // Starts the command server fixture with a limit of 64 descriptors; its port, 0 when it did not
 // start.
 quint16 StartFixtureWith64Descriptors(QProcess& rProcess)
@@ -1611,11 +1648,11 @@ TEST(CommandServerFixture, WaitsWhileTheProcessHoldsEveryDescriptor)
         RawClient waiting(port);
         ASSERT_TRUE(waiting.IsConnected());
         ASSERT_TRUE(waiting.Send(EchoRequest("waiting")));
-        const double before = CpuSeconds(process.processId());
-        QThread::msleep(1000);
-        const double spent = CpuSeconds(process.processId()) - before;
-        ASSERT_GE(before, 0.0);
-        EXPECT_LT(spent, 0.1) << "CPU seconds in one second without descriptors";
+        const std::vector<double> rates = CpuSecondsPerSecond(process.processId());
+        ASSERT_FALSE(rates.empty());
+        std::printf("without descriptors: CPU seconds a second %s\n", RatesText(rates).c_str());
+        EXPECT_LT(rates[rates.size() / 2], 0.1) << "CPU seconds a second without descriptors: "
+                                                << RatesText(rates);
 
         process.write("free\n");
         ASSERT_TRUE(WaitForLine(process, "freed")) << process.readAllStandardError().toStdString();
