@@ -1578,11 +1578,10 @@ TEST(CommandServerFixture, PausesBeforeDescriptorsRunOut)
     EXPECT_GE(served.size(), 8u);
 
     // at the limit the server waits for a connection to close, without trying again and again
-    const double before = CpuSeconds(process.processId());
-    QThread::msleep(1000);
-    const double spent = CpuSeconds(process.processId()) - before;
-    ASSERT_GE(before, 0.0);
-    EXPECT_LT(spent, 0.2) << "CPU seconds in one second at the limit";
+    const std::vector<double> rates = CpuSecondsPerSecond(process.processId());
+    ASSERT_FALSE(rates.empty());
+    std::printf("at the limit: CPU seconds a second %s\n", RatesText(rates).c_str());
+    EXPECT_LT(rates[rates.size() / 2], 0.2) << "CPU seconds a second at the limit: " << RatesText(rates);
 
     // one closes: the waiting connection is taken and its request answered
     served.front().reset();
