@@ -819,6 +819,7 @@ void CommandServer::Forget(QObject* pSocket)
 
 void CommandServer::WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer)
 {
+    Observe(pSocket, RequestStep::Answered);
     pSocket->write(rAnswer);
     // At once, not from the next round of the event loop: sooner, and a peer that has shut its
     // sending side still gets the answer before Qt sees the end and closes the connection.
@@ -874,6 +875,7 @@ void CommandServer::Answer(QTcpSocket* pSocket)
     }
     if (mCallDepth == 0 && mWaiting.isEmpty())
     {
+        Observe(pSocket, RequestStep::Taken);
         Serve(pSocket);
         return;
     }
@@ -887,6 +889,7 @@ void CommandServer::Answer(QTcpSocket* pSocket)
         mWaiting.append(pSocket);
         mHeld.insert(pSocket, bytes);
         mHeldTotal += bytes;
+        Observe(pSocket, RequestStep::Taken);
     }
     else
     {
@@ -1011,6 +1014,7 @@ void CommandServer::Serve(QTcpSocket* pSocket)
     {
         return;
     }
+    Observe(pSocket, RequestStep::Started);
     const QByteArray data = pSocket->peek(size);
     Command::Parameter parameter;
 

@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // Accepts connections and answers each XML command document read from one with a response
@@ -54,6 +56,17 @@ public:
     void SetMaxHeldTotal(qint64 bytes);
     qint64 GetHeldTotal() const { return mHeldTotal; }
     int GetWaitingCount() const { return int(mWaiting.size()); }
+    // For tests: what the server does with a connection's request, as it does it: takes it in (to
+    // start at once or to wait its turn), starts it, writes its answer.
+    enum class RequestStep
+    {
+        Taken,
+        Started,
+        Answered
+    };
+    using RequestObserver = std::function<void(QTcpSocket* pSocket, RequestStep step)>;
+    // For tests: called on the server's thread at each step; none when empty.
+    void SetRequestObserver(RequestObserver observer) { mRequestObserver = std::move(observer); }
 
     // Writes one command to the connected socket and waits up to 30 s for the answer.
     static bool SendCommand(QTcpSocket& rSocket, const QString& rContext, const QString& rName,
@@ -76,6 +89,13 @@ private:
     void Hold(QTcpSocket* pSocket, qint64 bytes);
     void Release(QTcpSocket* pSocket, qint64 bytes);
     void WriteAnswer(QTcpSocket* pSocket, const QByteArray& rAnswer);
+    void Observe(QTcpSocket* pSocket, RequestStep step)
+    {
+        if (mRequestObserver)
+        {
+            mRequestObserver(pSocket, step);
+        }
+    }
     // From the first call on, watches the rounds of the thread's event loops.
     void WatchLoops();
     // Makes the sockets of running calls hold their requests, once a loop runs inside a call.
@@ -133,6 +153,7 @@ private:
     QList<RunningCall> mCallStack;
     qsizetype mHeldCalls;
     bool mWatchingLoops;
+    RequestObserver mRequestObserver;
     // Readiness of the listening socket, once the server accepts by itself.
     QSocketNotifier mAcceptNotifier;
     // Runs while accepting waits for a descriptor, or to accept again soon.

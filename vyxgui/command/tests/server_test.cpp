@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPointer>
+#include <QSet>
 #include <QTcpSocket>
 #include <QEventLoop>
 #include <QTest>
@@ -410,11 +411,12 @@ QByteArray NestedLoopRequest(const char* pKind, int ms, const QString& rId)
 
 // Many clients in a closed loop (each sends its next request when answered) of handlers that
 // run nested loops, until each has been answered a few times: every client is answered again and
-// again. A call whose loop has ended must not wait under calls started above it while requests
-// keep arriving. Waits are counted in answers to the other clients, not in milliseconds, so that
-// a busy machine makes the run longer but not the figures larger. The mixed row has plain calls,
-// both loop kinds, clients that half-close after each request and clients that leave while their
-// calls run.
+// again. Waiting requests start oldest first, and a call whose loop has ended must not wait under
+// calls started above it while requests keep arriving. Both are watched where the server sees
+// them, as it takes a request in, starts it and answers it, and waits are counted in answers to
+// others: how long a client thread waits for a CPU moves neither. A fault stops the clients at
+// once. The mixed row has plain calls, both loop kinds, clients that half-close after each
+// request and clients that leave while their calls run.
 TEST_F(ServerTest, SteadyLoadOfNestedLoops)
 {
     VyxTest::NestedLoopHandler nested;
@@ -423,6 +425,7 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
     const int rounds = 10;
     // only against a hang: the run ends once every client has its answers
     const qint64 guardMs = 120000;
+    const QRegularExpression idPattern(QStringLiteral("id=\"([^\"]*)\""));
     struct Row
     {
         const char* name;
@@ -434,21 +437,120 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
         SCOPED_TRACE(row.name);
         const int clients = row.clients;
         // A request waits for about one answer to each other client before it starts and for the
-        // calls started above it: clients plus depth bound (some 45 and 80 at most here). A busy
-        // machine that keeps a client from reading its answer adds more, hence four times that;
-        // a starved client waits for thousands.
+        // calls started above it: clients plus depth bound (the server counts some 40 and 80 at
+        // most here), four times that allowed; a starved client waits for thousands.
         const long long mostWhileWaiting = 4LL * (clients + CommandServer::kMaxCallDepth);
         nested.mDeepest = 0;
-        // answers all clients together have had so far
-        std::atomic<long long> served{0};
-        std::atomic<int> unfinished{clients};
-        // the most answers to others one request of each client waited for
+
+        // The server's side, seen on this thread. Each request taken in and not answered yet, by
+        // its connection (which has one at a time): the answers written before it came, its place
+        // in the order requests came in, whether it has started, and its id.
+        struct Pending
+        {
+            long long takenAt;
+            long long order;
+            bool started;
+            QString id;
+        };
+        QHash<QObject*, Pending> pending;
+        long long answers = 0;
+        long long taken = 0;
+        // the most answers to others one request of each client waited for, and any request
         std::vector<long long> longest(clients, 0);
+        long long longestOfAll = 0;
+        // the first fault seen; it stops the clients
+        QString fault;
+        std::atomic<bool> faulty{false};
+        const auto report = [&](const QString& rWhat)
+        {
+            if (fault.isEmpty())
+            {
+                fault = rWhat;
+            }
+            faulty = true;
+        };
+        // takes the connections to the sockets' signals with it at the end of the row
+        QObject watcher;
+        QSet<QObject*> watched;
+        mServer.SetRequestObserver(
+            [&](QTcpSocket* pSocket, CommandServer::RequestStep step)
+            {
+                switch (step)
+                {
+                case CommandServer::RequestStep::Taken:
+                    if (!watched.contains(pSocket))
+                    {
+                        watched.insert(pSocket);
+                        // a connection that goes takes its request with it
+                        QObject::connect(pSocket, &QAbstractSocket::disconnected, &watcher,
+                                         [&pending, pSocket] { pending.remove(pSocket); });
+                        QObject::connect(pSocket, &QObject::destroyed, &watcher,
+                                         [&pending, &watched, pSocket]
+                                         {
+                                             pending.remove(pSocket);
+                                             watched.remove(pSocket);
+                                         });
+                    }
+                    pending.insert(pSocket,
+                                   {answers, taken++, false,
+                                    idPattern.match(QString::fromUtf8(pSocket->peek(pSocket->bytesAvailable())))
+                                        .captured(1)});
+                    break;
+                case CommandServer::RequestStep::Started:
+                {
+                    const auto it = pending.find(pSocket);
+                    if (it == pending.end())
+                    {
+                        break;
+                    }
+                    for (const Pending& other : std::as_const(pending))
+                    {
+                        if (!other.started && other.order < it->order)
+                        {
+                            report(QStringLiteral("%1 started while %2, which came earlier, waited")
+                                       .arg(it->id, other.id));
+                        }
+                    }
+                    it->started = true;
+                    break;
+                }
+                case CommandServer::RequestStep::Answered:
+                {
+                    ++answers;
+                    const auto it = pending.find(pSocket);
+                    if (it != pending.end())
+                    {
+                        const long long waited = answers - 1 - it->takenAt;
+                        longestOfAll = std::max(longestOfAll, waited);
+                        bool ofAClient = false;
+                        const int c = it->id.section('-', 0, 0).toInt(&ofAClient);
+                        if (ofAClient && c >= 0 && c < clients)
+                        {
+                            longest[c] = std::max(longest[c], waited);
+                        }
+                        pending.erase(it);
+                    }
+                    // a starved request fails while it waits, not once it is answered at last
+                    for (const Pending& other : std::as_const(pending))
+                    {
+                        if (answers - other.takenAt > mostWhileWaiting)
+                        {
+                            report(QStringLiteral("%1 waited for more than %2 answers to others")
+                                       .arg(other.id)
+                                       .arg(mostWhileWaiting));
+                        }
+                    }
+                    break;
+                }
+                }
+            });
+
+        std::atomic<int> unfinished{clients};
         std::vector<int> answered(clients, 0);
         std::vector<int> wrong(clients, 0);
         QElapsedTimer run;
         run.start();
-        const auto going = [&] { return unfinished > 0 && run.elapsed() < guardMs; };
+        const auto going = [&] { return !faulty && unfinished > 0 && run.elapsed() < guardMs; };
         std::vector<std::function<void()>> jobs;
         for (int c = 0; c < clients; ++c)
         {
@@ -467,7 +569,6 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                         {
                             client = std::make_unique<RawClient>(mPort);
                         }
-                        const long long sentAt = served;
                         if (!client->Send(kind == 0 ? EchoRequest(id)
                                                     : NestedLoopRequest(handler, handlerMs, id)))
                         {
@@ -480,10 +581,8 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                         }
                         const Answer answer = ParseAnswer(halfClose ? client->ReadUntilClose(30000)
                                                                     : client->ReadDocument(30000));
-                        longest[c] = std::max(longest[c], served - sentAt);
                         if (answer.status == "ok" && answer.id == id)
                         {
-                            ++served;
                             if (++answered[c] == rounds)
                             {
                                 --unfinished;
@@ -514,19 +613,26 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                 });
         }
         RunClients(jobs, guardMs + 60000);
+        mServer.SetRequestObserver({});
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         for (int c = 0; c < clients; ++c)
         {
             EXPECT_EQ(wrong[c], 0) << "client " << c;
-            EXPECT_GE(answered[c], rounds) << "client " << c;
+            // a fault has stopped the clients early
+            if (!faulty)
+            {
+                EXPECT_GE(answered[c], rounds) << "client " << c;
+            }
             // answered again and again, not once at the end
             EXPECT_LE(longest[c], mostWhileWaiting) << "client " << c << " waited this many answers";
         }
         std::vector<long long> sorted = longest;
         std::sort(sorted.begin(), sorted.end());
         std::printf("%s: %lld answers in %lld ms, longest wait %lld answers (median client %lld, "
-                    "allowed %lld), deepest %d\n",
-                    row.name, served.load(), qint64(run.elapsed()), sorted.back(),
-                    sorted[sorted.size() / 2], mostWhileWaiting, nested.mDeepest);
+                    "allowed %lld), deepest %d%s%s\n",
+                    row.name, answers, qint64(run.elapsed()), longestOfAll, sorted[sorted.size() / 2],
+                    mostWhileWaiting, nested.mDeepest, faulty ? ", stopped: " : "",
+                    fault.toUtf8().constData());
         EXPECT_LE(nested.mDeepest, int(CommandServer::kMaxCallDepth));
         EXPECT_EQ(nested.mDepth, 0);
     }
@@ -1389,6 +1495,43 @@ double CpuSeconds(qint64 pid)
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The CPU seconds a second the process spends in each of several windows of a second, in
+// ascending order; empty when they cannot be read. The kernel charges interrupt work to the task
+// it interrupts, so on a busy machine one window may count more than the process did: judge the
+// median. A process that spins uses about one a second in every window.
+std::vector<double> CpuSecondsPerSecond(qint64 pid, int windows = 5)
+{
+    std::vector<double> rates;
+    QElapsedTimer window;
+    window.start();
+    double before = CpuSeconds(pid);
+    for (int i = 0; i < windows && before >= 0.0; ++i)
+    {
+        QThread::msleep(1000);
+        const double after = CpuSeconds(pid);
+        const qint64 elapsedMs = std::max<qint64>(window.restart(), 1);
+        if (after < 0.0)
+        {
+            return {};
+        }
+        rates.push_back((after - before) * 1000.0 / double(elapsedMs));
+        before = after;
+    }
+    std::sort(rates.begin(), rates.end());
+    return rates;
+}
+
+// The rates as text, for a message.
+std::string RatesText(const std::vector<double>& rRates)
+{
+    std::string text;
+    for (const double rate : rRates)
+    {
+        text += (text.empty() ? "" : " ") + QString::number(rate, 'f', 2).toStdString();
+    }
+    return text;
+}
+
 // Starts the command server fixture with a limit of 64 descriptors; its port, 0 when it did not
 // start.
 quint16 StartFixtureWith64Descriptors(QProcess& rProcess)
@@ -1435,11 +1578,10 @@ TEST(CommandServerFixture, PausesBeforeDescriptorsRunOut)
     EXPECT_GE(served.size(), 8u);
 
     // at the limit the server waits for a connection to close, without trying again and again
-    const double before = CpuSeconds(process.processId());
-    QThread::msleep(1000);
-    const double spent = CpuSeconds(process.processId()) - before;
-    ASSERT_GE(before, 0.0);
-    EXPECT_LT(spent, 0.2) << "CPU seconds in one second at the limit";
+    const std::vector<double> rates = CpuSecondsPerSecond(process.processId());
+    ASSERT_FALSE(rates.empty());
+    std::printf("at the limit: CPU seconds a second %s\n", RatesText(rates).c_str());
+    EXPECT_LT(rates[rates.size() / 2], 0.2) << "CPU seconds a second at the limit: " << RatesText(rates);
 
     // one closes: the waiting connection is taken and its request answered
     served.front().reset();
@@ -1505,11 +1647,11 @@ TEST(CommandServerFixture, WaitsWhileTheProcessHoldsEveryDescriptor)
         RawClient waiting(port);
         ASSERT_TRUE(waiting.IsConnected());
         ASSERT_TRUE(waiting.Send(EchoRequest("waiting")));
-        const double before = CpuSeconds(process.processId());
-        QThread::msleep(1000);
-        const double spent = CpuSeconds(process.processId()) - before;
-        ASSERT_GE(before, 0.0);
-        EXPECT_LT(spent, 0.1) << "CPU seconds in one second without descriptors";
+        const std::vector<double> rates = CpuSecondsPerSecond(process.processId());
+        ASSERT_FALSE(rates.empty());
+        std::printf("without descriptors: CPU seconds a second %s\n", RatesText(rates).c_str());
+        EXPECT_LT(rates[rates.size() / 2], 0.1) << "CPU seconds a second without descriptors: "
+                                                << RatesText(rates);
 
         process.write("free\n");
         ASSERT_TRUE(WaitForLine(process, "freed")) << process.readAllStandardError().toStdString();
