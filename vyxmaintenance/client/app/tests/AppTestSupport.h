@@ -8,6 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +60,21 @@ inline int RunningQThreadsAfter(int timeoutMs)
         running = RunningQThreads();
     }
     return running;
+}
+
+// The visible non-modal boxes of that title.
+inline QList<VyxGui::Messagebox*> OpenBoxes(const QString& title)
+{
+    QList<VyxGui::Messagebox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+        VyxGui::Messagebox* box = qobject_cast<VyxGui::Messagebox*>(widget);
+        if (box && box->isVisible() && box->windowTitle() == title)
+        {
+            boxes << box;
+        }
+    }
+    return boxes;
 }
 
 // Answers every blocking message box with its first button while it lives, and keeps what

@@ -65,21 +65,6 @@ std::string ReadListedFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The visible non-modal boxes of that title.
-QList<VyxGui::Messagebox*> OpenBoxes(const QString& title)
-{
-    QList<VyxGui::Messagebox*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-    {
-        VyxGui::Messagebox* box = qobject_cast<VyxGui::Messagebox*>(widget);
-        if (box && box->isVisible() && box->windowTitle() == title)
-        {
-            boxes << box;
-        }
-    }
-    return boxes;
-}
-
 int CountListedRequests(const ListedServer& server, ListedServer::Operation operation)
 {
     int count = 0;
@@ -483,8 +468,8 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
     ASSERT_TRUE(QDir().rmdir(QString::fromStdString(target)));
     two.ReleaseHeld();
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return !OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
-    const QString text = OpenBoxes("Transfer Failed").first()->text();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
+    const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
     EXPECT_TRUE(text.contains("srv-two")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(two.Url()).mid(7))) << text.toStdString();
     EXPECT_TRUE(text.contains(GetParam().gather ? QString::fromStdString(target) : QString("a.zip")))
@@ -492,7 +477,7 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
     EXPECT_TRUE(text.contains("was removed")) << text.toStdString();
     EXPECT_TRUE(boxes.Boxes().empty()) << "a blocking box";
     EXPECT_TRUE(TaskRows(id).empty()) << "shown on another server's page";
-    OpenBoxes("Transfer Failed").first()->close();
+    VyxTest::OpenBoxes("Transfer Failed").first()->close();
 
     if (GetParam().away == Away::TypeFilter)
     {
@@ -568,7 +553,7 @@ TEST_F(ServerListAndWorkspace, PackagesOfTwoServersGatheredIntoOneFolderAreBothK
                                      "/coll (2).zip: a file named coll.zip already "
                                      "exists there."),
               TaskRows(id)[0][2]);
-    EXPECT_TRUE(OpenBoxes("Transfer Failed").isEmpty());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
     EXPECT_TRUE(boxes.Boxes().empty());
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 }
@@ -619,7 +604,7 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(moved, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
     EXPECT_EQ(askedBefore, two.Requests().size()) << "requests to the old address";
-    EXPECT_TRUE(OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
     EXPECT_TRUE(boxes.Boxes().empty());
 
     // Its row leaving afterwards is still reported.

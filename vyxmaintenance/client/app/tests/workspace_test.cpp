@@ -75,16 +75,7 @@ void WriteFile(const std::string& path, const std::string& content)
 // The non-modal connection error boxes that are open.
 QList<VyxGui::Messagebox*> OpenConnectionErrors()
 {
-    QList<VyxGui::Messagebox*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-    {
-        VyxGui::Messagebox* box = qobject_cast<VyxGui::Messagebox*>(widget);
-        if (box && box->isVisible() && box->windowTitle() == "Connection Error")
-        {
-            boxes << box;
-        }
-    }
-    return boxes;
+    return VyxTest::OpenBoxes("Connection Error");
 }
 
 VyxGui::Messagebox* OpenConnectionError()
