@@ -103,12 +103,17 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
         EXPECT_TRUE(deep.PerformAtomsAction(ActionReset, QString()));
     }
 
-    // an atom on every level: a walk over every node would hand out every full path
-    const int atLimit = 3100;
+    // an atom on every level: a walk over every node would hand out every full path. Names of
+    // 115 characters make each level's key 128 long, so the keys of 1,024 levels come to just
+    // over the limit (64 x 1,024 x 1,025 characters); building it resolves a ninth of the levels
+    // that one-letter names need.
+    const QString name(115, QLatin1Char('d'));
+    const QString step = name + QLatin1Char('/');
+    const int atLimit = 1024;
     AbstractContainer everyLevel;
     for (int level = 1; level <= atLimit; ++level)
     {
-        ASSERT_TRUE(everyLevel.InitAtom(QStringLiteral("d/").repeated(level - 1) + QStringLiteral("d"), 1, 0, 9));
+        ASSERT_TRUE(everyLevel.InitAtom(step.repeated(level - 1) + name, 1, 0, 9));
     }
     VyxTest::LogCapture capture;
     EXPECT_FALSE(everyLevel.PerformAtomsAction(ActionReset, QString()));
@@ -116,9 +121,9 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
     EXPECT_EQ(capture.Records().back().line, 376);
     EXPECT_FALSE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
     EXPECT_EQ(capture.Records().back().line, 330);
-    // 3,095 levels come within it
-    everyLevel.RemoveAtoms(QStringLiteral("d/").repeated(3095) + QStringLiteral("d"));
-    ASSERT_EQ(everyLevel.GetNumberOfAtoms(QString()), 3095);
+    // 1,023 levels come within it
+    everyLevel.RemoveAtoms(step.repeated(atLimit - 1) + name);
+    ASSERT_EQ(everyLevel.GetNumberOfAtoms(QString()), atLimit - 1);
     EXPECT_TRUE(everyLevel.PerformAtomsAction(ActionReset, QString()));
     EXPECT_TRUE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
 }
