@@ -586,7 +586,7 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == 2; }, 10000));
 
     model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
-    const std::size_t askedBefore = two.Requests().size();
+    // The workspace follows once the model's change is done; the old address may be polled until then.
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
@@ -596,6 +596,7 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
         },
         10000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == 1; }, 10000));
+    const std::size_t askedBefore = two.Requests().size();
     EXPECT_TRUE(ShowsCreatePage());
     EXPECT_EQ("Current server: srv-two (" + QString::fromStdString(moved.Url()).mid(7) + ")", InfoLabel());
     EXPECT_EQ(QString(), SelectedUrl()) << "a change empties the highlight";
