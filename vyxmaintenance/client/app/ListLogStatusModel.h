@@ -22,6 +22,9 @@ namespace vyxmaintenance
 // such a row replaces the server's row of the same command identifier, whatever state the server
 // gives it, and stays after the server's list has changed or left it out.
 //
+// A server is named by a text of the caller's: its URL, or what names it whichever address it
+// answers at, so that its rows follow it when it moves.
+//
 // A hidden server shows no rows: its reported rows are dropped, its own rows are kept, also
 // those that arrive while it is hidden, and come back when it is shown again.
 class ListLogStatusModel : public QAbstractItemModel

@@ -59,9 +59,22 @@ bool IsPlainFileName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-void EndBusyCursor()
+QString WithHttpPrefix(const QString& url)
 {
-    QApplication::restoreOverrideCursor();
+    return url.startsWith(kHttpPrefix) ? url : kHttpPrefix + url;
+}
+
+// Whether the record still names the address.
+bool HasUrl(const VyxWsdd::WebServiceInfo& entry, const QString& url)
+{
+    const QStringList urls = entry.GetUrls();
+    return std::any_of(urls.cbegin(), urls.cend(), [&url](const QString& known) { return WithHttpPrefix(known) == url; });
+}
+
+// What names the server whichever address it answers at: its endpoint, else the address.
+QString ServerKey(const VyxWsdd::WebServiceInfo& entry, const QString& url)
+{
+    return entry.GetEndpoint().empty() ? url : QStringLiteral("endpoint ") + QString::fromStdString(entry.GetEndpoint());
 }
 
 void ShowWarning(QWidget* parent, const QString& title, const QString& text)
@@ -193,13 +206,21 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     const QString name = entry.GetDisplayName();
     const QString softwareVersion = QString::fromStdString(entry.GetSoftwareVersion());
     const QString serviceVersion = QString::fromStdString(entry.GetServiceVersion());
-    if (!url.startsWith(kHttpPrefix))
-    {
-        url.prepend(kHttpPrefix);
-    }
+    url = WithHttpPrefix(url);
+    const QString server = ServerKey(entry, url);
 
     if (mpController)
     {
+        // The current server keeps its connection while its record still names the address in
+        // use, and is followed to another: a change of its record is no new selection.
+        if (server == mCurrentServer)
+        {
+            if (!HasUrl(entry, mpController->GetUrl()))
+            {
+                FollowServer(url, name);
+            }
+            return;
+        }
         if (mpController->GetUrl() == url)
         {
             return;
@@ -209,8 +230,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         UpdateInfoLabel(name, url);
     }
 
-    EndBusyCursor();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    StartBusyCursor();
 
     try
     {
@@ -225,28 +245,57 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     }
     catch (const std::exception& exception)
     {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Could not connect to server with IP %1 - exception: %2")
-                    .arg(url, QString::fromUtf8(exception.what())));
-        DropController();
-        mpPageStack->setCurrentWidget(mpPlaceholder);
-        EndBusyCursor();
-        UpdateInfoLabel(QString(), QString());
-        emit SignalServerDropped();
-        // Last: another selection may be handled, or the workspace go, while the box is open.
-        ShowWarning(this, QStringLiteral("Connection Error"),
-                    QStringLiteral("Could not determine server for chosen URL."));
+        ReportUnusableUrl(url, exception);
         return;
     }
 
+    mCurrentServer = server;
     mServerNames.insert(url, name);
     // The client's own rows of the server, kept while it was away, show at once.
-    mpListLogStatusWidget->ShowServer(url);
+    mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     ConnectController();
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
+}
+
+void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
+{
+    const QString former = mpController->GetUrl();
+    try
+    {
+        mpController->MoveServerConnection(url);
+    }
+    catch (const std::exception& exception)
+    {
+        DisconnectController();
+        LeaveServerPages();
+        ReportUnusableUrl(url, exception);
+        return;
+    }
+    VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
+    // The pages stay as they are and update in place from the new address's answers: the
+    // user's choice of sources and span, the collections and the task rows are the server's.
+    mServerNames.insert(url, mpController->GetServerName());
+    UpdateInfoLabel(mpController->GetServerName(), url);
+    mpController->StartQueryMachineInformation();
+    mpController->StartListAvailableLogs();
+    mpController->StartListLogCollections();
+}
+
+void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception& exception)
+{
+    VYX_LOG(3, 0, kComponent,
+            QStringLiteral("Could not connect to server with IP %1 - exception: %2")
+                .arg(url, QString::fromUtf8(exception.what())));
+    DropController();
+    mpPageStack->setCurrentWidget(mpPlaceholder);
+    EndBusyCursor();
+    UpdateInfoLabel(QString(), QString());
+    emit SignalServerDropped();
+    // Last: another selection may be handled, or the workspace go, while the box is open.
+    ShowWarning(this, QStringLiteral("Connection Error"), QStringLiteral("Could not determine server for chosen URL."));
 }
 
 void WorkspaceWidget::SlotGather()
@@ -256,7 +305,9 @@ void WorkspaceWidget::SlotGather()
     {
         return;
     }
-    mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources());
+    mTransferServers.insert(
+        mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources())->GetStatus()->GetCommandId(),
+        mCurrentServer);
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
@@ -287,7 +338,8 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
         }
         else
         {
-            mpController->StartFetchLogs(folder, name);
+            mTransferServers.insert(mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
+                                    mCurrentServer);
         }
     }
 
@@ -366,7 +418,11 @@ void WorkspaceWidget::SlotUpdateListLogWidget(QStringList names)
 void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
                                                     QList<vyxmaintenance::CommandStatusPtr> statuses)
 {
-    mpListLogStatusWidget->UpdateWidgetFromCommandList(url, statuses);
+    // Only the current server's results arrive here.
+    if (mpController && url == mpController->GetUrl())
+    {
+        mpListLogStatusWidget->UpdateWidgetFromCommandList(mCurrentServer, statuses);
+    }
 }
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
@@ -397,15 +453,22 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         return;
     }
-    const QString url = command->GetServerUrl();
+    // The server the transfer was started for, wherever it answers now; another workspace's
+    // transfer is not this one's to tell.
+    const auto started = mTransferServers.find(command->GetStatus()->GetCommandId());
+    if (started == mTransferServers.end())
+    {
+        return;
+    }
+    const QString server = started.value();
+    mTransferServers.erase(started);
     if (command->GetState() == 2)
     {
         // The server cannot know the name the file got; a success is otherwise as quiet as the
         // server's own row.
         if (command->IsStoredUnderAnotherName())
         {
-            mpListLogStatusWidget->AddCommandOutcome(
-                url, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
+            mpListLogStatusWidget->AddCommandOutcome(server, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
         }
         return;
     }
@@ -413,8 +476,8 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     // failure and its cause on the task page, now or once the server is shown again.
     CommandStatusPtr failed(new CommandStatus(*command->GetStatus()));
     failed->SetCommandState(cs_failed);
-    mpListLogStatusWidget->AddCommandOutcome(url, failed);
-    if (!mpController || mpController->GetUrl() != url)
+    mpListLogStatusWidget->AddCommandOutcome(server, failed);
+    if (!mpController || mCurrentServer != server)
     {
         ShowTransferFailure(command);
     }
@@ -447,7 +510,16 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command)
         text = QStringLiteral("The log package of %1 could not be saved into %2:\n%3")
                    .arg(server, gather ? gather->GetTargetFolder() : QString(), cause);
     }
-    ShowNonModalWarning(this, QStringLiteral("Transfer Failed"), text);
+    // One box for the failures that come while it is open: one OK dismisses them all.
+    if (mpTransferFailureBox)
+    {
+        mpTransferFailureBox->setText(mpTransferFailureBox->text() + QStringLiteral("\n\n") + text);
+        mpTransferFailureBox->adjustSize();
+        return;
+    }
+    mpTransferFailureBox = ShowNonModalWarning(this, QStringLiteral("Transfer Failed"), text);
+    // Paths and causes are shown as they are, never read as markup.
+    mpTransferFailureBox->setTextFormat(Qt::PlainText);
 }
 
 void WorkspaceWidget::LeaveServerPages()
@@ -456,7 +528,26 @@ void WorkspaceWidget::LeaveServerPages()
     mpCreateLogWidget->Clear();
     if (mpController)
     {
-        mpListLogStatusWidget->HideServer(mpController->GetUrl());
+        mpListLogStatusWidget->HideServer(mCurrentServer);
+    }
+}
+
+void WorkspaceWidget::StartBusyCursor()
+{
+    if (!mBusyCursor)
+    {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        mBusyCursor = true;
+    }
+}
+
+void WorkspaceWidget::EndBusyCursor()
+{
+    // Only the workspace's own: boxes keep theirs.
+    if (mBusyCursor)
+    {
+        QApplication::restoreOverrideCursor();
+        mBusyCursor = false;
     }
 }
 
@@ -522,6 +613,7 @@ void WorkspaceWidget::DropController()
         delete mpController;
         mpController = nullptr;
     }
+    mCurrentServer.clear();
 }
 
 QString WorkspaceWidget::ChooseTargetFolder()
@@ -531,8 +623,9 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return QString();
     }
     const QString url = mpController->GetUrl();
-    // The chooser runs an event loop: the server may fail or be deselected, another one be
-    // selected, or the workspace go, before it returns.
+    const QString server = mCurrentServer;
+    // The chooser runs an event loop: the server may fail, move or be deselected, another one
+    // be selected, or the workspace go, before it returns.
     const QPointer<WorkspaceWidget> self(this);
     QString folder = AskForFolder(this, tr("Save log file into"), mLastFolder);
     if (!self)
@@ -545,7 +638,7 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return folder;
     }
     mLastFolder = folder;
-    if (!mpController || mpController->GetUrl() != url)
+    if (!mpController || mCurrentServer != server)
     {
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include <QHash>
@@ -71,9 +72,10 @@ signals:
 private slots:
     // The command and polling threads must be gone before the application object is.
     void SlotApplicationQuits();
-    // Every gather and download ends here, whichever server is current: its outcome becomes its
-    // server's row where the server's own report cannot tell it, and a failure of a server that
-    // is not current is also told at once in a box of its own.
+    // Every gather and download ends here, whichever server is current and wherever its server
+    // answers now: its outcome becomes its server's row where the server's own report cannot
+    // tell it, and a failure of a server that is not current is also told at once, in the one
+    // box that gathers such failures while it is open.
     void SlotTransferFinished(vyxmaintenance::CommandPtr command);
 
 private:
@@ -94,6 +96,13 @@ private:
     // Lets the controller's server go from the pages: its rows are kept for its return, the
     // create page empties.
     void LeaveServerPages();
+    // The current server answers at another address: the connection goes there, the pages stay.
+    void FollowServer(const QString& url, const QString& name);
+    // The URL cannot be used: back to the empty state, with the connection error.
+    void ReportUnusableUrl(const QString& url, const std::exception& exception);
+    // The busy cursor while a server's first list is awaited; one at most.
+    void StartBusyCursor();
+    void EndBusyCursor();
 
     QLabel* mpInfoLabel;
     VyxGui::StylableTabWidget* mpTabWidget;
@@ -107,8 +116,16 @@ private:
     // The last connection error box while it is open, and the server it names.
     QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
     QString mConnectionErrorUrl;
+    // The box of transfers that failed while their server was not shown, while it is open.
+    QPointer<VyxGui::Messagebox> mpTransferFailureBox;
     // The name last shown for each server connected, by URL.
     QHash<QString, QString> mServerNames;
+    // The current server, whichever address it answers at (its endpoint); its task rows are
+    // kept under this key.
+    QString mCurrentServer;
+    // The server of each gather and download still running, by command identifier.
+    QHash<QString, QString> mTransferServers;
+    bool mBusyCursor = false;
 };
 
 } // namespace vyxmaintenance

@@ -165,6 +165,21 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
         return;
     }
     mpServerConnection.reset(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    mMismatchWarned.clear();
+    ReleasePollingThread();
+    mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
+    StartPollingThread();
+}
+
+void MaintenanceController::MoveServerConnection(const QString& url)
+{
+    if (url == mpServerConnection->mUrl)
+    {
+        return;
+    }
+    const ServerConnection& current = *mpServerConnection;
+    mpServerConnection.reset(
+        new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion));
     ReleasePollingThread();
     mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
     StartPollingThread();
@@ -185,14 +200,18 @@ void MaintenanceController::StartQueryMachineInformation()
     StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));
 }
 
-void MaintenanceController::StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources)
+CommandPtr MaintenanceController::StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources)
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandLogGather(GetUrl(), targetFolder, logSources)));
+    const CommandPtr command(new CommandLogGather(GetUrl(), targetFolder, logSources));
+    StartThreadedCommandHandling(command);
+    return command;
 }
 
-void MaintenanceController::StartFetchLogs(const QString& targetFolder, const QString& fileName)
+CommandPtr MaintenanceController::StartFetchLogs(const QString& targetFolder, const QString& fileName)
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandLogFetch(GetUrl(), targetFolder, fileName)));
+    const CommandPtr command(new CommandLogFetch(GetUrl(), targetFolder, fileName));
+    StartThreadedCommandHandling(command);
+    return command;
 }
 
 void MaintenanceController::StartListAvailableLogs()
@@ -311,8 +330,11 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         VYX_LOG(5, 0, Component,
                 QStringLiteral("Got Server Infomation successfully Name: %1 Server Version %2")
                     .arg(information->GetServerName(), information->GetServiceVersion()));
-        if (information->GetServiceVersion() != QLatin1String(ClientServiceVersion))
+        if (information->GetServiceVersion() != QLatin1String(ClientServiceVersion) &&
+            information->GetServiceVersion() != mMismatchWarned)
         {
+            // Once per server: it may answer at another address later.
+            mMismatchWarned = information->GetServiceVersion();
             // The warning runs its own event loop, in which queued results are handled and the
             // workspace may delete this controller.
             const QPointer<MaintenanceController> self(this);

@@ -69,12 +69,17 @@ public:
     // that a poll the former server holds up delays nothing of the new one.
     void ResetServerConnection(const QString& url, const QString& serverName, const QString& softwareVersion,
                                const QString& serviceVersion);
+    // The current server answers at another address now: switches there as ResetServerConnection
+    // does, keeping its name and versions, and a version mismatch it was already warned of is
+    // not warned of again. Throws like the constructor, keeping the current address.
+    void MoveServerConnection(const QString& url);
     QString GetUrl() const;
     QString GetServerName() const;
 
     void StartQueryMachineInformation();
-    void StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources);
-    void StartFetchLogs(const QString& targetFolder, const QString& fileName);
+    // The transfer started, so that its outcome can be told apart from others'.
+    CommandPtr StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources);
+    CommandPtr StartFetchLogs(const QString& targetFolder, const QString& fileName);
     void StartListAvailableLogs();
     void StartListLogCollections();
     void StartDeleteLog(const QString& fileName);
@@ -107,6 +112,8 @@ private:
     QList<CommandPollWorker*> mPollWorkers;
     // Counts the polling threads started; results of earlier ones are not the current server's.
     int mPollGeneration = 0;
+    // The service version of the current server that the mismatch warning has named.
+    QString mMismatchWarned;
 };
 
 } // namespace vyxmaintenance

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -294,6 +295,23 @@ TEST_F(Panel, ClearingTheSelectionReportsNothing)
     AddServers();
     QSignalSpy selections(&list.panel, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged);
     list.Click(1);
+    const auto refocus = [this](Qt::FocusReason reason)
+    {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(list.view, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(list.view, &in);
+    };
+    // Focus keeps the row in hand current and selected.
+    const QPersistentModelIndex pressed = list.view->currentIndex();
+    ASSERT_TRUE(pressed.isValid());
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason})
+    {
+        refocus(reason);
+        EXPECT_EQ(QModelIndex(pressed), list.view->currentIndex()) << reason;
+        EXPECT_TRUE(list.view->selectionModel()->isRowSelected(pressed.row(), QModelIndex())) << reason;
+    }
+    EXPECT_EQ(selections.count(), 1);
     list.panel.SlotClearSelection();
     EXPECT_FALSE(list.view->selectionModel()->hasSelection());
     EXPECT_FALSE(list.view->currentIndex().isValid());
@@ -303,10 +321,7 @@ TEST_F(Panel, ClearingTheSelectionReportsNothing)
     // The window activated again, or the list tabbed to, makes no row current either.
     for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason})
     {
-        QFocusEvent out(QEvent::FocusOut, reason);
-        QApplication::sendEvent(list.view, &out);
-        QFocusEvent in(QEvent::FocusIn, reason);
-        QApplication::sendEvent(list.view, &in);
+        refocus(reason);
         EXPECT_FALSE(list.view->currentIndex().isValid()) << reason;
     }
     // The keys still move from the top, unreported.

@@ -118,14 +118,15 @@ private:
     std::vector<Box> mBoxes;
 };
 
-// A discovered maintenance server; with `local` its loopback URLs count as local-subnet ones.
+// A discovered maintenance server, named by its endpoint after `name`; with `local` its loopback
+// URLs count as local-subnet ones.
 inline VyxWsdd::WebServiceInfoPtr ServerRecord(const std::string& name, const std::string& urls,
                                                bool local = true)
 {
     const std::list<std::string> types = {"service_name__maintenance", "description_name__" + name,
                                           "software_version__2.1", "service_version__1.0"};
     VyxWsdd::WebServiceInfoPtr record =
-        boost::make_shared<VyxWsdd::WebServiceInfo>("urn:uuid:test", types, urls.c_str());
+        boost::make_shared<VyxWsdd::WebServiceInfo>(("urn:test:" + name).c_str(), types, urls.c_str());
     if (local)
     {
         VyxConfig::LocalIpMatcher matcher;

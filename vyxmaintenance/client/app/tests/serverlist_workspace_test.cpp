@@ -15,6 +15,8 @@
 #include <QDir>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -29,6 +31,7 @@
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
+#include "vyxmaintenance/client/app/LogEntryWidget.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
 #include "vyxmaintenance/client/app/tests/AppTestSupport.h"
@@ -611,4 +614,230 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
     // Its row leaving afterwards is still reported.
     model->Remove(ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
     ExpectNothingSelected("after the moved row left");
+}
+
+namespace
+{
+ListedServer::Status FinishedTask(const std::string& id, const char* type)
+{
+    ListedServer::Status task;
+    task.commandId = id;
+    task.commandType = type;
+    task.commandStatus = "cs_finished";
+    task.progressPercent = 100.0;
+    task.finishedPhases = 1;
+    task.progressDetails = "Finished streaming of file";
+    return task;
+}
+} // namespace
+
+// One server announces its two addresses in turn: the workspace follows it each time, and the
+// user's sources, ticks and span, the collections and the cursor stay as they were; the source
+// list of the last address updates the page in place.
+TEST_F(ServerListAndWorkspace, AServerMovingBetweenItsAddressesKeepsTheUsersChoices)
+{
+    ListedServer moved;
+    ASSERT_TRUE(moved.Start());
+    const std::vector<ListedServer::Source> sources{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                    {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}};
+    two.SetSources(sources);
+    moved.SetSources(sources);
+    moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    moved.SetCollections({"a.zip", "b.zip"});
+    PressAndConnect(recordTwo, two);
+
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [page] { return page->findChildren<vyxmaintenance::LogEntryWidget*>().size() == 2; }, 10000));
+    vyxmaintenance::LogEntryWidget* unticked = page->findChildren<vyxmaintenance::LogEntryWidget*>().at(0);
+    const std::string untickedType = unticked->GetLogEntry().GetLogType();
+    unticked->findChild<QCheckBox*>()->setChecked(false);
+    const QDateTime start(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC);
+    const QDateTime end(QDate(2024, 5, 6), QTime(9, 15), Qt::UTC);
+    page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(start);
+    page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(end);
+    // What the last address answers tells that its list has arrived.
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 10800},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 10800}});
+
+    WebServiceInfoPtr current = recordTwo;
+    for (int move = 0; move < 4; ++move)
+    {
+        ListedServer& to = move % 2 == 0 ? moved : two;
+        const int lists = CountListedRequests(to, ListedServer::Operation::LogList);
+        const WebServiceInfoPtr next = ListedRecord("urn:uuid:two", "srv-two", to.Url());
+        model->Changed(current, next);
+        current = next;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                return CountListedRequests(to, ListedServer::Operation::LogList) > lists &&
+                       InfoLabel().contains(QString::fromStdString(to.Url()).mid(7));
+            },
+            10000))
+            << "move " << move;
+        EXPECT_EQ(nullptr, QApplication::overrideCursor()) << "move " << move;
+        EXPECT_EQ(2, Collections()) << "move " << move;
+        EXPECT_TRUE(ShowsCreatePage()) << "move " << move;
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [page]
+        {
+            for (const auto* entry : page->findChildren<vyxmaintenance::LogEntryWidget*>())
+            {
+                if (entry->GetLogEntry().GetDurationSeconds() != 10800)
+                {
+                    return false;
+                }
+            }
+            return true;
+        },
+        10000));
+
+    const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
+    ASSERT_EQ(1, chosen.size());
+    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+    EXPECT_EQ(start, page->GetLogStart());
+    EXPECT_EQ(2700, page->GetLogDurationSeconds());
+    EXPECT_EQ(2, CountListedRequests(moved, ListedServer::Operation::ServiceFetchInformation))
+        << "one information query per arrival";
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Transfers of srv-two that failed before and while it moved, and a package stored under another
+// name, keep their rows at its new address, although the server reports the tasks finished
+// there; the failure during the move opens no box, since its server is the one shown.
+TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string packages = folder.Path() + "/packages";
+    const std::string downloads = folder.Path() + "/downloads";
+    const std::string served = folder.Path() + "/served";
+    for (const std::string& path : {packages, downloads, served})
+    {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+    }
+    WriteListedFile(packages + "/coll.zip", "earlier package");
+    WriteListedFile(served + "/coll.zip", "package");
+    WriteListedFile(served + "/a.zip", std::string(3u << 20, 's'));
+    std::string chosen = packages;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
+    ListedServer moved;
+    ASSERT_TRUE(moved.Start());
+    moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    moved.SetCollections({"a.zip", "b.zip"});
+    PressAndConnect(recordTwo, two);
+
+    ListedServer::Attachment attachment;
+    attachment.form = ListedServer::Attachment::Form::Dime;
+    attachment.filePath = served + "/coll.zip";
+    two.SetAttachment(attachment);
+    workspace->SlotGather();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadListedFile(packages + "/coll (2).zip") == "package"; }, 10000));
+    const std::string stored = LastCommandId(two, ListedServer::Operation::LogCreateAndFetchCollection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(stored).empty(); }, 10000));
+
+    // Fails before the move: its folder is missing.
+    chosen = folder.Path() + "/missing";
+    attachment.filePath = served + "/a.zip";
+    two.SetAttachment(attachment);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+            return !id.empty() && TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed";
+        },
+        10000));
+    const std::string failedBefore = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+
+    // Fails while the server moves: its folder goes meanwhile.
+    chosen = downloads;
+    attachment.holdAfterBytes = 1u << 20;
+    two.SetAttachment(attachment);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    const std::string failedDuring = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    ASSERT_NE(failedBefore, failedDuring);
+
+    moved.SetStatuses(std::vector<std::optional<ListedServer::Status>>{
+        FinishedTask(stored, "ct_loggather"), FinishedTask(failedBefore, "ct_fetchlog"),
+        FinishedTask(failedDuring, "ct_fetchlog")});
+    model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(moved, ListedServer::Operation::LogList) == 1; }, 10000));
+    for (const QString& entry :
+         QDir(QString::fromStdString(downloads)).entryList(QDir::Files | QDir::Hidden))
+    {
+        QFile::remove(QString::fromStdString(downloads) + "/" + entry);
+    }
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(downloads)));
+    two.ReleaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TaskRows(failedDuring).size() == 1 && TaskRows(failedDuring)[0][1] == "Failed"; }, 10000));
+
+    // Two polls of the new address, which reports every task finished.
+    const int polls = CountListedRequests(moved, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(moved, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    for (const std::string& id : {failedBefore, failedDuring})
+    {
+        ASSERT_EQ(1u, TaskRows(id).size()) << id;
+        EXPECT_EQ("Failed", TaskRows(id)[0][1]) << id;
+    }
+    ASSERT_EQ(1u, TaskRows(stored).size());
+    EXPECT_TRUE(TaskRows(stored)[0][2].startsWith("Stored as")) << TaskRows(stored)[0][2].toStdString();
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+// Transfers of srv-two fail together while srv-one is shown: one box tells them all, each with
+// its server, file or folder and cause, and one OK closes it.
+TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = folder.Path() + "/downloads";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
+    WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
+    ListedServer::Attachment held;
+    held.form = ListedServer::Attachment::Form::Dime;
+    held.filePath = folder.Path() + "/served.zip";
+    held.holdAfterBytes = 1u << 20;
+    two.SetAttachment(held);
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
+
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip", "b.zip"});
+    workspace->SlotGather();
+    ASSERT_TRUE(two.WaitForHeld(3, std::chrono::seconds(10)));
+    PressAndConnect(recordOne, one);
+    for (const QString& entry : QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden))
+    {
+        QFile::remove(QString::fromStdString(target) + "/" + entry);
+    }
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(target)));
+    two.ReleaseHeld();
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const QList<VyxGui::Messagebox*> open = VyxTest::OpenBoxes("Transfer Failed");
+            return !open.isEmpty() && open.first()->text().count("was removed") == 3;
+        },
+        10000));
+    const QList<VyxGui::Messagebox*> open = VyxTest::OpenBoxes("Transfer Failed");
+    ASSERT_EQ(1, open.size());
+    const QString text = open.first()->text();
+    EXPECT_EQ(3, text.count("srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")")) << text.toStdString();
+    EXPECT_EQ(1, text.count("The download of a.zip from")) << text.toStdString();
+    EXPECT_EQ(1, text.count("The download of b.zip from")) << text.toStdString();
+    EXPECT_EQ(1, text.count("could not be saved into " + QString::fromStdString(target))) << text.toStdString();
+    open.first()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 5000));
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 }
