@@ -68,13 +68,16 @@ QString WithHttpPrefix(const QString& url)
 bool HasUrl(const VyxWsdd::WebServiceInfo& entry, const QString& url)
 {
     const QStringList urls = entry.GetUrls();
-    return std::any_of(urls.cbegin(), urls.cend(), [&url](const QString& known) { return WithHttpPrefix(known) == url; });
+    return std::any_of(urls.cbegin(), urls.cend(),
+                       [&url](const QString& known) { return WithHttpPrefix(known) == url; });
 }
 
 // What names the server whichever address it answers at: its endpoint, else the address.
 QString ServerKey(const VyxWsdd::WebServiceInfo& entry, const QString& url)
 {
-    return entry.GetEndpoint().empty() ? url : QStringLiteral("endpoint ") + QString::fromStdString(entry.GetEndpoint());
+    return entry.GetEndpoint().empty()
+               ? url
+               : QStringLiteral("endpoint ") + QString::fromStdString(entry.GetEndpoint());
 }
 
 void ShowWarning(QWidget* parent, const QString& title, const QString& text)
@@ -295,7 +298,8 @@ void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception
     UpdateInfoLabel(QString(), QString());
     emit SignalServerDropped();
     // Last: another selection may be handled, or the workspace go, while the box is open.
-    ShowWarning(this, QStringLiteral("Connection Error"), QStringLiteral("Could not determine server for chosen URL."));
+    ShowWarning(this, QStringLiteral("Connection Error"),
+                QStringLiteral("Could not determine server for chosen URL."));
 }
 
 void WorkspaceWidget::SlotGather()
@@ -305,9 +309,10 @@ void WorkspaceWidget::SlotGather()
     {
         return;
     }
-    mTransferServers.insert(
-        mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources())->GetStatus()->GetCommandId(),
-        mCurrentServer);
+    mTransferServers.insert(mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources())
+                                ->GetStatus()
+                                ->GetCommandId(),
+                            mCurrentServer);
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
@@ -468,7 +473,8 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
         // server's own row.
         if (command->IsStoredUnderAnotherName())
         {
-            mpListLogStatusWidget->AddCommandOutcome(server, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
+            mpListLogStatusWidget->AddCommandOutcome(
+                server, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
         }
         return;
     }

@@ -770,15 +770,15 @@ TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
     model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(moved, ListedServer::Operation::LogList) == 1; }, 10000));
-    for (const QString& entry :
-         QDir(QString::fromStdString(downloads)).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& entry : QDir(QString::fromStdString(downloads)).entryList(QDir::Files | QDir::Hidden))
     {
         QFile::remove(QString::fromStdString(downloads) + "/" + entry);
     }
     ASSERT_TRUE(QDir().rmdir(QString::fromStdString(downloads)));
     two.ReleaseHeld();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return TaskRows(failedDuring).size() == 1 && TaskRows(failedDuring)[0][1] == "Failed"; }, 10000));
+        [&] { return TaskRows(failedDuring).size() == 1 && TaskRows(failedDuring)[0][1] == "Failed"; },
+        10000));
 
     // Two polls of the new address, which reports every task finished.
     const int polls = CountListedRequests(moved, ListedServer::Operation::LogStatus);
@@ -825,7 +825,8 @@ TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
     two.ReleaseHeld();
 
     ASSERT_TRUE(QTest::qWaitFor(
-        [] {
+        []
+        {
             const QList<VyxGui::Messagebox*> open = VyxTest::OpenBoxes("Transfer Failed");
             return !open.isEmpty() && open.first()->text().count("was removed") == 3;
         },
@@ -833,10 +834,12 @@ TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
     const QList<VyxGui::Messagebox*> open = VyxTest::OpenBoxes("Transfer Failed");
     ASSERT_EQ(1, open.size());
     const QString text = open.first()->text();
-    EXPECT_EQ(3, text.count("srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")")) << text.toStdString();
+    EXPECT_EQ(3, text.count("srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")"))
+        << text.toStdString();
     EXPECT_EQ(1, text.count("The download of a.zip from")) << text.toStdString();
     EXPECT_EQ(1, text.count("The download of b.zip from")) << text.toStdString();
-    EXPECT_EQ(1, text.count("could not be saved into " + QString::fromStdString(target))) << text.toStdString();
+    EXPECT_EQ(1, text.count("could not be saved into " + QString::fromStdString(target)))
+        << text.toStdString();
     open.first()->close();
     ASSERT_TRUE(QTest::qWaitFor([] { return VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 5000));
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
