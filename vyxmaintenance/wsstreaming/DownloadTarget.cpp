@@ -278,15 +278,15 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     mFolderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (mFolderFd < 0)
     {
-        SetFailure("Could not open the chosen folder " + folder + ": " + std::strerror(errno) + ".");
+        SetFailure(std::string(std::strerror(errno)) + ": could not open the chosen folder " + folder + ".");
         return true;
     }
     std::string partName;
     const int fd = CreatePartFile(mFolderFd, name, partName);
     if (fd < 0)
     {
-        SetFailure("Could not create a partial file for " + name + " in " + folder + ": " +
-                   std::strerror(errno) + ".");
+        SetFailure(std::string(std::strerror(errno)) + ": could not create a partial file for " + name +
+                   " in " + folder + ".");
         return true;
     }
     mPartFd = fd;
@@ -297,7 +297,8 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     partFile = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (partFile < 0)
     {
-        SetFailure("Could not write the partial file " + mPartPath + ": " + std::strerror(errno) + ".");
+        SetFailure(std::string(std::strerror(errno)) + ": could not write the partial file " + mPartPath +
+                   ".");
     }
     return true;
 }
@@ -441,8 +442,8 @@ bool DownloadTarget::Commit(std::string& reason)
     struct stat own;
     if (mPartFd < 0 || ::fstat(mPartFd, &own) != 0 || own.st_nlink == 0)
     {
-        reason = "The received log collection could not be stored as " + mFinalPath + ": its partial file " +
-                 mPartPath + " was removed or replaced.";
+        reason = "The partial file was removed or replaced: the received log collection was not stored as " +
+                 mFinalPath + " (partial file " + mPartPath + ").";
         return false;
     }
     const int MaxNumber = 9999;
@@ -457,9 +458,11 @@ bool DownloadTarget::Commit(std::string& reason)
         const std::string path = InFolder(FolderPathNow(mFolderFd, mFolder), name);
         if (error != 0)
         {
-            reason = "Could not store the received log collection as " + path + ": " +
-                     (error == ENOENT && !PartNameIsOwn() ? "its partial file " + mPartPath + " was removed."
-                                                          : std::string(std::strerror(error)) + ".");
+            reason = error == ENOENT && !PartNameIsOwn()
+                         ? "The partial file was removed: the received log collection was not stored as " +
+                               path + " (partial file " + mPartPath + ")."
+                         : std::string(std::strerror(error)) +
+                               ": could not store the received log collection as " + path + ".";
             return false;
         }
         RemovePartName();
@@ -468,7 +471,7 @@ bool DownloadTarget::Commit(std::string& reason)
         mCommitted = true;
         return true;
     }
-    reason = "Could not store the received log collection: " + mFinalPath +
+    reason = "No free name is left: the received log collection was not stored, since " + mFinalPath +
              " and the names made from it up to " + NumberedName(mFinalName, MaxNumber) + " are taken.";
     return false;
 }

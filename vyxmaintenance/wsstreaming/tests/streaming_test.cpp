@@ -544,7 +544,7 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
                      "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
     CallbackDimeWriteClose(soap, handle);
     EXPECT_FALSE(target.IsComplete());
-    EXPECT_EQ("Could not open the chosen folder " + missing + ": No such file or directory.",
+    EXPECT_EQ("No such file or directory: could not open the chosen folder " + missing + ".",
               target.Failure());
 
     log.Clear();

@@ -105,16 +105,21 @@ TEST_F(DownloadTest, LargeCollectionsArriveWholeInTheChosenFolder)
                              "Got logfile " + other + " size=" + std::to_string(LargeSize) +
                                  " type=application/zip through streaming DIME\n"))
         << log.Dump();
-    // The command, its task and the log name the file written.
+    // The command, its task and the log name the file written: the task the new name first,
+    // since its column cuts the end, the log the whole path.
     EXPECT_EQ(QString::fromStdString(other + "/coll (2).zip"), gather->GetStoredFile());
     EXPECT_TRUE(gather->IsStoredUnderAnotherName());
-    const std::string stored =
-        "Stored as " + other + "/coll (2).zip: a file named coll.zip already exists there.";
-    EXPECT_EQ(QString::fromStdString(stored), gather->GetStatus()->GetProgressDetails());
+    EXPECT_EQ(QString::fromStdString("Stored as \"coll (2).zip\" (coll.zip is there) in " + other),
+              gather->GetStatus()->GetProgressDetails());
     EXPECT_EQ(vyxmaintenance::cs_finished, gather->GetStatus()->GetCommandState());
-    EXPECT_TRUE(log.Contains(5, "maintenance", stored)) << log.Dump();
+    EXPECT_TRUE(
+        log.Contains(5, "maintenance",
+                     "Stored as " + other + "/coll (2).zip: a file named coll.zip already exists there."))
+        << log.Dump();
     EXPECT_EQ(QString::fromStdString(target + "/coll.zip"), fetch->GetStoredFile());
     EXPECT_FALSE(fetch->IsStoredUnderAnotherName());
+    EXPECT_EQ(QString::fromStdString("Stored as \"coll.zip\" in " + target),
+              fetch->GetStatus()->GetProgressDetails());
     EXPECT_TRUE(log.Contains(5, "maintenance", "Stored as " + target + "/coll.zip.")) << log.Dump();
 }
 
