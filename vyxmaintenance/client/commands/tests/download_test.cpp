@@ -332,3 +332,52 @@ TEST_F(DownloadTest, ForgedDimeAnswersFailWithoutLeavingAFile)
         EXPECT_FALSE(Exists(target + "/b.zip.part")) << c.what;
     }
 }
+
+// Every descriptor a download or gather opens (the folder, the part file, the connection) is
+// closed once it has ended, stored or failed.
+TEST_F(DownloadTest, NoDescriptorOutlivesATransfer)
+{
+    ClientTest::WriteNoise(collection, 3u * 1024 * 1024);
+    const auto openDescriptors = [] { return ClientTest::FolderEntries("/proc/self/fd").size(); };
+    const auto clearTarget = [&]
+    {
+        for (const std::string& entry : ClientTest::FolderEntries(target))
+        {
+            std::remove((target + "/" + entry).c_str());
+        }
+    };
+    const auto dropped = [&](bool gather)
+    {
+        Server::Attachment broken = attachment;
+        broken.dropAfterBytes = 1u << 20;
+        std::swap(broken, attachment);
+        const CommandPtr command = gather ? Gather(target) : Fetch(target);
+        std::swap(broken, attachment);
+        return command;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<CommandPtr()> run;
+        int state;
+    };
+    const Case cases[] = {
+        {"download", [&] { return Fetch(target); }, 2},
+        {"gather beside a taken name", [&] { return Gather(target); }, 2},
+        {"download into a missing folder", [&] { return Fetch(target + "/missing"); }, 3},
+        {"gather into a missing folder", [&] { return Gather(target + "/missing"); }, 3},
+        {"download dropped by the server", [&] { return dropped(false); }, 3},
+        {"gather dropped by the server", [&] { return dropped(true); }, 3},
+    };
+    // Whatever the first call opens for good (the runtime's, the library's) is not the transfer's.
+    EXPECT_EQ(2, Fetch(target)->GetState());
+    clearTarget();
+    for (const Case& c : cases)
+    {
+        const std::size_t before = openDescriptors();
+        EXPECT_EQ(c.state, c.run()->GetState()) << c.what;
+        // The server closes its side of the connection on its own thread.
+        EXPECT_TRUE(ClientTest::WaitUntil([&] { return openDescriptors() <= before; }, 10000))
+            << c.what << ": " << openDescriptors() << " descriptors open, " << before << " before";
+    }
+}
