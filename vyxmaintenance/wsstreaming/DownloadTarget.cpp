@@ -395,9 +395,10 @@ int DownloadTarget::StoreOverReservation(const std::string& name)
                ::fstatat(mFolderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                SameFile(reserved, named);
     };
-    if (const auto& beforeRename = StoreSeam().beforeRename)
+    const StoreSeamForTests seam = StoreSeam();
+    if (seam.beforeRename)
     {
-        beforeRename(mFolderFd, name);
+        seam.beforeRename(mFolderFd, name);
     }
     int result = 0;
     if (!reservationIsOwn())
