@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -168,7 +168,14 @@ std::string InFolder(const std::string& folder, const std::string& name)
     return (folder == "/" ? folder : folder + "/") + name;
 }
 
-std::atomic<bool> storeByRenaming{false};
+std::mutex storeSeamLock;
+DownloadTarget::StoreSeamForTests storeSeam;
+
+DownloadTarget::StoreSeamForTests StoreSeam()
+{
+    std::lock_guard<std::mutex> lock(storeSeamLock);
+    return storeSeam;
+}
 } // namespace
 
 DownloadTarget::DownloadTarget(const std::string& folder, const std::string& taskId)
@@ -194,7 +201,15 @@ DownloadTarget::~DownloadTarget()
 
 void DownloadTarget::StoreByRenamingForTests(bool byRenaming)
 {
-    storeByRenaming = byRenaming;
+    StoreSeamForTests seam;
+    seam.linksFail = byRenaming;
+    SetStoreSeamForTests(seam);
+}
+
+void DownloadTarget::SetStoreSeamForTests(const StoreSeamForTests& seam)
+{
+    std::lock_guard<std::mutex> lock(storeSeamLock);
+    storeSeam = seam;
 }
 
 bool DownloadTarget::PartNameIsOwn() const
@@ -263,15 +278,15 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     mFolderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (mFolderFd < 0)
     {
-        SetFailure("Could not open the chosen folder " + folder + ": " + std::strerror(errno) + ".");
+        SetFailure(std::string(std::strerror(errno)) + ": could not open the chosen folder " + folder + ".");
         return true;
     }
     std::string partName;
     const int fd = CreatePartFile(mFolderFd, name, partName);
     if (fd < 0)
     {
-        SetFailure("Could not create a partial file for " + name + " in " + folder + ": " +
-                   std::strerror(errno) + ".");
+        SetFailure(std::string(std::strerror(errno)) + ": could not create a partial file for " + name +
+                   " in " + folder + ".");
         return true;
     }
     mPartFd = fd;
@@ -282,7 +297,8 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     partFile = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (partFile < 0)
     {
-        SetFailure("Could not write the partial file " + mPartPath + ": " + std::strerror(errno) + ".");
+        SetFailure(std::string(std::strerror(errno)) + ": could not write the partial file " + mPartPath +
+                   ".");
     }
     return true;
 }
@@ -303,7 +319,12 @@ void DownloadTarget::SetFailure(const std::string& cause)
 
 int DownloadTarget::StoreAs(const std::string& name)
 {
-    if (!storeByRenaming)
+    const StoreSeamForTests seam = StoreSeam();
+    if (seam.linksFail)
+    {
+        errno = EPERM;
+    }
+    else
     {
         // A new name for the very file this target holds: it can neither replace a file nor
         // store one that took the part file's name.
@@ -330,9 +351,12 @@ int DownloadTarget::StoreAs(const std::string& name)
     const int linkError = errno;
     if (!PartNameIsOwn())
     {
-        return storeByRenaming ? ENOENT : linkError;
+        return seam.linksFail ? ENOENT : linkError;
     }
-    if (::renameat2(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str(), RENAME_NOREPLACE) == 0)
+    const int renamed = seam.noReplaceRenameFails ? (errno = EINVAL, -1)
+                                                  : ::renameat2(mFolderFd, mPartName.c_str(), mFolderFd,
+                                                                name.c_str(), RENAME_NOREPLACE);
+    if (renamed == 0)
     {
         return 0;
     }
@@ -340,13 +364,62 @@ int DownloadTarget::StoreAs(const std::string& name)
     {
         return errno;
     }
-    // Nor a rename that refuses to replace.
-    struct stat existing;
-    if (::fstatat(mFolderFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    return StoreOverReservation(name);
+}
+
+int DownloadTarget::StoreOverReservation(const std::string& name)
+{
+    // The exclusive create decides, atomically, that the name is free; it also meets a name
+    // that differs only in case on a file system that ignores case.
+    const int reservation =
+        ::openat(mFolderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (reservation < 0)
     {
-        return EEXIST;
+        return errno;
     }
-    return ::renameat(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str()) == 0 ? 0 : errno;
+    // Held open until the rename, so that its inode cannot pass to another file meanwhile.
+    struct stat reserved;
+    if (::fstat(reservation, &reserved) != 0)
+    {
+        const int error = errno;
+        ::close(reservation);
+        return error;
+    }
+    // Whether the name still leads to the reservation, untouched: the only file a rename onto
+    // the name may replace.
+    const auto reservationIsOwn = [&]
+    {
+        struct stat now;
+        struct stat named;
+        return ::fstat(reservation, &now) == 0 && now.st_size == 0 && now.st_nlink == 1 &&
+               ::fstatat(mFolderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               SameFile(reserved, named);
+    };
+    const StoreSeamForTests seam = StoreSeam();
+    if (seam.beforeRename)
+    {
+        seam.beforeRename(mFolderFd, name);
+    }
+    int result = 0;
+    if (!reservationIsOwn())
+    {
+        // Someone else's now: theirs to keep.
+        result = EEXIST;
+    }
+    else if (!PartNameIsOwn())
+    {
+        result = ENOENT;
+    }
+    else if (::renameat(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str()) != 0)
+    {
+        result = errno;
+    }
+    if (result != 0 && result != EEXIST && reservationIsOwn())
+    {
+        ::unlinkat(mFolderFd, name.c_str(), 0);
+    }
+    ::close(reservation);
+    return result;
 }
 
 bool DownloadTarget::Commit(std::string& reason)
@@ -370,8 +443,8 @@ bool DownloadTarget::Commit(std::string& reason)
     struct stat own;
     if (mPartFd < 0 || ::fstat(mPartFd, &own) != 0 || own.st_nlink == 0)
     {
-        reason = "The received log collection could not be stored as " + mFinalPath + ": its partial file " +
-                 mPartPath + " was removed or replaced.";
+        reason = "The partial file was removed or replaced: the received log collection was not stored as " +
+                 mFinalPath + " (partial file " + mPartPath + ").";
         return false;
     }
     const int MaxNumber = 9999;
@@ -386,9 +459,11 @@ bool DownloadTarget::Commit(std::string& reason)
         const std::string path = InFolder(FolderPathNow(mFolderFd, mFolder), name);
         if (error != 0)
         {
-            reason = "Could not store the received log collection as " + path + ": " +
-                     (error == ENOENT && !PartNameIsOwn() ? "its partial file " + mPartPath + " was removed."
-                                                          : std::string(std::strerror(error)) + ".");
+            reason = error == ENOENT && !PartNameIsOwn()
+                         ? "The partial file was removed: the received log collection was not stored as " +
+                               path + " (partial file " + mPartPath + ")."
+                         : std::string(std::strerror(error)) +
+                               ": could not store the received log collection as " + path + ".";
             return false;
         }
         RemovePartName();
@@ -397,7 +472,7 @@ bool DownloadTarget::Commit(std::string& reason)
         mCommitted = true;
         return true;
     }
-    reason = "Could not store the received log collection: " + mFinalPath +
+    reason = "No free name is left: the received log collection was not stored, since " + mFinalPath +
              " and the names made from it up to " + NumberedName(mFinalName, MaxNumber) + " are taken.";
     return false;
 }

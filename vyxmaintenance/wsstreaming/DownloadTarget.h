@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vyxwsstreaming
@@ -19,7 +20,12 @@ namespace vyxwsstreaming
 // shortened to fit a file name. The target holds the part file and its folder open until the
 // file is stored or removed, and reaches both only through them: no transfer ever opens,
 // stores or removes another's part file, also when its folder is renamed meanwhile. Nothing a
-// transfer stores replaces a file: a taken name gives "<name> (2).<ext>", "(3)", ...
+// transfer stores replaces a file: a taken name gives "<name> (2).<ext>", "(3)", ... On a file
+// system with neither hard links nor a rename that refuses to replace (FUSE exFAT), a name is
+// first reserved by creating an empty file exclusively, and the part file is renamed over that
+// reservation while the name still leads to it; a reservation that someone else removed or
+// replaced is left alone and the next name tried. A process that ends between the two leaves
+// the empty reservation behind.
 class DownloadTarget
 {
 public:
@@ -66,10 +72,24 @@ public:
 
     // Tests: stores by renaming the part file, as on a file system without hard links.
     static void StoreByRenamingForTests(bool byRenaming);
+    // Tests: how the file system answers when a part file is stored, and what happens meanwhile.
+    struct StoreSeamForTests
+    {
+        // Hard links fail with EPERM, as on FUSE exFAT and FUSE FAT.
+        bool linksFail = false;
+        // A rename that refuses to replace fails with EINVAL, as there.
+        bool noReplaceRenameFails = false;
+        // Runs on the storing thread once a name was found free, just before the part file is
+        // renamed onto it (folder descriptor, name): where another writer may take the name.
+        std::function<void(int, const std::string&)> beforeRename;
+    };
+    static void SetStoreSeamForTests(const StoreSeamForTests& seam);
 
 private:
     // 0 once the part file is stored under the name, EEXIST when the name is taken, else why not.
     int StoreAs(const std::string& name);
+    // StoreAs without links or a rename that refuses to replace: over a reservation of the name.
+    int StoreOverReservation(const std::string& name);
     // Whether the part file's name still leads to the file this target holds.
     bool PartNameIsOwn() const;
     void RemovePartName();

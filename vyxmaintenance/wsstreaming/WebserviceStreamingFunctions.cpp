@@ -123,8 +123,7 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
     catch (const std::exception& error)
     {
         VYX_LOG(3, 0, Component, OpenFailedText);
-        target->SetFailure(std::string("Could not open the file for the log collection: ") + error.what() +
-                           ".");
+        target->SetFailure(std::string(error.what()) + ": could not open the file for the log collection.");
         target->End(false, 0);
         soap->error = SOAP_EOF;
         return nullptr;

@@ -20,6 +20,17 @@ void Command::Fail(const std::string& cause, const std::string& faultReport)
     SetState(3);
 }
 
+QString StoredTaskDetails(const QString& storedFile, const QString& takenName)
+{
+    const int slash = storedFile.lastIndexOf(QLatin1Char('/'));
+    QString details = QStringLiteral("Stored as \"%1\"").arg(storedFile.mid(slash + 1));
+    if (!takenName.isEmpty())
+    {
+        details += QStringLiteral(" (%1 is there)").arg(takenName);
+    }
+    return details + QStringLiteral(" in %1").arg(slash == 0 ? QStringLiteral("/") : storedFile.left(slash));
+}
+
 void RegisterCommandMetaType()
 {
     qRegisterMetaType<CommandPtr>("vyxmaintenance::CommandPtr");

@@ -74,6 +74,11 @@ private:
     bool mStoredUnderAnotherName = false;
 };
 
+// The task row's text for a collection stored as `storedFile`, which a narrow column cuts at its
+// end: the file's name first, then the taken name it stands in for (when not empty), then the
+// folder. The log names the whole path instead.
+QString StoredTaskDetails(const QString& storedFile, const QString& takenName);
+
 // Registers CommandPtr for queued signals under the name "vyxmaintenance::CommandPtr".
 void RegisterCommandMetaType();
 

@@ -69,19 +69,20 @@ int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& targ
     {
         mStoredFile = QString::fromUtf8(target.StoredPath().c_str());
         mStoredUnderAnotherName = target.StoredUnderAnotherName();
-        QString details = QStringLiteral("Stored as %1").arg(mStoredFile);
+        const QString finalName = QString::fromUtf8(target.FinalPath().c_str()).section(QLatin1Char('/'), -1);
+        QString record = QStringLiteral("Stored as %1").arg(mStoredFile);
         if (mStoredUnderAnotherName)
         {
-            details += QStringLiteral(": a file named %1 already exists there")
-                           .arg(QString::fromUtf8(target.FinalPath().c_str()).section(QLatin1Char('/'), -1));
+            record += QStringLiteral(": a file named %1 already exists there").arg(finalName);
         }
-        details += QLatin1Char('.');
+        record += QLatin1Char('.');
         while (GetStatus()->GetFinishedPhases() < GetStatus()->GetPhaseCount())
         {
             GetStatus()->AdvanceCommandPhase();
         }
-        GetStatus()->SetProgressDetails(details);
-        VYX_LOG_DOEXECUTE(5, "maintenance", details);
+        GetStatus()->SetProgressDetails(
+            StoredTaskDetails(mStoredFile, mStoredUnderAnotherName ? finalName : QString()));
+        VYX_LOG_DOEXECUTE(5, "maintenance", record);
         SetState(2);
     }
     else

@@ -1,14 +1,23 @@
 // The DIME streaming hooks on their own: option parsing, where a received file may go, how it
 // is written and committed, and what the hooks report on a registered task.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -166,6 +175,258 @@ TEST_F(StreamingTest, ATakenNameGivesTheFirstFreeNumberedName)
     DownloadTarget::StoreByRenamingForTests(false);
 }
 
+namespace
+{
+// `count` transfers of one collection into the folder, each with a package of its own, that
+// store together once all have arrived. Gives each one's stored path, or why it was not stored.
+std::vector<std::string> StoreTogether(const std::string& into, const std::string& name, int count)
+{
+    std::vector<std::string> outcomes(count);
+    std::atomic<int> arrived{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+    {
+        threads.emplace_back(
+            [&, i]
+            {
+                DownloadTarget target(into, "");
+                int fd = -1;
+                std::string reason;
+                const std::string package = "package " + std::to_string(i);
+                const bool begun = target.Begin(into + "/" + name, fd, reason);
+                const bool written = begun && fd >= 0 &&
+                                     ::write(fd, package.data(), package.size()) == ssize_t(package.size());
+                if (fd >= 0)
+                {
+                    ::close(fd);
+                }
+                target.End(written, written ? package.size() : 0);
+                ++arrived;
+                while (arrived < count)
+                {
+                    std::this_thread::yield();
+                }
+                outcomes[i] = target.Commit(reason) ? target.StoredPath() : "not stored: " + reason;
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    return outcomes;
+}
+
+// Every transfer's package is in the file it names, and the folder holds those and `others`.
+void ExpectEveryPackageKept(const std::string& into, const std::vector<std::string>& outcomes,
+                            const std::map<std::string, std::string>& others)
+{
+    std::map<std::string, std::string> expected = others;
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+    {
+        const std::string package = "package " + std::to_string(i);
+        EXPECT_EQ(package, ReadFile(outcomes[i])) << outcomes[i];
+        EXPECT_TRUE(expected.emplace(outcomes[i].substr(outcomes[i].rfind('/') + 1), package).second)
+            << outcomes[i] << " is named twice";
+    }
+    std::map<std::string, std::string> found;
+    for (const std::string& entry : ClientTest::FolderEntries(into))
+    {
+        found[entry] = ReadFile(into + "/" + entry);
+    }
+    EXPECT_EQ(expected, found);
+}
+
+void WriteAt(int folderFd, const std::string& name, const std::string& content, int flags)
+{
+    const int fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | flags, 0666);
+    ASSERT_GE(fd, 0) << name << ": " << std::strerror(errno);
+    EXPECT_EQ(ssize_t(content.size()), ::write(fd, content.data(), content.size()));
+    ::close(fd);
+}
+
+// Resets the store seam when a test ends, also an early one.
+struct ScopedStoreSeam
+{
+    explicit ScopedStoreSeam(const DownloadTarget::StoreSeamForTests& seam)
+    {
+        DownloadTarget::SetStoreSeamForTests(seam);
+    }
+    ~ScopedStoreSeam() { DownloadTarget::SetStoreSeamForTests(DownloadTarget::StoreSeamForTests()); }
+};
+} // namespace
+
+// Same-named transfers stored together on a file system with neither hard links nor a rename
+// that refuses to replace (FUSE exFAT), while another writer takes the names being stored: no
+// package replaces another or the other writer's file.
+TEST_F(StreamingTest, SameNamedTransfersWithoutLinksKeepEveryPackage)
+{
+    std::mutex othersLock;
+    std::map<std::string, std::string> others;
+    int intrusions = 0;
+    DownloadTarget::StoreSeamForTests seam;
+    seam.linksFail = true;
+    seam.noReplaceRenameFails = true;
+    seam.beforeRename = [&](int folderFd, const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(othersLock);
+        if (intrusions >= 12)
+        {
+            return;
+        }
+        const std::string content = "another writer's " + std::to_string(intrusions++);
+        const int fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            // A free name: taken by an exclusive create.
+            EXPECT_EQ(ssize_t(content.size()), ::write(fd, content.data(), content.size()));
+            ::close(fd);
+        }
+        else
+        {
+            // A reserved one: put over it by a rename, as a program that does not ask would.
+            WriteAt(folderFd, name + ".other", content, O_EXCL);
+            EXPECT_EQ(0, ::renameat(folderFd, (name + ".other").c_str(), folderFd, name.c_str()));
+        }
+        others[name] = content;
+    };
+    ScopedStoreSeam scoped(seam);
+    const std::vector<std::string> outcomes = StoreTogether(folder.Path(), "coll.zip", 20);
+    EXPECT_EQ(12, intrusions);
+    ExpectEveryPackageKept(folder.Path(), outcomes, others);
+
+    // A part file removed from outside while the name is reserved: nothing stored, and the
+    // reservation goes too.
+    VyxTest::TemporaryFolder into;
+    DownloadTarget target(into.Path(), "");
+    seam.beforeRename = [&](int, const std::string&) { std::remove(target.PartPath().c_str()); };
+    DownloadTarget::SetStoreSeamForTests(seam);
+    ASSERT_TRUE(Transfer(target, into.Path() + "/coll.zip", {"lost"}));
+    std::string reason;
+    EXPECT_FALSE(target.Commit(reason));
+    EXPECT_NE(std::string::npos, reason.find("removed")) << reason;
+    EXPECT_EQ(std::vector<std::string>(), ClientTest::FolderEntries(into.Path()));
+}
+
+namespace
+{
+// Runs a command through the shell; its exit status, with its output in `output`.
+int RunCommand(const std::string& command, std::string& output)
+{
+    output.clear();
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+    {
+        return -1;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+    {
+        output += buffer;
+    }
+    const int status = ::pclose(pipe);
+    while (!output.empty() && output.back() == '\n')
+    {
+        output.pop_back();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A FUSE exFAT volume from an image file on a loop device, mounted at `MountPoint()` while the
+// object lives; `Unavailable()` says why not when it could not be mounted.
+class ExfatVolume
+{
+public:
+    explicit ExfatVolume(const std::string& in) : mImage(in + "/exfat.img"), mMountPoint(in + "/volume")
+    {
+        std::string output;
+        if (::geteuid() != 0)
+        {
+            mUnavailable = "mounting needs root";
+        }
+        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        {
+            mUnavailable = "no usable /dev/fuse";
+        }
+        else if (RunCommand("command -v mkfs.exfat && command -v mount.exfat-fuse && command -v losetup",
+                            output) != 0)
+        {
+            mUnavailable =
+                "mkfs.exfat, mount.exfat-fuse or losetup is missing (Debian: exfatprogs, exfat-fuse)";
+        }
+        if (!mUnavailable.empty())
+        {
+            return;
+        }
+        const auto step = [&](const std::string& command)
+        {
+            if (mUnavailable.empty() && RunCommand(command, output) != 0)
+            {
+                mUnavailable = command + ": " + output;
+            }
+        };
+        step("truncate -s 32M '" + mImage + "'");
+        step("mkfs.exfat '" + mImage + "'");
+        if (mUnavailable.empty() && RunCommand("losetup --find --show '" + mImage + "'", output) == 0)
+        {
+            mLoopDevice = output;
+        }
+        else if (mUnavailable.empty())
+        {
+            mUnavailable = "no loop device: " + output;
+        }
+        step("mkdir '" + mMountPoint + "'");
+        step("mount.exfat-fuse '" + mLoopDevice + "' '" + mMountPoint + "'");
+        mMounted = mUnavailable.empty();
+    }
+
+    ~ExfatVolume()
+    {
+        std::string output;
+        // The FUSE daemon may still hold the volume for a moment after the last file closed.
+        for (int attempt = 0; mMounted && attempt < 100; ++attempt)
+        {
+            mMounted = RunCommand("umount '" + mMountPoint + "'", output) != 0;
+            if (mMounted)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        if (mMounted)
+        {
+            RunCommand("umount -l '" + mMountPoint + "'", output);
+        }
+        if (!mLoopDevice.empty())
+        {
+            RunCommand("losetup -d '" + mLoopDevice + "'", output);
+        }
+    }
+
+    const std::string& Unavailable() const { return mUnavailable; }
+    const std::string& MountPoint() const { return mMountPoint; }
+
+private:
+    std::string mImage;
+    std::string mMountPoint;
+    std::string mLoopDevice;
+    std::string mUnavailable;
+    bool mMounted = false;
+};
+} // namespace
+
+// The same on a real FUSE exFAT volume, whose names ignore case.
+TEST_F(StreamingTest, SameNamedTransfersOnExfatKeepEveryPackage)
+{
+    ExfatVolume volume(folder.Path());
+    if (!volume.Unavailable().empty())
+    {
+        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << volume.Unavailable();
+    }
+    const std::string into = volume.MountPoint();
+    Write(into + "/COLL.ZIP", "an older collection");
+    const std::vector<std::string> outcomes = StoreTogether(into, "coll.zip", 20);
+    ExpectEveryPackageKept(into, outcomes, {{"COLL.ZIP", "an older collection"}});
+}
+
 TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
 {
     VyxTest::LogCapture log;
@@ -283,7 +544,7 @@ TEST_F(StreamingTest, FailedTransferLeavesNoFile)
                      "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
     CallbackDimeWriteClose(soap, handle);
     EXPECT_FALSE(target.IsComplete());
-    EXPECT_EQ("Could not open the chosen folder " + missing + ": No such file or directory.",
+    EXPECT_EQ("No such file or directory: could not open the chosen folder " + missing + ".",
               target.Failure());
 
     log.Clear();

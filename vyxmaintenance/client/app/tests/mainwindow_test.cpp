@@ -7,12 +7,16 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QResource>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QThread>
@@ -22,9 +26,11 @@
 #include "clientcommon/AboutDialog.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxmaintenance/client/app/InfoWidget.h"
+#include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
 #include "vyxmaintenance/client/app/tests/AppTestSupport.h"
+#include "vyxmaintenance/client/commands/Command.h"
 #include "vyxstyle/BaseStyle.h"
 #include "vyxwsdd/libclientmodel/ConnectionModel.h"
 #include "vyxwsdd/libclientview/ConnectionController.h"
@@ -233,4 +239,40 @@ TEST_F(MainWindowTest, InfoPanelDeletedWhileTheAboutBoxIsOpen)
     Button(info, "ABOUT")->click();
     EXPECT_TRUE(info.isNull());
     EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+}
+
+// At the window's start size, the details column of a collection stored under another name
+// shows that name, also for a folder deep below the home folder: the row names it first.
+TEST_F(MainWindowTest, AStoredTaskRowShowsTheNewNameAtTheStartSize)
+{
+    MainWindow window({"127.0.0.1"});
+    window.resize(1200, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(QSize(1200, 600), window.size());
+    auto* page = window.findChild<vyxmaintenance::ListLogStatusWidget*>();
+    ASSERT_NE(nullptr, page);
+    auto* tabs = window.findChild<QTabWidget*>();
+    ASSERT_NE(nullptr, tabs);
+    tabs->setCurrentWidget(page);
+
+    const QString folder = "/home/maintenance-operator/Documents/server logs/studio-b-playout-02/2024-06";
+    const QString details = vyxmaintenance::StoredTaskDetails(folder + "/coll (2).zip", "coll.zip");
+    const vyxmaintenance::CommandStatusPtr status(new vyxmaintenance::CommandStatus(
+        "{stored}", "", vyxmaintenance::ct_loggather, vyxmaintenance::cs_finished, 2, 100.0));
+    status->SetProgressDetails(details);
+    page->AddCommandOutcome("http://127.0.0.1:8070", status);
+
+    auto* view = page->findChild<QTableView*>();
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 1; }, 5000));
+    const QModelIndex cell = view->model()->index(0, 3);
+    ASSERT_EQ(details, cell.data().toString());
+    QApplication::processEvents();
+    // The text as the item delegate draws it: cut at the right to the cell less its margins.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QString shown =
+        QFontMetrics(view->font())
+            .elidedText(details, Qt::ElideRight, view->visualRect(cell).width() - 2 * margin);
+    EXPECT_TRUE(shown.contains("coll (2).zip")) << shown.toStdString();
 }

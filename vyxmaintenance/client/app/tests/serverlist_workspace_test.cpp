@@ -552,9 +552,7 @@ TEST_F(ServerListAndWorkspace, PackagesOfTwoServersGatheredIntoOneFolderAreBothK
     const std::string id = LastCommandId(two, ListedServer::Operation::LogCreateAndFetchCollection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(id).empty(); }, 5000));
     EXPECT_EQ("Finished", TaskRows(id)[0][1]);
-    EXPECT_EQ(QString::fromStdString("Stored as " + target +
-                                     "/coll (2).zip: a file named coll.zip already "
-                                     "exists there."),
+    EXPECT_EQ(QString::fromStdString("Stored as \"coll (2).zip\" (coll.zip is there) in " + target),
               TaskRows(id)[0][2]);
     EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -105,16 +105,21 @@ TEST_F(DownloadTest, LargeCollectionsArriveWholeInTheChosenFolder)
                              "Got logfile " + other + " size=" + std::to_string(LargeSize) +
                                  " type=application/zip through streaming DIME\n"))
         << log.Dump();
-    // The command, its task and the log name the file written.
+    // The command, its task and the log name the file written: the task the new name first,
+    // since its column cuts the end, the log the whole path.
     EXPECT_EQ(QString::fromStdString(other + "/coll (2).zip"), gather->GetStoredFile());
     EXPECT_TRUE(gather->IsStoredUnderAnotherName());
-    const std::string stored =
-        "Stored as " + other + "/coll (2).zip: a file named coll.zip already exists there.";
-    EXPECT_EQ(QString::fromStdString(stored), gather->GetStatus()->GetProgressDetails());
+    EXPECT_EQ(QString::fromStdString("Stored as \"coll (2).zip\" (coll.zip is there) in " + other),
+              gather->GetStatus()->GetProgressDetails());
     EXPECT_EQ(vyxmaintenance::cs_finished, gather->GetStatus()->GetCommandState());
-    EXPECT_TRUE(log.Contains(5, "maintenance", stored)) << log.Dump();
+    EXPECT_TRUE(
+        log.Contains(5, "maintenance",
+                     "Stored as " + other + "/coll (2).zip: a file named coll.zip already exists there."))
+        << log.Dump();
     EXPECT_EQ(QString::fromStdString(target + "/coll.zip"), fetch->GetStoredFile());
     EXPECT_FALSE(fetch->IsStoredUnderAnotherName());
+    EXPECT_EQ(QString::fromStdString("Stored as \"coll.zip\" in " + target),
+              fetch->GetStatus()->GetProgressDetails());
     EXPECT_TRUE(log.Contains(5, "maintenance", "Stored as " + target + "/coll.zip.")) << log.Dump();
 }
 
@@ -325,5 +330,54 @@ TEST_F(DownloadTest, ForgedDimeAnswersFailWithoutLeavingAFile)
         ExpectFailedWithoutFile(command, c.what);
         EXPECT_FALSE(Exists(target + "/b.zip")) << c.what;
         EXPECT_FALSE(Exists(target + "/b.zip.part")) << c.what;
+    }
+}
+
+// Every descriptor a download or gather opens (the folder, the part file, the connection) is
+// closed once it has ended, stored or failed.
+TEST_F(DownloadTest, NoDescriptorOutlivesATransfer)
+{
+    ClientTest::WriteNoise(collection, 3u * 1024 * 1024);
+    const auto openDescriptors = [] { return ClientTest::FolderEntries("/proc/self/fd").size(); };
+    const auto clearTarget = [&]
+    {
+        for (const std::string& entry : ClientTest::FolderEntries(target))
+        {
+            std::remove((target + "/" + entry).c_str());
+        }
+    };
+    const auto dropped = [&](bool gather)
+    {
+        Server::Attachment broken = attachment;
+        broken.dropAfterBytes = 1u << 20;
+        std::swap(broken, attachment);
+        const CommandPtr command = gather ? Gather(target) : Fetch(target);
+        std::swap(broken, attachment);
+        return command;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<CommandPtr()> run;
+        int state;
+    };
+    const Case cases[] = {
+        {"download", [&] { return Fetch(target); }, 2},
+        {"gather beside a taken name", [&] { return Gather(target); }, 2},
+        {"download into a missing folder", [&] { return Fetch(target + "/missing"); }, 3},
+        {"gather into a missing folder", [&] { return Gather(target + "/missing"); }, 3},
+        {"download dropped by the server", [&] { return dropped(false); }, 3},
+        {"gather dropped by the server", [&] { return dropped(true); }, 3},
+    };
+    // Whatever the first call opens for good (the runtime's, the library's) is not the transfer's.
+    EXPECT_EQ(2, Fetch(target)->GetState());
+    clearTarget();
+    for (const Case& c : cases)
+    {
+        const std::size_t before = openDescriptors();
+        EXPECT_EQ(c.state, c.run()->GetState()) << c.what;
+        // The server closes its side of the connection on its own thread.
+        EXPECT_TRUE(ClientTest::WaitUntil([&] { return openDescriptors() <= before; }, 10000))
+            << c.what << ": " << openDescriptors() << " descriptors open, " << before << " before";
     }
 }
