@@ -15,7 +15,8 @@ namespace vyxmaintenance
 {
 
 // The task statuses of each server as one flat four-column table: kind, progress percent,
-// state and details, servers in URL order. Role Qt::UserRole answers whether the task finished.
+// state and details, servers in the order of the texts that name them (see below). Role
+// Qt::UserRole answers whether the task finished.
 //
 // Besides what the server reports, a server's rows hold the outcomes of the user's commands as
 // the client knows them (a transfer that failed in the client, one stored under another name):
