@@ -69,14 +69,9 @@ int main(int argc, char** argv)
         const std::size_t slash = file.rfind('/');
         server.SetCollections({slash == std::string::npos ? file : file.substr(slash + 1)});
     }
-    Server::Status running;
-    running.commandId = "task-1";
-    running.commandType = "ct_loggather";
-    running.commandStatus = "cs_running";
-    running.progressPercent = 25;
-    running.progressDetails = "Collecting system logs";
-    server.SetStatuses(std::vector<std::optional<Server::Status>>{running});
-    // Gathers and downloads then show on the task page as a real server reports them.
+    // No task of its own: the task page shows only the gathers and downloads of the run, as a
+    // real server reports them.
+    server.SetStatuses(std::vector<std::optional<Server::Status>>{});
     server.SetReportServedTasks(true);
 
     if (!server.Start(port))

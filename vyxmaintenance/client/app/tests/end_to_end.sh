@@ -2,8 +2,8 @@
 # end_to_end.sh OUTPUT_DIR TOOLS_DIR SCREENSHOT_DIR
 # The maintenance test server announced by WS-Discovery, travenor (with its test driver) under a
 # virtual X server: the server appears, selecting it fills the workspace, a gather writes the
-# collection into a folder and a download into another, the task page shows both finished,
-# closing the window ends the program with 0, and the log file holds the start-up, discovery
+# collection into a folder and a download into another, the task page shows both finished and
+# no other task (the server has none of its own), closing the window ends the program with 0, and the log file holds the start-up, discovery
 # and request records.
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.sh"

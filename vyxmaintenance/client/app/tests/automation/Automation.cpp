@@ -326,6 +326,12 @@ bool RunScenario(MainWindow* window)
         Say(QStringLiteral("a task failed"));
         return false;
     }
+    // A newcomer reads any other row as one of their own requests that never ends.
+    if (TaskRows(taskPage).size() != expectedTasks.size())
+    {
+        Say(QStringLiteral("the task page shows tasks of no request of this run"));
+        return false;
+    }
     SaveScreenshot(window, QStringLiteral("task-page.png"));
     tabs->setCurrentIndex(0);
 

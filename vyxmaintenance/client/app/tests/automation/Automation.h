@@ -10,7 +10,8 @@ class MainWindow;
 // Test-only driver of the running program (built into travenor-automation, never into
 // travenor): it waits for the expected server in the list, selects it, gathers one log source
 // into a folder, optionally downloads the first listed collection into another, waits until
-// the task page shows them finished, optionally saves screenshots, and closes the window.
+// the task page shows them finished and no other task, optionally saves screenshots, and closes
+// the window.
 namespace automation
 {
 
