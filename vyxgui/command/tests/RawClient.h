@@ -230,4 +230,15 @@ inline QByteArray EchoRequest(const QString& rId, const QString& rValue = QStrin
         .toUtf8();
 }
 
+// A short request whose answer holds that many bytes in "k". Large answers come from these,
+// not from large requests: nothing frames a request, and a large one may arrive in two reads.
+inline QByteArray FillRequest(const QString& rId, int bytes)
+{
+    return QStringLiteral(
+               "<command name=\"Fill\" id=\"%1\"><parameter name=\"bytes\">%2</parameter></command>\n")
+        .arg(rId)
+        .arg(bytes)
+        .toUtf8();
+}
+
 } // namespace VyxTest

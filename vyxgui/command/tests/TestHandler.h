@@ -13,7 +13,8 @@
 namespace VyxTest
 {
 
-// Echo copies its inputs to its outputs; Fail answers false with an "error"; anything else fails.
+// Echo copies its inputs to its outputs; Fill answers "k" with as many 'x' as its input "bytes"
+// says (up to 64 MiB); Fail answers false with an "error"; anything else fails.
 class EchoHandler : public Command
 {
 public:
@@ -31,6 +32,19 @@ public:
             }
             return true;
         }
+        if (rName == QLatin1String("Fill") && pParameter)
+        {
+            bool ok = false;
+            const int bytes = pParameter->mInput.value(QStringLiteral("bytes")).toInt(&ok);
+            if (ok && bytes >= 0 && bytes <= kMostFill)
+            {
+                pParameter->mOutput.insert(QStringLiteral("k"), QString(bytes, u'x'));
+                return true;
+            }
+            pParameter->mOutput.insert(QStringLiteral("error"),
+                                       QStringLiteral("\"bytes\" is not a count up to 64 MiB"));
+            return false;
+        }
         if (pParameter)
         {
             pParameter->mOutput.insert(QStringLiteral("error"), rName == QLatin1String("Fail")
@@ -40,6 +54,7 @@ public:
         return false;
     }
 
+    static const int kMostFill = 64 * 1024 * 1024;
     std::atomic<int> mCalls{0};
 };
 

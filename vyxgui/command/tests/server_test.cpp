@@ -31,6 +31,7 @@
 
 using VyxTest::Answer;
 using VyxTest::EchoRequest;
+using VyxTest::FillRequest;
 using VyxTest::ParseAnswer;
 using VyxTest::RawClient;
 
@@ -110,6 +111,40 @@ protected:
                         }
                     }});
         return answer;
+    }
+
+    // The server's end of the client's connection, once it has taken it; null if not within the
+    // time.
+    QPointer<QTcpSocket> ServerEnd(const RawClient& rClient)
+    {
+        QPointer<QTcpSocket> end;
+        const bool found = QTest::qWaitFor(
+            [&]
+            {
+                for (QTcpSocket* socket : mServer.findChildren<QTcpSocket*>())
+                {
+                    if (socket->peerPort() == rClient.LocalPort())
+                    {
+                        end = socket;
+                    }
+                }
+                return !end.isNull();
+            },
+            10000);
+        return found ? end : QPointer<QTcpSocket>();
+    }
+
+    // Sends a short request for a large answer and waits until the handler has it, or the
+    // server's end of the connection has closed. Only one at a time: a request sent before the one
+    // before it is read would arrive with it in one read, which the server takes for one message.
+    bool PushLargeAnswer(RawClient& rClient, const QPointer<QTcpSocket>& rServerEnd, const QString& rId)
+    {
+        const int before = mHandler.mCalls;
+        const auto connected = [&]
+        { return rServerEnd && rServerEnd->state() == QAbstractSocket::ConnectedState; };
+        return rClient.Send(FillRequest(rId, 32 * 1024)) &&
+               QTest::qWaitFor([&] { return mHandler.mCalls != before || !connected(); }, 10000) &&
+               mHandler.mCalls != before;
     }
 
     // The server still answers a fresh client at once.
@@ -1086,39 +1121,27 @@ TEST_F(ServerTest, UnsentAnswersOfAllConnectionsBounded)
     RawClient first(mPort);
     RawClient second(mPort);
     ASSERT_TRUE(first.IsConnected() && second.IsConnected());
+    const QPointer<QTcpSocket> firstServed = ServerEnd(first);
+    const QPointer<QTcpSocket> secondServed = ServerEnd(second);
+    ASSERT_TRUE(firstServed && secondServed);
     // One request at a time, each read at once (this thread serves between them) and answered
     // with 32 KiB; once the system's buffers of the connection are full, answers wait in the
     // server.
     int sent = 0;
-    const auto push = [&](RawClient& rClient)
-    {
-        const int before = mHandler.mCalls;
-        return rClient.Send(EchoRequest(QString::number(++sent), QString(32 * 1024, 'x'))) &&
-               QTest::qWaitFor([&] { return mHandler.mCalls != before; }, 5000);
-    };
     while (mServer.GetUnsentTotal() < 600 * 1024 && sent < 5000)
     {
-        ASSERT_TRUE(push(first));
+        ASSERT_TRUE(PushLargeAnswer(first, firstServed, QString::number(++sent)));
     }
     ASSERT_GE(mServer.GetUnsentTotal(), 600 * 1024);
     ASSERT_LE(mServer.GetUnsentTotal(), bound);
 
     // The total also falls when the system takes more of an answer: the first is closed when the
     // server's end of it is.
-    QPointer<QTcpSocket> firstServed;
-    for (QTcpSocket* socket : mServer.findChildren<QTcpSocket*>())
-    {
-        if (socket->peerPort() == first.LocalPort())
-        {
-            firstServed = socket;
-        }
-    }
-    ASSERT_TRUE(firstServed);
     bool firstClosed = false;
     while (!firstClosed && sent < 10000)
     {
         const qint64 before = mServer.GetUnsentTotal();
-        ASSERT_TRUE(push(second));
+        ASSERT_TRUE(PushLargeAnswer(second, secondServed, QString::number(++sent)));
         ASSERT_LE(mServer.GetUnsentTotal(), bound);
         firstClosed = !firstServed || firstServed->state() != QAbstractSocket::ConnectedState;
         if (firstClosed)
@@ -1130,7 +1153,7 @@ TEST_F(ServerTest, UnsentAnswersOfAllConnectionsBounded)
     EXPECT_TRUE(firstClosed);
     EXPECT_TRUE(first.WaitForClose(10000));
     // the second still connected and served
-    EXPECT_TRUE(push(second));
+    EXPECT_TRUE(PushLargeAnswer(second, secondServed, QString::number(++sent)));
     EXPECT_FALSE(second.PeerClosed());
 }
 
@@ -1276,31 +1299,22 @@ TEST_F(ServerTest, ClientsThatMisbehave)
     RunClients(jobs);
     EXPECT_GT(served, 3);
 
-    // One sends and never reads: the server closes it once unsent answers pass the cap. Each
-    // request goes alone (the next only once the handler has seen it), so every request is one
-    // read and gets its own large answer; the system's buffers hold a few MiB of them at most.
+    // One sends and never reads: the server closes it once its unsent answers pass the cap. Each
+    // request gets its own large answer; the system's buffers hold a few MiB of them at most.
     mServer.SetMaxMessageSize(64 * 1024);
-    RunClients({[&]
-                {
-                    RawClient client(mPort);
-                    bool closed = false;
-                    for (int i = 0; i < 5000 && !closed; ++i)
-                    {
-                        const int before = mHandler.mCalls;
-                        closed = !client.Send(EchoRequest(QString::number(i), QString(32 * 1024, 'x')));
-                        QElapsedTimer timer;
-                        timer.start();
-                        while (!closed && mHandler.mCalls == before && timer.elapsed() < 2000)
-                        {
-                            QThread::usleep(200);
-                        }
-                        // Unanswered for two seconds: the server has dropped the connection, or
-                        // read the request in two pieces under load and answered each "failed"
-                        // without a call. Only a send that fails tells them apart.
-                    }
-                    EXPECT_TRUE(closed);
-                    EXPECT_TRUE(client.WaitForClose(5000) || !client.Send(EchoRequest("after")));
-                }});
+    {
+        RawClient client(mPort);
+        const QPointer<QTcpSocket> served = ServerEnd(client);
+        ASSERT_TRUE(served);
+        bool answered = true;
+        for (int i = 0; i < 5000 && answered; ++i)
+        {
+            answered = PushLargeAnswer(client, served, QString::number(i));
+        }
+        // closed, not merely left unanswered
+        EXPECT_TRUE(!served || served->state() != QAbstractSocket::ConnectedState);
+        EXPECT_TRUE(client.WaitForClose(5000) || !client.Send(EchoRequest("after")));
+    }
     mServer.SetMaxMessageSize(CommandServer::kDefaultMaxMessageSize);
     ExpectEchoAnswered();
 }
