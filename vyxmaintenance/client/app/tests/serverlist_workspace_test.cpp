@@ -235,6 +235,31 @@ protected:
         return id;
     }
 
+    // srv-two serves a 3 MiB package that stops after 1 MiB until released; returns the empty
+    // folder made for the transfers.
+    std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder)
+    {
+        const std::string target = folder.Path() + "/downloads";
+        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(target)));
+        WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
+        ListedServer::Attachment held;
+        held.form = ListedServer::Attachment::Form::Dime;
+        held.filePath = folder.Path() + "/served.zip";
+        held.holdAfterBytes = 1u << 20;
+        two.SetAttachment(held);
+        return target;
+    }
+    // Takes the folder away under the transfers writing into it.
+    static bool RemoveTransferFolder(const std::string& target)
+    {
+        const QString path = QString::fromStdString(target);
+        for (const QString& entry : QDir(path).entryList(QDir::Files | QDir::Hidden))
+        {
+            QFile::remove(path + "/" + entry);
+        }
+        return QDir().rmdir(path);
+    }
+
     // The list shows no row selected and none current, the workspace its empty state.
     void ExpectNothingSelected(const char* when) const
     {
@@ -421,14 +446,7 @@ class TransferEndsWhileAway : public ServerListAndWorkspace, public testing::Wit
 TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage)
 {
     VyxTest::TemporaryFolder folder;
-    const std::string target = folder.Path() + "/downloads";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-    WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
-    ListedServer::Attachment held;
-    held.form = ListedServer::Attachment::Form::Dime;
-    held.filePath = folder.Path() + "/served.zip";
-    held.holdAfterBytes = 1u << 20;
-    two.SetAttachment(held);
+    const std::string target = HoldTransfersOfTwo(folder);
     ListedServer::Status other;
     other.commandId = "other";
     other.commandType = "ct_collectlog";
@@ -464,11 +482,7 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
         break;
     }
     // The folder goes while the user is away; the server then sends the rest.
-    for (const QString& entry : QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden))
-    {
-        QFile::remove(QString::fromStdString(target) + "/" + entry);
-    }
-    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(target)));
+    ASSERT_TRUE(RemoveTransferFolder(target));
     two.ReleaseHeld();
 
     ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
@@ -768,11 +782,7 @@ TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
     model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(moved, ListedServer::Operation::LogList) == 1; }, 10000));
-    for (const QString& entry : QDir(QString::fromStdString(downloads)).entryList(QDir::Files | QDir::Hidden))
-    {
-        QFile::remove(QString::fromStdString(downloads) + "/" + entry);
-    }
-    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(downloads)));
+    ASSERT_TRUE(RemoveTransferFolder(downloads));
     two.ReleaseHeld();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return TaskRows(failedDuring).size() == 1 && TaskRows(failedDuring)[0][1] == "Failed"; },
@@ -799,14 +809,7 @@ TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
 TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
 {
     VyxTest::TemporaryFolder folder;
-    const std::string target = folder.Path() + "/downloads";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-    WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
-    ListedServer::Attachment held;
-    held.form = ListedServer::Attachment::Form::Dime;
-    held.filePath = folder.Path() + "/served.zip";
-    held.holdAfterBytes = 1u << 20;
-    two.SetAttachment(held);
+    const std::string target = HoldTransfersOfTwo(folder);
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
 
@@ -815,11 +818,7 @@ TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
     workspace->SlotGather();
     ASSERT_TRUE(two.WaitForHeld(3, std::chrono::seconds(10)));
     PressAndConnect(recordOne, one);
-    for (const QString& entry : QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden))
-    {
-        QFile::remove(QString::fromStdString(target) + "/" + entry);
-    }
-    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(target)));
+    ASSERT_TRUE(RemoveTransferFolder(target));
     two.ReleaseHeld();
 
     ASSERT_TRUE(QTest::qWaitFor(
