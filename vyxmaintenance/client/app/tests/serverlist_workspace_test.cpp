@@ -57,6 +57,19 @@ WebServiceInfoPtr ListedRecord(const std::string& endpoint, const std::string& n
     return record;
 }
 
+// What the server reports of a task it has served.
+ListedServer::Status FinishedTask(const std::string& id, const char* type)
+{
+    ListedServer::Status task;
+    task.commandId = id;
+    task.commandType = type;
+    task.commandStatus = "cs_finished";
+    task.progressPercent = 100.0;
+    task.finishedPhases = 1;
+    task.progressDetails = "Finished streaming of file";
+    return task;
+}
+
 void WriteListedFile(const std::string& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary) << content;
@@ -427,6 +440,8 @@ struct AwayRoad
     const char* name;
     Away away;
     bool gather;
+    // srv-two answers at another address when the user returns.
+    bool returnsMoved = false;
 };
 
 void PrintTo(const AwayRoad& road, std::ostream* os)
@@ -442,7 +457,8 @@ class TransferEndsWhileAway : public ServerListAndWorkspace, public testing::Wit
 
 // A transfer of srv-two fails while the user looks at another server, or at none since srv-two's
 // row left the list: a box tells it at once, naming the server, the file and the cause, and back
-// on srv-two its row says Failed, although the server reports the task finished.
+// on srv-two, also where it answers at another address by then, its row says Failed, although
+// the server reports the task finished.
 TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage)
 {
     VyxTest::TemporaryFolder folder;
@@ -505,16 +521,31 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
     {
         model->AddSorted(recordTwo);
     }
-    PressAndConnect(recordTwo, two);
+    ListedServer moved;
+    ListedServer* back = &two;
+    WebServiceInfoPtr backRecord = recordTwo;
+    if (GetParam().returnsMoved)
+    {
+        ASSERT_TRUE(moved.Start());
+        moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+        moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+        moved.SetCollections({"a.zip", "b.zip"});
+        moved.SetStatuses(std::vector<std::optional<ListedServer::Status>>{
+            other, FinishedTask(id, GetParam().gather ? "ct_loggather" : "ct_fetchlog")});
+        backRecord = ListedRecord("urn:uuid:two", "srv-two", moved.Url());
+        model->Changed(recordTwo, backRecord);
+        back = &moved;
+    }
+    PressAndConnect(backRecord, *back);
     ASSERT_EQ(1u, TaskRows(id).size());
     EXPECT_EQ("Failed", TaskRows(id)[0][1]);
     EXPECT_TRUE(TaskRows(id)[0][2].contains("was removed")) << TaskRows(id)[0][2].toStdString();
     // Once the server's own report has arrived, the row still tells the failure.
-    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    const int polls = CountListedRequests(*back, ListedServer::Operation::LogStatus);
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
-            return CountListedRequests(two, ListedServer::Operation::LogStatus) > polls + 1 &&
+            return CountListedRequests(*back, ListedServer::Operation::LogStatus) > polls + 1 &&
                    !TaskRows("other").empty();
         },
         15000));
@@ -526,6 +557,7 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
 INSTANTIATE_TEST_SUITE_P(Roads, TransferEndsWhileAway,
                          testing::Values(AwayRoad{"SwitchDownload", Away::Switch, false},
                                          AwayRoad{"SwitchGather", Away::Switch, true},
+                                         AwayRoad{"SwitchAndMove", Away::Switch, false, true},
                                          AwayRoad{"Bye", Away::Bye, false},
                                          AwayRoad{"RefreshClear", Away::Refresh, false},
                                          AwayRoad{"TypeFilter", Away::TypeFilter, false}),
@@ -627,21 +659,6 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
     model->Remove(ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
     ExpectNothingSelected("after the moved row left");
 }
-
-namespace
-{
-ListedServer::Status FinishedTask(const std::string& id, const char* type)
-{
-    ListedServer::Status task;
-    task.commandId = id;
-    task.commandType = type;
-    task.commandStatus = "cs_finished";
-    task.progressPercent = 100.0;
-    task.finishedPhases = 1;
-    task.progressDetails = "Finished streaming of file";
-    return task;
-}
-} // namespace
 
 // One server announces its two addresses in turn: the workspace follows it each time, and the
 // user's sources, ticks and span, the collections and the cursor stay as they were; the source
