@@ -307,6 +307,41 @@ TEST_F(ControllerTest, ServerSwitchedWhileTheWarningIsOpenKeepsTheNewServersName
     EXPECT_EQ("Other", controller->GetServerName());
 }
 
+// The server answers at another address: it is polled there, keeps its name, and a version
+// mismatch it was warned of is not warned of again; another server is.
+TEST_F(ControllerTest, AServerThatMovesIsFollowedAndWarnedOfOnce)
+{
+    Server::ServiceInformation information;
+    information.serviceVersion = "2.0";
+    information.name = "Gamma";
+    server.SetServiceInformation(information);
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return controller->GetServerName() == "Gamma"; }, 5000));
+    ASSERT_EQ(1u, warnings.titles.size());
+
+    Server moved;
+    ASSERT_TRUE(moved.Start());
+    moved.SetServiceInformation(information);
+    const QString movedUrl = QString::fromStdString(moved.Url());
+    EXPECT_THROW(controller->MoveServerConnection("http://maintenance-host:8070"), std::runtime_error);
+    EXPECT_EQ(url, controller->GetUrl());
+    controller->MoveServerConnection(movedUrl);
+    EXPECT_EQ(movedUrl, controller->GetUrl());
+    EXPECT_EQ("Gamma", controller->GetServerName());
+    controller->StartQueryMachineInformation();
+    const std::size_t before = emitted.statuses.size();
+    ASSERT_TRUE(WaitUntil([&] { return emitted.statuses.size() > before; }, 10000));
+    EXPECT_EQ(movedUrl, emitted.statuses.back().first);
+    EXPECT_EQ(1u, warnings.titles.size()) << "warned again after the move";
+
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation(information);
+    controller->ResetServerConnection(QString::fromStdString(other.Url()), "Other", "", "");
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return warnings.titles.size() == 2; }, 5000));
+}
+
 TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
 {
     server.SetSources(std::vector<Server::Source>{{"systemlogs", "t0", 60}, {"ostrelws1", "t1", 5}});
