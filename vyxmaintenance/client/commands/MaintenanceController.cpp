@@ -164,11 +164,8 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     {
         return;
     }
-    mpServerConnection.reset(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
     mMismatchWarned.clear();
-    ReleasePollingThread();
-    mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
-    StartPollingThread();
 }
 
 void MaintenanceController::MoveServerConnection(const QString& url)
@@ -178,8 +175,13 @@ void MaintenanceController::MoveServerConnection(const QString& url)
         return;
     }
     const ServerConnection& current = *mpServerConnection;
-    mpServerConnection.reset(
+    SwitchConnection(
         new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion));
+}
+
+void MaintenanceController::SwitchConnection(ServerConnection* connection)
+{
+    mpServerConnection.reset(connection);
     ReleasePollingThread();
     mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
     StartPollingThread();

@@ -102,6 +102,8 @@ private:
     void HandleFinished(const CommandPtr& command, bool fromCurrentPollers);
     void StartThreadedCommandHandling(const CommandPtr& command);
     void StartPollingThread();
+    // Talks to the connection's server from now on, with fresh pollers; the former ones go.
+    void SwitchConnection(ServerConnection* connection);
     // Stops the pollers and lets their thread end after the poll in progress, without waiting.
     void ReleasePollingThread();
     void UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command);
