@@ -20,6 +20,21 @@ ListLogStatusModel::ListLogStatusModel(QObject* parent) : QAbstractItemModel(par
 void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>& statuses)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    for (const CommandStatusPtr& reported : statuses)
+    {
+        const QString filed = reported ? mOwnRowServers.value(reported->GetCommandId()) : QString();
+        if (!filed.isEmpty() && filed != url)
+        {
+            const QList<CommandStatusPtr> own = mOwnRows.value(filed);
+            for (const CommandStatusPtr& status : own)
+            {
+                if (status->GetCommandId() == reported->GetCommandId())
+                {
+                    FileOwnRow(url, status);
+                }
+            }
+        }
+    }
     mHidden.remove(url);
     mReportedStatuses.remove(url);
     if (!statuses.isEmpty())
@@ -51,6 +66,27 @@ void ListLogStatusModel::AddCommandOutcome(const QString& url, const CommandStat
         return;
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    // A row of the command already filed elsewhere stays where its server was last seen.
+    const QString filed = mOwnRowServers.value(status->GetCommandId());
+    FileOwnRow(filed.isEmpty() ? url : filed, status);
+}
+
+void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& status)
+{
+    const QString filed = mOwnRowServers.value(status->GetCommandId());
+    if (!filed.isEmpty() && filed != url)
+    {
+        QList<CommandStatusPtr>& former = mOwnRows[filed];
+        former.erase(std::remove_if(former.begin(), former.end(),
+                                    [&](const CommandStatusPtr& known)
+                                    { return known->GetCommandId() == status->GetCommandId(); }),
+                     former.end());
+        if (former.isEmpty())
+        {
+            mOwnRows.remove(filed);
+        }
+        ApplyRows(filed, MergeRows(filed));
+    }
     QList<CommandStatusPtr>& own = mOwnRows[url];
     auto same = std::find_if(own.begin(), own.end(),
                              [&](const CommandStatusPtr& known)
@@ -63,7 +99,38 @@ void ListLogStatusModel::AddCommandOutcome(const QString& url, const CommandStat
     {
         own.append(status);
     }
+    mOwnRowServers.insert(status->GetCommandId(), url);
     ApplyRows(url, MergeRows(url));
+}
+
+void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    if (from == to)
+    {
+        return;
+    }
+    if (mHidden.contains(from))
+    {
+        mHidden.insert(to);
+    }
+    else
+    {
+        mHidden.remove(to);
+    }
+    const QList<CommandStatusPtr> reported = mReportedStatuses.take(from);
+    if (!reported.isEmpty())
+    {
+        mReportedStatuses.insert(to, reported);
+    }
+    mHidden.remove(from);
+    for (const CommandStatusPtr& status : mOwnRows.value(from))
+    {
+        FileOwnRow(to, status);
+    }
+    mOwnRows.remove(from);
+    ApplyRows(from, QList<CommandStatusPtr>());
+    ApplyRows(to, MergeRows(to));
 }
 
 QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
@@ -120,7 +187,10 @@ void ListLogStatusModel::RemoveServer(const QString& url)
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     mReportedStatuses.remove(url);
-    mOwnRows.remove(url);
+    for (const CommandStatusPtr& status : mOwnRows.take(url))
+    {
+        mOwnRowServers.remove(status->GetCommandId());
+    }
     mHidden.remove(url);
     ApplyRows(url, QList<CommandStatusPtr>());
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QRecursiveMutex>
@@ -21,7 +22,9 @@ namespace vyxmaintenance
 // Besides what the server reports, a server's rows hold the outcomes of the user's commands as
 // the client knows them (a transfer that failed in the client, one stored under another name):
 // such a row replaces the server's row of the same command identifier, whatever state the server
-// gives it, and stays after the server's list has changed or left it out.
+// gives it, and stays after the server's list has changed or left it out. The identifiers are
+// the client's own random ones, so a server that reports one ran that command: the outcome goes
+// to whichever server reports its task, under whatever name that server has now.
 //
 // A server is named by a text of the caller's: its URL, or what names it whichever address it
 // answers at, so that its rows follow it when it moves.
@@ -48,6 +51,9 @@ public:
     void Disconnect(const QString& url);
     // Removes every row of the server, the client's own included.
     void RemoveServer(const QString& url);
+    // The server is named otherwise from now on: its rows, the client's own included, go to the
+    // new name, which is shown or hidden as the former one was.
+    void RenameServer(const QString& from, const QString& to);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
 
@@ -84,6 +90,8 @@ private:
     void ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int count);
     void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from,
                           int to);
+    // Files the client's own row under the server, taking it from any other one.
+    void FileOwnRow(const QString& url, const CommandStatusPtr& status);
     // Position of the URL among the servers, or where it would go.
     int ServerPosition(const QString& url) const;
 
@@ -100,6 +108,8 @@ private:
     int mRowCount = 0;
     QMap<QString, QList<CommandStatusPtr>> mReportedStatuses;
     QMap<QString, QList<CommandStatusPtr>> mOwnRows;
+    // The server under which each of the client's own rows is filed, by command identifier.
+    QHash<QString, QString> mOwnRowServers;
     QSet<QString> mHidden;
     mutable QRecursiveMutex mMutex;
 };

@@ -78,6 +78,11 @@ void ListLogStatusWidget::RemoveServer(const QString& url)
     mpModel->RemoveServer(url);
 }
 
+void ListLogStatusWidget::RenameServer(const QString& from, const QString& to)
+{
+    mpModel->RenameServer(from, to);
+}
+
 void ListLogStatusWidget::SlotFilterFinished(bool filterFinished)
 {
     mpFilterModel->SetFilter(filterFinished);

@@ -38,6 +38,8 @@ public:
     void ShowServer(const QString& url);
     // Removes every row of the server.
     void RemoveServer(const QString& url);
+    // The server is named otherwise from now on; its rows go with it.
+    void RenameServer(const QString& from, const QString& to);
 
 public slots:
     void SlotFilterFinished(bool filterFinished);

@@ -218,7 +218,10 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         // use, and is followed to another: a change of its record is no new selection.
         if (server == mCurrentServer)
         {
-            if (!HasUrl(entry, mpController->GetUrl()))
+            // One that has not answered at its new address is followed to any other the record
+            // names first.
+            if (!HasUrl(entry, mpController->GetUrl()) ||
+                (mMovedServerSilent && url != mpController->GetUrl()))
             {
                 FollowServer(url, name);
             }
@@ -226,6 +229,9 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         }
         if (mpController->GetUrl() == url)
         {
+            // Another record at the address in use, as of a server that restarted under a new
+            // endpoint: the connection stays, and so do its rows and its moves from now on.
+            AdoptServerKey(server);
             return;
         }
         DisconnectController();
@@ -253,6 +259,8 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     }
 
     mCurrentServer = server;
+    mMovedServerPending = false;
+    mMovedServerSilent = false;
     mServerNames.insert(url, name);
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
@@ -272,19 +280,40 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     }
     catch (const std::exception& exception)
     {
-        DisconnectController();
-        LeaveServerPages();
-        ReportUnusableUrl(url, exception);
+        // The user's work stays with the address in use until the record names a usable one.
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
+                    .arg(name, url, QString::fromUtf8(exception.what())));
+        mMovedServerSilent = true;
+        UpdateInfoLabel(mpController->GetServerName(), url);
         return;
     }
     VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
     // The pages stay as they are and update in place from the new address's answers: the
     // user's choice of sources and span, the collections and the task rows are the server's.
+    mMovedServerPending = true;
+    mMovedServerSilent = false;
     mServerNames.insert(url, mpController->GetServerName());
     UpdateInfoLabel(mpController->GetServerName(), url);
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
+}
+
+void WorkspaceWidget::AdoptServerKey(const QString& server)
+{
+    VYX_LOG(4, 0, kComponent,
+            QStringLiteral("The server at %1 is now %2 (was %3).")
+                .arg(mpController->GetUrl(), server, mCurrentServer));
+    mpListLogStatusWidget->RenameServer(mCurrentServer, server);
+    for (QString& started : mTransferServers)
+    {
+        if (started == mCurrentServer)
+        {
+            started = server;
+        }
+    }
+    mCurrentServer = server;
 }
 
 void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception& exception)
@@ -408,6 +437,8 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 {
     if (mpController)
     {
+        mMovedServerPending = false;
+        mMovedServerSilent = false;
         UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
         mServerNames.insert(mpController->GetUrl(), mpController->GetServerName());
     }
@@ -435,6 +466,19 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     // Gathers and downloads are told through SlotTransferFinished.
     if (!command || command->GetType() != ct_listlogfiles)
     {
+        return;
+    }
+    if (mMovedServerPending)
+    {
+        // The server moved to an address it does not answer at (yet): the user's work stays,
+        // and the next address its record names is followed.
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 does not answer at its new address %2: %3")
+                    .arg(mpController->GetServerName(), command->GetServerUrl(),
+                         command->GetStatus()->GetErrorDetails()));
+        mMovedServerSilent = true;
+        UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
+        EndBusyCursor();
         return;
     }
     ShowConnectionError(command->GetServerUrl());
@@ -580,6 +624,10 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
     {
         text += name;
     }
+    if (mMovedServerSilent && !url.isEmpty())
+    {
+        text += QStringLiteral(" does not answer at its new address.");
+    }
     mpInfoLabel->setText(text);
 }
 
@@ -620,6 +668,8 @@ void WorkspaceWidget::DropController()
         mpController = nullptr;
     }
     mCurrentServer.clear();
+    mMovedServerPending = false;
+    mMovedServerSilent = false;
 }
 
 QString WorkspaceWidget::ChooseTargetFolder()

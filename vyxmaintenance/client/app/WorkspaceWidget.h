@@ -98,6 +98,9 @@ private:
     void LeaveServerPages();
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
+    // The record at the address in use now names another server: the connection and the
+    // rows go on under its name.
+    void AdoptServerKey(const QString& server);
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
     // The busy cursor while a server's first list is awaited; one at most.
@@ -126,6 +129,10 @@ private:
     // The server of each gather and download still running, by command identifier.
     QHash<QString, QString> mTransferServers;
     bool mBusyCursor = false;
+    // The current server was followed to another address and has not listed its log sources
+    // there yet; and it failed to, so that the status line says so.
+    bool mMovedServerPending = false;
+    bool mMovedServerSilent = false;
 };
 
 } // namespace vyxmaintenance

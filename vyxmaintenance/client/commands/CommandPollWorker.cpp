@@ -1,5 +1,8 @@
 #include "vyxmaintenance/client/commands/CommandPollWorker.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -36,6 +39,36 @@ void CommandPollWorker::Stop()
     mStopping = true;
 }
 
+void CommandPollWorker::SetFirstDelays(int pollMs, int lazyMs)
+{
+    mFirstPollMs = std::max(0, pollMs);
+    mFirstLazyMs = std::max(0, lazyMs);
+}
+
+qint64 CommandPollWorker::Now()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int CommandPollWorker::DueIn(qint64 due)
+{
+    return static_cast<int>(std::max<qint64>(0, due - Now()));
+}
+
+int CommandPollWorker::PollDueInMs() const
+{
+    const qint64 due = mPollDue;
+    return due < 0 ? mFirstPollMs : DueIn(due);
+}
+
+int CommandPollWorker::LazyDueInMs() const
+{
+    const qint64 due = mLazyDue;
+    return due < 0 ? mFirstLazyMs : DueIn(due);
+}
+
 QStringList CommandPollWorker::CopyUrls()
 {
     QMutexLocker locker(&mUrlLock);
@@ -45,6 +78,8 @@ QStringList CommandPollWorker::CopyUrls()
 void CommandPollWorker::Tick(QTimer* timer, int intervalMs,
                              const std::function<CommandPtr(const QString&)>& create)
 {
+    std::atomic<qint64>& due = timer == mpLazyTimer ? mLazyDue : mPollDue;
+    due = Now();
     for (const QString& url : CopyUrls())
     {
         if (mStopping)
@@ -57,6 +92,7 @@ void CommandPollWorker::Tick(QTimer* timer, int intervalMs,
     }
     if (!mStopping && timer)
     {
+        due = Now() + intervalMs;
         timer->start(intervalMs);
     }
 }
@@ -68,9 +104,11 @@ void CommandPollWorker::SlotDoWork()
     mpLazyTimer = new QTimer(this);
     mpLazyTimer->setSingleShot(true);
     connect(mpPollTimer, &QTimer::timeout, this, &CommandPollWorker::SlotPoll);
-    mpPollTimer->start(PollIntervalMs);
+    mPollDue = Now() + mFirstPollMs;
+    mpPollTimer->start(mFirstPollMs);
     connect(mpLazyTimer, &QTimer::timeout, this, &CommandPollWorker::SlotPollLazy);
-    mpLazyTimer->start(LazyPollIntervalMs);
+    mLazyDue = Now() + mFirstLazyMs;
+    mpLazyTimer->start(mFirstLazyMs);
 }
 
 } // namespace vyxmaintenance

@@ -33,6 +33,14 @@ public:
     // Any thread: a tick in progress ends after its current command and no tick follows.
     void Stop();
 
+    // Before SlotDoWork: the first ticks come after these times instead of the intervals, so
+    // that pollers taking over from others keep their schedule.
+    void SetFirstDelays(int pollMs, int lazyMs);
+    // Any thread: in how many ms the next tick of each timer is due; 0 while one runs or is
+    // overdue, the first delay before SlotDoWork.
+    int PollDueInMs() const;
+    int LazyDueInMs() const;
+
 signals:
     void SigCommandFinished(vyxmaintenance::CommandPtr command);
 
@@ -51,6 +59,15 @@ protected:
 
 private:
     QStringList CopyUrls();
+    // Steady-clock milliseconds.
+    static qint64 Now();
+    static int DueIn(qint64 due);
+
+    int mFirstPollMs = PollIntervalMs;
+    int mFirstLazyMs = LazyPollIntervalMs;
+    // When each timer's next tick is due (steady-clock ms); -1 until the timers start.
+    std::atomic<qint64> mPollDue{-1};
+    std::atomic<qint64> mLazyDue{-1};
 
     QMutex mUrlLock;
     QStringList mUrls;

@@ -166,6 +166,7 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     }
     SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
     mMismatchWarned.clear();
+    mServerPolled = false;
 }
 
 void MaintenanceController::MoveServerConnection(const QString& url)
@@ -175,16 +176,31 @@ void MaintenanceController::MoveServerConnection(const QString& url)
         return;
     }
     const ServerConnection& current = *mpServerConnection;
-    SwitchConnection(
-        new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion));
+    ServerConnection* moved =
+        new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion);
+    // A record that changes more often than the polls' interval must not starve them.
+    QList<QPair<int, int>> due;
+    for (const CommandPollWorker* poller : std::as_const(mPollWorkers))
+    {
+        due << qMakePair(poller->PollDueInMs(), poller->LazyDueInMs());
+    }
+    SwitchConnection(moved, due);
+    if (mServerPolled)
+    {
+        for (CommandPollWorker* poller : std::as_const(mPollWorkers))
+        {
+            poller->AddUrl(url);
+        }
+    }
 }
 
-void MaintenanceController::SwitchConnection(ServerConnection* connection)
+void MaintenanceController::SwitchConnection(ServerConnection* connection,
+                                             const QList<QPair<int, int>>& firstDelays)
 {
     mpServerConnection.reset(connection);
     ReleasePollingThread();
     mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
-    StartPollingThread();
+    StartPollingThread(firstDelays);
 }
 
 QString MaintenanceController::GetUrl() const
@@ -263,11 +279,15 @@ void MaintenanceController::StartThreadedCommandHandling(const CommandPtr& comma
     thread->start(QThread::InheritPriority);
 }
 
-void MaintenanceController::StartPollingThread()
+void MaintenanceController::StartPollingThread(const QList<QPair<int, int>>& firstDelays)
 {
     const int generation = ++mPollGeneration;
     mPollWorkers << new CommandPollWorkerStatus << new CommandPollWorkerListAvailableLogs
                  << new CommandPollWorkerListLogCollections;
+    for (int i = 0; i < firstDelays.size() && i < mPollWorkers.size(); ++i)
+    {
+        mPollWorkers.at(i)->SetFirstDelays(firstDelays.at(i).first, firstDelays.at(i).second);
+    }
     for (CommandPollWorker* poller : mPollWorkers)
     {
         connect(this, &MaintenanceController::SignalStartPolling, poller, &CommandPollWorker::SlotDoWork);
@@ -356,6 +376,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         {
             poller->AddUrl(information->GetServerUrl());
         }
+        mServerPolled = true;
         mpServerConnection->SetServerName(information->GetServerName());
         break;
     }

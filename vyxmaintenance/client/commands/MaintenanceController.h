@@ -3,6 +3,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,9 @@ public:
                                const QString& serviceVersion);
     // The current server answers at another address now: switches there as ResetServerConnection
     // does, keeping its name and versions, and a version mismatch it was already warned of is
-    // not warned of again. Throws like the constructor, keeping the current address.
+    // not warned of again. The polls keep their schedule, and a server that has answered is
+    // polled at once at its new address, so a record that changes often starves no poll.
+    // Throws like the constructor, keeping the current address.
     void MoveServerConnection(const QString& url);
     QString GetUrl() const;
     QString GetServerName() const;
@@ -101,9 +104,10 @@ private:
     // since (a switch away and back).
     void HandleFinished(const CommandPtr& command, bool fromCurrentPollers);
     void StartThreadedCommandHandling(const CommandPtr& command);
-    void StartPollingThread();
+    // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
+    void StartPollingThread(const QList<QPair<int, int>>& firstDelays = {});
     // Talks to the connection's server from now on, with fresh pollers; the former ones go.
-    void SwitchConnection(ServerConnection* connection);
+    void SwitchConnection(ServerConnection* connection, const QList<QPair<int, int>>& firstDelays = {});
     // Stops the pollers and lets their thread end after the poll in progress, without waiting.
     void ReleasePollingThread();
     void UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command);
@@ -116,6 +120,8 @@ private:
     int mPollGeneration = 0;
     // The service version of the current server that the mismatch warning has named.
     QString mMismatchWarned;
+    // The current server has answered its information query: its pollers poll it.
+    bool mServerPolled = false;
 };
 
 } // namespace vyxmaintenance

@@ -21,12 +21,27 @@ namespace
 using WalkRow = std::pair<QString, CommandStatusPtr>;
 
 // What the task page shows, kept the plain way: per server its reported list and the client's
-// failed commands, merged and walked in URL order on every look.
+// failed commands, merged and walked in URL order on every look. A client's command belongs to
+// the server that last reported its task.
 class PlainTaskTable
 {
 public:
     void Reset(const QString& url, const QList<CommandStatusPtr>& statuses)
     {
+        for (const CommandStatusPtr& reported : statuses)
+        {
+            const QString filed = reported ? mFiled.value(reported->GetCommandId()) : QString();
+            if (!filed.isEmpty() && filed != url)
+            {
+                for (const CommandStatusPtr& status : mFailed.value(filed))
+                {
+                    if (status->GetCommandId() == reported->GetCommandId())
+                    {
+                        File(url, status);
+                    }
+                }
+            }
+        }
         mHidden.remove(url);
         mReported.remove(url);
         if (!statuses.isEmpty())
@@ -36,21 +51,15 @@ public:
     }
     void AddFailed(const QString& url, const CommandStatusPtr& status)
     {
-        QList<CommandStatusPtr>& failed = mFailed[url];
-        for (CommandStatusPtr& known : failed)
-        {
-            if (known->GetCommandId() == status->GetCommandId())
-            {
-                known = status;
-                return;
-            }
-        }
-        failed.append(status);
+        File(mFiled.value(status->GetCommandId(), url), status);
     }
     void Remove(const QString& url)
     {
         mReported.remove(url);
-        mFailed.remove(url);
+        for (const CommandStatusPtr& status : mFailed.take(url))
+        {
+            mFiled.remove(status->GetCommandId());
+        }
         mHidden.remove(url);
     }
     void Hide(const QString& url)
@@ -59,6 +68,32 @@ public:
         mHidden.insert(url);
     }
     void Show(const QString& url) { mHidden.remove(url); }
+    void Rename(const QString& from, const QString& to)
+    {
+        if (from == to)
+        {
+            return;
+        }
+        if (mHidden.contains(from))
+        {
+            mHidden.insert(to);
+        }
+        else
+        {
+            mHidden.remove(to);
+        }
+        const QList<CommandStatusPtr> reported = mReported.take(from);
+        if (!reported.isEmpty())
+        {
+            mReported.insert(to, reported);
+        }
+        mHidden.remove(from);
+        for (const CommandStatusPtr& status : mFailed.value(from))
+        {
+            File(to, status);
+        }
+        mFailed.remove(from);
+    }
 
     std::vector<WalkRow> Rows() const
     {
@@ -108,8 +143,41 @@ public:
     }
 
 private:
+    void File(const QString& url, const CommandStatusPtr& status)
+    {
+        const QString id = status->GetCommandId();
+        const QString filed = mFiled.value(id);
+        if (!filed.isEmpty() && filed != url)
+        {
+            QList<CommandStatusPtr>& former = mFailed[filed];
+            for (int i = former.size() - 1; i >= 0; --i)
+            {
+                if (former.at(i)->GetCommandId() == id)
+                {
+                    former.removeAt(i);
+                }
+            }
+            if (former.isEmpty())
+            {
+                mFailed.remove(filed);
+            }
+        }
+        mFiled.insert(id, url);
+        QList<CommandStatusPtr>& failed = mFailed[url];
+        for (CommandStatusPtr& known : failed)
+        {
+            if (known->GetCommandId() == id)
+            {
+                known = status;
+                return;
+            }
+        }
+        failed.append(status);
+    }
+
     QMap<QString, QList<CommandStatusPtr>> mReported;
     QMap<QString, QList<CommandStatusPtr>> mFailed;
+    QMap<QString, QString> mFiled;
     QSet<QString> mHidden;
 };
 
@@ -189,9 +257,10 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
     }
 }
 
-// Random reports, failed commands, disconnects, removals, hiding and showing over a few servers: after each,
-// the model and the filter over it show what the plain walk shows, the rows of the other servers stay where
-// they were (no reset), and the item-model tester finds the signals consistent.
+// Random reports, failed commands, disconnects, removals, hiding, showing and renaming over a few
+// servers: after each, the model and the filter over it show what the plain walk shows, the rows
+// of the servers left as they were stay where they were (no reset), and the item-model tester
+// finds the signals consistent.
 TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomChanges)
 {
     for (unsigned seed = 1; seed <= 6; ++seed)
@@ -212,16 +281,16 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             const QString url = walk.AnyUrl();
             // Rows of the other servers, to be found again after the change.
             const std::vector<WalkRow> before = plain.Rows();
-            std::vector<std::pair<QPersistentModelIndex, CommandStatusPtr>> others;
+            std::vector<std::pair<QPersistentModelIndex, WalkRow>> others;
             for (int row = 0; row < static_cast<int>(before.size()); ++row)
             {
                 if (before[row].first != url)
                 {
-                    others.emplace_back(QPersistentModelIndex(model.index(row, 0)), before[row].second);
+                    others.emplace_back(QPersistentModelIndex(model.index(row, 0)), before[row]);
                 }
             }
 
-            switch (walk.Pick(8))
+            switch (walk.Pick(9))
             {
             case 0:
             case 1:
@@ -255,6 +324,13 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 plain.Show(url);
                 model.ShowServer(url);
                 break;
+            case 7:
+            {
+                const QString to = walk.AnyUrl();
+                plain.Rename(url, to);
+                model.RenameServer(url, to);
+                break;
+            }
             default:
                 filterFinished = !filterFinished;
                 proxy.SetFilter(filterFinished);
@@ -264,10 +340,28 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             const std::vector<WalkRow> expected = plain.Rows();
             ASSERT_NO_FATAL_FAILURE(ExpectSameTable(expected, model, proxy, filterFinished))
                 << "step " << step;
+            // A report can take a client's row from another server to this one: that server's
+            // rows may then move.
+            const auto rowsOf = [](const std::vector<WalkRow>& rows, const QString& server)
+            {
+                std::vector<CommandStatusPtr> statuses;
+                for (const WalkRow& row : rows)
+                {
+                    if (row.first == server)
+                    {
+                        statuses.push_back(row.second);
+                    }
+                }
+                return statuses;
+            };
             for (const auto& kept : others)
             {
+                if (rowsOf(before, kept.second.first) != rowsOf(expected, kept.second.first))
+                {
+                    continue;
+                }
                 ASSERT_TRUE(kept.first.isValid()) << "step " << step;
-                EXPECT_EQ(kept.second, model.GetStatusAtIndex(kept.first.row())) << "step " << step;
+                EXPECT_EQ(kept.second.second, model.GetStatusAtIndex(kept.first.row())) << "step " << step;
             }
         }
         EXPECT_EQ(0, resets.count());

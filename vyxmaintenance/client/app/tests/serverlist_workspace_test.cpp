@@ -6,6 +6,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <boost/make_shared.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -401,8 +403,24 @@ TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
     const WebServiceInfoPtr changed = ListedRecord("urn:uuid:two", "srv-two again", two.Url());
     model->Changed(recordTwo, changed);
     EXPECT_GE(RowOf(changed), 0);
+    // A record that names another address first still names the one in use: nothing moves.
+    ListedServer elsewhere;
+    ASSERT_TRUE(elsewhere.Start());
+    const WebServiceInfoPtr widened =
+        ListedRecord("urn:uuid:two", "srv-two again", elsewhere.Url() + " " + two.Url());
+    model->Changed(changed, widened);
+    EXPECT_GE(RowOf(widened), 0);
 
-    QTest::qWait(1000);
+    // two polls of the address in use
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(two, ListedServer::Operation::LogStatus) >= polls + 2 ||
+                   !elsewhere.Requests().empty();
+        },
+        20000));
+    EXPECT_TRUE(elsewhere.Requests().empty()) << "followed to another address the record names";
     EXPECT_TRUE(ShowsCreatePage());
     EXPECT_TRUE(InfoLabel().contains("srv-two")) << InfoLabel().toStdString();
     EXPECT_EQ(1, informationAsked()) << "connected again";
@@ -728,6 +746,10 @@ TEST_F(ServerListAndWorkspace, AServerMovingBetweenItsAddressesKeepsTheUsersChoi
     EXPECT_NE(untickedType, chosen.at(0).GetLogType());
     EXPECT_EQ(start, page->GetLogStart());
     EXPECT_EQ(2700, page->GetLogDurationSeconds());
+    // Each request of an arrival runs on a thread of its own: the query may come after the list.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(moved, ListedServer::Operation::ServiceFetchInformation) >= 2; },
+        10000));
     EXPECT_EQ(2, CountListedRequests(moved, ListedServer::Operation::ServiceFetchInformation))
         << "one information query per arrival";
     EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
@@ -857,4 +879,236 @@ TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
     open.first()->close();
     ASSERT_TRUE(QTest::qWaitFor([] { return VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 5000));
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+namespace
+{
+
+enum class Renewal
+{
+    WhileShownThenBack, // restarts while shown; the user clicks srv-one and back
+    WhileAway,          // restarts while srv-one is shown; the user clicks back
+    WhileShownThenMoves // restarts while shown, then answers at another address
+};
+
+struct RenewalRoad
+{
+    const char* name;
+    Renewal renewal;
+};
+
+void PrintTo(const RenewalRoad& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+class ServerRenewed : public ServerListAndWorkspace, public testing::WithParamInterface<RenewalRoad>
+{
+};
+
+} // namespace
+
+// srv-two restarts under a new endpoint at its address (its Hello replaces its row) and reports
+// the client's tasks finished: a download that failed in the client still says Failed, and a
+// package stored under another name its stored name, on its page wherever it answers.
+TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string packages = folder.Path() + "/packages";
+    const std::string served = folder.Path() + "/served";
+    for (const std::string& path : {packages, served})
+    {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+    }
+    WriteListedFile(packages + "/coll.zip", "earlier package");
+    WriteListedFile(served + "/coll.zip", "package");
+    std::string chosen = packages;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
+    ListedServer::Attachment attachment;
+    attachment.form = ListedServer::Attachment::Form::Dime;
+    attachment.filePath = served + "/coll.zip";
+    two.SetAttachment(attachment);
+
+    PressAndConnect(recordTwo, two);
+    workspace->SlotGather();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadListedFile(packages + "/coll (2).zip") == "package"; }, 10000));
+    const std::string stored = LastCommandId(two, ListedServer::Operation::LogCreateAndFetchCollection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(stored).empty(); }, 10000));
+    // into a folder that is not there: fails at once
+    chosen = folder.Path() + "/missing";
+    workspace->SlotFetch({"a.zip"});
+    std::string failed;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+            return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
+        },
+        10000));
+    const std::vector<std::optional<ListedServer::Status>> reported{FinishedTask(stored, "ct_loggather"),
+                                                                    FinishedTask(failed, "ct_fetchlog")};
+    two.SetStatuses(reported);
+
+    const WebServiceInfoPtr renewed = ListedRecord("urn:uuid:two-renewed", "srv-two", two.Url());
+    ListedServer moved;
+    ListedServer* at = &two;
+    switch (GetParam().renewal)
+    {
+    case Renewal::WhileShownThenBack:
+        model->AddSorted(renewed);
+        PressAndConnect(recordOne, one);
+        PressAndConnect(renewed, two);
+        break;
+    case Renewal::WhileAway:
+        PressAndConnect(recordOne, one);
+        model->AddSorted(renewed);
+        PressAndConnect(renewed, two);
+        break;
+    case Renewal::WhileShownThenMoves:
+        ASSERT_TRUE(moved.Start());
+        moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+        moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+        moved.SetCollections({"a.zip", "b.zip"});
+        moved.SetStatuses(reported);
+        model->AddSorted(renewed);
+        model->Changed(renewed, ListedRecord("urn:uuid:two-renewed", "srv-two", moved.Url()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(moved, ListedServer::Operation::LogList) == 1; }, 10000));
+        at = &moved;
+        break;
+    }
+
+    // two polls of the server where it answers now
+    const int polls = CountListedRequests(*at, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(*at, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+    EXPECT_TRUE(TaskRows(failed)[0][2].contains("could not open the chosen folder"))
+        << TaskRows(failed)[0][2].toStdString();
+    ASSERT_EQ(1u, TaskRows(stored).size());
+    EXPECT_TRUE(TaskRows(stored)[0][2].startsWith("Stored as \"coll (2).zip\""))
+        << TaskRows(stored)[0][2].toStdString();
+    EXPECT_TRUE(ShowsCreatePage());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ServerRenewed,
+                         testing::Values(RenewalRoad{"WhileShownThenBack", Renewal::WhileShownThenBack},
+                                         RenewalRoad{"WhileAway", Renewal::WhileAway},
+                                         RenewalRoad{"WhileShownThenMoves", Renewal::WhileShownThenMoves}),
+                         [](const testing::TestParamInfo<RenewalRoad>& info)
+                         { return std::string(info.param.name); });
+
+// The selected server's record moves to an address that refuses connections: the user's
+// sources, ticks, span, collections and task rows stay, the status line says that the server
+// does not answer there, and once the record names a working address again (first, beside the
+// dead one) the workspace goes on there by itself.
+TEST_F(ServerListAndWorkspace, AMoveToAnAddressThatDoesNotAnswerKeepsTheUsersWork)
+{
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        { return QString::fromStdString(folder.Path() + "/missing"); });
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    PressAndConnect(recordTwo, two);
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [page] { return page->findChildren<vyxmaintenance::LogEntryWidget*>().size() == 2; }, 10000));
+    vyxmaintenance::LogEntryWidget* unticked = page->findChildren<vyxmaintenance::LogEntryWidget*>().at(0);
+    const std::string untickedType = unticked->GetLogEntry().GetLogType();
+    unticked->findChild<QCheckBox*>()->setChecked(false);
+    const QDateTime start(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC);
+    page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(start);
+    page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(start.addSecs(2700));
+    workspace->SlotFetch({"a.zip"});
+    std::string failed;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+            return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
+        },
+        10000));
+    const auto expectWorkKept = [&](const char* when)
+    {
+        EXPECT_TRUE(ShowsCreatePage()) << when;
+        EXPECT_EQ(2, Collections()) << when;
+        const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
+        ASSERT_EQ(1, chosen.size()) << when;
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType()) << when;
+        EXPECT_EQ(start, page->GetLogStart()) << when;
+        EXPECT_EQ(2700, page->GetLogDurationSeconds()) << when;
+        ASSERT_EQ(1u, TaskRows(failed).size()) << when;
+        EXPECT_EQ("Failed", TaskRows(failed)[0][1]) << when;
+        EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty()) << when;
+        EXPECT_TRUE(boxes.Boxes().empty()) << when;
+        EXPECT_EQ(nullptr, QApplication::overrideCursor()) << when;
+    };
+
+    const std::string dead = "http://127.0.0.1:1";
+    const WebServiceInfoPtr gone = ListedRecord("urn:uuid:two", "srv-two", dead);
+    model->Changed(recordTwo, gone);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return InfoLabel() == "Current server: srv-two (127.0.0.1:1) does not answer at its new address.";
+        },
+        10000))
+        << InfoLabel().toStdString();
+    expectWorkKept("at the dead address");
+
+    const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
+    model->Changed(gone, ListedRecord("urn:uuid:two", "srv-two", two.Url() + " " + dead));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(two, ListedServer::Operation::LogList) > lists &&
+                   InfoLabel() ==
+                       "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
+        },
+        10000))
+        << InfoLabel().toStdString();
+    expectWorkKept("back at a working address");
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+// The selected server's record moves between its addresses every second: its task list is still
+// asked for every few seconds.
+TEST_F(ServerListAndWorkspace, ARecordThatChangesFasterThanThePollsStillHasItsTasksPolled)
+{
+    ListedServer moved;
+    ASSERT_TRUE(moved.Start());
+    moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    moved.SetCollections({"a.zip", "b.zip"});
+    PressAndConnect(recordTwo, two);
+    const auto polls = [&]
+    {
+        return CountListedRequests(two, ListedServer::Operation::LogStatus) +
+               CountListedRequests(moved, ListedServer::Operation::LogStatus);
+    };
+    const int before = polls();
+    WebServiceInfoPtr current = recordTwo;
+    QElapsedTimer moving;
+    moving.start();
+    int moves = 0;
+    // two rounds of the 5 s polls, with room to spare
+    while (polls() < before + 2 && !moving.hasExpired(30000))
+    {
+        const WebServiceInfoPtr next =
+            ListedRecord("urn:uuid:two", "srv-two", (++moves % 2 == 1 ? moved : two).Url());
+        model->Changed(current, next);
+        current = next;
+        QTest::qWait(1000);
+    }
+    EXPECT_GE(polls(), before + 2) << moves << " moves in " << moving.elapsed() << " ms";
+    EXPECT_TRUE(ShowsCreatePage());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -328,10 +328,12 @@ TEST_F(ControllerTest, AServerThatMovesIsFollowedAndWarnedOfOnce)
     controller->MoveServerConnection(movedUrl);
     EXPECT_EQ(movedUrl, controller->GetUrl());
     EXPECT_EQ("Gamma", controller->GetServerName());
+    log.Clear();
     controller->StartQueryMachineInformation();
     const std::size_t before = emitted.statuses.size();
     ASSERT_TRUE(WaitUntil([&] { return emitted.statuses.size() > before; }, 10000));
     EXPECT_EQ(movedUrl, emitted.statuses.back().first);
+    ASSERT_TRUE(WaitHandled("QueryMachineInformation", 2));
     EXPECT_EQ(1u, warnings.titles.size()) << "warned again after the move";
 
     Server other;
