@@ -82,8 +82,9 @@ void LogAtTop(const std::string& message)
     VyxCore::LogRecord(5, 0, "Maintenance Client", message, __FILE__, __LINE__, "main");
 }
 
-// The display variables as a user reads them: `"value" (NAME)` for each one set.
-std::string DisplayNames()
+// Where the window was to open, as a user reads it: `on the display "value" (NAME)` for each
+// display variable set.
+std::string WindowPlace()
 {
     std::string names;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -94,8 +95,8 @@ std::string DisplayNames()
             names += (names.empty() ? "\"" : " or \"") + std::string(value) + "\" (" + variable + ")";
         }
     }
-    return names.empty() ? std::string("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)")
-                         : "the display " + names;
+    return names.empty() ? std::string("without a display (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+                         : "on the display " + names;
 }
 
 // Qt ends the process with abort() when no window system starts (a display that cannot be
@@ -146,7 +147,7 @@ private:
             return;
         }
         sMessages.push_back(message.toLocal8Bit().toStdString());
-        std::string text = sProgram + ": cannot open a window on " + DisplayNames() + "; Qt reports:\n";
+        std::string text = sProgram + ": cannot open a window " + WindowPlace() + "; Qt reports:\n";
         for (const std::string& reason : sMessages)
         {
             std::string::size_type begin = 0;
