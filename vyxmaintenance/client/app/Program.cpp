@@ -1,13 +1,18 @@
 #include "vyxmaintenance/client/app/Program.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QMessageBox>
+#include <QString>
+#include <QtGlobal>
 #include <boost/shared_ptr.hpp>
 
 #include "clientcommon/Log.h"
@@ -76,6 +81,102 @@ void LogAtTop(const std::string& message)
 {
     VyxCore::LogRecord(5, 0, "Maintenance Client", message, __FILE__, __LINE__, "main");
 }
+
+// Where the window was to open, as a user reads it: `on the display "value" (NAME)` for each
+// display variable set.
+std::string WindowPlace()
+{
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+        {
+            names += (names.empty() ? "\"" : " or \"") + std::string(value) + "\" (" + variable + ")";
+        }
+    }
+    return names.empty() ? std::string("without a display (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+                         : "on the display " + names;
+}
+
+// Qt ends the process with abort() when no window system starts (a display that cannot be
+// reached, say), and the log handler writes its reasons only to the log file: the terminal
+// showed just "Aborted". While the application object is made, Qt's warnings are kept, and a
+// fatal message tells them on the terminal too and ends the process with 1. No thread of ours
+// runs yet, and the log file is flushed at every record.
+class WindowSystemStart
+{
+public:
+    explicit WindowSystemStart(const char* program)
+    {
+        std::lock_guard<std::mutex> lock(sLock);
+        sProgram = program != nullptr ? program : "travenor";
+        const std::string::size_type slash = sProgram.rfind('/');
+        if (slash != std::string::npos)
+        {
+            sProgram.erase(0, slash + 1);
+        }
+        sPrevious = qInstallMessageHandler(&Handle);
+    }
+
+    ~WindowSystemStart()
+    {
+        qInstallMessageHandler(sPrevious);
+        std::lock_guard<std::mutex> lock(sLock);
+        sMessages.clear();
+    }
+
+    WindowSystemStart(const WindowSystemStart&) = delete;
+    WindowSystemStart& operator=(const WindowSystemStart&) = delete;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (sPrevious != nullptr)
+        {
+            sPrevious(type, context, message);
+        }
+        std::lock_guard<std::mutex> lock(sLock);
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+        {
+            sMessages.push_back(message.toLocal8Bit().toStdString());
+            return;
+        }
+        if (type != QtFatalMsg)
+        {
+            return;
+        }
+        sMessages.push_back(message.toLocal8Bit().toStdString());
+        std::string text = sProgram + ": cannot open a window " + WindowPlace() + "; Qt reports:\n";
+        for (const std::string& reason : sMessages)
+        {
+            std::string::size_type begin = 0;
+            while (begin < reason.size())
+            {
+                std::string::size_type end = reason.find('\n', begin);
+                end = end == std::string::npos ? reason.size() : end;
+                if (end > begin)
+                {
+                    text += "  " + reason.substr(begin, end - begin) + "\n";
+                }
+                begin = end + 1;
+            }
+        }
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static std::mutex sLock;
+    static std::string sProgram;
+    static std::vector<std::string> sMessages;
+    static QtMessageHandler sPrevious;
+};
+
+std::mutex WindowSystemStart::sLock;
+std::string WindowSystemStart::sProgram;
+std::vector<std::string> WindowSystemStart::sMessages;
+QtMessageHandler WindowSystemStart::sPrevious = nullptr;
 } // namespace
 
 namespace vyxmaintenance
@@ -126,7 +227,10 @@ int RunProgram(int& argc, char** argv)
         clientcommon::Log::Init(LogBasePath(), kLogLevel, QStringLiteral("Maintenance Tool"),
                                 VyxCore::VersionToStr(kVersion), QString());
 
-        application.reset(new MainApplication(argc, argv));
+        {
+            const WindowSystemStart windowSystem(argc > 0 ? argv[0] : nullptr);
+            application.reset(new MainApplication(argc, argv));
+        }
         client.reset(startWSDDClient());
         if (!client)
         {

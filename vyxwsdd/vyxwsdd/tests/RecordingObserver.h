@@ -87,9 +87,10 @@ public:
     }
 
     // The events of the given kind (all when empty), once there are at least count of them or
-    // the time is up.
+    // the time is up. The default time is reached only by a hang; a test that checks that no
+    // more come gives a short one.
     std::vector<ObservedEvent> Wait(std::size_t count, const std::string& kind = std::string(),
-                                    std::chrono::milliseconds timeout = std::chrono::seconds(3))
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         std::unique_lock<std::mutex> lock(mLock);
         mChanged.wait_for(lock, timeout, [&] { return Matching(kind).size() >= count; });

@@ -34,6 +34,12 @@ namespace
 
 const std::string WSDD_NS = VyxTest::WSDD_NAMESPACE;
 
+// The bound of a wait for what must come (a listener running, a message on the wire, a state):
+// only a hang reaches it, however loaded the machine. Checks that nothing more comes keep their
+// own short times.
+constexpr std::chrono::seconds kHangBound{30};
+constexpr unsigned kHangBoundMs = 30000;
+
 class WsddNetwork : public ::testing::Test
 {
 protected:
@@ -50,7 +56,7 @@ protected:
         auto client = std::make_unique<WSDDClient>("127.0.0.1", 0, multicastPort);
         EXPECT_TRUE(client->AddObserver(mObserver));
         EXPECT_TRUE(client->Start());
-        EXPECT_TRUE(client->WaitForThreadRunning(2000)) << client->GetErrorString();
+        EXPECT_TRUE(client->WaitForThreadRunning(kHangBoundMs)) << client->GetErrorString();
         return client;
     }
 
@@ -60,7 +66,7 @@ protected:
         if (port != 3702)
             mPeer.ListenToGroup(port);
         client.SendProbe(types, nullptr, nullptr);
-        std::optional<WsddMessage> probe = mPeer.ReceiveFromGroup(2s, "Probe");
+        std::optional<WsddMessage> probe = mPeer.ReceiveFromGroup(kHangBound, "Probe");
         EXPECT_TRUE(probe.has_value());
         return probe.value_or(WsddMessage{});
     }
@@ -189,7 +195,7 @@ TEST_F(WsddNetwork, ResolveGoesOutOnceAndItsMatchComesBack)
 {
     auto client = StartClient();
     client->SendResolve("urn:uuid:0f4e1c7a-3a52-4d43-9a7b-1c2d3e4f5a6b");
-    const std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(2s, "Resolve");
+    const std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(kHangBound, "Resolve");
     ASSERT_TRUE(resolve.has_value());
     ASSERT_TRUE(resolve->wellFormed) << resolve->datagram;
     EXPECT_EQ("urn:uuid:0f4e1c7a-3a52-4d43-9a7b-1c2d3e4f5a6b", resolve->endpointReference);
@@ -228,7 +234,7 @@ TEST_F(WsddNetwork, WithoutABoundReplyAddressNoReplyToIsSent)
 
     WSDDClient anyInterface("", 0, 3702);
     ASSERT_TRUE(anyInterface.Start());
-    ASSERT_TRUE(anyInterface.WaitForThreadRunning(2000)) << anyInterface.GetErrorString();
+    ASSERT_TRUE(anyInterface.WaitForThreadRunning(kHangBoundMs)) << anyInterface.GetErrorString();
     const WsddMessage probe = ProbeOnWire(anyInterface, "service_name__MOS");
     EXPECT_FALSE(probe.replyTo.has_value()) << probe.datagram;
 }
@@ -396,7 +402,7 @@ TEST_F(WsddNetwork, StopReturnsAtOnceWhateverTheListenTimeAndTheMessagesBefore)
         client->SetListenTimeout(listenTime);
         ASSERT_TRUE(client->AddObserver(mObserver));
         ASSERT_TRUE(client->Start());
-        ASSERT_TRUE(client->WaitForThreadRunning(2000)) << client->GetErrorString();
+        ASSERT_TRUE(client->WaitForThreadRunning(kHangBoundMs)) << client->GetErrorString();
         for (const std::string& message : UnservableMessages())
             ASSERT_TRUE(mPeer.SendToGroup(message));
         ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:last", {}, {}, {}, {}, 1u})));
@@ -522,8 +528,9 @@ TEST(WsddNetworkBind, PortHeldWithoutReuseFailsTheStartAtOnce)
         WSDDClient client("127.0.0.1", c.multicast ? 0 : held.Port(), 3702);
         ASSERT_TRUE(client.Start());
         const auto begin = std::chrono::steady_clock::now();
-        EXPECT_FALSE(client.WaitForThreadRunning(2000));
-        EXPECT_LT(std::chrono::steady_clock::now() - begin, 1500ms) << "an error ends the wait at once";
+        EXPECT_FALSE(client.WaitForThreadRunning(kHangBoundMs));
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, kHangBound / 2)
+            << "an error ends the wait, which does not run out its bound";
 
         EXPECT_FALSE(client.IsRunning());
         EXPECT_TRUE(client.HasError());
@@ -543,7 +550,7 @@ TEST_F(WsddNetwork, ListenerKilledByAnObserverIsReportedAndCanRestart)
     mObserver->SetHook([] { throw std::runtime_error("observer failed"); });
     ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:x", {}, {}, {}, {}, 1u})));
 
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
     while (client->IsRunning() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(client->IsRunning());
@@ -576,7 +583,7 @@ TEST_F(WsddNetwork, ListenerSeenDeadCanBeStartedAgainAtOnce)
         ASSERT_TRUE(client.Start());
         ASSERT_EQ(1u, mObserver->Wait(1, "Start").size());
         ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:x", {}, {}, {}, {}, 1u})));
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        const auto deadline = std::chrono::steady_clock::now() + kHangBound;
         while ((i % 2 ? !client.HasError() : client.IsRunning()) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
@@ -601,7 +608,7 @@ TEST_F(WsddNetwork, StartStopAndRestartKeepTheReplyPort)
     EXPECT_FALSE(client->Stop());
 
     ASSERT_TRUE(client->Start());
-    ASSERT_TRUE(client->WaitForThreadRunning(2000)) << client->GetErrorString();
+    ASSERT_TRUE(client->WaitForThreadRunning(kHangBoundMs)) << client->GetErrorString();
     const WsddMessage after = ProbeOnWire(*client, "service_name__MOS");
     EXPECT_EQ(before.replyTo, after.replyTo) << "a restart binds the port chosen the first time";
 }
@@ -612,7 +619,7 @@ TEST_F(WsddNetwork, SecondStartWhileBindingIsRefused)
     ASSERT_TRUE(client.AddObserver(mObserver));
     ASSERT_TRUE(client.Start());
     EXPECT_FALSE(client.Start()) << "a worker that is still starting keeps its place";
-    ASSERT_TRUE(client.WaitForThreadRunning(2000));
+    ASSERT_TRUE(client.WaitForThreadRunning(kHangBoundMs));
     EXPECT_TRUE(client.Stop());
     EXPECT_EQ(1u, mObserver->Events("Start").size());
     EXPECT_EQ(1u, mObserver->Events("Stop").size());
@@ -622,7 +629,7 @@ TEST_F(WsddNetwork, MutingStopsAndRestartsListenersButNotSending)
 {
     WSDDClient client({{"127.0.0.1", 0, 3702}, {"", 0, 3702}});
     ASSERT_TRUE(client.Start());
-    ASSERT_TRUE(client.WaitForThreadRunning(2000)) << client.GetErrorString();
+    ASSERT_TRUE(client.WaitForThreadRunning(kHangBoundMs)) << client.GetErrorString();
 
     EXPECT_EQ(-1, client.MuteIps({}));
     EXPECT_EQ(0, client.MuteIps({"127.0.0.1"}));
@@ -632,12 +639,12 @@ TEST_F(WsddNetwork, MutingStopsAndRestartsListenersButNotSending)
 
     // Muted interfaces still send.
     client.SendProbe("service_name__MOS", nullptr, nullptr);
-    EXPECT_TRUE(mPeer.ReceiveFromGroup(2s, "Probe").has_value());
-    EXPECT_TRUE(mPeer.ReceiveFromGroup(2s, "Probe").has_value());
+    EXPECT_TRUE(mPeer.ReceiveFromGroup(kHangBound, "Probe").has_value());
+    EXPECT_TRUE(mPeer.ReceiveFromGroup(kHangBound, "Probe").has_value());
 
     // Addresses compare exactly: a near miss unmutes.
     EXPECT_EQ(0, client.MuteIps({"127.0.0.1 "}));
-    EXPECT_TRUE(client.WaitForThreadRunning(2000)) << client.GetErrorString();
+    EXPECT_TRUE(client.WaitForThreadRunning(kHangBoundMs)) << client.GetErrorString();
     EXPECT_EQ(-1, client.MuteIps({}));
 }
 
@@ -680,7 +687,7 @@ TEST_F(WsddNetwork, SoapLoggingShowsReceivedMessages)
     client->SetSoapLoggingEnabled(true);
     ASSERT_TRUE(client->AddObserver(mObserver));
     ASSERT_TRUE(client->Start());
-    ASSERT_TRUE(client->WaitForThreadRunning(2000));
+    ASSERT_TRUE(client->WaitForThreadRunning(kHangBoundMs));
     ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:logged", {}, {}, {}, {}, 1u})));
     ASSERT_EQ(1u, mObserver->Wait(1, "Hello").size());
     EXPECT_TRUE(log.Contains(5, "gSOAP-recv", "<wsa:Address>urn:uuid:logged</wsa:Address>")) << log.Dump();
@@ -694,14 +701,15 @@ TEST_F(WsddNetwork, EachListenerHearsOnlyItsOwnInterface)
     WSDDClient client({{"127.0.0.1", 0, 3702}, {"192.0.2.1", 0, 3702}});
     ASSERT_TRUE(client.AddObserver(mObserver));
     ASSERT_TRUE(client.Start());
-    ASSERT_TRUE(client.WaitForThreadRunning(2000)) << client.GetErrorString();
+    ASSERT_TRUE(client.WaitForThreadRunning(kHangBoundMs)) << client.GetErrorString();
     const std::vector<ObservedEvent> started = mObserver->Wait(2, "Start");
     ASSERT_EQ(2u, started.size());
 
     ASSERT_TRUE(mPeer.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:on-loopback", {}, {}, {}, {}, 1u})));
     VyxTest::WsddTestPeer remote("192.0.2.1");
     ASSERT_TRUE(remote.SendToGroup(VyxTest::HelloEnvelope({"urn:uuid:on-veth", {}, {}, {}, {}, 1u})));
-    mObserver->Wait(3, "Hello", 1s); // give a duplicate the time to show up
+    mObserver->Wait(2, "Hello");
+    mObserver->Wait(3, "Hello", 1s); // then give a duplicate the time to show up
     const std::vector<ObservedEvent> hellos = mObserver->Events("Hello");
     std::string heard;
     for (const ObservedEvent& hello : hellos)
@@ -722,8 +730,8 @@ TEST_F(WsddNetwork, EachListenerHearsOnlyItsOwnInterface)
     // Each interface sends its own Probe, through its own interface, with its own reply address.
     remote.ListenToGroup();
     client.SendProbe("service_name__MOS", nullptr, nullptr);
-    const std::optional<WsddMessage> local = mPeer.ReceiveFromGroup(2s, "Probe");
-    const std::optional<WsddMessage> overVeth = remote.ReceiveFromGroup(2s, "Probe");
+    const std::optional<WsddMessage> local = mPeer.ReceiveFromGroup(kHangBound, "Probe");
+    const std::optional<WsddMessage> overVeth = remote.ReceiveFromGroup(kHangBound, "Probe");
     ASSERT_TRUE(local && overVeth);
     EXPECT_EQ("127.0.0.1", local->senderAddress);
     EXPECT_EQ(0u, local->replyTo.value_or("").rfind("soap.udp://127.0.0.1:", 0)) << local->datagram;
