@@ -2,6 +2,7 @@
 // is written and committed, and what the hooks report on a registered task.
 #include <fcntl.h>
 #include <linux/loop.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -956,6 +957,73 @@ pid_t Spawn(const std::vector<std::string>& argv, int output)
     return child;
 }
 
+// Starts a FUSE daemon under a keeper process, in a session of their own (a signal to the test's
+// process group reaches neither), that stays in the mount namespace until the daemon has ended.
+// When the thread that started them ends, however the test ends, the keeper asks the daemon to
+// end, which unmounts and closes its device first, and kills it after 10 s. A daemon of a block
+// device volume that dropped the namespace's last hold itself would unmount its own volume on
+// its way out and wait for its own answer forever. Returns the keeper, which ends with the
+// daemon's exit status.
+pid_t SpawnFuseDaemon(const std::vector<std::string>& argv)
+{
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv)
+    {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    const int quiet = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+    const pid_t keeper = ::fork();
+    if (keeper != 0)
+    {
+        ::close(quiet);
+        return keeper;
+    }
+    // The keeper: only calls that are safe after a fork of a process with threads.
+    sigset_t watched;
+    ::sigemptyset(&watched);
+    ::sigaddset(&watched, SIGTERM);
+    ::sigaddset(&watched, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &watched, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::setsid();
+    const pid_t self = ::getpid();
+    const pid_t daemon = ::getppid() == parent ? ::fork() : -1;
+    if (daemon == 0)
+    {
+        ::sigprocmask(SIG_UNBLOCK, &watched, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != self)
+        {
+            ::_exit(127);
+        }
+        ::dup2(quiet, 0);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    bool asked = false;
+    int waited = 0;
+    while (daemon > 0 && ::waitpid(daemon, &status, WNOHANG) != daemon)
+    {
+        const struct timespec slice = {0, 100 * 1000 * 1000};
+        const int got = ::sigtimedwait(&watched, nullptr, &slice);
+        if (got == SIGTERM && !asked)
+        {
+            asked = true;
+            ::kill(daemon, SIGTERM);
+        }
+        if (asked && ++waited == 100)
+        {
+            ::kill(daemon, SIGKILL);
+        }
+    }
+    ::_exit(daemon > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
 // Runs the program to its end; its exit status (-1 when it did not exit), its output in `output`.
 int RunProgram(const std::vector<std::string>& argv, std::string& output)
 {
@@ -1067,22 +1135,21 @@ public:
         if (mDaemon > 0)
         {
             // The daemon ends once its volume is unmounted; a file just closed may keep the
-            // volume busy for a moment.
+            // volume busy for a moment. Else the keeper ends it.
             for (int attempt = 0; attempt < 400 && ::umount2(mMountPoint.c_str(), 0) != 0 && errno == EBUSY;
                  ++attempt)
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
             }
-            ::umount2(mMountPoint.c_str(), MNT_DETACH);
             int status = 0;
             for (int attempt = 0; attempt < 400 && ::waitpid(mDaemon, &status, WNOHANG) == 0; ++attempt)
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                if (attempt == 399)
-                {
-                    ::kill(mDaemon, SIGKILL);
-                    ::waitpid(mDaemon, &status, 0);
-                }
+            }
+            if (::waitpid(mDaemon, &status, WNOHANG) == 0)
+            {
+                ::kill(mDaemon, SIGTERM);
+                ::waitpid(mDaemon, &status, 0);
             }
         }
         if (mLoop >= 0)
@@ -1158,11 +1225,9 @@ private:
         {
             return "cannot make the mount point " + mMountPoint;
         }
-        // In the foreground (-d, whose debug output goes nowhere), so that it stays this
-        // thread's child and dies with it.
-        const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        mDaemon = Spawn({fuse, "-d", device, mMountPoint}, quiet);
-        ::close(quiet);
+        // In the foreground (-d, whose debug output goes nowhere), so that it stays the
+        // keeper's child.
+        mDaemon = SpawnFuseDaemon({fuse, "-d", device, mMountPoint});
         if (mDaemon < 0)
         {
             return "cannot start mount.exfat-fuse (" + std::string(std::strerror(errno)) + ")";
@@ -1179,7 +1244,8 @@ private:
             if (::waitpid(mDaemon, &status, WNOHANG) == mDaemon)
             {
                 mDaemon = -1;
-                return "mount.exfat-fuse ended without mounting (status " + std::to_string(status) + ")";
+                return "mount.exfat-fuse ended without mounting (exit status " +
+                       std::to_string(WEXITSTATUS(status)) + ")";
             }
             if (std::chrono::steady_clock::now() > deadline)
             {
