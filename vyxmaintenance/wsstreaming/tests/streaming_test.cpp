@@ -1123,8 +1123,9 @@ int AttachLoopDevice(int image, std::string& device, std::string& why)
 
 // A FUSE exFAT volume of 8 MiB on a loop device, mounted at MountPoint() while the object lives;
 // Unavailable() says why not. Made only inside InPrivateMountNamespace: the mount goes with that
-// namespace, the loop device detaches itself, and the daemon is killed with the thread, so a
-// test that is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or running.
+// namespace, the loop device detaches itself, and the daemon's keeper ends it when the thread
+// ends, so a test that is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or
+// running.
 class ExfatVolume
 {
 public:
