@@ -8,16 +8,22 @@
 #     [NETNS]                   run inside a private network namespace (anything that sends)
 #     [TIMEOUT <seconds>]       default 300
 #     [ENVIRONMENT <VAR=value...>]
-#     [LABELS <labels...>])
+#     [LABELS <labels...>]
+#     [ARGS <arguments...>])      passed to the executable, e.g. a --gtest_filter
 #
 # One CTest test per executable: an executable groups the cases of one area.
+#
+# vyx_add_test_run(<name> FROM <area> [ARGS <arguments...>] [TIMEOUT <seconds>])
+#     a further CTest test that runs the executable of vyx_add_test(<area>) with other
+#     arguments, as that test does: cases that need properties of their own (a skip that CTest
+#     shows, a lock) without holding back the area's other cases.
 
 set(VYX_NETNS_RUN "${CMAKE_SOURCE_DIR}/scripts/netns-run" CACHE FILEPATH
     "Runs a command inside a fresh private network namespace")
 set(VYX_TEST_OUTPUT_DIR "${CMAKE_BINARY_DIR}/tests")
 
 function(vyx_add_test name)
-    cmake_parse_arguments(T "NETNS" "MAIN;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
+    cmake_parse_arguments(T "NETNS" "MAIN;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;LABELS;ARGS" ${ARGN})
     if(NOT T_MAIN)
         set(T_MAIN plain)
     endif()
@@ -43,15 +49,38 @@ function(vyx_add_test name)
         ${T_ENVIRONMENT})
 
     if(T_NETNS)
-        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}>)
+        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}> ${T_ARGS})
         list(APPEND T_LABELS netns)
     else()
-        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}>)
+        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${T_ARGS})
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "${env}"
         LABELS "${T_LABELS}")
+    set_property(TARGET ${exe} PROPERTY VYX_TEST_NETNS ${T_NETNS})
+    set_property(TARGET ${exe} PROPERTY VYX_TEST_ENVIRONMENT "${env}")
+    set_property(TARGET ${exe} PROPERTY VYX_TEST_LABELS "${T_LABELS}")
+endfunction()
+
+function(vyx_add_test_run name)
+    cmake_parse_arguments(T "" "FROM;TIMEOUT" "ARGS" ${ARGN})
+    set(exe test_${T_FROM})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    get_target_property(netns ${exe} VYX_TEST_NETNS)
+    get_target_property(env ${exe} VYX_TEST_ENVIRONMENT)
+    get_target_property(labels ${exe} VYX_TEST_LABELS)
+    if(netns)
+        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}> ${T_ARGS})
+    else()
+        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${T_ARGS})
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "${env}"
+        LABELS "${labels}")
 endfunction()
 
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests/xdg-runtime" "${CMAKE_BINARY_DIR}/tests/tmp")

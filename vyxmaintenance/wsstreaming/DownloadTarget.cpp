@@ -1,5 +1,6 @@
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <mutex>
 #include <random>
 #include <vector>
+
+#include <QString>
 
 namespace vyxwsstreaming
 {
@@ -168,6 +171,119 @@ std::string InFolder(const std::string& folder, const std::string& name)
     return (folder == "/" ? folder : folder + "/") + name;
 }
 
+// Removes the name when it still leads to the file `identity` was taken from, unchanged in size.
+// Called only once that file is closed: a user-space file system (FUSE exFAT, FAT) removes an
+// open file by first renaming it to a longer hidden name, for which a full volume has no room,
+// so removing it while open could leave it in place. Closed, the file no longer pins its inode
+// number: between the close and the check another program would have to remove the file, make
+// one of the same size that the volume gives the same number and put it under this name, and
+// between the check and the removal replace it under this name, each within a few system calls
+// on a name that is this program's own (a part file, a reservation or a probe); only such a
+// file could be removed in its stead.
+bool RemoveIfStill(int folder, const std::string& name, const struct stat& identity)
+{
+    struct stat named;
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(identity, named) &&
+           named.st_size == identity.st_size && ::unlinkat(folder, name.c_str(), 0) == 0;
+}
+
+// Whether the folder's file system refused a name, rather than the folder any new file: some
+// file systems (FUSE exFAT and FAT, Windows shares) refuse : ? * " < > | \ and control
+// characters, FAT also a trailing dot or space and anything not ASCII, and answer "No such file
+// or directory", "Invalid argument", "Operation not permitted" or an encoding error, which a
+// removed folder or a volume that takes no new files may answer as well. Told apart by a file
+// created exclusively under a plain name of letters, which is removed again at once.
+bool NameRefused(int folder, int error)
+{
+    if (error != ENOENT && error != EINVAL && error != EPERM && error != EILSEQ && error != ENAMETOOLONG)
+    {
+        return false;
+    }
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        const std::string probe = RandomPartTag() + PartSuffix;
+        const int fd =
+            ::openat(folder, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+            {
+                continue;
+            }
+            return false;
+        }
+        struct stat created;
+        const bool known = ::fstat(fd, &created) == 0;
+        ::close(fd);
+        if (known)
+        {
+            RemoveIfStill(folder, probe, created);
+        }
+        return true;
+    }
+    return false;
+}
+
+std::string RefusedNameText(const std::string& folder, const std::string& name, int error)
+{
+    return "The file system of " + folder + " refused the name \"" + name + "\" (" + std::strerror(error) +
+           ").";
+}
+
+// The name under which the folder holds the file that takes `name`: `name` itself, or on a
+// file system that ignores case the entry that differs from it only in case. Such a file
+// system may give the two spellings different inode numbers (FUSE), so they are compared as
+// text, and by identity only where several entries match.
+std::string OnDiskName(int folder, const std::string& name)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries)
+    {
+        if (listing >= 0)
+        {
+            ::close(listing);
+        }
+        return name;
+    }
+    struct stat taken;
+    const bool takenKnown = ::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0;
+    const QString wanted = QString::fromUtf8(name.c_str());
+    std::vector<std::string> alike;
+    std::string same;
+    bool exact = false;
+    while (const struct dirent* entry = ::readdir(entries))
+    {
+        const std::string candidate = entry->d_name;
+        if (candidate == name)
+        {
+            exact = true;
+            break;
+        }
+        if (QString::fromUtf8(candidate.c_str()).compare(wanted, Qt::CaseInsensitive) != 0)
+        {
+            continue;
+        }
+        alike.push_back(candidate);
+        struct stat found;
+        if (takenKnown && same.empty() &&
+            ::fstatat(folder, candidate.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(taken, found))
+        {
+            same = candidate;
+        }
+    }
+    ::closedir(entries);
+    if (exact)
+    {
+        return name;
+    }
+    if (!same.empty())
+    {
+        return same;
+    }
+    return alike.size() == 1 ? alike.front() : name;
+}
+
 std::mutex storeSeamLock;
 DownloadTarget::StoreSeamForTests storeSeam;
 
@@ -187,11 +303,7 @@ DownloadTarget::~DownloadTarget()
 {
     if (!mCommitted)
     {
-        RemovePartName();
-    }
-    if (mPartFd >= 0)
-    {
-        ::close(mPartFd);
+        ClosePartFile(true);
     }
     if (mFolderFd >= 0)
     {
@@ -220,12 +332,27 @@ bool DownloadTarget::PartNameIsOwn() const
            ::fstatat(mFolderFd, mPartName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
 }
 
-void DownloadTarget::RemovePartName()
+void DownloadTarget::ClosePartFile(bool removeName)
 {
-    if (PartNameIsOwn())
+    if (mPartFd < 0)
     {
-        ::unlinkat(mFolderFd, mPartName.c_str(), 0);
+        return;
     }
+    // Whether the name is the file's is certain only while it is open; its removal waits for
+    // the close (RemoveIfStill).
+    struct stat own;
+    const bool named = removeName && PartNameIsOwn() && ::fstat(mPartFd, &own) == 0;
+    ::close(mPartFd);
+    mPartFd = -1;
+    if (named)
+    {
+        RemoveIfStill(mFolderFd, mPartName, own);
+    }
+}
+
+std::string DownloadTarget::PartPathNow() const
+{
+    return mFolderFd >= 0 ? InFolder(FolderPathNow(mFolderFd, mFolder), mPartName) : mPartPath;
 }
 
 bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::string& reason)
@@ -285,8 +412,11 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     const int fd = CreatePartFile(mFolderFd, name, partName);
     if (fd < 0)
     {
-        SetFailure(std::string(std::strerror(errno)) + ": could not create a partial file for " + name +
-                   " in " + folder + ".");
+        const int error = errno;
+        SetFailure(NameRefused(mFolderFd, error)
+                       ? RefusedNameText(folder, name, error)
+                       : std::string(std::strerror(error)) + ": could not create a partial file for " + name +
+                             " in " + folder + ".");
         return true;
     }
     mPartFd = fd;
@@ -320,6 +450,10 @@ void DownloadTarget::SetFailure(const std::string& cause)
 int DownloadTarget::StoreAs(const std::string& name)
 {
     const StoreSeamForTests seam = StoreSeam();
+    if (seam.nameTaken && seam.nameTaken(mFolderFd, name))
+    {
+        return EEXIST;
+    }
     if (seam.linksFail)
     {
         errno = EPERM;
@@ -377,23 +511,23 @@ int DownloadTarget::StoreOverReservation(const std::string& name)
     {
         return errno;
     }
-    // Held open until the rename, so that its inode cannot pass to another file meanwhile.
     struct stat reserved;
-    if (::fstat(reservation, &reserved) != 0)
+    const int error = ::fstat(reservation, &reserved) == 0 ? 0 : errno;
+    // Closed before anything is renamed onto it or it is removed: a user-space file system would
+    // first rename the open file to a hidden name, for which a full volume has no room (see
+    // RemoveIfStill for what may happen to a closed file's name meanwhile).
+    ::close(reservation);
+    if (error != 0)
     {
-        const int error = errno;
-        ::close(reservation);
         return error;
     }
-    // Whether the name still leads to the reservation, untouched: the only file a rename onto
-    // the name may replace.
+    // Whether the name still leads to the reservation, untouched (empty, one name): the only
+    // file a rename onto the name may replace.
     const auto reservationIsOwn = [&]
     {
-        struct stat now;
         struct stat named;
-        return ::fstat(reservation, &now) == 0 && now.st_size == 0 && now.st_nlink == 1 &&
-               ::fstatat(mFolderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-               SameFile(reserved, named);
+        return ::fstatat(mFolderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               SameFile(reserved, named) && named.st_size == 0 && named.st_nlink == 1;
     };
     const StoreSeamForTests seam = StoreSeam();
     if (seam.beforeRename)
@@ -414,11 +548,10 @@ int DownloadTarget::StoreOverReservation(const std::string& name)
     {
         result = errno;
     }
-    if (result != 0 && result != EEXIST && reservationIsOwn())
+    if (result != 0 && result != EEXIST)
     {
-        ::unlinkat(mFolderFd, name.c_str(), 0);
+        RemoveIfStill(mFolderFd, name, reserved);
     }
-    ::close(reservation);
     return result;
 }
 
@@ -454,19 +587,33 @@ bool DownloadTarget::Commit(std::string& reason)
         const int error = StoreAs(name);
         if (error == EEXIST)
         {
+            if (number == 1)
+            {
+                mTakenName = OnDiskName(mFolderFd, name);
+            }
             continue;
         }
-        const std::string path = InFolder(FolderPathNow(mFolderFd, mFolder), name);
+        const std::string folder = FolderPathNow(mFolderFd, mFolder);
+        const std::string path = InFolder(folder, name);
         if (error != 0)
         {
-            reason = error == ENOENT && !PartNameIsOwn()
-                         ? "The partial file was removed: the received log collection was not stored as " +
-                               path + " (partial file " + mPartPath + ")."
-                         : std::string(std::strerror(error)) +
-                               ": could not store the received log collection as " + path + ".";
+            if (error == ENOENT && !PartNameIsOwn())
+            {
+                reason = "The partial file was removed: the received log collection was not stored as " +
+                         path + " (partial file " + mPartPath + ").";
+            }
+            else if (NameRefused(mFolderFd, error))
+            {
+                reason = RefusedNameText(folder, name, error);
+            }
+            else
+            {
+                reason = std::string(std::strerror(error)) +
+                         ": could not store the received log collection as " + path + ".";
+            }
             return false;
         }
-        RemovePartName();
+        ClosePartFile(true);
         mStoredPath = path;
         mStoredUnderAnotherName = number > 1;
         mCommitted = true;

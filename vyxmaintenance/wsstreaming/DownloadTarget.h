@@ -25,7 +25,12 @@ namespace vyxwsstreaming
 // first reserved by creating an empty file exclusively, and the part file is renamed over that
 // reservation while the name still leads to it; a reservation that someone else removed or
 // replaced is left alone and the next name tried. A process that ends between the two leaves
-// the empty reservation behind.
+// the empty reservation behind. A reservation or part file is closed before anything is renamed
+// onto it or it is removed, and its name is checked to lead to it right before: a user-space
+// file system (FUSE exFAT, FAT) would otherwise first rename it to a hidden name, which a full
+// volume has no room for, and leave it behind. So a store that fails leaves the folder as it
+// was. A name the folder's file system refuses is told apart from other failures with the same
+// error by a probe under a plain name, and named as such.
 class DownloadTarget
 {
 public:
@@ -58,6 +63,8 @@ public:
 
     // The part file this target created; empty until then.
     const std::string& PartPath() const { return mPartPath; }
+    // The same in the folder as it is called now.
+    std::string PartPathNow() const;
 
     // Stores the complete part file under its final name or, when a file of that name exists
     // (an earlier collection, another transfer's, another program's), under the first free
@@ -69,6 +76,9 @@ public:
     const std::string& StoredPath() const { return mStoredPath; }
     // Whether Commit had to take another name than the final one.
     bool StoredUnderAnotherName() const { return mStoredUnderAnotherName; }
+    // Then the name of the file that took the final name, as the folder holds it: on a file
+    // system that ignores case it may differ from the final name in case.
+    const std::string& TakenName() const { return mTakenName; }
 
     // Tests: stores by renaming the part file, as on a file system without hard links.
     static void StoreByRenamingForTests(bool byRenaming);
@@ -79,6 +89,9 @@ public:
         bool linksFail = false;
         // A rename that refuses to replace fails with EINVAL, as there.
         bool noReplaceRenameFails = false;
+        // Asked first whether a name counts as taken (folder descriptor, name), as on a file
+        // system that ignores case.
+        std::function<bool(int, const std::string&)> nameTaken;
         // Runs on the storing thread once a name was found free, just before the part file is
         // renamed onto it (folder descriptor, name): where another writer may take the name.
         std::function<void(int, const std::string&)> beforeRename;
@@ -90,9 +103,10 @@ private:
     int StoreAs(const std::string& name);
     // StoreAs without links or a rename that refuses to replace: over a reservation of the name.
     int StoreOverReservation(const std::string& name);
-    // Whether the part file's name still leads to the file this target holds.
+    // Whether the part file's name still leads to the file this target holds open.
     bool PartNameIsOwn() const;
-    void RemovePartName();
+    // Closes the part file; with `removeName`, then removes its name if it still leads to it.
+    void ClosePartFile(bool removeName);
 
     std::string mFolder;
     std::string mTaskId;
@@ -101,6 +115,7 @@ private:
     std::string mPartName;
     std::string mPartPath;
     std::string mStoredPath;
+    std::string mTakenName;
     std::string mFailure;
     int mFolderFd = -1;
     int mPartFd = -1;

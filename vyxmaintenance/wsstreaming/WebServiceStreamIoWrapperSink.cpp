@@ -1,16 +1,14 @@
 #include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSink.h"
 
-#include <exception>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace vyxwsstreaming
 {
 WebServiceStreamIoWrapperSink::WebServiceStreamIoWrapperSink(int fd, const std::string& taskId)
-    : mTaskId(taskId)
+    : mFd(fd), mTaskId(taskId)
 {
-    if (fd >= 0)
-    {
-        mFile.open(fd, boost::iostreams::close_handle);
-    }
 }
 
 WebServiceStreamIoWrapperSink::~WebServiceStreamIoWrapperSink()
@@ -20,44 +18,47 @@ WebServiceStreamIoWrapperSink::~WebServiceStreamIoWrapperSink()
 
 long WebServiceStreamIoWrapperSink::WriteToFile(const char* bytes, long count)
 {
-    if (!mFile.is_open() || count <= 0)
+    if (count <= 0)
     {
-        mFailed = mFailed || count > 0;
         return 0;
     }
-    try
+    if (mFd < 0)
     {
-        const std::streamsize written = mFile.write(bytes, count);
-        if (written <= 0)
-        {
-            mFailed = true;
-            return 0;
-        }
-        mBytesWritten += static_cast<std::uint64_t>(written);
-        return static_cast<long>(written);
-    }
-    catch (const std::exception&)
-    {
-        mFailed = true;
+        mWriteError = mWriteError ? mWriteError : EBADF;
         return 0;
     }
+    // Written straight through, so that the error of a write that fails (a full volume) is the
+    // system's own and is seen at once; an interrupted write is tried again.
+    ssize_t written;
+    do
+    {
+        written = ::write(mFd, bytes, static_cast<std::size_t>(count));
+    } while (written < 0 && errno == EINTR);
+    if (written <= 0)
+    {
+        // A regular file takes at least one byte or says why not; nothing taken without a
+        // reason counts as an input/output error.
+        mWriteError = mWriteError ? mWriteError : (written < 0 ? errno : EIO);
+        return 0;
+    }
+    mBytesWritten += static_cast<std::uint64_t>(written);
+    return static_cast<long>(written);
 }
 
 bool WebServiceStreamIoWrapperSink::Close()
 {
-    if (!mFile.is_open())
+    if (mFd < 0)
     {
         return false;
     }
-    try
+    // Some file systems (network ones, FUSE) report a failed write only here. The descriptor
+    // is gone after close whatever it returns, so it is never closed twice.
+    if (::close(mFd) != 0)
     {
-        mFile.close();
+        mCloseError = errno;
     }
-    catch (const std::exception&)
-    {
-        mFailed = true;
-    }
-    return !mFailed;
+    mFd = -1;
+    return mWriteError == 0 && mCloseError == 0;
 }
 
 } // namespace vyxwsstreaming

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include <boost/iostreams/device/file_descriptor.hpp>
-
 namespace vyxwsstreaming
 {
 
@@ -21,20 +19,24 @@ public:
     WebServiceStreamIoWrapperSink(const WebServiceStreamIoWrapperSink&) = delete;
     WebServiceStreamIoWrapperSink& operator=(const WebServiceStreamIoWrapperSink&) = delete;
 
-    // Bytes taken into the file; 0 when nothing could be written.
+    // Bytes taken into the file; 0 when nothing could be written (WriteError then says why).
     long WriteToFile(const char* bytes, long count);
     // Closes the file; true only when it was open, every write took all its bytes and the close
-    // succeeded.
+    // succeeded (CloseError says why not, when the close itself failed).
     bool Close();
 
     const std::string& TaskId() const { return mTaskId; }
     // Bytes taken into the file so far.
     std::uint64_t BytesWritten() const { return mBytesWritten; }
+    // The system's error number of the first write that failed, or of the close; 0 if none.
+    int WriteError() const { return mWriteError; }
+    int CloseError() const { return mCloseError; }
 
 private:
-    boost::iostreams::file_descriptor_sink mFile;
+    int mFd;
     std::string mTaskId;
-    bool mFailed = false;
+    int mWriteError = 0;
+    int mCloseError = 0;
     std::uint64_t mBytesWritten = 0;
 };
 

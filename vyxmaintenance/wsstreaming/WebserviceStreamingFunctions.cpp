@@ -1,5 +1,6 @@
 #include "vyxmaintenance/wsstreaming/WebserviceStreamingFunctions.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -50,6 +51,18 @@ void RecordFailure(struct soap* soap, const std::string& cause)
     {
         target->SetFailure(cause);
     }
+}
+
+// "<the system's cause>: <what> <the part file>." for a write or close of the received file that
+// failed; empty without a target (no file was asked for, so none was written).
+std::string WriteFailure(struct soap* soap, int error, const std::string& what)
+{
+    const DownloadTarget* target = static_cast<const DownloadTarget*>(soap->user);
+    if (!target)
+    {
+        return std::string();
+    }
+    return std::string(std::strerror(error != 0 ? error : EIO)) + ": " + what + target->PartPathNow() + ".";
 }
 
 void* RefuseOpen(struct soap* soap, int error, const std::string& why, const std::string& cause)
@@ -145,7 +158,8 @@ int CallbackDimeWrite(struct soap* soap, void* handle, const char* bytes, std::s
         {
             VYX_LOG(3, 0, Component,
                     "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming.");
-            RecordFailure(soap, "Could not write the received log collection to the disk.");
+            RecordFailure(soap, WriteFailure(soap, sink->WriteError(),
+                                             "could not write the received log collection to "));
             soap->error = SOAP_EOF;
             return SOAP_EOF;
         }
@@ -172,7 +186,11 @@ void CallbackDimeWriteClose(struct soap* soap, void* handle)
     {
         if (!closed)
         {
-            target->SetFailure("Could not finish writing the received log collection to the disk.");
+            target->SetFailure(owned->CloseError() != 0
+                                   ? WriteFailure(soap, owned->CloseError(),
+                                                  "could not finish writing the received log collection to ")
+                                   : WriteFailure(soap, owned->WriteError(),
+                                                  "could not write the received log collection to "));
         }
         target->End(complete, owned->BytesWritten());
     }

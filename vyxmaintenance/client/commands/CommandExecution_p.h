@@ -69,11 +69,12 @@ int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& targ
     {
         mStoredFile = QString::fromUtf8(target.StoredPath().c_str());
         mStoredUnderAnotherName = target.StoredUnderAnotherName();
-        const QString finalName = QString::fromUtf8(target.FinalPath().c_str()).section(QLatin1Char('/'), -1);
+        // The file that took the name as the folder holds it (its case may differ).
+        const QString takenName = QString::fromUtf8(target.TakenName().c_str());
         QString record = QStringLiteral("Stored as %1").arg(mStoredFile);
         if (mStoredUnderAnotherName)
         {
-            record += QStringLiteral(": a file named %1 already exists there").arg(finalName);
+            record += QStringLiteral(": a file named %1 already exists there").arg(takenName);
         }
         record += QLatin1Char('.');
         while (GetStatus()->GetFinishedPhases() < GetStatus()->GetPhaseCount())
@@ -81,7 +82,7 @@ int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& targ
             GetStatus()->AdvanceCommandPhase();
         }
         GetStatus()->SetProgressDetails(
-            StoredTaskDetails(mStoredFile, mStoredUnderAnotherName ? finalName : QString()));
+            StoredTaskDetails(mStoredFile, mStoredUnderAnotherName ? takenName : QString()));
         VYX_LOG_DOEXECUTE(5, "maintenance", record);
         SetState(2);
     }

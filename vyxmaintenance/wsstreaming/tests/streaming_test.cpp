@@ -1,17 +1,27 @@
 // The DIME streaming hooks on their own: option parsing, where a received file may go, how it
 // is written and committed, and what the hooks report on a registered task.
 #include <fcntl.h>
+#include <linux/loop.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -29,6 +39,7 @@
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
 #include "vyxmaintenance/CommandStatusList.h"
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
+#include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSink.h"
 #include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSource.h"
 #include "vyxmaintenance/wsstreaming/WebserviceStreamingFunctions.h"
 
@@ -307,124 +318,103 @@ TEST_F(StreamingTest, SameNamedTransfersWithoutLinksKeepEveryPackage)
     EXPECT_EQ(std::vector<std::string>(), ClientTest::FolderEntries(into.Path()));
 }
 
-namespace
+// Another writer changes a reserved name between the check that it is free and the rename onto
+// it, on a file system without links or a rename that refuses to replace: what it made there is
+// its own to keep, whether it wrote into the reservation or put an empty file of its own in its
+// place, and the package goes to the next free name.
+TEST_F(StreamingTest, AReservationThatAnotherWriterChangedIsLeftToIt)
 {
-// Runs a command through the shell; its exit status, with its output in `output`.
-int RunCommand(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
+    const struct
     {
-        return -1;
-    }
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
+        const char* what;
+        std::function<void(int, const std::string&)> intrude;
+        std::string left;
+    } cases[] = {
+        {"writes into the reservation",
+         [](int folderFd, const std::string& name) { WriteAt(folderFd, name, "theirs", 0); }, "theirs"},
+        {"puts an empty file of its own in its place",
+         [](int folderFd, const std::string& name)
+         {
+             WriteAt(folderFd, name + ".other", "", O_EXCL);
+             EXPECT_EQ(0, ::renameat(folderFd, (name + ".other").c_str(), folderFd, name.c_str()));
+         },
+         ""},
+    };
+    for (const auto& c : cases)
     {
-        output += buffer;
-    }
-    const int status = ::pclose(pipe);
-    while (!output.empty() && output.back() == '\n')
-    {
-        output.pop_back();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A FUSE exFAT volume from an image file on a loop device, mounted at `MountPoint()` while the
-// object lives; `Unavailable()` says why not when it could not be mounted.
-class ExfatVolume
-{
-public:
-    explicit ExfatVolume(const std::string& in) : mImage(in + "/exfat.img"), mMountPoint(in + "/volume")
-    {
-        std::string output;
-        if (::geteuid() != 0)
+        SCOPED_TRACE(c.what);
+        VyxTest::TemporaryFolder into;
+        DownloadTarget::StoreSeamForTests seam;
+        seam.linksFail = true;
+        seam.noReplaceRenameFails = true;
+        seam.beforeRename = [&](int folderFd, const std::string& name)
         {
-            mUnavailable = "mounting needs root";
-        }
-        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
-        {
-            mUnavailable = "no usable /dev/fuse";
-        }
-        else if (RunCommand("command -v mkfs.exfat && command -v mount.exfat-fuse && command -v losetup",
-                            output) != 0)
-        {
-            mUnavailable =
-                "mkfs.exfat, mount.exfat-fuse or losetup is missing (Debian: exfatprogs, exfat-fuse)";
-        }
-        if (!mUnavailable.empty())
-        {
-            return;
-        }
-        const auto step = [&](const std::string& command)
-        {
-            if (mUnavailable.empty() && RunCommand(command, output) != 0)
+            if (name == "coll.zip")
             {
-                mUnavailable = command + ": " + output;
+                c.intrude(folderFd, name);
             }
         };
-        step("truncate -s 32M '" + mImage + "'");
-        step("mkfs.exfat '" + mImage + "'");
-        if (mUnavailable.empty() && RunCommand("losetup --find --show '" + mImage + "'", output) == 0)
-        {
-            mLoopDevice = output;
-        }
-        else if (mUnavailable.empty())
-        {
-            mUnavailable = "no loop device: " + output;
-        }
-        step("mkdir '" + mMountPoint + "'");
-        step("mount.exfat-fuse '" + mLoopDevice + "' '" + mMountPoint + "'");
-        mMounted = mUnavailable.empty();
+        ScopedStoreSeam scoped(seam);
+        DownloadTarget target(into.Path(), "");
+        ASSERT_TRUE(Transfer(target, into.Path() + "/coll.zip", {"ours"}));
+        std::string reason;
+        ASSERT_TRUE(target.Commit(reason)) << reason;
+        EXPECT_EQ(into.Path() + "/coll (2).zip", target.StoredPath());
+        EXPECT_EQ(c.left, ReadFile(into.Path() + "/coll.zip"));
+        EXPECT_EQ("ours", ReadFile(into.Path() + "/coll (2).zip"));
+        EXPECT_EQ((std::vector<std::string>{"coll (2).zip", "coll.zip"}),
+                  ClientTest::FolderEntries(into.Path()));
     }
+}
 
-    ~ExfatVolume()
-    {
-        std::string output;
-        // The FUSE daemon may still hold the volume for a moment after the last file closed.
-        for (int attempt = 0; mMounted && attempt < 100; ++attempt)
-        {
-            mMounted = RunCommand("umount '" + mMountPoint + "'", output) != 0;
-            if (mMounted)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        if (mMounted)
-        {
-            RunCommand("umount -l '" + mMountPoint + "'", output);
-        }
-        if (!mLoopDevice.empty())
-        {
-            RunCommand("losetup -d '" + mLoopDevice + "'", output);
-        }
-    }
-
-    const std::string& Unavailable() const { return mUnavailable; }
-    const std::string& MountPoint() const { return mMountPoint; }
-
-private:
-    std::string mImage;
-    std::string mMountPoint;
-    std::string mLoopDevice;
-    std::string mUnavailable;
-    bool mMounted = false;
-};
-} // namespace
-
-// The same on a real FUSE exFAT volume, whose names ignore case.
-TEST_F(StreamingTest, SameNamedTransfersOnExfatKeepEveryPackage)
+// A write or a close of the received file that fails leads with the system's cause and names
+// the part file: a write beyond what this process may write (EFBIG, as a volume that fills; a
+// real full volume is in MountedVolume), and a close of a descriptor taken away behind the
+// sink's back. Nothing stays in the folder.
+TEST_F(StreamingTest, AFailedWriteOrCloseNamesTheSystemsCauseAndThePartFile)
 {
-    ExfatVolume volume(folder.Path());
-    if (!volume.Unavailable().empty())
+    VyxTest::LogCapture log;
+    const std::string final = folder.Path() + "/coll.zip";
     {
-        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << volume.Unavailable();
+        DownloadTarget target(folder.Path(), "");
+        void* handle = Open(target, Options(final));
+        ASSERT_NE(nullptr, handle);
+        const std::string chunk(8192, 'x');
+        {
+            ClientTest::FileSizeLimit limit(10000);
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, chunk.data(), chunk.size()));
+            EXPECT_EQ(SOAP_EOF, CallbackDimeWrite(soap, handle, chunk.data(), chunk.size()));
+        }
+        CallbackDimeWriteClose(soap, handle);
+        const std::string cause =
+            "File too large: could not write the received log collection to " + final + ".part.";
+        EXPECT_EQ(cause, target.Failure());
+        std::string reason;
+        EXPECT_FALSE(target.Commit(reason));
+        EXPECT_EQ(cause, reason);
+        EXPECT_TRUE(log.Contains(
+            3, "maintenance",
+            "CallbackDimeWrite - !nwritten. \n Could not write to file properly. Abort streaming."));
     }
-    const std::string into = volume.MountPoint();
-    Write(into + "/COLL.ZIP", "an older collection");
-    const std::vector<std::string> outcomes = StoreTogether(into, "coll.zip", 20);
-    ExpectEveryPackageKept(into, outcomes, {{"COLL.ZIP", "an older collection"}});
+    EXPECT_EQ(std::vector<std::string>(), ClientTest::FolderEntries(folder.Path()));
+    {
+        DownloadTarget target(folder.Path(), "");
+        soap->user = &target;
+        soap->error = SOAP_OK;
+        int fd = -1;
+        std::string reason;
+        ASSERT_TRUE(target.Begin(final, fd, reason)) << reason;
+        ASSERT_GE(fd, 0);
+        void* handle = new WebServiceStreamIoWrapperSink(fd, "");
+        EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "abc", 3));
+        ASSERT_EQ(0, ::close(fd));
+        CallbackDimeWriteClose(soap, handle);
+        EXPECT_FALSE(target.IsComplete());
+        EXPECT_EQ("Bad file descriptor: could not finish writing the received log collection to " + final +
+                      ".part.",
+                  target.Failure());
+    }
+    EXPECT_EQ(std::vector<std::string>(), ClientTest::FolderEntries(folder.Path()));
 }
 
 TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
@@ -900,4 +890,625 @@ TEST_F(StreamingTest, SourceCountsOnlyBytesRead)
     WebServiceStreamIoWrapperSource missing(folder.Path() + "/none", "", 10);
     EXPECT_EQ(-1, missing.ReadFromFile(buffer, sizeof buffer));
     EXPECT_DOUBLE_EQ(0.0, missing.GetReadPercents());
+}
+
+// Volumes that the tests mount: a small tmpfs that fills, and FUSE exFAT on a loop device. They
+// run as a CTest test of their own, which shows as skipped where they cannot mount.
+namespace
+{
+// Tells CTest (SKIP_REGULAR_EXPRESSION) that cases could not run here, only when none failed,
+// so that a skip never hides a failure.
+class SkipReport : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override
+    {
+        if (unit.Passed() && unit.skipped_test_count() > 0)
+        {
+            std::printf("%d case(s) could not run on this machine, none failed: see the reasons above.\n",
+                        unit.skipped_test_count());
+            std::fflush(stdout);
+        }
+    }
+};
+
+const bool skipReportInstalled =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new SkipReport), true);
+
+std::string FindProgram(const std::string& name)
+{
+    for (const char* folder : {"/usr/sbin", "/sbin", "/usr/bin", "/bin", "/usr/local/sbin", "/usr/local/bin"})
+    {
+        const std::string path = std::string(folder) + "/" + name;
+        if (::access(path.c_str(), X_OK) == 0)
+        {
+            return path;
+        }
+    }
+    return std::string();
+}
+
+// Starts the program with its output going to `output`; it is killed when the thread that
+// started it ends, so that a test that is killed leaves it not running.
+pid_t Spawn(const std::vector<std::string>& argv, int output)
+{
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv)
+    {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+        {
+            ::_exit(127);
+        }
+        ::dup2(input, 0);
+        ::dup2(output, 1);
+        ::dup2(output, 2);
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+    ::close(input);
+    return child;
+}
+
+// Starts a FUSE daemon under a keeper process, in a session of their own (a signal to the test's
+// process group reaches neither), that stays in the mount namespace until the daemon has ended.
+// When the thread that started them ends, however the test ends, the keeper asks the daemon to
+// end, which unmounts and closes its device first, and kills it after 10 s. A daemon of a block
+// device volume that dropped the namespace's last hold itself would unmount its own volume on
+// its way out and wait for its own answer forever. Returns the keeper, which ends with the
+// daemon's exit status.
+pid_t SpawnFuseDaemon(const std::vector<std::string>& argv)
+{
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv)
+    {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    const int quiet = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+    const pid_t keeper = ::fork();
+    if (keeper != 0)
+    {
+        ::close(quiet);
+        return keeper;
+    }
+    // The keeper: only calls that are safe after a fork of a process with threads.
+    sigset_t watched;
+    ::sigemptyset(&watched);
+    ::sigaddset(&watched, SIGTERM);
+    ::sigaddset(&watched, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &watched, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::setsid();
+    const pid_t self = ::getpid();
+    const pid_t daemon = ::getppid() == parent ? ::fork() : -1;
+    if (daemon == 0)
+    {
+        ::sigprocmask(SIG_UNBLOCK, &watched, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != self)
+        {
+            ::_exit(127);
+        }
+        ::dup2(quiet, 0);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    bool asked = false;
+    int waited = 0;
+    while (daemon > 0 && ::waitpid(daemon, &status, WNOHANG) != daemon)
+    {
+        const struct timespec slice = {0, 100 * 1000 * 1000};
+        const int got = ::sigtimedwait(&watched, nullptr, &slice);
+        if (got == SIGTERM && !asked)
+        {
+            asked = true;
+            ::kill(daemon, SIGTERM);
+        }
+        if (asked && ++waited == 100)
+        {
+            ::kill(daemon, SIGKILL);
+        }
+    }
+    ::_exit(daemon > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
+// Runs the program to its end; its exit status (-1 when it did not exit), its output in `output`.
+int RunProgram(const std::vector<std::string>& argv, std::string& output)
+{
+    output.clear();
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+    {
+        return -1;
+    }
+    const pid_t child = Spawn(argv, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+    {
+        output.append(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+    {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The folder of this process's volumes: <test folder>/wsstreaming-volumes/<process id>. Nothing
+// mounted or attached outlives a run; a run that was killed leaves only its folder (an image at
+// most), which the next run removes.
+std::string VolumeRunFolder()
+{
+    const char* base = std::getenv("VYX_TEST_TMPDIR");
+    const std::string area = std::string(base && *base ? base : "/tmp") + "/wsstreaming-volumes";
+    std::error_code ignored;
+    std::filesystem::create_directories(area, ignored);
+    for (const std::string& entry : ClientTest::FolderEntries(area))
+    {
+        char* end = nullptr;
+        const long pid = std::strtol(entry.c_str(), &end, 10);
+        if (*end == '\0' && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+        {
+            std::filesystem::remove_all(area + "/" + entry, ignored);
+        }
+    }
+    const std::string run = area + "/" + std::to_string(::getpid());
+    std::filesystem::create_directories(run, ignored);
+    return run;
+}
+
+// Binds a free loop device to the image, set to detach itself once its last user closes it (as
+// the kernel does when this process and the file system's daemon have ended). Its descriptor,
+// or -1 with `why`.
+int AttachLoopDevice(int image, std::string& device, std::string& why)
+{
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    if (control < 0)
+    {
+        why = std::string("no usable /dev/loop-control (") + std::strerror(errno) + ")";
+        return -1;
+    }
+    int fd = -1;
+    for (int attempt = 0; attempt < 50 && fd < 0; ++attempt)
+    {
+        const int index = ::ioctl(control, LOOP_CTL_GET_FREE);
+        if (index < 0)
+        {
+            why = std::string("no free loop device (") + std::strerror(errno) + ")";
+            break;
+        }
+        device = "/dev/loop" + std::to_string(index);
+        fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+        {
+            why = "cannot open " + device + " (" + std::strerror(errno) + ")";
+            break;
+        }
+        struct loop_config config;
+        std::memset(&config, 0, sizeof config);
+        config.fd = static_cast<__u32>(image);
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (::ioctl(fd, LOOP_CONFIGURE, &config) != 0)
+        {
+            // Taken by another process meanwhile: the next free one.
+            const int error = errno;
+            ::close(fd);
+            fd = -1;
+            if (error != EBUSY)
+            {
+                why = "cannot bind " + device + " (" + std::strerror(error) + ")";
+                break;
+            }
+        }
+    }
+    ::close(control);
+    return fd;
+}
+
+// A FUSE exFAT volume of 8 MiB on a loop device, mounted at MountPoint() while the object lives;
+// Unavailable() says why not. Made only inside InPrivateMountNamespace: the mount goes with that
+// namespace, the loop device detaches itself, and the daemon's keeper ends it when the thread
+// ends, so a test that is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or
+// running.
+class ExfatVolume
+{
+public:
+    ExfatVolume() { mUnavailable = Mount(); }
+
+    ~ExfatVolume()
+    {
+        if (mDaemon > 0)
+        {
+            // The daemon ends once its volume is unmounted; a file just closed may keep the
+            // volume busy for a moment. Else the keeper ends it.
+            for (int attempt = 0; attempt < 400 && ::umount2(mMountPoint.c_str(), 0) != 0 && errno == EBUSY;
+                 ++attempt)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            int status = 0;
+            for (int attempt = 0; attempt < 400 && ::waitpid(mDaemon, &status, WNOHANG) == 0; ++attempt)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            if (::waitpid(mDaemon, &status, WNOHANG) == 0)
+            {
+                ::kill(mDaemon, SIGTERM);
+                ::waitpid(mDaemon, &status, 0);
+            }
+        }
+        if (mLoop >= 0)
+        {
+            ::close(mLoop);
+        }
+        std::error_code ignored;
+        if (!mFolder.empty())
+        {
+            std::filesystem::remove_all(mFolder, ignored);
+            // The run's folder too, once its last volume has gone.
+            ::rmdir(mFolder.substr(0, mFolder.rfind('/')).c_str());
+        }
+    }
+
+    ExfatVolume(const ExfatVolume&) = delete;
+    ExfatVolume& operator=(const ExfatVolume&) = delete;
+
+    const std::string& Unavailable() const { return mUnavailable; }
+    const std::string& MountPoint() const { return mMountPoint; }
+
+private:
+    std::string Mount()
+    {
+        if (::geteuid() != 0)
+        {
+            return "mounting needs root";
+        }
+        if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        {
+            return "no usable /dev/fuse";
+        }
+        const std::string mkfs = FindProgram("mkfs.exfat");
+        const std::string fuse = FindProgram("mount.exfat-fuse");
+        if (mkfs.empty() || fuse.empty())
+        {
+            return "mkfs.exfat or mount.exfat-fuse is missing (Debian: exfatprogs, exfat-fuse)";
+        }
+        std::string folder = VolumeRunFolder() + "/exfat-XXXXXX";
+        if (!::mkdtemp(&folder[0]))
+        {
+            return "cannot make a folder for the volume (" + std::string(std::strerror(errno)) + ")";
+        }
+        mFolder = folder;
+        const std::string image = mFolder + "/exfat.img";
+        const int imageFd = ::open(image.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (imageFd < 0 || ::ftruncate(imageFd, 8 << 20) != 0)
+        {
+            if (imageFd >= 0)
+            {
+                ::close(imageFd);
+            }
+            return "cannot make the image " + image;
+        }
+        std::string output;
+        if (RunProgram({mkfs, image}, output) != 0)
+        {
+            ::close(imageFd);
+            return "mkfs.exfat failed: " + output;
+        }
+        std::string device;
+        std::string why;
+        mLoop = AttachLoopDevice(imageFd, device, why);
+        ::close(imageFd);
+        // The loop device holds the image from here on; the name is not needed.
+        ::unlink(image.c_str());
+        if (mLoop < 0)
+        {
+            return why;
+        }
+        mMountPoint = mFolder + "/volume";
+        if (::mkdir(mMountPoint.c_str(), 0755) != 0)
+        {
+            return "cannot make the mount point " + mMountPoint;
+        }
+        // In the foreground (-d, whose debug output goes nowhere), so that it stays the
+        // keeper's child.
+        mDaemon = SpawnFuseDaemon({fuse, "-d", device, mMountPoint});
+        if (mDaemon < 0)
+        {
+            return "cannot start mount.exfat-fuse (" + std::string(std::strerror(errno)) + ")";
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;)
+        {
+            struct statfs mounted;
+            if (::statfs(mMountPoint.c_str(), &mounted) == 0 && mounted.f_type == 0x65735546) // FUSE
+            {
+                return std::string();
+            }
+            int status = 0;
+            if (::waitpid(mDaemon, &status, WNOHANG) == mDaemon)
+            {
+                mDaemon = -1;
+                return "mount.exfat-fuse ended without mounting (exit status " +
+                       std::to_string(WEXITSTATUS(status)) + ")";
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                return "mount.exfat-fuse did not mount within 60 s";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string mFolder;
+    std::string mMountPoint;
+    std::string mUnavailable;
+    int mLoop = -1;
+    pid_t mDaemon = -1;
+};
+
+// Runs `body` with the mount point of a fresh FUSE exFAT volume; empty, or why no volume could
+// be mounted (the body then does not run).
+std::string OnExfat(const std::function<void(const std::string&)>& body)
+{
+    std::string unavailable;
+    const std::string why = ClientTest::InPrivateMountNamespace(
+        [&]
+        {
+            ExfatVolume volume;
+            unavailable = volume.Unavailable();
+            if (unavailable.empty())
+            {
+                body(volume.MountPoint());
+            }
+        });
+    return why.empty() ? unavailable : why;
+}
+
+// Fills the volume's free clusters with the file; false if the volume was not full after.
+bool FillVolume(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        return false;
+    }
+    // A write that does not fit takes nothing there: smaller ones fill the rest.
+    const std::string block(1 << 20, 'f');
+    for (std::size_t size = block.size(); size > 0; size /= 8)
+    {
+        while (::write(fd, block.data(), size) == ssize_t(size))
+        {
+        }
+    }
+    ::close(fd);
+    struct statvfs volume;
+    return ::statvfs(path.c_str(), &volume) == 0 && volume.f_bfree == 0;
+}
+
+class MountedVolume : public StreamingTest
+{
+};
+} // namespace
+
+// A tmpfs of a few pages that fills while the collection arrives: the transfer fails with the
+// system's cause and the part file's path, and the folder keeps only what was there.
+TEST_F(MountedVolume, AVolumeThatFillsNamesItsCauseAndKeepsOnlyWhatWasThere)
+{
+    std::string unmounted;
+    const std::string why = ClientTest::InPrivateMountNamespace(
+        [&]
+        {
+            unmounted = ClientTest::MountSmallTmpfs(folder.Path(), 16384);
+            if (!unmounted.empty())
+            {
+                return;
+            }
+            Write(folder.Path() + "/kept", "kept");
+            const std::string final = folder.Path() + "/coll.zip";
+            {
+                DownloadTarget target(folder.Path(), "");
+                void* handle = Open(target, Options(final));
+                ASSERT_NE(nullptr, handle);
+                const std::string chunk(4096, 'x');
+                int written = 0;
+                while (written < 16 && CallbackDimeWrite(soap, handle, chunk.data(), chunk.size()) == SOAP_OK)
+                {
+                    ++written;
+                }
+                EXPECT_LT(written, 16);
+                CallbackDimeWriteClose(soap, handle);
+                const std::string cause =
+                    "No space left on device: could not write the received log collection to " + final +
+                    ".part.";
+                EXPECT_EQ(cause, target.Failure());
+                std::string reason;
+                EXPECT_FALSE(target.Commit(reason));
+                EXPECT_EQ(cause, reason);
+            }
+            EXPECT_EQ(std::vector<std::string>{"kept"}, ClientTest::FolderEntries(folder.Path()));
+        });
+    if (!why.empty() || !unmounted.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a small tmpfs: " << why << unmounted;
+    }
+}
+
+// The same-named transfers of StoreTogether on a real FUSE exFAT volume, whose names ignore case.
+TEST_F(MountedVolume, SameNamedTransfersOnExfatKeepEveryPackage)
+{
+    const std::string why = OnExfat(
+        [&](const std::string& into)
+        {
+            Write(into + "/COLL.ZIP", "an older collection");
+            const std::vector<std::string> outcomes = StoreTogether(into, "coll.zip", 20);
+            ExpectEveryPackageKept(into, outcomes, {{"COLL.ZIP", "an older collection"}});
+        });
+    if (!why.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+    }
+}
+
+// FUSE exFAT filled to its last cluster, beside folders of so many files that the directory has
+// room for a few, none or one more name: the collection either is stored whole, or the store
+// fails with the system's cause and the folder holds only what was there (neither the
+// reservation of the name nor the part file stays). A transfer into the full volume fails the
+// same way.
+TEST_F(MountedVolume, AFullExfatVolumeKeepsOnlyWhatWasThere)
+{
+    const std::string why = OnExfat(
+        [&](const std::string& volume)
+        {
+            struct statvfs info;
+            ASSERT_EQ(0, ::statvfs(volume.c_str(), &info));
+            // A file with a short name takes three 32-byte directory entries.
+            const int filesPerCluster = static_cast<int>(info.f_frsize / 32 / 3);
+            const std::string collection(3 * info.f_frsize + 100, 'c');
+            int stored = 0;
+            int failed = 0;
+            for (int files = filesPerCluster - 8; files <= filesPerCluster + 1; ++files)
+            {
+                for (const bool fullBeforeTransfer : {false, true})
+                {
+                    const std::string what = std::to_string(files) + " files, full " +
+                                             (fullBeforeTransfer ? "before" : "after") + " the transfer";
+                    SCOPED_TRACE(what);
+                    const std::string into =
+                        volume + "/" + std::to_string(files) + (fullBeforeTransfer ? "-before" : "-after");
+                    ASSERT_EQ(0, ::mkdir(into.c_str(), 0755));
+                    for (int i = 0; i < files; ++i)
+                    {
+                        Write(into + "/f" + std::to_string(i), "");
+                    }
+                    const std::vector<std::string> before = ClientTest::FolderEntries(into);
+                    const std::string filler = volume + "/filler";
+                    if (fullBeforeTransfer)
+                    {
+                        ASSERT_TRUE(FillVolume(filler));
+                    }
+                    std::string reason;
+                    bool committed = false;
+                    {
+                        DownloadTarget target(into, "");
+                        void* handle = Open(target, Options(into + "/coll.zip"));
+                        ASSERT_NE(nullptr, handle);
+                        CallbackDimeWrite(soap, handle, collection.data(), collection.size());
+                        CallbackDimeWriteClose(soap, handle);
+                        if (!fullBeforeTransfer)
+                        {
+                            ASSERT_TRUE(target.IsComplete()) << target.Failure();
+                            ASSERT_TRUE(FillVolume(filler));
+                        }
+                        committed = target.Commit(reason);
+                    }
+                    if (committed)
+                    {
+                        std::vector<std::string> expected = before;
+                        expected.push_back("coll.zip");
+                        std::sort(expected.begin(), expected.end());
+                        EXPECT_EQ(expected, ClientTest::FolderEntries(into));
+                        EXPECT_EQ(collection, ReadFile(into + "/coll.zip"));
+                        ++stored;
+                    }
+                    else
+                    {
+                        EXPECT_EQ(0u, reason.find("No space left on device: could not ")) << reason;
+                        EXPECT_NE(std::string::npos, reason.find(into)) << reason;
+                        EXPECT_EQ(before, ClientTest::FolderEntries(into));
+                        failed += fullBeforeTransfer ? 0 : 1;
+                    }
+                    EXPECT_FALSE(fullBeforeTransfer && committed) << "stored into a full volume";
+                    ASSERT_EQ(0, std::remove(filler.c_str()));
+                }
+            }
+            // Folder sizes where the store has room and where it has none both came up.
+            EXPECT_GT(stored, 0);
+            EXPECT_GT(failed, 0);
+        });
+    if (!why.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+    }
+}
+
+// Names that FUSE exFAT refuses, whether the part file's name already holds the refused
+// character or only the final name does (a long name whose part name is cut before it): the
+// failure says that the file system refused the name, then the system's text, and the folder
+// stays empty (also of the probe that told the refusal apart).
+TEST_F(MountedVolume, NamesThatExfatRefusesAreNamedAsRefused)
+{
+    const std::string why = OnExfat(
+        [&](const std::string& volume)
+        {
+            std::vector<std::string> names;
+            for (const char refused : std::string(":?*\"<>|\\"))
+            {
+                names.push_back(std::string("coll") + refused + "1.zip");
+            }
+            names.push_back(std::string(250, 'n') + ".z:ip");
+            for (const std::string& name : names)
+            {
+                SCOPED_TRACE(name);
+                {
+                    DownloadTarget target(volume, "");
+                    void* handle = Open(target, Options(volume + "/" + name));
+                    ASSERT_NE(nullptr, handle);
+                    CallbackDimeWrite(soap, handle, "bytes", 5);
+                    CallbackDimeWriteClose(soap, handle);
+                    std::string reason;
+                    EXPECT_FALSE(target.Commit(reason));
+                    EXPECT_EQ("The file system of " + volume + " refused the name \"" + name +
+                                  "\" (No such file or directory).",
+                              reason);
+                }
+                EXPECT_EQ(std::vector<std::string>(), ClientTest::FolderEntries(volume));
+            }
+        });
+    if (!why.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+    }
+}
+
+// On FUSE exFAT "COLL.ZIP" is taken by "coll.zip": the package is numbered, and the taken name
+// is the one the folder holds.
+TEST_F(MountedVolume, ACaseOnlyClashOnExfatNamesTheFileThatIsThere)
+{
+    const std::string why = OnExfat(
+        [&](const std::string& volume)
+        {
+            Write(volume + "/coll.zip", "older");
+            DownloadTarget target(volume, "");
+            ASSERT_TRUE(Transfer(target, volume + "/COLL.ZIP", {"newer"}));
+            std::string reason;
+            ASSERT_TRUE(target.Commit(reason)) << reason;
+            EXPECT_EQ(volume + "/COLL (2).ZIP", target.StoredPath());
+            EXPECT_TRUE(target.StoredUnderAnotherName());
+            EXPECT_EQ("coll.zip", target.TakenName());
+            EXPECT_EQ((std::vector<std::string>{"COLL (2).ZIP", "coll.zip"}),
+                      ClientTest::FolderEntries(volume));
+            EXPECT_EQ("older", ReadFile(volume + "/coll.zip"));
+            EXPECT_EQ("newer", ReadFile(volume + "/COLL (2).ZIP"));
+        });
+    if (!why.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+    }
 }

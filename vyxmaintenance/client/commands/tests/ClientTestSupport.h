@@ -3,14 +3,21 @@
 // Helpers of the maintenance client tests.
 
 #include <dirent.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QString>
@@ -105,6 +112,72 @@ inline bool SameContent(const std::string& first, const std::string& second)
         }
     }
 }
+
+// Runs `body` on a thread of its own in a private mount namespace: what it mounts is seen only
+// by that thread and the processes it starts, and goes with them, also when the test is killed.
+// Empty, or why no such namespace could be made (`body` then does not run). The namespace is the
+// thread's alone: assertions in `body` count, but a skip must be decided by the caller.
+inline std::string InPrivateMountNamespace(const std::function<void()>& body)
+{
+    std::string why;
+    std::thread thread(
+        [&]
+        {
+            if (::unshare(CLONE_NEWNS) != 0)
+            {
+                why = std::string("no private mount namespace (") + std::strerror(errno) + ")";
+                return;
+            }
+            // Copies of shared mounts would carry new mounts back to the system's namespace.
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            {
+                why = std::string("the namespace's mounts cannot be made private (") + std::strerror(errno) +
+                      ")";
+                return;
+            }
+            body();
+        });
+    thread.join();
+    return why;
+}
+
+// A tmpfs of `bytes` (a few pages) mounted at the folder, inside InPrivateMountNamespace; empty
+// or why not.
+inline std::string MountSmallTmpfs(const std::string& at, std::size_t bytes)
+{
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("vyxtest", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+    {
+        return std::string("cannot mount a tmpfs (") + std::strerror(errno) + ")";
+    }
+    return std::string();
+}
+
+// While it lives no file of this process may grow beyond `bytes`: a write past that fails with
+// EFBIG ("File too large"), the way a write to a full volume fails, without mounting anything.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mPreviousSignal = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = mPrevious;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
+        ::signal(SIGXFSZ, mPreviousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit mPrevious;
+    sighandler_t mPreviousSignal;
+};
 
 // One DIME record: version 1, the given flags (0x04 first, 0x02 last) and type format (0x10
 // media type, 0x20 absolute URI); every field padded to four bytes.

@@ -1,7 +1,13 @@
 // Gather and fetch streaming collections from the test server into the chosen folder: a large
 // file arrives byte for byte, and every broken or unsafe answer fails without leaving a file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <chrono>
+#include <iostream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,6 +21,7 @@
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
 #include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/testserver/MaintenanceTestServer.h"
+#include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 
 using namespace vyxmaintenance;
 typedef VyxTest::MaintenanceTestServer Server;
@@ -380,4 +387,83 @@ TEST_F(DownloadTest, NoDescriptorOutlivesATransfer)
         EXPECT_TRUE(ClientTest::WaitUntil([&] { return openDescriptors() <= before; }, 10000))
             << c.what << ": " << openDescriptors() << " descriptors open, " << before << " before";
     }
+}
+
+// A volume that fills while the collection arrives: download and gather fail with the system's
+// cause and the part file's path, which the task (the row and the failure box show its error
+// details) and the message (the "Command Failed" record) carry, and leave the folder empty. A
+// tmpfs of a few pages where the test may mount one, else a limit on the size of the files this
+// process writes.
+TEST_F(DownloadTest, AVolumeThatFillsNamesItsCauseInTheTaskAndTheMessage)
+{
+    ClientTest::WriteNoise(collection, 1u << 20);
+    const auto check = [&](const std::string& systemCause)
+    {
+        for (const bool gather : {false, true})
+        {
+            SCOPED_TRACE(gather ? "gather" : "download");
+            const CommandPtr command = gather ? Gather(target) : Fetch(target);
+            const std::string cause = systemCause + ": could not write the received log collection to " +
+                                      target + "/coll.zip.part.";
+            EXPECT_EQ(3, command->GetState());
+            EXPECT_EQ(cause, command->GetStatus()->GetErrorDetails().toStdString());
+            ASSERT_EQ(1, command->Messages().size());
+            EXPECT_EQ(0u, command->Messages().front().Text().find(cause))
+                << command->Messages().front().Text();
+            EXPECT_EQ(std::vector<std::string>(), ClientTest::FolderEntries(target));
+        }
+    };
+    std::string unmounted;
+    const std::string why = ClientTest::InPrivateMountNamespace(
+        [&]
+        {
+            unmounted = ClientTest::MountSmallTmpfs(target, 65536);
+            if (unmounted.empty())
+            {
+                check("No space left on device");
+            }
+        });
+    if (!why.empty() || !unmounted.empty())
+    {
+        std::cout << "No small tmpfs (" << why << unmounted << "): a file size limit instead." << std::endl;
+        ClientTest::FileSizeLimit limit(65536);
+        check("File too large");
+    }
+}
+
+// On a file system that ignores case (here a store that counts a name as taken when an entry
+// differs from it only in case), "COLL.ZIP" is numbered beside "coll.zip": the task's row and the
+// log name the file that is there as the folder holds it.
+TEST_F(DownloadTest, ACaseOnlyClashNamesTheFileThatIsThere)
+{
+    std::ofstream(target + "/coll.zip") << "older";
+    attachment.targetPath = target + "/COLL.ZIP";
+    vyxwsstreaming::DownloadTarget::StoreSeamForTests seam;
+    seam.nameTaken = [](int folder, const std::string& name)
+    {
+        bool taken = false;
+        DIR* entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        while (const struct dirent* entry = entries ? ::readdir(entries) : nullptr)
+        {
+            taken = taken || ::strcasecmp(entry->d_name, name.c_str()) == 0;
+        }
+        if (entries)
+        {
+            ::closedir(entries);
+        }
+        return taken;
+    };
+    vyxwsstreaming::DownloadTarget::SetStoreSeamForTests(seam);
+    VyxTest::LogCapture log;
+    const CommandPtr gather = Gather(target);
+    vyxwsstreaming::DownloadTarget::SetStoreSeamForTests(vyxwsstreaming::DownloadTarget::StoreSeamForTests());
+    ASSERT_EQ(2, gather->GetState()) << gather->Messages().GetAsString().toStdString();
+    EXPECT_EQ("Stored as \"COLL (2).ZIP\" (coll.zip is there) in " + target,
+              gather->GetStatus()->GetProgressDetails().toStdString());
+    EXPECT_TRUE(
+        log.Contains(5, "maintenance",
+                     "Stored as " + target + "/COLL (2).ZIP: a file named coll.zip already exists there."))
+        << log.Dump();
+    EXPECT_EQ("older", ClientTest::ReadFile(target + "/coll.zip"));
+    EXPECT_EQ((std::vector<std::string>{"COLL (2).ZIP", "coll.zip"}), ClientTest::FolderEntries(target));
 }
