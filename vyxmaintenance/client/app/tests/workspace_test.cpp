@@ -305,6 +305,12 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Collections() == QStringList({"c.zip"}); }, 10000));
 
+    // The pollers ask the server only once it has answered its information query.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return log.Contains(5, "Maintenance Client", "Got Server Infomation successfully Name: Server B");
+        },
+        10000));
     // Failed 5 s polls leave the pages alone; the failed poll of the log sources drops the server.
     log.Clear();
     other.Stop();
