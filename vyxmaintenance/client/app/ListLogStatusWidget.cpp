@@ -1,5 +1,8 @@
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFont>
@@ -21,34 +24,59 @@ namespace
 {
 // The task table. A row whose details do not fit their column grows to show them wrapped, so that
 // a long detail such as the name a package was stored under is read whole; the other rows keep
-// the usual height. The rows are fitted once the events of a change have been handled: after
-// rows came or changed, and after the columns' widths or the fonts changed.
+// the usual height. Rows that come or change are fitted at once, in the details column's last
+// known width; all rows again once the columns' widths or the fonts have changed.
 class TaskTableView : public QTableView
 {
 public:
     explicit TaskTableView(QWidget* parent) : QTableView(parent)
     {
-        mFit.setSingleShot(true);
-        mFit.setInterval(0);
-        connect(&mFit, &QTimer::timeout, this, [this] { FitRows(); });
-        connect(horizontalHeader(), &QHeaderView::sectionResized, &mFit, qOverload<>(&QTimer::start));
+        mFitAll.setSingleShot(true);
+        mFitAll.setInterval(0);
+        connect(&mFitAll, &QTimer::timeout, this, [this] { FitAllRows(); });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int column, int, int width)
+                {
+                    if (column == DetailsColumn())
+                    {
+                        mDetailsWidth = width;
+                    }
+                    mFitAll.start();
+                });
     }
 
     void setModel(QAbstractItemModel* model) override
     {
-        if (QAbstractItemModel* former = this->model())
+        for (const QMetaObject::Connection& connection : mModelConnections)
         {
-            disconnect(former, nullptr, &mFit, nullptr);
+            disconnect(connection);
         }
+        mModelConnections.clear();
         QTableView::setModel(model);
         if (model)
         {
-            connect(model, &QAbstractItemModel::rowsInserted, &mFit, qOverload<>(&QTimer::start));
-            connect(model, &QAbstractItemModel::dataChanged, &mFit, qOverload<>(&QTimer::start));
-            connect(model, &QAbstractItemModel::modelReset, &mFit, qOverload<>(&QTimer::start));
-            connect(model, &QAbstractItemModel::layoutChanged, &mFit, qOverload<>(&QTimer::start));
+            // Made after the view's and its headers' own connections: the rows are in place then.
+            mModelConnections = {
+                connect(model, &QAbstractItemModel::rowsInserted, this,
+                        [this](const QModelIndex& parent, int first, int last)
+                        {
+                            if (!parent.isValid())
+                            {
+                                FitRows(first, last);
+                            }
+                        }),
+                connect(model, &QAbstractItemModel::dataChanged, this,
+                        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight)
+                        {
+                            if (!topLeft.parent().isValid())
+                            {
+                                FitRows(topLeft.row(), bottomRight.row());
+                            }
+                        }),
+                connect(model, &QAbstractItemModel::modelReset, &mFitAll, qOverload<>(&QTimer::start)),
+                connect(model, &QAbstractItemModel::layoutChanged, &mFitAll, qOverload<>(&QTimer::start))};
         }
-        mFit.start();
+        mFitAll.start();
     }
 
 protected:
@@ -57,28 +85,38 @@ protected:
         QTableView::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         {
-            mFit.start();
+            mFitAll.start();
         }
     }
 
 private:
-    void FitRows()
+    // Only the details, the stretched last column, can be narrower than their text: the other
+    // columns take the width of theirs.
+    int DetailsColumn() const { return model() ? model()->columnCount() - 1 : -1; }
+
+    void FitAllRows()
+    {
+        // Asking for a width lays the columns out first: done here, not for every change.
+        const int column = DetailsColumn();
+        mDetailsWidth = column >= 0 ? columnWidth(column) : -1;
+        FitRows(0, model() ? model()->rowCount() - 1 : -1);
+    }
+
+    void FitRows(int first, int last)
     {
         const QAbstractItemModel* rows = model();
         const ProgressWidgetDelegate* delegate = qobject_cast<const ProgressWidgetDelegate*>(itemDelegate());
-        if (!rows || !delegate || rows->columnCount() == 0)
+        const int column = DetailsColumn();
+        if (!rows || !delegate || column < 0 || mDetailsWidth < 0 || first > last)
         {
             return;
         }
-        // Only the details, the stretched last column, can be narrower than their text: the other
-        // columns take the width of theirs.
-        const int column = rows->columnCount() - 1;
         const int usual = verticalHeader()->defaultSectionSize();
         // A grid line takes a pixel of each cell.
         const int grid = showGrid() ? 1 : 0;
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        option.rect = QRect(0, 0, columnWidth(column) - grid, usual - grid);
+        option.rect = QRect(0, 0, mDetailsWidth - grid, usual - grid);
         // Every poll brings the rows again, mostly with the texts they had: each text is laid out
         // once for a width and font.
         if (option.rect.width() != mHeightsWidth || option.font != mHeightsFont ||
@@ -92,7 +130,8 @@ private:
         QHeaderView* header = verticalHeader();
         const bool updates = header->updatesEnabled();
         header->setUpdatesEnabled(false);
-        for (int row = 0; row < rows->rowCount(); ++row)
+        last = std::min(last, rows->rowCount() - 1);
+        for (int row = std::max(first, 0); row <= last; ++row)
         {
             const QModelIndex index = rows->index(row, column);
             const QString text = index.data().toString();
@@ -109,7 +148,10 @@ private:
         header->setUpdatesEnabled(updates);
     }
 
-    QTimer mFit;
+    QTimer mFitAll;
+    std::vector<QMetaObject::Connection> mModelConnections;
+    // The details column's width as last laid out.
+    int mDetailsWidth = -1;
     // The extra height of each text laid out at this width and font.
     QHash<QString, int> mExtraHeights;
     int mHeightsWidth = -1;
