@@ -21,10 +21,11 @@ namespace
 {
 // As narrow as the toolkit's message boxes may be.
 const int kFailureBoxLeastWidth = 365;
-// The list shows this many lines at most before it scrolls, and the box takes at most this part
-// of its screen's free width.
+// The list shows this many lines at most before it scrolls. The box takes at most this part of
+// its screen's free width, and no more than lines stay easy to read in.
 const int kFailureBoxShownLines = 16;
 const int kFailureBoxWidthPercent = 75;
+const int kFailureBoxMostWidth = 900;
 
 // The failures' text: read-only plain text that wraps at the list's width, inside words too.
 class FailureList : public QTextEdit
@@ -122,6 +123,11 @@ void TransferFailureBox::Add(const QString& failure)
     QTextCursor end(mpList->document());
     end.movePosition(QTextCursor::End);
     end.insertText(first ? failure : QStringLiteral("\n\n") + failure);
+    if (first)
+    {
+        // The list starts at the first failure and stays where the user scrolled it to.
+        mpList->moveCursor(QTextCursor::Start);
+    }
     const QFontMetrics metrics(mpList->font());
     for (const QString& line : failure.split(QLatin1Char('\n')))
     {
@@ -163,10 +169,10 @@ void TransferFailureBox::Fit()
     const int scrollBar = list->verticalScrollBar()->sizeHint().width();
     const int margins =
         2 * static_cast<int>(std::ceil(list->document()->documentMargin())) + 2 * list->frameWidth();
-    const int widest = std::min(room.width(), std::max(kFailureBoxLeastWidth,
-                                                       static_cast<int>(static_cast<qint64>(room.width()) *
-                                                                        kFailureBoxWidthPercent / 100))) -
-                       around.width();
+    const int share = static_cast<int>(static_cast<qint64>(room.width()) * kFailureBoxWidthPercent / 100);
+    const int widest =
+        std::min(room.width(), std::max(kFailureBoxLeastWidth, std::min(share, kFailureBoxMostWidth))) -
+        around.width();
     const int least = std::min(kFailureBoxLeastWidth - around.width(), widest);
     const int width = std::max(std::min(mLongestLine + margins + scrollBar, widest), std::max(least, 1));
 
