@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 
 #include "vyxcore/base/LogRecord.h"
+#include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
 
 namespace vyxmaintenance
 {
@@ -463,6 +464,16 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
     if (role == Qt::UserRole)
     {
         return status->GetCommandState() == cs_finished;
+    }
+    if (role == Qt::ToolTipRole)
+    {
+        // A cell's whole text, also where its column cuts it: the progress as the bar writes it.
+        if (rIndex.column() == 1)
+        {
+            const double percent = status->GetProgressPercent();
+            return percent >= 0 ? ProgressWidgetDelegate::ProgressText(percent) : QString::number(percent);
+        }
+        return data(rIndex, Qt::DisplayRole).toString();
     }
     if (role != Qt::DisplayRole)
     {

@@ -14,8 +14,7 @@ MainApplication::MainApplication(int& argc, char** argv) : QApplication(argc, ar
     RegisterCommandMetaType();
     setOrganizationName(QStringLiteral("Tamsk & Velmora VYX GmbH"));
     setApplicationName(QStringLiteral("Maintenance Client"));
-    // The application owns the style from here on.
-    setStyle(new OstrelStyle);
+    InstallStyle();
     setQuitOnLastWindowClosed(true);
     connect(this, &QCoreApplication::aboutToQuit, this, &MainApplication::SlotQuit);
 }
@@ -28,6 +27,11 @@ void MainApplication::addWindow(QWidget* widget)
     }
     widget->setVisible(true);
     widget->activateWindow();
+}
+
+void MainApplication::InstallStyle()
+{
+    QApplication::setStyle(new OstrelStyle);
 }
 
 void MainApplication::SlotQuit() {}

@@ -19,6 +19,10 @@ public:
     // Shows the widget and makes it the active window; null is ignored.
     void addWindow(QWidget* widget);
 
+    // The program's look: its style and the style sheet that comes with it, which sets the
+    // fonts. Needs the application object, which then owns the style.
+    static void InstallStyle();
+
 protected slots:
     void SlotQuit();
 };

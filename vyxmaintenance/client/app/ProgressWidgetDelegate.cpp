@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
+#include <QTableView>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace vyxmaintenance
 {
@@ -31,6 +38,52 @@ private:
 
 ProgressWidgetDelegate::ProgressWidgetDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
+QString ProgressWidgetDelegate::ProgressText(double percent)
+{
+    return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
+}
+
+int ProgressWidgetDelegate::ExtraTextHeight(const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (!(item.features & QStyleOptionViewItem::WrapText) || item.text.isEmpty() || index.column() == 1)
+    {
+        return 0;
+    }
+    // The text's room and its lines as the style lays them out when it draws the cell.
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
+    QString text = item.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (width <= 0 ||
+        (!text.contains(QChar::LineSeparator) && QFontMetrics(item.font).horizontalAdvance(text) <= width))
+    {
+        return 0;
+    }
+    QTextLayout layout(text, item.font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(textOption);
+    qreal height = 0;
+    qreal first = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(width);
+        if (layout.lineCount() == 1)
+        {
+            first = line.height();
+        }
+        height += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(height - first));
+}
+
 void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
@@ -46,10 +99,19 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         return;
     }
 
-    const int x = option.rect.x();
-    const int y = option.rect.y();
-    const int w = option.rect.width();
-    const int h = option.rect.height();
+    // In a row that grew for another cell's wrapped text, the bar keeps a row's usual height,
+    // centred.
+    QRect cell = option.rect;
+    const QTableView* table = qobject_cast<const QTableView*>(option.widget);
+    const int usual = table ? table->verticalHeader()->defaultSectionSize() : cell.height();
+    if (usual > 0 && cell.height() > usual)
+    {
+        cell = QRect(cell.x(), cell.y() + (cell.height() - usual) / 2, cell.width(), usual);
+    }
+    const int x = cell.x();
+    const int y = cell.y();
+    const int w = cell.width();
+    const int h = cell.height();
 
     {
         PaintStep step(painter);
@@ -87,8 +149,7 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->setBrush(QColor("transparent"));
         const QRect frame(x + 4, y + 4, w - 8, h - 8);
         painter->drawRoundedRect(frame, kRadius, kRadius, Qt::AbsoluteSize);
-        painter->drawText(frame, Qt::AlignHCenter | Qt::AlignVCenter,
-                          QStringLiteral("%1 %").arg(value, 0, 'f', 1));
+        painter->drawText(frame, Qt::AlignHCenter | Qt::AlignVCenter, ProgressText(value));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
+#include "vyxmaintenance/client/app/TransferFailureBox.h"
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
@@ -560,16 +561,8 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command)
         text = QStringLiteral("The log package of %1 could not be saved into %2:\n%3")
                    .arg(server, gather ? gather->GetTargetFolder() : QString(), cause);
     }
-    // One box for the failures that come while it is open: one OK dismisses them all.
-    if (mpTransferFailureBox)
-    {
-        mpTransferFailureBox->setText(mpTransferFailureBox->text() + QStringLiteral("\n\n") + text);
-        mpTransferFailureBox->adjustSize();
-        return;
-    }
-    mpTransferFailureBox = ShowNonModalWarning(this, QStringLiteral("Transfer Failed"), text);
-    // Paths and causes are shown as they are, never read as markup.
-    mpTransferFailureBox->setTextFormat(Qt::PlainText);
+    // One box for the failures that come while it is shown: one OK dismisses them all.
+    mpTransferFailureBox = TransferFailureBox::Tell(mpTransferFailureBox, this, text);
 }
 
 void WorkspaceWidget::LeaveServerPages()

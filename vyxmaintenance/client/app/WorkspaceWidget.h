@@ -31,6 +31,7 @@ class CreateLogWidget;
 class ListLogStatusWidget;
 class ListLogWidget;
 class MaintenanceController;
+class TransferFailureBox;
 
 // The middle of the main window. For exactly one selected server it connects the maintenance
 // controller to that server and shows the create, collections and task pages; it turns the
@@ -120,7 +121,7 @@ private:
     QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
     QString mConnectionErrorUrl;
     // The box of transfers that failed while their server was not shown, while it is open.
-    QPointer<VyxGui::Messagebox> mpTransferFailureBox;
+    QPointer<TransferFailureBox> mpTransferFailureBox;
     // The name last shown for each server connected, by URL.
     QHash<QString, QString> mServerNames;
     // The current server, whichever address it answers at (its endpoint); its task rows are

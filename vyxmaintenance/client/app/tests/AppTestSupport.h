@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPalette>
+#include <QStyle>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
@@ -18,6 +20,7 @@
 #include <QString>
 
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
+#include "vyxmaintenance/client/app/MainApplication.h"
 #include "vyxgui/Messagebox.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
@@ -76,6 +79,30 @@ inline QList<VyxGui::Messagebox*> OpenBoxes(const QString& title)
     }
     return boxes;
 }
+
+// The program's own look while it lives, installed as the program installs it: its style sheet
+// sets the fonts, and so what fits where. Afterwards the test program's look comes back.
+class ProgramStyle
+{
+public:
+    ProgramStyle() : mStyleName(QApplication::style()->name()), mPalette(QApplication::palette())
+    {
+        vyxmaintenance::MainApplication::InstallStyle();
+    }
+    ~ProgramStyle()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(mStyleName);
+        QApplication::setPalette(mPalette);
+    }
+
+    ProgramStyle(const ProgramStyle&) = delete;
+    ProgramStyle& operator=(const ProgramStyle&) = delete;
+
+private:
+    QString mStyleName;
+    QPalette mPalette;
+};
 
 // Answers every blocking message box with its first button while it lives, and keeps what
 // each box said. `whileOpen` runs before each answer, standing for what happens in the box's loop.

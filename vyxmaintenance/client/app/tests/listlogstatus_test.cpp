@@ -32,22 +32,22 @@ CommandStatusPtr Status(const QString& id, eCommandType type, eCommandState stat
     return status;
 }
 
-QStringList Row(const QAbstractItemModel& model, int row)
+QStringList Row(const QAbstractItemModel& model, int row, int role = Qt::DisplayRole)
 {
     QStringList cells;
     for (int column = 0; column < model.columnCount(); ++column)
     {
-        cells << model.index(row, column).data().toString();
+        cells << model.index(row, column).data(role).toString();
     }
     return cells;
 }
 
-std::vector<QStringList> Rows(const QAbstractItemModel& model)
+std::vector<QStringList> Rows(const QAbstractItemModel& model, int role = Qt::DisplayRole)
 {
     std::vector<QStringList> rows;
     for (int row = 0; row < model.rowCount(); ++row)
     {
-        rows.push_back(Row(model, row));
+        rows.push_back(Row(model, row, role));
     }
     return rows;
 }
@@ -78,7 +78,17 @@ TEST(ListLogStatusModelTest, ShowsKindProgressStateAndTheDetailsThatFitTheState)
         EXPECT_TRUE(model.index(0, column).data(Qt::UserRole).toBool());
         EXPECT_FALSE(model.index(1, column).data(Qt::UserRole).toBool());
     }
-    EXPECT_FALSE(model.index(0, 0).data(Qt::ToolTipRole).isValid());
+    // Each cell's whole text is its tool tip, the progress as the bar writes it; other roles
+    // answer nothing.
+    const std::vector<QStringList> tips = {{"Download log collection", "100.0 %", "Finished", "done"},
+                                           {"Gather logs", "50.0 %", "Failed", "boom"},
+                                           {"Delete log collection", "42.4 %", "Running", "copying"},
+                                           {"Delete all log collections", "0.0 %", "Pending", "queued"},
+                                           {"Query log status", "10.0 %", "Canceled", "stopped"},
+                                           {"Unknown command", "10.0 %", "Disconnected", "gone"}};
+    EXPECT_EQ(tips, Rows(model, Qt::ToolTipRole));
+    EXPECT_FALSE(model.index(0, 3).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model.index(0, 3).data(Qt::StatusTipRole).isValid());
     EXPECT_FALSE(model.index(0, 4).isValid());
     EXPECT_FALSE(model.index(6, 0).isValid());
     EXPECT_FALSE(model.parent(model.index(0, 0)).isValid());

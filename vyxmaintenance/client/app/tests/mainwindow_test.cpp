@@ -5,20 +5,28 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResource>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -241,10 +249,121 @@ TEST_F(MainWindowTest, InfoPanelDeletedWhileTheAboutBoxIsOpen)
     EXPECT_EQ(nullptr, QApplication::activeModalWidget());
 }
 
-// At the window's start size, the details column of a collection stored under another name
-// shows that name, also for a folder deep below the home folder: the row names it first.
+namespace
+{
+// Records the texts that a widget draws, each with where it is drawn.
+class DrawnTextEngine : public QPaintEngine
+{
+public:
+    struct Item
+    {
+        QPointF at;
+        QString text;
+    };
+
+    DrawnTextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+        {
+            mTransform = state.transform();
+        }
+    }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        items.push_back({mTransform.map(at), item.text()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<Item> items;
+
+private:
+    QTransform mTransform;
+};
+
+class DrawnTextDevice : public QPaintDevice
+{
+public:
+    explicit DrawnTextDevice(QSize size) : mSize(size) {}
+    QPaintEngine* paintEngine() const override { return &mEngine; }
+    const std::vector<DrawnTextEngine::Item>& Items() const { return mEngine.items; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric)
+        {
+        case PdmWidth:
+            return mSize.width();
+        case PdmHeight:
+            return mSize.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize mSize;
+    mutable DrawnTextEngine mEngine;
+};
+
+// The texts the view draws inside the cell, top to bottom, as one text with a blank between the
+// pieces.
+QString DrawnCellText(QTableView* view, const QModelIndex& cell)
+{
+    DrawnTextDevice device(view->viewport()->size());
+    view->viewport()->render(&device);
+    const QRect area = view->visualRect(cell);
+    std::vector<DrawnTextEngine::Item> inside;
+    for (const DrawnTextEngine::Item& item : device.Items())
+    {
+        if (area.contains(item.at.toPoint()))
+        {
+            inside.push_back(item);
+        }
+    }
+    std::stable_sort(inside.begin(), inside.end(),
+                     [](const DrawnTextEngine::Item& a, const DrawnTextEngine::Item& b)
+                     { return a.at.y() < b.at.y() || (a.at.y() == b.at.y() && a.at.x() < b.at.x()); });
+    QStringList pieces;
+    for (const DrawnTextEngine::Item& item : inside)
+    {
+        pieces << item.text;
+    }
+    return pieces.join(' ').simplified();
+}
+
+// The text without its blanks: lines wrap at blanks, which the pieces drawn then lack.
+QString WithoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+} // namespace
+
+// In the program's look at the window's start size, beside a download row and a row of the
+// longest kind, a collection stored under another name shows its whole numbered name, its whole
+// sentence indeed, and so after the window has widened; rows whose texts fit keep their height.
+// Every cell's tool tip is its whole text.
 TEST_F(MainWindowTest, AStoredTaskRowShowsTheNewNameAtTheStartSize)
 {
+    VyxTest::ProgramStyle style;
     MainWindow window({"127.0.0.1"});
     window.resize(1200, 600);
     window.show();
@@ -256,23 +375,68 @@ TEST_F(MainWindowTest, AStoredTaskRowShowsTheNewNameAtTheStartSize)
     ASSERT_NE(nullptr, tabs);
     tabs->setCurrentWidget(page);
 
+    using vyxmaintenance::CommandStatus;
+    using vyxmaintenance::CommandStatusPtr;
+    const CommandStatusPtr download(new CommandStatus("{download}", "", vyxmaintenance::ct_fetchlog,
+                                                      vyxmaintenance::cs_running, 1, 42.0));
+    download->SetProgressDetails("Streaming of file maintenance_logs_demo.tar");
+    const CommandStatusPtr listing(new CommandStatus("{list}", "", vyxmaintenance::ct_listcollections,
+                                                     vyxmaintenance::cs_finished, 1, 100.0));
+    listing->SetProgressDetails("Finished");
     const QString folder = "/home/maintenance-operator/Documents/server logs/studio-b-playout-02/2024-06";
-    const QString details = vyxmaintenance::StoredTaskDetails(folder + "/coll (2).zip", "coll.zip");
-    const vyxmaintenance::CommandStatusPtr status(new vyxmaintenance::CommandStatus(
-        "{stored}", "", vyxmaintenance::ct_loggather, vyxmaintenance::cs_finished, 2, 100.0));
-    status->SetProgressDetails(details);
-    page->AddCommandOutcome("http://127.0.0.1:8070", status);
+    const QString details = vyxmaintenance::StoredTaskDetails(folder + "/maintenance_logs_demo (2).tar",
+                                                              "maintenance_logs_demo.tar");
+    const CommandStatusPtr stored(new CommandStatus("{stored}", "", vyxmaintenance::ct_loggather,
+                                                    vyxmaintenance::cs_finished, 2, 100.0));
+    stored->SetProgressDetails(details);
+    page->UpdateWidgetFromCommandList("http://127.0.0.1:8070", {download, listing});
+    page->AddCommandOutcome("http://127.0.0.1:8070", stored);
 
     auto* view = page->findChild<QTableView*>();
     ASSERT_NE(nullptr, view);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 1; }, 5000));
-    const QModelIndex cell = view->model()->index(0, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 3; }, 5000));
+    const QModelIndex cell = view->model()->index(2, 3);
     ASSERT_EQ(details, cell.data().toString());
-    QApplication::processEvents();
-    // The text as the item delegate draws it: cut at the right to the cell less its margins.
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const QString shown =
-        QFontMetrics(view->font())
-            .elidedText(details, Qt::ElideRight, view->visualRect(cell).width() - 2 * margin);
-    EXPECT_TRUE(shown.contains("coll (2).zip")) << shown.toStdString();
+    const QModelIndex fitting = view->model()->index(1, 3);
+    ASSERT_EQ("Finished", fitting.data().toString());
+
+    int grown = 0;
+    for (const int width : {1200, 1600})
+    {
+        SCOPED_TRACE(width);
+        window.resize(width, 600);
+        // The wider column takes fewer lines: the row shrinks again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grown == 0 || view->rowHeight(cell.row()) < grown; }, 5000));
+        // Once the columns have taken their widths and the rows their heights.
+        QString shown;
+        const bool whole = QTest::qWaitFor(
+            [&]
+            {
+                shown = DrawnCellText(view, cell);
+                return WithoutBlanks(shown) == WithoutBlanks(details);
+            },
+            5000);
+        EXPECT_TRUE(whole) << shown.toStdString();
+        // And still once the layout has settled.
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            QApplication::processEvents();
+        }
+        shown = DrawnCellText(view, cell);
+        EXPECT_EQ(WithoutBlanks(details), WithoutBlanks(shown));
+        EXPECT_TRUE(shown.contains("Stored as \"maintenance_logs_demo (2).tar\"")) << shown.toStdString();
+        EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(fitting.row()));
+        grown = view->rowHeight(cell.row());
+    }
+
+    // Hovering a cell shows its whole text.
+    for (const QModelIndex& hovered : {cell, view->model()->index(0, 0), view->model()->index(0, 1)})
+    {
+        const QPoint at = view->visualRect(hovered).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(hovered.column() == 1 ? QString("42.0 %") : hovered.data().toString(), QToolTip::text());
+        QToolTip::hideText();
+    }
 }
