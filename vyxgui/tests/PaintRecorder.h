@@ -5,14 +5,17 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QPointF>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 
 namespace VyxGuiTest
 {
 
-// A paint device that keeps the texts drawn on it, each with the pen colour it was drawn in.
-// Rendering a widget into it shows what its painting wrote, independent of fonts and pixels.
+// A paint device that keeps the texts drawn on it, each with the pen colour it was drawn in and
+// where on the device it was drawn. Rendering a widget into it shows what its painting wrote,
+// independent of fonts and pixels.
 class PaintRecorder : public QPaintDevice
 {
 public:
@@ -20,6 +23,7 @@ public:
     {
         QString text;
         QColor color;
+        QPointF at;
     };
 
     explicit PaintRecorder(const QSize& size) : mEngine(this), mSize(size) {}
@@ -85,19 +89,24 @@ private:
             {
                 mPen = state.pen().color();
             }
+            if (state.state() & DirtyTransform)
+            {
+                mTransform = state.transform();
+            }
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
-            mpOwner->mTexts.append({item.text(), mPen});
+            mpOwner->mTexts.append({item.text(), mPen, mTransform.map(at)});
         }
         Type type() const override { return User; }
 
     private:
         PaintRecorder* mpOwner;
         QColor mPen;
+        QTransform mTransform;
     };
 
     Engine mEngine;

@@ -14,8 +14,6 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +31,7 @@
 
 #include "clientcommon/AboutDialog.h"
 #include "testsupport/TestEnvironment.h"
+#include "vyxgui/tests/PaintRecorder.h"
 #include "vyxmaintenance/client/app/InfoWidget.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/MainWindow.h"
@@ -251,87 +250,15 @@ TEST_F(MainWindowTest, InfoPanelDeletedWhileTheAboutBoxIsOpen)
 
 namespace
 {
-// Records the texts that a widget draws, each with where it is drawn.
-class DrawnTextEngine : public QPaintEngine
-{
-public:
-    struct Item
-    {
-        QPointF at;
-        QString text;
-    };
-
-    DrawnTextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyTransform)
-        {
-            mTransform = state.transform();
-        }
-    }
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF& at, const QTextItem& item) override
-    {
-        items.push_back({mTransform.map(at), item.text()});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<Item> items;
-
-private:
-    QTransform mTransform;
-};
-
-class DrawnTextDevice : public QPaintDevice
-{
-public:
-    explicit DrawnTextDevice(QSize size) : mSize(size) {}
-    QPaintEngine* paintEngine() const override { return &mEngine; }
-    const std::vector<DrawnTextEngine::Item>& Items() const { return mEngine.items; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric)
-        {
-        case PdmWidth:
-            return mSize.width();
-        case PdmHeight:
-            return mSize.height();
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    QSize mSize;
-    mutable DrawnTextEngine mEngine;
-};
-
 // The texts the view draws inside the cell, top to bottom, as one text with a blank between the
 // pieces.
 QString DrawnCellText(QTableView* view, const QModelIndex& cell)
 {
-    DrawnTextDevice device(view->viewport()->size());
-    view->viewport()->render(&device);
+    VyxGuiTest::PaintRecorder recorder(view->viewport()->size());
+    view->viewport()->render(&recorder);
     const QRect area = view->visualRect(cell);
-    std::vector<DrawnTextEngine::Item> inside;
-    for (const DrawnTextEngine::Item& item : device.Items())
+    std::vector<VyxGuiTest::PaintRecorder::Text> inside;
+    for (const VyxGuiTest::PaintRecorder::Text& item : recorder.Texts())
     {
         if (area.contains(item.at.toPoint()))
         {
@@ -339,10 +266,10 @@ QString DrawnCellText(QTableView* view, const QModelIndex& cell)
         }
     }
     std::stable_sort(inside.begin(), inside.end(),
-                     [](const DrawnTextEngine::Item& a, const DrawnTextEngine::Item& b)
+                     [](const VyxGuiTest::PaintRecorder::Text& a, const VyxGuiTest::PaintRecorder::Text& b)
                      { return a.at.y() < b.at.y() || (a.at.y() == b.at.y() && a.at.x() < b.at.x()); });
     QStringList pieces;
-    for (const DrawnTextEngine::Item& item : inside)
+    for (const VyxGuiTest::PaintRecorder::Text& item : inside)
     {
         pieces << item.text;
     }

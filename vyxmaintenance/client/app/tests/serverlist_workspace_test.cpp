@@ -250,6 +250,22 @@ protected:
         return id;
     }
 
+    // Downloads a.zip from srv-two into the folder the chooser names, where it fails at once;
+    // returns the command's identifier once its row says Failed, else an empty text.
+    std::string FailedDownloadOfTwo()
+    {
+        workspace->SlotFetch({"a.zip"});
+        std::string failed;
+        const bool shown = QTest::qWaitFor(
+            [&]
+            {
+                failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+                return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
+            },
+            10000);
+        return shown ? failed : std::string();
+    }
+
     // srv-two serves a 3 MiB package that stops after 1 MiB until released; returns the empty
     // folder made for the transfers.
     std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder)
@@ -938,15 +954,8 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(stored).empty(); }, 10000));
     // into a folder that is not there: fails at once
     chosen = folder.Path() + "/missing";
-    workspace->SlotFetch({"a.zip"});
-    std::string failed;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
-            return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
-        },
-        10000));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
     const std::vector<std::optional<ListedServer::Status>> reported{FinishedTask(stored, "ct_loggather"),
                                                                     FinishedTask(failed, "ct_fetchlog")};
     two.SetStatuses(reported);
@@ -1027,15 +1036,8 @@ TEST_F(ServerListAndWorkspace, AMoveToAnAddressThatDoesNotAnswerKeepsTheUsersWor
     const QDateTime start(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC);
     page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(start);
     page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(start.addSecs(2700));
-    workspace->SlotFetch({"a.zip"});
-    std::string failed;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
-            return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
-        },
-        10000));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
     const auto expectWorkKept = [&](const char* when)
     {
         EXPECT_TRUE(ShowsCreatePage()) << when;
