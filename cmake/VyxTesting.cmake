@@ -49,15 +49,9 @@ function(vyx_add_test name)
         ${T_ENVIRONMENT})
 
     if(T_NETNS)
-        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}> ${T_ARGS})
         list(APPEND T_LABELS netns)
-    else()
-        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${T_ARGS})
     endif()
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "${env}"
-        LABELS "${T_LABELS}")
+    _vyx_register_test(${name} ${exe} "${T_NETNS}" ${T_TIMEOUT} "${env}" "${T_LABELS}" ${T_ARGS})
     set_property(TARGET ${exe} PROPERTY VYX_TEST_NETNS ${T_NETNS})
     set_property(TARGET ${exe} PROPERTY VYX_TEST_ENVIRONMENT "${env}")
     set_property(TARGET ${exe} PROPERTY VYX_TEST_LABELS "${T_LABELS}")
@@ -72,13 +66,19 @@ function(vyx_add_test_run name)
     get_target_property(netns ${exe} VYX_TEST_NETNS)
     get_target_property(env ${exe} VYX_TEST_ENVIRONMENT)
     get_target_property(labels ${exe} VYX_TEST_LABELS)
+    _vyx_register_test(${name} ${exe} "${netns}" ${T_TIMEOUT} "${env}" "${labels}" ${T_ARGS})
+endfunction()
+
+# The CTest test that runs the executable with the arguments after the labels, inside a private
+# network namespace when netns is true.
+function(_vyx_register_test name exe netns timeout env labels)
     if(netns)
-        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}> ${T_ARGS})
+        add_test(NAME ${name} COMMAND "${VYX_NETNS_RUN}" $<TARGET_FILE:${exe}> ${ARGN})
     else()
-        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${T_ARGS})
+        add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${ARGN})
     endif()
     set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${T_TIMEOUT}
+        TIMEOUT ${timeout}
         ENVIRONMENT "${env}"
         LABELS "${labels}")
 endfunction()

@@ -5,7 +5,6 @@
 #include <QMutexLocker>
 
 #include "vyxcore/base/LogRecord.h"
-#include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
 
 namespace vyxmaintenance
 {
@@ -386,6 +385,11 @@ int ListLogStatusModel::ServerOfRow(int row, int& rowInServer) const
     return position;
 }
 
+QString ListLogStatusModel::ProgressText(double percent)
+{
+    return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
+}
+
 CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
 {
     return StatusAtRow(row);
@@ -471,7 +475,7 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
         if (rIndex.column() == 1)
         {
             const double percent = status->GetProgressPercent();
-            return percent >= 0 ? ProgressWidgetDelegate::ProgressText(percent) : QString::number(percent);
+            return percent >= 0 ? ProgressText(percent) : QString::number(percent);
         }
         return data(rIndex, Qt::DisplayRole).toString();
     }

@@ -56,6 +56,8 @@ public:
     void RenameServer(const QString& from, const QString& to);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
+    // How a progress percent reads, on the bar and in its tool tip.
+    static QString ProgressText(double percent);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

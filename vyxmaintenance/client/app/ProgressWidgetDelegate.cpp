@@ -11,6 +11,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
+
 namespace vyxmaintenance
 {
 
@@ -37,11 +39,6 @@ private:
 } // namespace
 
 ProgressWidgetDelegate::ProgressWidgetDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-
-QString ProgressWidgetDelegate::ProgressText(double percent)
-{
-    return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
-}
 
 int ProgressWidgetDelegate::ExtraTextHeight(const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const
@@ -149,7 +146,8 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->setBrush(QColor("transparent"));
         const QRect frame(x + 4, y + 4, w - 8, h - 8);
         painter->drawRoundedRect(frame, kRadius, kRadius, Qt::AbsoluteSize);
-        painter->drawText(frame, Qt::AlignHCenter | Qt::AlignVCenter, ProgressText(value));
+        painter->drawText(frame, Qt::AlignHCenter | Qt::AlignVCenter,
+                          ListLogStatusModel::ProgressText(value));
     }
 }
 

@@ -14,9 +14,6 @@ class ProgressWidgetDelegate : public QStyledItemDelegate
 public:
     explicit ProgressWidgetDelegate(QObject* parent = nullptr);
 
-    // What the bar writes for a percent.
-    static QString ProgressText(double percent);
-
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 

@@ -927,9 +927,8 @@ std::string FindProgram(const std::string& name)
     return std::string();
 }
 
-// Starts the program with its output going to `output`; it is killed when the thread that
-// started it ends, so that a test that is killed leaves it not running.
-pid_t Spawn(const std::vector<std::string>& argv, int output)
+// The arguments as execv takes them, made before a fork: the child may not allocate.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& argv)
 {
     std::vector<char*> arguments;
     for (const std::string& argument : argv)
@@ -937,6 +936,14 @@ pid_t Spawn(const std::vector<std::string>& argv, int output)
         arguments.push_back(const_cast<char*>(argument.c_str()));
     }
     arguments.push_back(nullptr);
+    return arguments;
+}
+
+// Starts the program with its output going to `output`; it is killed when the thread that
+// started it ends, so that a test that is killed leaves it not running.
+pid_t Spawn(const std::vector<std::string>& argv, int output)
+{
+    std::vector<char*> arguments = ArgumentVector(argv);
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
@@ -966,12 +973,7 @@ pid_t Spawn(const std::vector<std::string>& argv, int output)
 // daemon's exit status.
 pid_t SpawnFuseDaemon(const std::vector<std::string>& argv)
 {
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv)
-    {
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    }
-    arguments.push_back(nullptr);
+    std::vector<char*> arguments = ArgumentVector(argv);
     const int quiet = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t parent = ::getpid();
     const pid_t keeper = ::fork();

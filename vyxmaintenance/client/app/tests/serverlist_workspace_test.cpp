@@ -250,6 +250,23 @@ protected:
         return id;
     }
 
+    // The user's choices on the create page once the server's two sources are listed: the
+    // first unticked (its type in `untickedType`), the span narrowed to 45 minutes from
+    // NarrowedStart.
+    void ChooseTheSecondSourceAndNarrowTheSpan(std::string& untickedType)
+    {
+        auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [page] { return page->findChildren<vyxmaintenance::LogEntryWidget*>().size() == 2; }, 10000));
+        vyxmaintenance::LogEntryWidget* unticked =
+            page->findChildren<vyxmaintenance::LogEntryWidget*>().at(0);
+        untickedType = unticked->GetLogEntry().GetLogType();
+        unticked->findChild<QCheckBox*>()->setChecked(false);
+        page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(NarrowedStart());
+        page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(NarrowedStart().addSecs(2700));
+    }
+    static QDateTime NarrowedStart() { return QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC); }
+
     // Downloads a.zip from srv-two into the folder the chooser names, where it fails at once;
     // returns the command's identifier once its row says Failed, else an empty text.
     std::string FailedDownloadOfTwo()
@@ -710,15 +727,9 @@ TEST_F(ServerListAndWorkspace, AServerMovingBetweenItsAddressesKeepsTheUsersChoi
     PressAndConnect(recordTwo, two);
 
     auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [page] { return page->findChildren<vyxmaintenance::LogEntryWidget*>().size() == 2; }, 10000));
-    vyxmaintenance::LogEntryWidget* unticked = page->findChildren<vyxmaintenance::LogEntryWidget*>().at(0);
-    const std::string untickedType = unticked->GetLogEntry().GetLogType();
-    unticked->findChild<QCheckBox*>()->setChecked(false);
-    const QDateTime start(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC);
-    const QDateTime end(QDate(2024, 5, 6), QTime(9, 15), Qt::UTC);
-    page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(start);
-    page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(end);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const QDateTime start = NarrowedStart();
     // What the last address answers tells that its list has arrived.
     two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 10800},
                                                      {"dornikagentlogs", "2024-05-06T08:00:00Z", 10800}});
@@ -1028,14 +1039,9 @@ TEST_F(ServerListAndWorkspace, AMoveToAnAddressThatDoesNotAnswerKeepsTheUsersWor
                                                      {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
     PressAndConnect(recordTwo, two);
     auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [page] { return page->findChildren<vyxmaintenance::LogEntryWidget*>().size() == 2; }, 10000));
-    vyxmaintenance::LogEntryWidget* unticked = page->findChildren<vyxmaintenance::LogEntryWidget*>().at(0);
-    const std::string untickedType = unticked->GetLogEntry().GetLogType();
-    unticked->findChild<QCheckBox*>()->setChecked(false);
-    const QDateTime start(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC);
-    page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(start);
-    page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(start.addSecs(2700));
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const QDateTime start = NarrowedStart();
     const std::string failed = FailedDownloadOfTwo();
     ASSERT_FALSE(failed.empty());
     const auto expectWorkKept = [&](const char* when)
