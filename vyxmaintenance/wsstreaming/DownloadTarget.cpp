@@ -20,6 +20,8 @@ namespace vyxwsstreaming
 namespace
 {
 const char* const PartSuffix = ".part";
+// What StoreAs gives when the part file's name no longer leads to the file the target holds.
+const int PartFileGone = -1;
 
 std::vector<std::string> Components(const std::string& path)
 {
@@ -180,11 +182,30 @@ std::string InFolder(const std::string& folder, const std::string& name)
 // between the check and the removal replace it under this name, each within a few system calls
 // on a name that is this program's own (a part file, a reservation or a probe); only such a
 // file could be removed in its stead.
-bool RemoveIfStill(int folder, const std::string& name, const struct stat& identity)
+bool NameLeadsTo(int folder, const std::string& name, const struct stat& identity)
 {
     struct stat named;
     return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(identity, named) &&
-           named.st_size == identity.st_size && ::unlinkat(folder, name.c_str(), 0) == 0;
+           named.st_size == identity.st_size;
+}
+
+std::mutex storeSeamLock;
+DownloadTarget::StoreSeamForTests storeSeam;
+
+DownloadTarget::StoreSeamForTests StoreSeam()
+{
+    std::lock_guard<std::mutex> lock(storeSeamLock);
+    return storeSeam;
+}
+
+bool RemoveIfStill(int folder, const std::string& name, const struct stat& identity)
+{
+    const DownloadTarget::StoreSeamForTests seam = StoreSeam();
+    if (seam.beforeRemove)
+    {
+        seam.beforeRemove(folder, name);
+    }
+    return NameLeadsTo(folder, name, identity) && ::unlinkat(folder, name.c_str(), 0) == 0;
 }
 
 // Whether the folder's file system refused a name, rather than the folder any new file: some
@@ -284,14 +305,6 @@ std::string OnDiskName(int folder, const std::string& name)
     return alike.size() == 1 ? alike.front() : name;
 }
 
-std::mutex storeSeamLock;
-DownloadTarget::StoreSeamForTests storeSeam;
-
-DownloadTarget::StoreSeamForTests StoreSeam()
-{
-    std::lock_guard<std::mutex> lock(storeSeamLock);
-    return storeSeam;
-}
 } // namespace
 
 DownloadTarget::DownloadTarget(const std::string& folder, const std::string& taskId)
@@ -332,11 +345,11 @@ bool DownloadTarget::PartNameIsOwn() const
            ::fstatat(mFolderFd, mPartName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(own, named);
 }
 
-void DownloadTarget::ClosePartFile(bool removeName)
+bool DownloadTarget::ClosePartFile(bool removeName)
 {
     if (mPartFd < 0)
     {
-        return;
+        return false;
     }
     // Whether the name is the file's is certain only while it is open; its removal waits for
     // the close (RemoveIfStill).
@@ -344,9 +357,15 @@ void DownloadTarget::ClosePartFile(bool removeName)
     const bool named = removeName && PartNameIsOwn() && ::fstat(mPartFd, &own) == 0;
     ::close(mPartFd);
     mPartFd = -1;
-    if (named)
+    return named && !RemoveIfStill(mFolderFd, mPartName, own) && NameLeadsTo(mFolderFd, mPartName, own);
+}
+
+void DownloadTarget::RemovePartFileAfterFailedStore(std::string& reason)
+{
+    const std::string partPath = PartPathNow();
+    if (ClosePartFile(true))
     {
-        RemoveIfStill(mFolderFd, mPartName, own);
+        reason += " The received data stays in the partial file " + partPath + ".";
     }
 }
 
@@ -481,11 +500,11 @@ int DownloadTarget::StoreAs(const std::string& name)
             return EEXIST;
         }
     }
-    // A file system without hard links: the part file's own name, while it is still ours.
-    const int linkError = errno;
+    // A file system without hard links: the part file's own name, while it is still ours. Its
+    // link error (EPERM on FUSE exFAT and FAT) says nothing about the name then.
     if (!PartNameIsOwn())
     {
-        return seam.linksFail ? ENOENT : linkError;
+        return PartFileGone;
     }
     const int renamed = seam.noReplaceRenameFails ? (errno = EINVAL, -1)
                                                   : ::renameat2(mFolderFd, mPartName.c_str(), mFolderFd,
@@ -542,7 +561,7 @@ int DownloadTarget::StoreOverReservation(const std::string& name)
     }
     else if (!PartNameIsOwn())
     {
-        result = ENOENT;
+        result = PartFileGone;
     }
     else if (::renameat(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str()) != 0)
     {
@@ -573,11 +592,15 @@ bool DownloadTarget::Commit(std::string& reason)
         }
         return false;
     }
+    const auto partFileGone = [this](const std::string& path)
+    {
+        return "The partial file was removed or replaced: the received log collection was not stored as " +
+               path + " (partial file " + PartPathNow() + ").";
+    };
     struct stat own;
     if (mPartFd < 0 || ::fstat(mPartFd, &own) != 0 || own.st_nlink == 0)
     {
-        reason = "The partial file was removed or replaced: the received log collection was not stored as " +
-                 mFinalPath + " (partial file " + mPartPath + ").";
+        reason = partFileGone(InFolder(FolderPathNow(mFolderFd, mFolder), mFinalName));
         return false;
     }
     const int MaxNumber = 9999;
@@ -597,20 +620,17 @@ bool DownloadTarget::Commit(std::string& reason)
         const std::string path = InFolder(folder, name);
         if (error != 0)
         {
-            if (error == ENOENT && !PartNameIsOwn())
+            // Also a part file that went between the check and the rename (ENOENT).
+            if (error == PartFileGone || !PartNameIsOwn())
             {
-                reason = "The partial file was removed: the received log collection was not stored as " +
-                         path + " (partial file " + mPartPath + ").";
+                reason = partFileGone(path);
+                return false;
             }
-            else if (NameRefused(mFolderFd, error))
-            {
-                reason = RefusedNameText(folder, name, error);
-            }
-            else
-            {
-                reason = std::string(std::strerror(error)) +
-                         ": could not store the received log collection as " + path + ".";
-            }
+            reason = NameRefused(mFolderFd, error) ? RefusedNameText(folder, name, error)
+                                                   : std::string(std::strerror(error)) +
+                                                         ": could not store the received log collection as " +
+                                                         path + ".";
+            RemovePartFileAfterFailedStore(reason);
             return false;
         }
         ClosePartFile(true);
@@ -621,6 +641,7 @@ bool DownloadTarget::Commit(std::string& reason)
     }
     reason = "No free name is left: the received log collection was not stored, since " + mFinalPath +
              " and the names made from it up to " + NumberedName(mFinalName, MaxNumber) + " are taken.";
+    RemovePartFileAfterFailedStore(reason);
     return false;
 }
 

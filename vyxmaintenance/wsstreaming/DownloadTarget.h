@@ -29,8 +29,11 @@ namespace vyxwsstreaming
 // onto it or it is removed, and its name is checked to lead to it right before: a user-space
 // file system (FUSE exFAT, FAT) would otherwise first rename it to a hidden name, which a full
 // volume has no room for, and leave it behind. So a store that fails leaves the folder as it
-// was. A name the folder's file system refuses is told apart from other failures with the same
-// error by a probe under a plain name, and named as such.
+// was, with its part file gone; a folder that takes no change any more (made read-only
+// meanwhile) keeps the part file, and the failure names it. A name the folder's file system
+// refuses is told apart from other failures with the same error by a probe under a plain name,
+// and named as such. A part file whose name no longer leads to it is named as removed or
+// replaced, whatever error the store met (on FUSE exFAT and FAT a hard link's EPERM).
 class DownloadTarget
 {
 public:
@@ -69,8 +72,9 @@ public:
     // Stores the complete part file under its final name or, when a file of that name exists
     // (an earlier collection, another transfer's, another program's), under the first free
     // name made from it; the part file then goes. False with the reason when no complete file
-    // arrived, the part file was removed meanwhile, or it could not be stored (the destructor
-    // then removes it).
+    // arrived, the part file was removed or replaced meanwhile, or it could not be stored: the
+    // part file then goes at once, or the reason names it where it has to stay (a folder made
+    // read-only meanwhile).
     bool Commit(std::string& reason);
     // Where Commit stored the file, in the folder as it is called now; empty until then.
     const std::string& StoredPath() const { return mStoredPath; }
@@ -95,6 +99,9 @@ public:
         // Runs on the storing thread once a name was found free, just before the part file is
         // renamed onto it (folder descriptor, name): where another writer may take the name.
         std::function<void(int, const std::string&)> beforeRename;
+        // Runs once a part file, reservation or probe is closed, just before its name is checked
+        // and removed (folder descriptor, name): where another program may put a file there.
+        std::function<void(int, const std::string&)> beforeRemove;
     };
     static void SetStoreSeamForTests(const StoreSeamForTests& seam);
 
@@ -106,7 +113,11 @@ private:
     // Whether the part file's name still leads to the file this target holds open.
     bool PartNameIsOwn() const;
     // Closes the part file; with `removeName`, then removes its name if it still leads to it.
-    void ClosePartFile(bool removeName);
+    // True when the name could not be removed and still leads to the file.
+    bool ClosePartFile(bool removeName);
+    // Removes the part file at once after a store that failed; where it stays (a folder that
+    // takes no changes any more), the reason says so and where.
+    void RemovePartFileAfterFailedStore(std::string& reason);
 
     std::string mFolder;
     std::string mTaskId;

@@ -1,7 +1,10 @@
 // The DIME streaming hooks on their own: option parsing, where a received file may go, how it
 // is written and committed, and what the hooks report on a registered task.
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <linux/loop.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -9,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -743,12 +747,20 @@ TEST_F(StreamingTest, ACollectionNamedLikeAPartFileLeavesThatPartFileAlone)
 }
 
 // The chosen folder is renamed while the file arrives: the transfer goes on in the folder
-// under its new name, and a broken one leaves no part file there.
+// under its new name, a broken one leaves no part file there, and a write that fails names the
+// part file where it is now.
 TEST_F(StreamingTest, ATransferFollowsItsFolderWhenItIsRenamed)
 {
-    for (const bool completes : {true, false})
+    enum class End
     {
-        SCOPED_TRACE(completes ? "completes" : "breaks off");
+        Completes,
+        BreaksOff,
+        WriteFails
+    };
+    for (const End end : {End::Completes, End::BreaksOff, End::WriteFails})
+    {
+        const bool completes = end == End::Completes;
+        SCOPED_TRACE(completes ? "completes" : end == End::BreaksOff ? "breaks off" : "a write fails");
         const std::string chosen = folder.Path() + "/chosen";
         const std::string renamed = folder.Path() + "/renamed";
         ASSERT_EQ(0, ::mkdir(chosen.c_str(), 0755));
@@ -758,13 +770,24 @@ TEST_F(StreamingTest, ATransferFollowsItsFolderWhenItIsRenamed)
             ASSERT_NE(nullptr, handle);
             EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "bytes", 5));
             ASSERT_EQ(0, std::rename(chosen.c_str(), renamed.c_str()));
-            soap->error = completes ? SOAP_OK : SOAP_EOF;
+            if (end == End::WriteFails)
+            {
+                ClientTest::FileSizeLimit limit(8);
+                EXPECT_EQ(SOAP_EOF, CallbackDimeWrite(soap, handle, "more bytes", 10));
+            }
+            soap->error = end == End::BreaksOff ? SOAP_EOF : soap->error;
             CallbackDimeWriteClose(soap, handle);
             std::string reason;
             EXPECT_EQ(completes, target.Commit(reason)) << reason;
             if (completes)
             {
                 EXPECT_EQ(renamed + "/coll.zip", target.StoredPath());
+            }
+            if (end == End::WriteFails)
+            {
+                EXPECT_EQ("File too large: could not write the received log collection to " + renamed +
+                              "/coll.zip.part.",
+                          reason);
             }
         }
         EXPECT_EQ(completes ? std::vector<std::string>{"coll.zip"} : std::vector<std::string>(),
@@ -776,6 +799,247 @@ TEST_F(StreamingTest, ATransferFollowsItsFolderWhenItIsRenamed)
         }
         ASSERT_EQ(0, ::rmdir(renamed.c_str()));
     }
+}
+
+namespace
+{
+// What happens to a complete transfer's part file before it is stored, and what the folder
+// holds besides afterwards. A part file moved aside is stored where a hard link reaches it by
+// its descriptor; without links it is named as removed or replaced, as a removed one is.
+struct PartFileFate
+{
+    const char* what;
+    std::function<void(const std::string& into, const std::string& part)> act;
+    std::map<std::string, std::string> left;
+    bool storedByLink;
+};
+
+const std::vector<PartFileFate>& PartFileFates()
+{
+    static const std::vector<PartFileFate> fates = {
+        {"removed", [](const std::string&, const std::string& part) { EXPECT_EQ(0, std::remove(part.c_str())); },
+         {}, false},
+        {"moved aside",
+         [](const std::string& into, const std::string& part)
+         { EXPECT_EQ(0, std::rename(part.c_str(), (into + "/aside").c_str())); },
+         {{"aside", "ours"}}, true},
+        {"moved aside, another file under its name",
+         [](const std::string& into, const std::string& part)
+         {
+             EXPECT_EQ(0, std::rename(part.c_str(), (into + "/aside").c_str()));
+             Write(part, "someone else's");
+         },
+         {{"aside", "ours"}, {"coll.zip.part", "someone else's"}}, true},
+    };
+    return fates;
+}
+
+// Runs each fate on a transfer of "ours" into the folder as "coll.zip"; `linksWork` tells
+// whether the store can link the part file by its descriptor.
+void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork)
+{
+    struct soap* soap = soap_new();
+    for (const PartFileFate& fate : PartFileFates())
+    {
+        SCOPED_TRACE(fate.what);
+        const std::string final = into + "/coll.zip";
+        std::map<std::string, std::string> expected = fate.left;
+        {
+            DownloadTarget target(into, "");
+            soap->user = &target;
+            soap->error = SOAP_OK;
+            const std::string options = Options(final);
+            void* handle = CallbackDimeWriteOpen(soap, "id1", "application/zip", options.data());
+            ASSERT_NE(nullptr, handle);
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "ours", 4));
+            CallbackDimeWriteClose(soap, handle);
+            ASSERT_TRUE(target.IsComplete()) << target.Failure();
+            ASSERT_EQ(final + ".part", target.PartPath());
+            fate.act(into, target.PartPath());
+            std::string reason;
+            if (linksWork && fate.storedByLink)
+            {
+                EXPECT_TRUE(target.Commit(reason)) << reason;
+                EXPECT_EQ(final, target.StoredPath());
+                expected["coll.zip"] = "ours";
+            }
+            else
+            {
+                EXPECT_FALSE(target.Commit(reason));
+                EXPECT_EQ("The partial file was removed or replaced: the received log collection was not "
+                          "stored as " +
+                              final + " (partial file " + final + ".part).",
+                          reason);
+            }
+            soap->user = nullptr;
+        }
+        std::map<std::string, std::string> found;
+        for (const std::string& entry : ClientTest::FolderEntries(into))
+        {
+            found[entry] = ReadFile(into + "/" + entry);
+            std::remove((into + "/" + entry).c_str());
+        }
+        EXPECT_EQ(expected, found);
+    }
+    soap_free(soap);
+}
+} // namespace
+
+// A complete transfer's part file that was removed, or moved aside, before the store, whether
+// the store links it, or finds neither links (FUSE FAT: the link fails with EPERM) nor a rename
+// that refuses to replace (FUSE exFAT; a real one is in MountedVolume).
+TEST_F(StreamingTest, APartFileThatWentBeforeTheStoreIsNamedAsRemovedOrReplaced)
+{
+    for (const bool renameRefusesToReplace : {true, false})
+    {
+        SCOPED_TRACE(renameRefusesToReplace ? "without links" : "without links or a rename that refuses");
+        DownloadTarget::StoreSeamForTests seam;
+        seam.linksFail = true;
+        seam.noReplaceRenameFails = !renameRefusesToReplace;
+        ScopedStoreSeam scoped(seam);
+        ExpectEachPartFileFateNamed(folder.Path(), false);
+    }
+    SCOPED_TRACE("linking");
+    ExpectEachPartFileFateNamed(folder.Path(), true);
+}
+
+// Another program changes a part file's name between its close and its removal (a transfer that
+// broke off): a file put under the name, even of the same size, or the part file written to
+// meanwhile, is left as it is.
+TEST_F(StreamingTest, APartFileChangedBeforeItsRemovalIsLeftAlone)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(int, const std::string&)> change;
+        std::string left;
+    } cases[] = {
+        {"replaced by a file of the same size",
+         [](int folderFd, const std::string& name)
+         {
+             WriteAt(folderFd, name + ".other", "theirs", O_EXCL);
+             EXPECT_EQ(0, ::renameat(folderFd, (name + ".other").c_str(), folderFd, name.c_str()));
+         },
+         "theirs"},
+        {"written to", [](int folderFd, const std::string& name) { WriteAt(folderFd, name, "oursmore", 0); },
+         "oursmore"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VyxTest::TemporaryFolder into;
+        int changed = 0;
+        DownloadTarget::StoreSeamForTests seam;
+        seam.beforeRemove = [&](int folderFd, const std::string& name)
+        {
+            if (name == "coll.zip.part")
+            {
+                c.change(folderFd, name);
+                ++changed;
+            }
+        };
+        ScopedStoreSeam scoped(seam);
+        {
+            DownloadTarget target(into.Path(), "");
+            void* handle = Open(target, Options(into.Path() + "/coll.zip"));
+            ASSERT_NE(nullptr, handle);
+            EXPECT_EQ(SOAP_OK, CallbackDimeWrite(soap, handle, "ours!!", 6));
+            soap->error = SOAP_EOF;
+            CallbackDimeWriteClose(soap, handle);
+        }
+        EXPECT_EQ(1, changed);
+        EXPECT_EQ(std::vector<std::string>{"coll.zip.part"}, ClientTest::FolderEntries(into.Path()));
+        EXPECT_EQ(c.left, ReadFile(into.Path() + "/coll.zip.part"));
+    }
+}
+
+namespace
+{
+std::atomic<int> interruptions{0};
+
+// The system call a thread of this process is blocked in, as /proc shows it ("1 0x5 ..." for
+// a write to descriptor 5), or "running".
+std::string BlockedIn(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// Polls for up to 30 s; whether the condition came true.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+} // namespace
+
+// A signal whose handler does not restart system calls arrives while the sink's write waits (a
+// full pipe stands for a slow file system): the write is tried again and takes every byte.
+TEST_F(StreamingTest, AWriteInterruptedByASignalIsTriedAgain)
+{
+    struct sigaction counting;
+    std::memset(&counting, 0, sizeof counting);
+    counting.sa_handler = [](int) { ++interruptions; };
+    ::sigemptyset(&counting.sa_mask);
+    struct sigaction previous;
+    ASSERT_EQ(0, ::sigaction(SIGUSR1, &counting, &previous));
+    interruptions = 0;
+    int ends[2];
+    ASSERT_EQ(0, ::pipe2(ends, O_CLOEXEC | O_NONBLOCK));
+    const std::string filler(4096, 'f');
+    while (::write(ends[1], filler.data(), filler.size()) > 0)
+    {
+    }
+    while (::write(ends[1], filler.data(), 1) > 0)
+    {
+    }
+    ASSERT_EQ(0, ::fcntl(ends[1], F_SETFL, 0));
+    // How /proc shows the write waiting: its number, then the descriptor in hexadecimal.
+    char blocked[32];
+    std::snprintf(blocked, sizeof blocked, "%ld 0x%x ", static_cast<long>(SYS_write), ends[1]);
+    {
+        WebServiceStreamIoWrapperSink sink(ends[1], "");
+        std::atomic<pid_t> writer{0};
+        std::atomic<long> written{-1};
+        std::thread thread(
+            [&]
+            {
+                writer = static_cast<pid_t>(::syscall(SYS_gettid));
+                written = sink.WriteToFile("bytes", 5);
+            });
+        EXPECT_TRUE(WaitFor([&] { return writer != 0 && BlockedIn(writer).rfind(blocked, 0) == 0; }))
+            << BlockedIn(writer);
+        ::pthread_kill(thread.native_handle(), SIGUSR1);
+        EXPECT_TRUE(WaitFor([] { return interruptions > 0; }));
+        // Room in the pipe again.
+        char drained[4096];
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                while (::read(ends[0], drained, sizeof drained) > 0)
+                {
+                }
+                return written != -1;
+            }));
+        thread.join();
+        EXPECT_EQ(1, interruptions);
+        EXPECT_EQ(5, written);
+        EXPECT_EQ(0, sink.WriteError()) << std::strerror(sink.WriteError());
+        EXPECT_EQ(5u, sink.BytesWritten());
+        EXPECT_TRUE(sink.Close());
+    }
+    ::close(ends[0]);
+    ::sigaction(SIGUSR1, &previous, nullptr);
 }
 
 // Names that fill a directory entry get part names that fit; one that cannot be a file name
@@ -1512,5 +1776,136 @@ TEST_F(MountedVolume, ACaseOnlyClashOnExfatNamesTheFileThatIsThere)
     if (!why.empty())
     {
         GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+    }
+}
+
+// A part file removed or moved aside on a real FUSE exFAT volume before the store: there the
+// link fails with EPERM and a removed file that is still open stays under a hidden name, and
+// either is named as removed or replaced, not as a name the volume refused.
+TEST_F(MountedVolume, APartFileThatWentBeforeTheStoreOnExfatIsNamedAsRemovedOrReplaced)
+{
+    const std::string why = OnExfat([&](const std::string& volume) { ExpectEachPartFileFateNamed(volume, false); });
+    if (!why.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+    }
+}
+
+namespace
+{
+// Runs `body` on a thread of its own without root's rights over files (a thread's capabilities
+// are its own): there a folder without write permission takes no changes, as for the user.
+void WithoutRootsFileRights(const std::function<void()>& body)
+{
+    std::thread thread(
+        [&]
+        {
+            struct __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+            struct __user_cap_data_struct data[2];
+            ASSERT_EQ(0, ::syscall(SYS_capget, &header, data));
+            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            {
+                data[0].effective &= ~(1u << capability);
+            }
+            ASSERT_EQ(0, ::syscall(SYS_capset, &header, data));
+            body();
+        });
+    thread.join();
+}
+
+// Sets or clears the immutable attribute of the folder (chattr +i), which keeps even root from
+// adding, renaming or removing a name in it.
+void SetImmutable(const std::string& path, bool immutable)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    int flags = 0;
+    EXPECT_EQ(0, ::ioctl(fd, FS_IOC_GETFLAGS, &flags)) << std::strerror(errno);
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    EXPECT_EQ(0, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) << std::strerror(errno);
+    ::close(fd);
+}
+} // namespace
+
+// A folder that takes no changes any more, on a tmpfs (whose mount goes with the test, also
+// when it is killed). Made read-only (for a process without root's rights) or immutable while
+// the collection arrives: the complete part file has to stay, and the failure says where the
+// received data is; immutable before the transfer, no part file can be made. Neither is a name
+// the file system refused (EPERM is told apart by a probe file).
+TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
+{
+    std::string unmounted;
+    const std::string why = ClientTest::InPrivateMountNamespace(
+        [&]
+        {
+            unmounted = ClientTest::MountSmallTmpfs(folder.Path(), 1 << 20);
+            if (!unmounted.empty())
+            {
+                return;
+            }
+            const std::string into = folder.Path() + "/into";
+            const std::string final = into + "/coll.zip";
+            const std::string stays = " The received data stays in the partial file " + final + ".part.";
+            const struct
+            {
+                const char* what;
+                bool immutableBefore;
+                std::function<void()> during;
+                bool withoutRootsRights;
+                std::string reason;
+                std::vector<std::string> left;
+            } cases[] = {
+                {"made read-only during the transfer", false, [&] { ASSERT_EQ(0, ::chmod(into.c_str(), 0555)); },
+                 true, "Permission denied: could not store the received log collection as " + final + "." + stays,
+                 {"coll.zip.part"}},
+                {"made immutable during the transfer", false, [&] { SetImmutable(into, true); }, false,
+                 "Operation not permitted: could not store the received log collection as " + final + "." + stays,
+                 {"coll.zip.part"}},
+                {"immutable before the transfer", true, [] {}, false,
+                 "Operation not permitted: could not create a partial file for coll.zip in " + into + ".", {}},
+            };
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.what);
+                ASSERT_EQ(0, ::mkdir(into.c_str(), 0755));
+                if (c.immutableBefore)
+                {
+                    SetImmutable(into, true);
+                }
+                {
+                    DownloadTarget target(into, "");
+                    void* handle = Open(target, Options(final));
+                    ASSERT_NE(nullptr, handle);
+                    CallbackDimeWrite(soap, handle, "received", 8);
+                    CallbackDimeWriteClose(soap, handle);
+                    c.during();
+                    std::string reason;
+                    bool stored = true;
+                    const auto commit = [&] { stored = target.Commit(reason); };
+                    if (c.withoutRootsRights)
+                    {
+                        WithoutRootsFileRights(commit);
+                    }
+                    else
+                    {
+                        commit();
+                    }
+                    EXPECT_FALSE(stored);
+                    EXPECT_EQ(c.reason, reason);
+                }
+                SetImmutable(into, false);
+                ASSERT_EQ(0, ::chmod(into.c_str(), 0755));
+                EXPECT_EQ(c.left, ClientTest::FolderEntries(into));
+                if (!c.left.empty())
+                {
+                    EXPECT_EQ("received", ReadFile(final + ".part"));
+                }
+                std::error_code ignored;
+                std::filesystem::remove_all(into, ignored);
+            }
+        });
+    if (!why.empty() || !unmounted.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a small tmpfs: " << why << unmounted;
     }
 }
