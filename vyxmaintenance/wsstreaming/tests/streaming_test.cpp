@@ -1872,6 +1872,7 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                 {
                     SetImmutable(into, true);
                 }
+                const auto transfer = [&]
                 {
                     DownloadTarget target(into, "");
                     void* handle = Open(target, Options(final));
@@ -1880,18 +1881,16 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                     CallbackDimeWriteClose(soap, handle);
                     c.during();
                     std::string reason;
-                    bool stored = true;
-                    const auto commit = [&] { stored = target.Commit(reason); };
-                    if (c.withoutRootsRights)
-                    {
-                        WithoutRootsFileRights(commit);
-                    }
-                    else
-                    {
-                        commit();
-                    }
-                    EXPECT_FALSE(stored);
+                    EXPECT_FALSE(target.Commit(reason));
                     EXPECT_EQ(c.reason, reason);
+                };
+                if (c.withoutRootsRights)
+                {
+                    WithoutRootsFileRights(transfer);
+                }
+                else
+                {
+                    transfer();
                 }
                 SetImmutable(into, false);
                 ASSERT_EQ(0, ::chmod(into.c_str(), 0755));
