@@ -1387,17 +1387,24 @@ int AttachLoopDevice(int image, std::string& device, std::string& why)
     return fd;
 }
 
-// A FUSE exFAT volume of 8 MiB on a loop device, mounted at MountPoint() while the object lives;
-// Unavailable() says why not. Made only inside InPrivateMountNamespace: the mount goes with that
-// namespace, the loop device detaches itself, and the daemon's keeper ends it when the thread
-// ends, so a test that is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or
-// running.
-class ExfatVolume
+// The user-space file systems the tests mount: neither has hard links, FAT also refuses names
+// with EPERM.
+enum class FuseKind
+{
+    Exfat, // exfat-fuse on a loop device
+    Fat    // fusefat, which reads and writes the image itself
+};
+
+// A FUSE volume of 8 MiB, mounted at MountPoint() while the object lives; Unavailable() says why
+// not. Made only inside InPrivateMountNamespace: the mount goes with that namespace, a loop
+// device detaches itself, and the daemon's keeper ends it when the thread ends, so a test that
+// is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or running.
+class FuseVolume
 {
 public:
-    ExfatVolume() { mUnavailable = Mount(); }
+    explicit FuseVolume(FuseKind kind) : mKind(kind) { mUnavailable = Mount(); }
 
-    ~ExfatVolume()
+    ~FuseVolume()
     {
         if (mDaemon > 0)
         {
@@ -1432,8 +1439,8 @@ public:
         }
     }
 
-    ExfatVolume(const ExfatVolume&) = delete;
-    ExfatVolume& operator=(const ExfatVolume&) = delete;
+    FuseVolume(const FuseVolume&) = delete;
+    FuseVolume& operator=(const FuseVolume&) = delete;
 
     const std::string& Unavailable() const { return mUnavailable; }
     const std::string& MountPoint() const { return mMountPoint; }
@@ -1449,19 +1456,22 @@ private:
         {
             return "no usable /dev/fuse";
         }
-        const std::string mkfs = FindProgram("mkfs.exfat");
-        const std::string fuse = FindProgram("mount.exfat-fuse");
+        const bool exfat = mKind == FuseKind::Exfat;
+        const std::string mkfs = FindProgram(exfat ? "mkfs.exfat" : "mkfs.vfat");
+        const std::string fuse = FindProgram(exfat ? "mount.exfat-fuse" : "fusefat");
         if (mkfs.empty() || fuse.empty())
         {
-            return "mkfs.exfat or mount.exfat-fuse is missing (Debian: exfatprogs, exfat-fuse)";
+            return exfat ? "mkfs.exfat or mount.exfat-fuse is missing (Debian: exfatprogs, exfat-fuse)"
+                         : "mkfs.vfat or fusefat is missing (Debian: dosfstools, fusefat)";
         }
-        std::string folder = VolumeRunFolder() + "/exfat-XXXXXX";
+        mDaemonName = fuse.substr(fuse.rfind('/') + 1);
+        std::string folder = VolumeRunFolder() + (exfat ? "/exfat-XXXXXX" : "/fat-XXXXXX");
         if (!::mkdtemp(&folder[0]))
         {
             return "cannot make a folder for the volume (" + std::string(std::strerror(errno)) + ")";
         }
         mFolder = folder;
-        const std::string image = mFolder + "/exfat.img";
+        const std::string image = mFolder + "/volume.img";
         const int imageFd = ::open(image.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (imageFd < 0 || ::ftruncate(imageFd, 8 << 20) != 0)
         {
@@ -1475,29 +1485,34 @@ private:
         if (RunProgram({mkfs, image}, output) != 0)
         {
             ::close(imageFd);
-            return "mkfs.exfat failed: " + output;
+            return mkfs + " failed: " + output;
         }
-        std::string device;
-        std::string why;
-        mLoop = AttachLoopDevice(imageFd, device, why);
-        ::close(imageFd);
-        // The loop device holds the image from here on; the name is not needed.
-        ::unlink(image.c_str());
-        if (mLoop < 0)
+        std::string source = image;
+        if (exfat)
         {
-            return why;
+            std::string why;
+            mLoop = AttachLoopDevice(imageFd, source, why);
+            // The loop device holds the image from here on; the name is not needed.
+            ::unlink(image.c_str());
+            if (mLoop < 0)
+            {
+                ::close(imageFd);
+                return why;
+            }
         }
+        ::close(imageFd);
         mMountPoint = mFolder + "/volume";
         if (::mkdir(mMountPoint.c_str(), 0755) != 0)
         {
             return "cannot make the mount point " + mMountPoint;
         }
-        // In the foreground (-d, whose debug output goes nowhere), so that it stays the
-        // keeper's child.
-        mDaemon = SpawnFuseDaemon({fuse, "-d", device, mMountPoint});
+        // In the foreground (exfat-fuse's -d, whose debug output goes nowhere), so that it stays
+        // the keeper's child.
+        mDaemon = SpawnFuseDaemon(exfat ? std::vector<std::string>{fuse, "-d", source, mMountPoint}
+                                        : std::vector<std::string>{fuse, "-f", "-o", "rw+", source, mMountPoint});
         if (mDaemon < 0)
         {
-            return "cannot start mount.exfat-fuse (" + std::string(std::strerror(errno)) + ")";
+            return "cannot start " + mDaemonName + " (" + std::string(std::strerror(errno)) + ")";
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;)
@@ -1511,17 +1526,19 @@ private:
             if (::waitpid(mDaemon, &status, WNOHANG) == mDaemon)
             {
                 mDaemon = -1;
-                return "mount.exfat-fuse ended without mounting (exit status " +
-                       std::to_string(WEXITSTATUS(status)) + ")";
+                return mDaemonName + " ended without mounting (exit status " + std::to_string(WEXITSTATUS(status)) +
+                       ")";
             }
             if (std::chrono::steady_clock::now() > deadline)
             {
-                return "mount.exfat-fuse did not mount within 60 s";
+                return mDaemonName + " did not mount within 60 s";
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 
+    FuseKind mKind;
+    std::string mDaemonName;
     std::string mFolder;
     std::string mMountPoint;
     std::string mUnavailable;
@@ -1529,15 +1546,15 @@ private:
     pid_t mDaemon = -1;
 };
 
-// Runs `body` with the mount point of a fresh FUSE exFAT volume; empty, or why no volume could
-// be mounted (the body then does not run).
-std::string OnExfat(const std::function<void(const std::string&)>& body)
+// Runs `body` with the mount point of a fresh FUSE volume; empty, or why no volume could be
+// mounted (the body then does not run).
+std::string OnFuseVolume(FuseKind kind, const std::function<void(const std::string&)>& body)
 {
     std::string unavailable;
     const std::string why = ClientTest::InPrivateMountNamespace(
         [&]
         {
-            ExfatVolume volume;
+            FuseVolume volume(kind);
             unavailable = volume.Unavailable();
             if (unavailable.empty())
             {
@@ -1545,6 +1562,11 @@ std::string OnExfat(const std::function<void(const std::string&)>& body)
             }
         });
     return why.empty() ? unavailable : why;
+}
+
+std::string OnExfat(const std::function<void(const std::string&)>& body)
+{
+    return OnFuseVolume(FuseKind::Exfat, body);
 }
 
 // Fills the volume's free clusters with the file; false if the volume was not full after.
@@ -1779,15 +1801,27 @@ TEST_F(MountedVolume, ACaseOnlyClashOnExfatNamesTheFileThatIsThere)
     }
 }
 
-// A part file removed or moved aside on a real FUSE exFAT volume before the store: there the
-// link fails with EPERM and a removed file that is still open stays under a hidden name, and
-// either is named as removed or replaced, not as a name the volume refused.
-TEST_F(MountedVolume, APartFileThatWentBeforeTheStoreOnExfatIsNamedAsRemovedOrReplaced)
+// A part file removed or moved aside on real FUSE exFAT and FAT volumes before the store: there
+// the link fails with EPERM (which FAT also gives for a name it refuses) and a removed file that
+// is still open may stay under a hidden name; either is named as removed or replaced, not as a
+// name the volume refused.
+TEST_F(MountedVolume, APartFileThatWentBeforeTheStoreOnExfatOrFatIsNamedAsRemovedOrReplaced)
 {
-    const std::string why = OnExfat([&](const std::string& volume) { ExpectEachPartFileFateNamed(volume, false); });
-    if (!why.empty())
+    std::string unavailable;
+    for (const FuseKind kind : {FuseKind::Exfat, FuseKind::Fat})
     {
-        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+        const char* name = kind == FuseKind::Exfat ? "exFAT" : "FAT";
+        SCOPED_TRACE(name);
+        const std::string why =
+            OnFuseVolume(kind, [&](const std::string& volume) { ExpectEachPartFileFateNamed(volume, false); });
+        if (!why.empty())
+        {
+            unavailable += std::string(unavailable.empty() ? "" : "; ") + "no FUSE " + name + " volume: " + why;
+        }
+    }
+    if (!unavailable.empty())
+    {
+        GTEST_SKIP() << "Cannot mount " << unavailable;
     }
 }
 
