@@ -173,15 +173,7 @@ std::string InFolder(const std::string& folder, const std::string& name)
     return (folder == "/" ? folder : folder + "/") + name;
 }
 
-// Removes the name when it still leads to the file `identity` was taken from, unchanged in size.
-// Called only once that file is closed: a user-space file system (FUSE exFAT, FAT) removes an
-// open file by first renaming it to a longer hidden name, for which a full volume has no room,
-// so removing it while open could leave it in place. Closed, the file no longer pins its inode
-// number: between the close and the check another program would have to remove the file, make
-// one of the same size that the volume gives the same number and put it under this name, and
-// between the check and the removal replace it under this name, each within a few system calls
-// on a name that is this program's own (a part file, a reservation or a probe); only such a
-// file could be removed in its stead.
+// Whether the name leads to the file `identity` was taken from, unchanged in size.
 bool NameLeadsTo(int folder, const std::string& name, const struct stat& identity)
 {
     struct stat named;
@@ -198,6 +190,15 @@ DownloadTarget::StoreSeamForTests StoreSeam()
     return storeSeam;
 }
 
+// Removes the name when it still leads to the file `identity` was taken from, unchanged in size.
+// Called only once that file is closed: a user-space file system (FUSE exFAT, FAT) removes an
+// open file by first renaming it to a longer hidden name, for which a full volume has no room,
+// so removing it while open could leave it in place. Closed, the file no longer pins its inode
+// number: between the close and the check another program would have to remove the file, make
+// one of the same size that the volume gives the same number and put it under this name, and
+// between the check and the removal replace it under this name, each within a few system calls
+// on a name that is this program's own (a part file, a reservation or a probe); only such a
+// file could be removed in its stead.
 bool RemoveIfStill(int folder, const std::string& name, const struct stat& identity)
 {
     const DownloadTarget::StoreSeamForTests seam = StoreSeam();
@@ -626,10 +627,10 @@ bool DownloadTarget::Commit(std::string& reason)
                 reason = partFileGone(path);
                 return false;
             }
-            reason = NameRefused(mFolderFd, error) ? RefusedNameText(folder, name, error)
-                                                   : std::string(std::strerror(error)) +
-                                                         ": could not store the received log collection as " +
-                                                         path + ".";
+            reason = NameRefused(mFolderFd, error)
+                         ? RefusedNameText(folder, name, error)
+                         : std::string(std::strerror(error)) +
+                               ": could not store the received log collection as " + path + ".";
             RemovePartFileAfterFailedStore(reason);
             return false;
         }

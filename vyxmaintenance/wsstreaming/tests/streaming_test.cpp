@@ -817,19 +817,23 @@ struct PartFileFate
 const std::vector<PartFileFate>& PartFileFates()
 {
     static const std::vector<PartFileFate> fates = {
-        {"removed", [](const std::string&, const std::string& part) { EXPECT_EQ(0, std::remove(part.c_str())); },
-         {}, false},
+        {"removed",
+         [](const std::string&, const std::string& part) { EXPECT_EQ(0, std::remove(part.c_str())); },
+         {},
+         false},
         {"moved aside",
          [](const std::string& into, const std::string& part)
          { EXPECT_EQ(0, std::rename(part.c_str(), (into + "/aside").c_str())); },
-         {{"aside", "ours"}}, true},
+         {{"aside", "ours"}},
+         true},
         {"moved aside, another file under its name",
          [](const std::string& into, const std::string& part)
          {
              EXPECT_EQ(0, std::rename(part.c_str(), (into + "/aside").c_str()));
              Write(part, "someone else's");
          },
-         {{"aside", "ours"}, {"coll.zip.part", "someone else's"}}, true},
+         {{"aside", "ours"}, {"coll.zip.part", "someone else's"}},
+         true},
     };
     return fates;
 }
@@ -1508,8 +1512,9 @@ private:
         }
         // In the foreground (exfat-fuse's -d, whose debug output goes nowhere), so that it stays
         // the keeper's child.
-        mDaemon = SpawnFuseDaemon(exfat ? std::vector<std::string>{fuse, "-d", source, mMountPoint}
-                                        : std::vector<std::string>{fuse, "-f", "-o", "rw+", source, mMountPoint});
+        mDaemon =
+            SpawnFuseDaemon(exfat ? std::vector<std::string>{fuse, "-d", source, mMountPoint}
+                                  : std::vector<std::string>{fuse, "-f", "-o", "rw+", source, mMountPoint});
         if (mDaemon < 0)
         {
             return "cannot start " + mDaemonName + " (" + std::string(std::strerror(errno)) + ")";
@@ -1526,8 +1531,8 @@ private:
             if (::waitpid(mDaemon, &status, WNOHANG) == mDaemon)
             {
                 mDaemon = -1;
-                return mDaemonName + " ended without mounting (exit status " + std::to_string(WEXITSTATUS(status)) +
-                       ")";
+                return mDaemonName + " ended without mounting (exit status " +
+                       std::to_string(WEXITSTATUS(status)) + ")";
             }
             if (std::chrono::steady_clock::now() > deadline)
             {
@@ -1811,12 +1816,17 @@ TEST_F(MountedVolume, APartFileThatWentBeforeTheStoreOnExfatOrFatIsNamedAsRemove
     for (const FuseKind kind : {FuseKind::Exfat, FuseKind::Fat})
     {
         const char* name = kind == FuseKind::Exfat ? "exFAT" : "FAT";
-        SCOPED_TRACE(name);
-        const std::string why =
-            OnFuseVolume(kind, [&](const std::string& volume) { ExpectEachPartFileFateNamed(volume, false); });
+        const std::string why = OnFuseVolume(kind,
+                                             [&](const std::string& volume)
+                                             {
+                                                 // On the namespace's thread, where the failures are.
+                                                 SCOPED_TRACE(name);
+                                                 ExpectEachPartFileFateNamed(volume, false);
+                                             });
         if (!why.empty())
         {
-            unavailable += std::string(unavailable.empty() ? "" : "; ") + "no FUSE " + name + " volume: " + why;
+            unavailable +=
+                std::string(unavailable.empty() ? "" : "; ") + "no FUSE " + name + " volume: " + why;
         }
     }
     if (!unavailable.empty())
@@ -1889,14 +1899,25 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                 std::string reason;
                 std::vector<std::string> left;
             } cases[] = {
-                {"made read-only during the transfer", false, [&] { ASSERT_EQ(0, ::chmod(into.c_str(), 0555)); },
-                 true, "Permission denied: could not store the received log collection as " + final + "." + stays,
+                {"made read-only during the transfer",
+                 false,
+                 [&] { ASSERT_EQ(0, ::chmod(into.c_str(), 0555)); },
+                 true,
+                 "Permission denied: could not store the received log collection as " + final + "." + stays,
                  {"coll.zip.part"}},
-                {"made immutable during the transfer", false, [&] { SetImmutable(into, true); }, false,
-                 "Operation not permitted: could not store the received log collection as " + final + "." + stays,
+                {"made immutable during the transfer",
+                 false,
+                 [&] { SetImmutable(into, true); },
+                 false,
+                 "Operation not permitted: could not store the received log collection as " + final + "." +
+                     stays,
                  {"coll.zip.part"}},
-                {"immutable before the transfer", true, [] {}, false,
-                 "Operation not permitted: could not create a partial file for coll.zip in " + into + ".", {}},
+                {"immutable before the transfer",
+                 true,
+                 [] {},
+                 false,
+                 "Operation not permitted: could not create a partial file for coll.zip in " + into + ".",
+                 {}},
             };
             for (const auto& c : cases)
             {
@@ -1920,7 +1941,12 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                 };
                 if (c.withoutRootsRights)
                 {
-                    WithoutRootsFileRights(transfer);
+                    WithoutRootsFileRights(
+                        [&]
+                        {
+                            SCOPED_TRACE(c.what);
+                            transfer();
+                        });
                 }
                 else
                 {
