@@ -803,6 +803,21 @@ TEST_F(StreamingTest, ATransferFollowsItsFolderWhenItIsRenamed)
 
 namespace
 {
+// Polls for up to 30 s; whether the condition came true.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // What happens to a complete transfer's part file before it is stored, and what the folder
 // holds besides afterwards. A part file moved aside is stored where a hard link reaches it by
 // its descriptor; without links it is named as removed or replaced, as a removed one is.
@@ -877,6 +892,16 @@ void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork)
             }
             soap->user = nullptr;
         }
+        // A FUSE volume keeps a removed file that was open under a hidden name until its daemon
+        // has seen the close, which the kernel sends it after close() returned.
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                const std::vector<std::string> entries = ClientTest::FolderEntries(into);
+                return std::none_of(entries.begin(), entries.end(),
+                                    [](const std::string& entry)
+                                    { return entry.rfind(".fuse_hidden", 0) == 0; });
+            }));
         std::map<std::string, std::string> found;
         for (const std::string& entry : ClientTest::FolderEntries(into))
         {
@@ -971,20 +996,6 @@ std::string BlockedIn(pid_t thread)
     return line;
 }
 
-// Polls for up to 30 s; whether the condition came true.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 } // namespace
 
 // A signal whose handler does not restart system calls arrives while the sink's write waits (a
