@@ -1,13 +1,16 @@
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 #include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
+#include "vyxmaintenance/client/app/tests/AppTestSupport.h"
 #include "vyxstyle/MorvantoStyle.h"
 
 using namespace vyxmaintenance;
@@ -277,6 +281,61 @@ TEST_F(ListLogStatusWidgetTest, FilterHidesSuccessfullyFinishedTasks)
 
     page.UpdateWidgetFromCommandList(kUrlA, {});
     EXPECT_EQ(0, view->model()->rowCount());
+}
+
+// In the program's look, the kind, progress and state columns take the width that a header sizing
+// them to their contents over every row gives them: they grow with a wider text, also one changed
+// in place, and shrink when it has gone.
+TEST_F(ListLogStatusWidgetTest, ColumnsTakeTheWidthOfTheirWidestCell)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(900, 400);
+    page.show();
+    QTableView reference;
+    reference.setModel(view->model());
+    reference.setItemDelegate(view->itemDelegate());
+    reference.setWordWrap(view->wordWrap());
+    reference.horizontalHeader()->setStretchLastSection(true);
+    const auto widths = [](QTableView& table) {
+        return std::vector<int>{table.columnWidth(0), table.columnWidth(1), table.columnWidth(2)};
+    };
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"short texts",
+         [&]
+         {
+             page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "", ""),
+                                                      Status("2", ct_fetchlog, cs_pending, 0, "", "")});
+         }},
+        {"the longest kind and a longer percent",
+         [&] {
+             page.UpdateWidgetFromCommandList(kUrlB,
+                                              {Status("3", ct_listcollections, cs_running, 33.25, "", "")});
+         }},
+        {"a wider state in place", [&] { page.UpdateToDisconnectState(kUrlA); }},
+        {"the widest rows gone",
+         [&]
+         {
+             page.RemoveServer(kUrlB);
+             page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "", "")});
+         }},
+    };
+    std::vector<int> before = widths(*view);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        step.make();
+        reference.horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        const std::vector<int> expected = widths(reference);
+        EXPECT_NE(before, expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widths(*view) == expected; }, 5000))
+            << widths(*view)[0] << " " << widths(*view)[1] << " " << widths(*view)[2];
+        before = expected;
+    }
 }
 
 // Collects the texts a painter draws.
