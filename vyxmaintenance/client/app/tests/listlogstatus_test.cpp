@@ -338,6 +338,40 @@ TEST_F(ListLogStatusWidgetTest, ColumnsTakeTheWidthOfTheirWidestCell)
     }
 }
 
+// Rows are fitted as they are painted; the scroll range counts the rows at the end as fitted, so
+// that the table scrolled to its end shows its last row whole.
+TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(700, 400);
+    page.show();
+    QList<CommandStatusPtr> statuses;
+    for (int task = 0; task < 100; ++task)
+    {
+        statuses << Status(QString::number(task), ct_fetchlog, cs_running, 5,
+                           QString("Streaming of file %1 of the server's maintenance logs gathered at the "
+                                   "studio's second playout server in June")
+                               .arg(task),
+                           "");
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, statuses);
+    const int usual = view->verticalHeader()->defaultSectionSize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rowHeight(0) > usual; }, 5000));
+
+    view->scrollToBottom();
+    const QModelIndex last = view->model()->index(99, 3);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QRect cell = view->visualRect(last);
+            return view->rowHeight(99) > usual && cell.top() >= 0 &&
+                   cell.bottom() < view->viewport()->height();
+        },
+        5000))
+        << view->visualRect(last).top() << " " << view->visualRect(last).bottom() << " in "
+        << view->viewport()->height() << ", row of " << view->rowHeight(99);
+}
+
 // Collects the texts a painter draws.
 class TextRecordingEngine : public QPaintEngine
 {
