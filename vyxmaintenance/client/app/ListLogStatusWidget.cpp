@@ -27,10 +27,11 @@ namespace
 // show them wrapped, so that a long detail such as the name a package was stored under is read
 // whole; the other rows keep the usual height.
 //
-// A page holds tens of thousands of rows and a poll may change every one: the columns are measured
-// once per text, not through the header's measuring of every cell at every change, and the rows
-// are fitted as they are painted, those in view and the last screenful, which sets the scroll
-// range. A row out of view keeps its height until it comes into view.
+// A page holds tens of thousands of rows and a poll may change every one: each text of a column is
+// measured once, not laid out again by the header at every change; the columns are fitted once per
+// round of changes over the rows a header would measure, and to every row in view as it is
+// painted. The rows are fitted as they are painted, those in view and the last screenful, which
+// sets the scroll range; a row out of view keeps its height until it comes into view.
 class TaskTableView : public QTableView
 {
 public:
@@ -84,6 +85,7 @@ protected:
             mFitColumns.stop();
             FitColumns();
         }
+        FitColumnsToRowsInView();
         FitRowsInView();
         QTableView::paintEvent(event);
     }
@@ -92,7 +94,8 @@ private:
     // Only the details, the stretched last column, can be narrower than their text.
     int DetailsColumn() const { return model() ? model()->columnCount() - 1 : -1; }
 
-    // The width the header gives a column sized to its contents, from each text measured once.
+    // The widths a header sizing the columns to their contents gives them, over as many rows as it
+    // would measure: those in view, then by turns those above and below them.
     void FitColumns()
     {
         const QAbstractItemModel* rows = model();
@@ -100,41 +103,106 @@ private:
         {
             return;
         }
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        const int columns = DetailsColumn();
-        if (option.font != mWidthsFont || static_cast<int>(mTextWidths.size()) != std::max(columns, 0))
-        {
-            mTextWidths.assign(std::max(columns, 0), QHash<QString, int>());
-            mWidthsFont = option.font;
-        }
         const int count = rows->rowCount();
-        QHeaderView* header = horizontalHeader();
-        for (int column = 0; column < columns; ++column)
+        const int precision = horizontalHeader()->resizeContentsPrecision();
+        int top = std::max(rowAt(0), 0);
+        int bottom = rowAt(viewport()->height());
+        if (!isVisible() || bottom < 0)
         {
-            QHash<QString, int>& widths = mTextWidths[column];
-            if (widths.size() > 2 * count + 1000)
+            bottom = count - 1;
+        }
+        ColumnWidths widths(*this);
+        int measured = 0;
+        for (int row = top; row <= bottom; ++row, ++measured)
+        {
+            widths.Measure(row);
+        }
+        for (int above = top - 1, below = bottom + 1;
+             (above >= 0 || below < count) && (precision < 0 || measured < precision); ++measured)
+        {
+            widths.Measure((measured % 2 == 0 && above >= 0) || below >= count ? above-- : below++);
+        }
+        widths.Apply(false);
+    }
+
+    // Whatever the rows measured last, each cell in view is as wide as its text.
+    void FitColumnsToRowsInView()
+    {
+        const int count = model() ? model()->rowCount() : 0;
+        ColumnWidths widths(*this);
+        const int height = viewport()->height();
+        int row = std::max(rowAt(0), 0);
+        for (int y = count > 0 ? rowViewportPosition(row) : height; row < count && y < height; ++row)
+        {
+            widths.Measure(row);
+            y += rowHeight(row);
+        }
+        widths.Apply(true);
+    }
+
+    // The widest cell of each column but the details among the rows measured, each text measured
+    // once for a font.
+    class ColumnWidths
+    {
+    public:
+        explicit ColumnWidths(TaskTableView& view) : mView(view), mColumns(std::max(view.DetailsColumn(), 0))
+        {
+            mView.initViewItemOption(&mOption);
+            if (mOption.font != mView.mWidthsFont || static_cast<int>(mView.mTextWidths.size()) != mColumns)
             {
-                widths.clear();
+                mView.mTextWidths.assign(mColumns, QHash<QString, int>());
+                mView.mWidthsFont = mOption.font;
             }
-            int widest = 0;
-            for (int row = 0; row < count; ++row)
+            for (QHash<QString, int>& widths : mView.mTextWidths)
             {
-                const QModelIndex index = rows->index(row, column);
+                if (widths.size() > 10000)
+                {
+                    widths.clear();
+                }
+            }
+            mWidest.assign(mColumns, 0);
+        }
+
+        void Measure(int row)
+        {
+            for (int column = 0; column < mColumns; ++column)
+            {
+                const QModelIndex index = mView.model()->index(row, column);
                 const QString text = index.data().toString();
+                QHash<QString, int>& widths = mView.mTextWidths[column];
                 auto known = widths.constFind(text);
                 if (known == widths.constEnd())
                 {
-                    known = widths.insert(text, itemDelegateForIndex(index)->sizeHint(option, index).width());
+                    known = widths.insert(
+                        text, mView.itemDelegateForIndex(index)->sizeHint(mOption, index).width());
                 }
-                widest = std::max(widest, known.value());
+                mWidest[column] = std::max(mWidest[column], known.value());
             }
-            // A grid line takes a pixel of each cell.
-            const int width = std::max(widest + (showGrid() ? 1 : 0), header->sectionSizeHint(column));
-            header->resizeSection(
-                column, std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize()));
         }
-    }
+
+        // As the header sizes a column to its contents; a column only grows where asked to.
+        void Apply(bool growOnly)
+        {
+            QHeaderView* header = mView.horizontalHeader();
+            for (int column = 0; column < mColumns; ++column)
+            {
+                // A grid line takes a pixel of each cell.
+                int width =
+                    std::max(mWidest[column] + (mView.showGrid() ? 1 : 0), header->sectionSizeHint(column));
+                width = std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize());
+                if (!growOnly || width > mView.columnWidth(column))
+                {
+                    header->resizeSection(column, width);
+                }
+            }
+        }
+
+    private:
+        TaskTableView& mView;
+        const int mColumns;
+        QStyleOptionViewItem mOption;
+        std::vector<int> mWidest;
+    };
 
     void FitRowsInView()
     {
