@@ -338,6 +338,38 @@ TEST_F(ListLogStatusWidgetTest, ColumnsTakeTheWidthOfTheirWidestCell)
     }
 }
 
+// Past the rows a header measures, a cell scrolled into view still gets the width of its text.
+TEST_F(ListLogStatusWidgetTest, ACellScrolledIntoViewGetsTheWidthOfItsText)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(900, 400);
+    page.show();
+    QList<CommandStatusPtr> statuses;
+    for (int task = 0; task < 1500; ++task)
+    {
+        statuses << Status(QString::number(task), task == 1499 ? ct_listcollections : ct_fetchlog, cs_running,
+                           5, "", "");
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, statuses);
+    QTableView reference;
+    reference.setModel(view->model());
+    reference.setItemDelegate(view->itemDelegate());
+    reference.horizontalHeader()->setResizeContentsPrecision(-1);
+    reference.horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    const int wanted = reference.columnWidth(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // Once everything the page was asked to do has been done.
+    for (int pass = 0; pass < 5; ++pass)
+    {
+        QApplication::processEvents();
+    }
+    ASSERT_LT(view->columnWidth(0), wanted);
+
+    view->scrollToBottom();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->columnWidth(0) == wanted; }, 5000))
+        << view->columnWidth(0) << " against " << wanted;
+}
+
 // Rows are fitted as they are painted; the scroll range counts the rows at the end as fitted, so
 // that the table scrolled to its end shows its last row whole.
 TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
