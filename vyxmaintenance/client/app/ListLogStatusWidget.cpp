@@ -113,7 +113,7 @@ private:
         }
         ColumnWidths widths(*this);
         int measured = 0;
-        for (int row = top; row <= bottom; ++row, ++measured)
+        for (int row = top; row <= bottom && (precision <= 0 || measured < precision); ++row, ++measured)
         {
             widths.Measure(row);
         }
