@@ -5,9 +5,13 @@
 // attaching the filter to the full model. Each shape runs on the model with its filter alone,
 // then on the whole page (model, filter and table view) as the workspace drives it; the slowest
 // single call is printed beside the total.
+// Then the user's own roads on the page at 10,000 rows of one server with long details among them
+// (1,000 two-line "Stored as" texts, then 8,000 long rows): the whole list, window resize steps,
+// 1-pixel drags of the window's edge and polls in which every text changes.
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
+#include "vyxmaintenance/client/commands/Command.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -168,6 +172,87 @@ void RunModel(int servers, int tasks)
     RunShape("model", servers, tasks, table);
 }
 
+// What a window resize brings: the window's geometry, the layouts, delayed layouts and the paint.
+void Settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        QApplication::processEvents();
+    }
+}
+
+// One server's list of the given size; every tenth row of each ten from the first on has a long
+// detail while fewer than longPerTen: the name a package was stored under, with a folder of its
+// own, else a short progress text. Each round words every text anew.
+QList<CommandStatusPtr> LongTextReport(int rows, int longPerTen, int round)
+{
+    QList<CommandStatusPtr> statuses;
+    statuses.reserve(rows);
+    for (int task = 0; task < rows; ++task)
+    {
+        const bool isLong = task % 10 < longPerTen;
+        CommandStatusPtr status(new CommandStatus(
+            QString::number(task), QStringLiteral("10.200.0.1"), isLong ? ct_loggather : ct_fetchlog,
+            isLong ? cs_finished : cs_running, 0, isLong ? 100 : task % 100));
+        if (isLong)
+        {
+            const QString folder =
+                QStringLiteral(
+                    "/home/maintenance-operator/Documents/server logs/studio-b-playout-%1/round %2")
+                    .arg(task)
+                    .arg(round);
+            status->SetProgressDetails(
+                StoredTaskDetails(folder + QStringLiteral("/maintenance_logs_demo (2).tar"),
+                                  QStringLiteral("maintenance_logs_demo.tar")));
+        }
+        else
+        {
+            status->SetProgressDetails(
+                QStringLiteral("Streaming of file part %1 of round %2").arg(task).arg(round));
+        }
+        statuses.append(status);
+    }
+    return statuses;
+}
+
+Timing Steps(int count, const std::function<void(int)>& step)
+{
+    Timing timing;
+    for (int i = 0; i < count; ++i)
+    {
+        QElapsedTimer one;
+        one.start();
+        step(i);
+        Settle();
+        const double seconds = one.nsecsElapsed() / 1e9;
+        timing.totalSeconds += seconds;
+        timing.slowestSeconds = std::max(timing.slowestSeconds, seconds);
+    }
+    return timing;
+}
+
+void RunLongTexts(int rows, int longPerTen)
+{
+    char shape[48];
+    std::snprintf(shape, sizeof shape, "page %d rows, %d long", rows, rows / 10 * longPerTen);
+    const QString url = ServerUrl(0);
+    ListLogStatusWidget page;
+    page.resize(900, 600);
+    page.show();
+    Settle();
+
+    Print(shape, "whole list",
+          Steps(1, [&](int) { page.UpdateWidgetFromCommandList(url, LongTextReport(rows, longPerTen, 0)); }));
+    // Between a narrow and a wide window, as a window manager's resize steps or maximising.
+    Print(shape, "window resize step (10)",
+          Steps(10, [&](int step) { page.resize(step % 2 == 0 ? 1300 : 900, 600); }));
+    Print(shape, "1-px drag of the edge (20)",
+          Steps(20, [&](int step) { page.resize(900 + step + 1, 600); }));
+    Print(shape, "poll, every text changed (3)",
+          Steps(3, [&](int round)
+                { page.UpdateWidgetFromCommandList(url, LongTextReport(rows, longPerTen, round + 1)); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,5 +264,7 @@ int main(int argc, char** argv)
         RunModel(shape[0], shape[1]);
         RunPage(shape[0], shape[1]);
     }
+    RunLongTexts(10000, 1);
+    RunLongTexts(10000, 8);
     return 0;
 }

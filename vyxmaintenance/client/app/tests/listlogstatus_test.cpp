@@ -1,13 +1,16 @@
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 #include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
+#include "vyxmaintenance/client/app/tests/AppTestSupport.h"
 #include "vyxstyle/MorvantoStyle.h"
 
 using namespace vyxmaintenance;
@@ -277,6 +281,127 @@ TEST_F(ListLogStatusWidgetTest, FilterHidesSuccessfullyFinishedTasks)
 
     page.UpdateWidgetFromCommandList(kUrlA, {});
     EXPECT_EQ(0, view->model()->rowCount());
+}
+
+// In the program's look, the kind, progress and state columns take the width that a header sizing
+// them to their contents over every row gives them: they grow with a wider text, also one changed
+// in place, and shrink when it has gone.
+TEST_F(ListLogStatusWidgetTest, ColumnsTakeTheWidthOfTheirWidestCell)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(900, 400);
+    page.show();
+    QTableView reference;
+    reference.setModel(view->model());
+    reference.setItemDelegate(view->itemDelegate());
+    reference.setWordWrap(view->wordWrap());
+    reference.horizontalHeader()->setStretchLastSection(true);
+    const auto widths = [](QTableView& table) {
+        return std::vector<int>{table.columnWidth(0), table.columnWidth(1), table.columnWidth(2)};
+    };
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"short texts",
+         [&]
+         {
+             page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "", ""),
+                                                      Status("2", ct_fetchlog, cs_pending, 0, "", "")});
+         }},
+        {"the longest kind and a longer percent",
+         [&] {
+             page.UpdateWidgetFromCommandList(kUrlB,
+                                              {Status("3", ct_listcollections, cs_running, 33.25, "", "")});
+         }},
+        {"a wider state in place", [&] { page.UpdateToDisconnectState(kUrlA); }},
+        {"the widest rows gone",
+         [&]
+         {
+             page.RemoveServer(kUrlB);
+             page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "", "")});
+         }},
+    };
+    std::vector<int> before = widths(*view);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        step.make();
+        reference.horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        const std::vector<int> expected = widths(reference);
+        EXPECT_NE(before, expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widths(*view) == expected; }, 5000))
+            << widths(*view)[0] << " " << widths(*view)[1] << " " << widths(*view)[2];
+        before = expected;
+    }
+}
+
+// Past the rows a header measures, a cell scrolled into view still gets the width of its text.
+TEST_F(ListLogStatusWidgetTest, ACellScrolledIntoViewGetsTheWidthOfItsText)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(900, 400);
+    page.show();
+    QList<CommandStatusPtr> statuses;
+    for (int task = 0; task < 1500; ++task)
+    {
+        statuses << Status(QString::number(task), task == 1499 ? ct_listcollections : ct_fetchlog, cs_running,
+                           5, "", "");
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, statuses);
+    QTableView reference;
+    reference.setModel(view->model());
+    reference.setItemDelegate(view->itemDelegate());
+    reference.horizontalHeader()->setResizeContentsPrecision(-1);
+    reference.horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    const int wanted = reference.columnWidth(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // Once everything the page was asked to do has been done.
+    for (int pass = 0; pass < 5; ++pass)
+    {
+        QApplication::processEvents();
+    }
+    ASSERT_LT(view->columnWidth(0), wanted);
+
+    view->scrollToBottom();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->columnWidth(0) == wanted; }, 5000))
+        << view->columnWidth(0) << " against " << wanted;
+}
+
+// Rows are fitted as they are painted; the scroll range counts the rows at the end as fitted, so
+// that the table scrolled to its end shows its last row whole.
+TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(700, 400);
+    page.show();
+    QList<CommandStatusPtr> statuses;
+    for (int task = 0; task < 100; ++task)
+    {
+        statuses << Status(QString::number(task), ct_fetchlog, cs_running, 5,
+                           QString("Streaming of file %1 of the server's maintenance logs gathered at the "
+                                   "studio's second playout server in June")
+                               .arg(task),
+                           "");
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, statuses);
+    const int usual = view->verticalHeader()->defaultSectionSize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rowHeight(0) > usual; }, 5000));
+
+    view->scrollToBottom();
+    const QModelIndex last = view->model()->index(99, 3);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QRect cell = view->visualRect(last);
+            return view->rowHeight(99) > usual && cell.top() >= 0 &&
+                   cell.bottom() < view->viewport()->height();
+        },
+        5000))
+        << view->visualRect(last).top() << " " << view->visualRect(last).bottom() << " in "
+        << view->viewport()->height() << ", row of " << view->rowHeight(99);
 }
 
 // Collects the texts a painter draws.
