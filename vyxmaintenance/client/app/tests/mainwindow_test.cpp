@@ -409,6 +409,11 @@ protected:
         ASSERT_NE(nullptr, view);
     }
 
+    bool RowInView(int row) const
+    {
+        return view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 3)));
+    }
+
     // What is wrong with the drawn texts of the cells of every row but the bars: a cell whose
     // pieces, put together, are not its text, or a piece that reaches out of its cell. Empty
     // when every cell is drawn whole.
@@ -420,6 +425,11 @@ protected:
         QStringList cut;
         for (int row = 0; row < view->model()->rowCount(); ++row)
         {
+            // Only what is in view is drawn.
+            if (!RowInView(row))
+            {
+                continue;
+            }
             for (const int column : {0, 2, 3})
             {
                 const QModelIndex cell = view->model()->index(row, column);
@@ -526,6 +536,7 @@ TEST_F(TaskPageTest, EveryCellIsDrawnWholeAtEveryWidth)
                                                     vyxmaintenance::cs_finished, 100.0, stored[2]));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 6; }, 5000));
     EXPECT_EQ(QStringList(), CutCellsWhenSettled());
+    ASSERT_TRUE(RowInView(5)) << "the rows do not fit in the table";
 
     // The finished download turns into the name it was stored under, in its place.
     const QModelIndex changed = view->model()->index(2, 3);
@@ -538,12 +549,17 @@ TEST_F(TaskPageTest, EveryCellIsDrawnWholeAtEveryWidth)
     EXPECT_GT(view->rowHeight(changed.row()), usual);
 
     // Every width, each pixel: where a line breaks and how tall a row is change at single
-    // pixels. A few cut widths tell enough.
+    // pixels. The window is tall enough for every row to be in view. A few cut widths tell
+    // enough.
     QStringList failures;
     for (int width = 1200; width <= 1700 && failures.size() < 3; ++width)
     {
-        window.resize(width, 600);
-        const QStringList cut = CutCellsWhenSettled();
+        window.resize(width, 800);
+        QStringList cut = CutCellsWhenSettled();
+        if (!RowInView(5))
+        {
+            cut << QStringLiteral("the last row is out of view");
+        }
         if (!cut.isEmpty())
         {
             failures << QStringLiteral("at %1 px: %2").arg(width).arg(cut.join("; "));
