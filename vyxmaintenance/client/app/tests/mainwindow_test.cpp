@@ -414,9 +414,9 @@ protected:
         return view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 3)));
     }
 
-    // What is wrong with the drawn texts of the cells of every row but the bars: a cell whose
-    // pieces, put together, are not its text, or a piece that reaches out of its cell. Empty
-    // when every cell is drawn whole.
+    // What is wrong with the drawn texts of the cells of every row in view but the bars: a cell
+    // whose pieces, put together, are not its text, a piece that reaches out of its cell, a grown
+    // row with room to spare below its details. Empty when every cell is drawn whole.
     QStringList CutCells()
     {
         VyxGuiTest::PaintRecorder recorder(view->viewport()->size());
@@ -448,9 +448,11 @@ protected:
                     [](const VyxGuiTest::PaintRecorder::Text& a, const VyxGuiTest::PaintRecorder::Text& b)
                     { return a.at.y() < b.at.y() || (a.at.y() == b.at.y() && a.at.x() < b.at.x()); });
                 QStringList pieces;
+                qreal lowest = area.top();
                 for (const VyxGuiTest::PaintRecorder::Text& item : inside)
                 {
                     pieces << item.text;
+                    lowest = std::max(lowest, item.at.y() + metrics.descent());
                     // A line's box, from its ascent above the baseline to its descent below.
                     const QRectF box(item.at.x(), item.at.y() - metrics.ascent(),
                                      metrics.horizontalAdvance(item.text),
@@ -462,6 +464,14 @@ protected:
                                    .arg(column)
                                    .arg(item.text);
                     }
+                }
+                // A grown row is as tall as its details' lines and no taller.
+                if (column == 3 && view->rowHeight(row) > view->verticalHeader()->defaultSectionSize() &&
+                    area.top() + area.height() - lowest >= 2)
+                {
+                    cut << QStringLiteral("row %1 is %2 px taller than its text")
+                               .arg(row)
+                               .arg(area.top() + area.height() - lowest);
                 }
                 const QString text = cell.data().toString();
                 if (WithoutBlanks(pieces.join(QString())) != WithoutBlanks(text))
