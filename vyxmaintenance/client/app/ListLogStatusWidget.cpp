@@ -304,10 +304,10 @@ ListLogStatusWidget::ListLogStatusWidget(QWidget* parent)
     QHBoxLayout* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(mpFilterButton);
+    // The table takes the page's height: grown rows scroll only once the page is full.
     QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->addLayout(tableRow);
+    layout->addLayout(tableRow, 1);
     layout->addLayout(buttonRow);
-    layout->addStretch();
 }
 
 void ListLogStatusWidget::UpdateWidgetFromCommandList(const QString& url,

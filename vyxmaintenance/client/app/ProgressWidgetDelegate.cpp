@@ -1,9 +1,9 @@
 #include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
@@ -36,6 +36,48 @@ public:
 private:
     QPainter* mpPainter;
 };
+
+// Texts of wrapping cells other than the bar's are drawn by the delegate.
+bool DrawsOwnText(const QStyleOptionViewItem& item, const QModelIndex& index)
+{
+    return (item.features & QStyleOptionViewItem::WrapText) && index.column() != 1 && !item.text.isEmpty();
+}
+
+// The room the style gives the cell's text, less the margins it keeps at the sides.
+QRect TextArea(const QStyleOptionViewItem& item)
+{
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+}
+
+// Lays the cell's text out in lines of that width, breaking a word that is wider; answers the
+// lines' height. Painting and measuring both go through here, so a row is as tall as its text
+// is drawn.
+qreal LayOutText(QTextLayout& layout, const QStyleOptionViewItem& item, int width)
+{
+    QString text = item.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(text);
+    layout.setFont(item.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(item.direction);
+    option.setAlignment(
+        QStyle::visualAlignment(item.direction, item.displayAlignment & Qt::AlignHorizontal_Mask));
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(std::max(width, 0));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
 } // namespace
 
 ProgressWidgetDelegate::ProgressWidgetDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -45,45 +87,26 @@ int ProgressWidgetDelegate::ExtraTextHeight(const QStyleOptionViewItem& option,
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    if (!(item.features & QStyleOptionViewItem::WrapText) || item.text.isEmpty() || index.column() == 1)
+    if (!DrawsOwnText(item, index))
     {
         return 0;
     }
-    // The text's room and its lines as the style lays them out when it draws the cell.
-    const QWidget* widget = item.widget;
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
-    QString text = item.text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    if (width <= 0 ||
-        (!text.contains(QChar::LineSeparator) && QFontMetrics(item.font).horizontalAdvance(text) <= width))
-    {
-        return 0;
-    }
-    QTextLayout layout(text, item.font);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(textOption);
-    qreal height = 0;
-    qreal first = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-    {
-        line.setLineWidth(width);
-        if (layout.lineCount() == 1)
-        {
-            first = line.height();
-        }
-        height += line.height();
-    }
-    layout.endLayout();
-    return static_cast<int>(std::ceil(height - first));
+    const QRect area = TextArea(item);
+    QTextLayout layout;
+    const qreal height = LayOutText(layout, item, area.width());
+    return std::max(0, static_cast<int>(std::ceil(height)) - area.height());
 }
 
 void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (DrawsOwnText(item, index))
+    {
+        PaintText(painter, item);
+        return;
+    }
     QStyledItemDelegate::paint(painter, option, index);
     if (index.column() != 1)
     {
@@ -149,6 +172,45 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->drawText(frame, Qt::AlignHCenter | Qt::AlignVCenter,
                           ListLogStatusModel::ProgressText(value));
     }
+}
+
+void ProgressWidgetDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& item) const
+{
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect area = TextArea(item);
+    // The style paints the cell (background, selection, borders, focus) without the text.
+    QStyleOptionViewItem cell = item;
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    QTextLayout layout;
+    const qreal height = LayOutText(layout, item, area.width());
+    qreal top = area.top();
+    if (height < area.height())
+    {
+        if (item.displayAlignment & Qt::AlignBottom)
+        {
+            top += std::floor(area.height() - height);
+        }
+        else if (item.displayAlignment & Qt::AlignVCenter)
+        {
+            top += std::floor((area.height() - height) / 2);
+        }
+    }
+    // The colours the style draws item texts in.
+    QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+    {
+        group = QPalette::Inactive;
+    }
+    painter->save();
+    painter->setPen(item.palette.color(
+        group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    // A row not yet grown for its text keeps it inside.
+    painter->setClipRect(item.rect, Qt::IntersectClip);
+    layout.draw(painter, QPointF(area.left(), top));
+    painter->restore();
 }
 
 } // namespace vyxmaintenance

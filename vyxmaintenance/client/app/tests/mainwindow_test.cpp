@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -365,5 +366,249 @@ TEST_F(MainWindowTest, AStoredTaskRowShowsTheNewNameAtTheStartSize)
         EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
         EXPECT_EQ(hovered.column() == 1 ? QString("42.0 %") : hovered.data().toString(), QToolTip::text());
         QToolTip::hideText();
+    }
+}
+
+namespace
+{
+using vyxmaintenance::CommandStatus;
+using vyxmaintenance::CommandStatusPtr;
+
+const QString kTaskServer = QStringLiteral("http://127.0.0.1:8070");
+
+CommandStatusPtr TaskStatus(const char* id, vyxmaintenance::eCommandType kind,
+                            vyxmaintenance::eCommandState state, double percent, const QString& details)
+{
+    const CommandStatusPtr status(new CommandStatus(id, "", kind, state, 1, percent));
+    status->SetProgressDetails(details);
+    return status;
+}
+
+QString StoredInFolder(const QString& folder)
+{
+    return vyxmaintenance::StoredTaskDetails("/home/maintenance-operator/Documents/" + folder +
+                                                 "/maintenance_logs_demo (2).tar",
+                                             "maintenance_logs_demo.tar");
+}
+
+// The main window in the program's look at its start size, showing its task page.
+class TaskPageTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(1200, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        page = window.findChild<vyxmaintenance::ListLogStatusWidget*>();
+        ASSERT_NE(nullptr, page);
+        auto* tabs = window.findChild<QTabWidget*>();
+        ASSERT_NE(nullptr, tabs);
+        tabs->setCurrentWidget(page);
+        view = page->findChild<QTableView*>();
+        ASSERT_NE(nullptr, view);
+    }
+
+    bool RowInView(int row) const
+    {
+        return view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 3)));
+    }
+
+    // What is wrong with the drawn texts of the cells of every row in view but the bars: a cell
+    // whose pieces, put together, are not its text, a piece that reaches out of its cell, a grown
+    // row with room to spare below its details. Empty when every cell is drawn whole.
+    QStringList CutCells()
+    {
+        VyxGuiTest::PaintRecorder recorder(view->viewport()->size());
+        view->viewport()->render(&recorder);
+        const QFontMetricsF metrics(view->font());
+        QStringList cut;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+        {
+            // Only what is in view is drawn.
+            if (!RowInView(row))
+            {
+                continue;
+            }
+            for (const int column : {0, 2, 3})
+            {
+                const QModelIndex cell = view->model()->index(row, column);
+                const QRect area = view->visualRect(cell);
+                std::vector<VyxGuiTest::PaintRecorder::Text> inside;
+                for (const VyxGuiTest::PaintRecorder::Text& item : recorder.Texts())
+                {
+                    if (item.at.x() >= area.left() && item.at.x() < area.left() + area.width() &&
+                        item.at.y() > area.top() && item.at.y() <= area.top() + area.height())
+                    {
+                        inside.push_back(item);
+                    }
+                }
+                std::stable_sort(
+                    inside.begin(), inside.end(),
+                    [](const VyxGuiTest::PaintRecorder::Text& a, const VyxGuiTest::PaintRecorder::Text& b)
+                    { return a.at.y() < b.at.y() || (a.at.y() == b.at.y() && a.at.x() < b.at.x()); });
+                QStringList pieces;
+                qreal lowest = area.top();
+                for (const VyxGuiTest::PaintRecorder::Text& item : inside)
+                {
+                    pieces << item.text;
+                    lowest = std::max(lowest, item.at.y() + metrics.descent());
+                    // A line's box, from its ascent above the baseline to its descent below.
+                    const QRectF box(item.at.x(), item.at.y() - metrics.ascent(),
+                                     metrics.horizontalAdvance(item.text),
+                                     metrics.ascent() + metrics.descent());
+                    if (!QRectF(area).adjusted(-0.01, -0.01, 0.01, 0.01).contains(box))
+                    {
+                        cut << QStringLiteral("row %1 column %2: \"%3\" reaches out of its cell")
+                                   .arg(row)
+                                   .arg(column)
+                                   .arg(item.text);
+                    }
+                }
+                // A grown row is as tall as its details' lines and no taller.
+                if (column == 3 && view->rowHeight(row) > view->verticalHeader()->defaultSectionSize() &&
+                    area.top() + area.height() - lowest >= 2)
+                {
+                    cut << QStringLiteral("row %1 is %2 px taller than its text")
+                               .arg(row)
+                               .arg(area.top() + area.height() - lowest);
+                }
+                const QString text = cell.data().toString();
+                if (WithoutBlanks(pieces.join(QString())) != WithoutBlanks(text))
+                {
+                    cut << QStringLiteral("row %1 column %2 shows \"%3\" of \"%4\"")
+                               .arg(row)
+                               .arg(column)
+                               .arg(pieces.join(QLatin1Char('|')), text);
+                }
+            }
+        }
+        return cut;
+    }
+
+    // CutCells once the rows have taken their heights: waited for, then again after the events
+    // that follow.
+    QStringList CutCellsWhenSettled()
+    {
+        QStringList cut;
+        QTest::qWaitFor(
+            [&]
+            {
+                cut = CutCells();
+                return cut.isEmpty();
+            },
+            5000);
+        if (cut.isEmpty())
+        {
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                QApplication::processEvents();
+            }
+            cut = CutCells();
+        }
+        return cut;
+    }
+
+    VyxTest::ProgramStyle style;
+    MainWindow window{{"127.0.0.1"}};
+    vyxmaintenance::ListLogStatusWidget* page = nullptr;
+    QTableView* view = nullptr;
+};
+} // namespace
+
+// In the program's look, at every window width from the least up, every task cell's text is drawn
+// whole inside its cell: long sentences wrap at blanks, folder names without any inside, and a
+// row whose text grows in place grows with it.
+TEST_F(TaskPageTest, EveryCellIsDrawnWholeAtEveryWidth)
+{
+    const QString joined42 = "studio_b_playout_server_02_logs_2024_06_01";
+    ASSERT_EQ(42, joined42.size());
+    QString joined163;
+    while (joined163.size() < 163)
+    {
+        joined163 += "night_shift.studio_b_playout_02.logs_2024-06-01T22-00-00.";
+    }
+    joined163.truncate(163);
+    page->UpdateWidgetFromCommandList(
+        kTaskServer, {TaskStatus("{download}", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_running, 42.0,
+                                 "Streaming of file maintenance_logs_demo.tar"),
+                      TaskStatus("{list}", vyxmaintenance::ct_listcollections, vyxmaintenance::cs_finished,
+                                 100.0, "Finished"),
+                      TaskStatus("{fetched}", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_finished, 100.0,
+                                 "Finished streaming of file maintenance_logs_demo.tar")});
+    const QStringList stored = {StoredInFolder("server logs/studio-b-playout-02/2024-06"),
+                                StoredInFolder(joined42), StoredInFolder(joined163)};
+    page->AddCommandOutcome(kTaskServer, TaskStatus("{stored}", vyxmaintenance::ct_loggather,
+                                                    vyxmaintenance::cs_finished, 100.0, stored[0]));
+    page->AddCommandOutcome(kTaskServer, TaskStatus("{joined}", vyxmaintenance::ct_loggather,
+                                                    vyxmaintenance::cs_finished, 100.0, stored[1]));
+    page->AddCommandOutcome(kTaskServer, TaskStatus("{long}", vyxmaintenance::ct_loggather,
+                                                    vyxmaintenance::cs_finished, 100.0, stored[2]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 6; }, 5000));
+    EXPECT_EQ(QStringList(), CutCellsWhenSettled());
+    ASSERT_TRUE(RowInView(5)) << "the rows do not fit in the table";
+
+    // The finished download turns into the name it was stored under, in its place.
+    const QModelIndex changed = view->model()->index(2, 3);
+    const int usual = view->rowHeight(changed.row());
+    page->AddCommandOutcome(kTaskServer, TaskStatus("{fetched}", vyxmaintenance::ct_fetchlog,
+                                                    vyxmaintenance::cs_finished, 100.0, stored[1]));
+    ASSERT_EQ(6, view->model()->rowCount());
+    ASSERT_EQ(stored[1], changed.data().toString());
+    EXPECT_EQ(QStringList(), CutCellsWhenSettled());
+    EXPECT_GT(view->rowHeight(changed.row()), usual);
+
+    // Every width, each pixel: where a line breaks and how tall a row is change at single
+    // pixels. The window is tall enough for every row to be in view. A few cut widths tell
+    // enough.
+    QStringList failures;
+    for (int width = 1200; width <= 1700 && failures.size() < 3; ++width)
+    {
+        window.resize(width, 800);
+        QStringList cut = CutCellsWhenSettled();
+        if (!RowInView(5))
+        {
+            cut << QStringLiteral("the last row is out of view");
+        }
+        if (!cut.isEmpty())
+        {
+            failures << QStringLiteral("at %1 px: %2").arg(width).arg(cut.join("; "));
+        }
+    }
+    EXPECT_EQ(QStringList(), failures);
+    // Rows whose texts fit keep the usual height.
+    EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(1));
+}
+
+// At every window size the task table takes its page's height, with "Filter finished" below it.
+TEST_F(TaskPageTest, TheTaskTableFillsItsPage)
+{
+    QPushButton* filter = Button(page, "Filter finished");
+    ASSERT_NE(nullptr, filter);
+    // What the window keeps above and below the page.
+    int besidePage = -1;
+    for (const QSize size :
+         {QSize(1200, 600), QSize(1600, 900), QSize(1200, 1000), QSize(1700, 650), QSize(1200, 600)})
+    {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window.resize(size);
+        const auto filled = [&]
+        {
+            const QRect room = page->layout()->contentsRect();
+            return (besidePage < 0 || window.height() - page->height() == besidePage) &&
+                   view->geometry().top() == room.top() && filter->geometry().bottom() == room.bottom() &&
+                   view->geometry().bottom() + 1 + page->layout()->spacing() == filter->geometry().top();
+        };
+        // Once the layouts have placed the page's parts in the window's new size.
+        QTest::qWaitFor(filled, 5000);
+        QApplication::processEvents();
+        EXPECT_TRUE(filled()) << "page " << page->height() << ", table " << view->geometry().top() << "-"
+                              << view->geometry().bottom() << ", button " << filter->geometry().top() << "-"
+                              << filter->geometry().bottom();
+        if (besidePage < 0)
+        {
+            besidePage = window.height() - page->height();
+        }
+        EXPECT_GT(view->height(), page->height() / 2);
     }
 }

@@ -2,7 +2,9 @@
 // that fail while another server is shown (a loopback test server holds them until their folder
 // has gone): it stays on the screen whatever it tells, no failure is lost when OK is pressed as
 // they arrive, and it shows names as they are typed.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -322,6 +325,41 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailureBoxOnScreen,
                          testing::Values(ScreenCase{"Forty", 40, 0}, ScreenCase{"VeryLongPath", 2, 200}),
                          [](const testing::TestParamInfo<ScreenCase>& info)
                          { return std::string(info.param.name); });
+
+// Many failures with a long path: the list starts at the first failure and shows 16 lines before
+// it scrolls; the box takes at most three quarters of its screen's free width, and no more than
+// 900 px, all of which the long path fills. (A further run on a wide screen holds the box to
+// 900 px.)
+TEST_F(TransferFailureBoxTest, TheListStartsAtTheFirstFailureWithinItsBounds)
+{
+    target = folder.Path() + "/" + std::string(200, 'p') + "/night-shift_studio-b_playout-02_logs";
+    const QStringList names = CollectionNames(40);
+    ASSERT_NO_FATAL_FAILURE(StartFailingWhileAway(names));
+    VyxGui::Messagebox* box = BoxTellingAll(names);
+    ASSERT_NE(nullptr, box) << transfersEnded << " transfers ended";
+    const QTextEdit* list = box->findChild<QTextEdit*>();
+    ASSERT_NE(nullptr, list);
+    ASSERT_TRUE(list->isVisible());
+    QApplication::processEvents();
+
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(0, list->verticalScrollBar()->value());
+    const QString first = box->text().section(QStringLiteral("\n\n"), 0, 0);
+    ASSERT_TRUE(first.contains(QStringLiteral("The download of"))) << first.toStdString();
+    EXPECT_TRUE(list->document()->toPlainText().startsWith(first));
+    EXPECT_EQ(0, list->cursorForPosition(QPoint(0, 0)).position());
+
+    const int line = QFontMetrics(list->font()).lineSpacing();
+    const int margins = 2 * static_cast<int>(std::ceil(list->document()->documentMargin()));
+    EXPECT_LE(list->viewport()->height(), 16 * line + margins);
+    EXPECT_GT(list->viewport()->height(), 15 * line);
+
+    ASSERT_TRUE(box->screen());
+    const QSize frame = box->frameGeometry().size() - box->size();
+    const int room = box->screen()->availableGeometry().width() - frame.width();
+    ASSERT_GE(room * 3 / 4, 365) << "a screen too narrow for the bounds";
+    EXPECT_EQ(std::min(900, room * 3 / 4), box->width()) << "free width " << room;
+}
 
 // OK is pressed as the first failure is shown, while the others have already arrived: each is
 // shown in a box, the others in a new one.
