@@ -145,7 +145,6 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
       mpController(nullptr), mLastFolder(QDir::homePath()), mpRetryTimer(new QTimer(this))
 {
     mpRetryTimer->setSingleShot(true);
-    mpRetryTimer->setInterval(CommandPollWorker::PollIntervalMs);
     connect(mpRetryTimer, &QTimer::timeout, this, &WorkspaceWidget::SlotRetry);
     mpInfoLabel = new QLabel(this);
     mpTabWidget = new VyxGui::StylableTabWidget(this);
@@ -354,7 +353,7 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     mMovedServerWaited = false;
     UpdateInfoLabel();
     // Unanswered by then, the status line says so and the record's other addresses are tried.
-    mpRetryTimer->start();
+    mpRetryTimer->start(CommandPollWorker::PollInterval());
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
@@ -462,7 +461,7 @@ void WorkspaceWidget::SlotAddressesSilent()
 {
     if (mpController && mMovedServerPending && !mMovedServerAnswered)
     {
-        mpRetryTimer->start();
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
     }
 }
 
@@ -680,7 +679,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                     .arg(command->GetServerUrl(), command->GetStatus()->GetErrorDetails()));
         mPendingServerSilent = true;
         UpdateInfoLabel();
-        mpRetryTimer->start();
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
         return;
     }
     // Gathers and downloads are told through SlotTransferFinished.

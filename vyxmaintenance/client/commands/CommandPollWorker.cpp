@@ -9,7 +9,33 @@
 namespace vyxmaintenance
 {
 
-CommandPollWorker::CommandPollWorker() : QObject(nullptr) {}
+namespace
+{
+std::atomic<int> poll_interval_ms{CommandPollWorker::PollIntervalMs};
+std::atomic<int> lazy_poll_interval_ms{CommandPollWorker::LazyPollIntervalMs};
+} // namespace
+
+void CommandPollWorker::SetIntervals(int pollMs, int lazyMs)
+{
+    poll_interval_ms = std::max(1, pollMs);
+    lazy_poll_interval_ms = std::max(1, lazyMs);
+}
+
+int CommandPollWorker::PollInterval()
+{
+    return poll_interval_ms;
+}
+
+int CommandPollWorker::LazyPollInterval()
+{
+    return lazy_poll_interval_ms;
+}
+
+CommandPollWorker::CommandPollWorker()
+    : QObject(nullptr), mPollIntervalMs(PollInterval()), mLazyIntervalMs(LazyPollInterval()),
+      mFirstPollMs(mPollIntervalMs), mFirstLazyMs(mLazyIntervalMs)
+{
+}
 
 void CommandPollWorker::AddUrl(const QString& url)
 {
@@ -75,10 +101,11 @@ QStringList CommandPollWorker::CopyUrls()
     return mUrls;
 }
 
-void CommandPollWorker::Tick(QTimer* timer, int intervalMs,
-                             const std::function<CommandPtr(const QString&)>& create)
+void CommandPollWorker::Tick(QTimer* timer, const std::function<CommandPtr(const QString&)>& create)
 {
-    std::atomic<qint64>& due = timer == mpLazyTimer ? mLazyDue : mPollDue;
+    const bool lazy = timer == mpLazyTimer;
+    const int intervalMs = lazy ? mLazyIntervalMs : mPollIntervalMs;
+    std::atomic<qint64>& due = lazy ? mLazyDue : mPollDue;
     due = Now();
     for (const QString& url : CopyUrls())
     {

@@ -25,6 +25,13 @@ public:
     static constexpr int PollIntervalMs = 5000;
     static constexpr int LazyPollIntervalMs = 60000;
 
+    // The intervals of the pollers created from now on, for the whole process (the defaults
+    // above unless set): tests shorten them instead of waiting out the polls. Values below 1 ms
+    // count as 1 ms.
+    static void SetIntervals(int pollMs, int lazyMs);
+    static int PollInterval();
+    static int LazyPollInterval();
+
     CommandPollWorker();
 
     // Any thread. Empty URLs and duplicates (case-sensitive) are ignored.
@@ -51,8 +58,9 @@ public slots:
     virtual void SlotPollLazy() = 0;
 
 protected:
-    // One tick: the command of `create(url)` for each URL, then the timer starts again.
-    void Tick(QTimer* timer, int intervalMs, const std::function<CommandPtr(const QString&)>& create);
+    // One tick: the command of `create(url)` for each URL, then the timer starts again with its
+    // interval.
+    void Tick(QTimer* timer, const std::function<CommandPtr(const QString&)>& create);
 
     QTimer* mpPollTimer = nullptr;
     QTimer* mpLazyTimer = nullptr;
@@ -63,8 +71,11 @@ private:
     static qint64 Now();
     static int DueIn(qint64 due);
 
-    int mFirstPollMs = PollIntervalMs;
-    int mFirstLazyMs = LazyPollIntervalMs;
+    // Taken when the poller is made.
+    const int mPollIntervalMs;
+    const int mLazyIntervalMs;
+    int mFirstPollMs;
+    int mFirstLazyMs;
     // When each timer's next tick is due (steady-clock ms); -1 until the timers start.
     std::atomic<qint64> mPollDue{-1};
     std::atomic<qint64> mLazyDue{-1};

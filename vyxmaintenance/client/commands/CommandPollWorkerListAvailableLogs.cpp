@@ -7,8 +7,7 @@ namespace vyxmaintenance
 
 void CommandPollWorkerListAvailableLogs::SlotPollLazy()
 {
-    Tick(mpLazyTimer, LazyPollIntervalMs,
-         [](const QString& url) { return CommandPtr(new CommandListAvailableLogs(url)); });
+    Tick(mpLazyTimer, [](const QString& url) { return CommandPtr(new CommandListAvailableLogs(url)); });
 }
 
 } // namespace vyxmaintenance

@@ -7,8 +7,7 @@ namespace vyxmaintenance
 
 void CommandPollWorkerListLogCollections::SlotPoll()
 {
-    Tick(mpPollTimer, PollIntervalMs,
-         [](const QString& url) { return CommandPtr(new CommandListLogCollections(url)); });
+    Tick(mpPollTimer, [](const QString& url) { return CommandPtr(new CommandListLogCollections(url)); });
 }
 
 } // namespace vyxmaintenance

@@ -7,8 +7,7 @@ namespace vyxmaintenance
 
 void CommandPollWorkerStatus::SlotPoll()
 {
-    Tick(mpPollTimer, PollIntervalMs,
-         [](const QString& url) { return CommandPtr(new CommandLogStatus(url)); });
+    Tick(mpPollTimer, [](const QString& url) { return CommandPtr(new CommandLogStatus(url)); });
 }
 
 } // namespace vyxmaintenance

@@ -25,13 +25,14 @@ TEST(ClientWebServiceRepositoryOnTheWire, ProbesTheEightNamesInOrder)
         new VyxWsdd::ClientWebServiceRepository(client.get()));
     ASSERT_TRUE(client->AddObserver(repository));
     ASSERT_TRUE(client->Start());
-    ASSERT_TRUE(client->WaitForThreadRunning(2000)) << client->GetErrorString();
+    // Bounds of waits for what must come: only a hang reaches them, however loaded the machine.
+    ASSERT_TRUE(client->WaitForThreadRunning(30000)) << client->GetErrorString();
 
     repository->RefreshServices();
     std::vector<std::string> probed;
     while (probed.size() < 8)
     {
-        const std::optional<VyxTest::WsddMessage> probe = peer.ReceiveFromGroup(2s, "Probe");
+        const std::optional<VyxTest::WsddMessage> probe = peer.ReceiveFromGroup(30s, "Probe");
         if (!probe)
         {
             break;

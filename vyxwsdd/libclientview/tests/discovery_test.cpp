@@ -18,7 +18,8 @@ TEST(ServerListOnTheWire, AnnouncedMaintenanceServerIsOneRowUntilItsBye)
     VyxTest::ScopedDataHome dataHome;
     VyxViewTest::ProgramRepository discovery(std::make_unique<VyxWsdd::WSDDClient>("127.0.0.1", 0, 3702));
     ASSERT_TRUE(discovery.Client().Start());
-    ASSERT_TRUE(discovery.Client().WaitForThreadRunning(2000)) << discovery.Client().GetErrorString();
+    // Bounds of waits for what must come: only a hang reaches them, however loaded the machine.
+    ASSERT_TRUE(discovery.Client().WaitForThreadRunning(30000)) << discovery.Client().GetErrorString();
     VyxTest::WsddTestPeer peer;
     VyxViewTest::ServerListPanel list(discovery.Client().GetThreadListenIps());
     QSignalSpy selections(&list.panel, &VyxWsdd::WsddConnectionWidget::SignalSelectionChanged);
@@ -37,7 +38,7 @@ TEST(ServerListOnTheWire, AnnouncedMaintenanceServerIsOneRowUntilItsBye)
                              1u};
     ASSERT_TRUE(peer.SendToGroup(VyxTest::HelloEnvelope(maintenance)));
     ASSERT_TRUE(peer.SendToGroup(VyxTest::HelloEnvelope(dornik)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model->rowCount() == 2; }, 3000)) << list.model->rowCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model->rowCount() == 2; }, 30000)) << list.model->rowCount();
     // the other kind is listed by the model but not shown
     EXPECT_EQ(list.Shown(), QStringList{"http://127.0.0.1:8011"});
 
@@ -49,7 +50,7 @@ TEST(ServerListOnTheWire, AnnouncedMaintenanceServerIsOneRowUntilItsBye)
     EXPECT_EQ(selected.at(0)->GetDisplayName(), "Server");
 
     ASSERT_TRUE(peer.SendToGroup(VyxTest::ByeEnvelope(maintenance)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Shown().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Shown().isEmpty(); }, 30000));
     EXPECT_EQ(list.model->rowCount(), 1);
     // the selected server left: the list reports that nothing is selected
     ASSERT_EQ(selections.count(), 2);

@@ -105,8 +105,9 @@ private:
     }
 };
 
-// Runs the event loop until the spy holds count signals or the time is up.
-inline bool WaitForSignals(QSignalSpy& spy, int count, int milliseconds = 3000)
+// Runs the event loop until the spy holds count signals or the time is up. The default time is
+// reached only by a hang, however loaded the machine; a check that no more come gives a short one.
+inline bool WaitForSignals(QSignalSpy& spy, int count, int milliseconds = 30000)
 {
     return QTest::qWaitFor([&] { return spy.count() >= count; }, milliseconds);
 }

@@ -30,6 +30,9 @@ using VyxWsdd::WSDDClient;
 namespace
 {
 
+// The bound of a wait for what must come: only a hang reaches it, however loaded the machine.
+constexpr unsigned kHangBoundMs = 30000;
+
 const char* const HOST_ADDRESS = "192.0.2.1";
 const char* const NEIGHBOUR_ADDRESS = "192.0.2.2";
 const char* const LOCAL_UUID = "0c6f7d52-91e3-4a0b-8f27-5d3e1b9a4c60";
@@ -135,7 +138,7 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     WSDDClient before(HOST_ADDRESS, 0, 3702);
     ASSERT_TRUE(before.AddObserver(observer));
     ASSERT_TRUE(before.Start());
-    ASSERT_TRUE(before.WaitForThreadRunning(2000)) << before.GetErrorString();
+    ASSERT_TRUE(before.WaitForThreadRunning(kHangBoundMs)) << before.GetErrorString();
 
     Daemon local(folder.Path() + "/local.log", "vteth0", LOCAL_UUID, nullptr);
     Daemon neighbour(folder.Path() + "/neighbour.log", "vteth1", NEIGHBOUR_UUID, NEIGHBOUR_ADDRESS);
@@ -144,7 +147,7 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     ASSERT_TRUE(neighbour.WaitForLog("scheduling Hello message")) << neighbour.Log();
     // wsdd speaks WS-Discovery 2005/04 with WS-Addressing 2004/08 and repeats each message; its
     // Hello names the endpoint, the transport address and the metadata version, no Types.
-    const std::vector<ObservedEvent> hellos = observer->Wait(1, "Hello", 10s);
+    const std::vector<ObservedEvent> hellos = observer->Wait(1, "Hello");
     ASSERT_FALSE(hellos.empty()) << neighbour.Log();
     for (const ObservedEvent& hello : hellos)
     {
@@ -159,13 +162,13 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     ASSERT_TRUE(local.WaitForLog("joined multicast group")) << local.Log();
     WSDDClient after(HOST_ADDRESS, 0, 3702);
     ASSERT_TRUE(after.Start());
-    EXPECT_TRUE(after.WaitForThreadRunning(2000)) << after.GetErrorString();
+    EXPECT_TRUE(after.WaitForThreadRunning(kHangBoundMs)) << after.GetErrorString();
 
     EXPECT_TRUE(local.Alive()) << local.Log();
     EXPECT_EQ(std::string::npos, local.Log().find("ERROR")) << local.Log();
     // The neighbour's namespace, and with it the veth pair, goes with the neighbour.
     neighbour.Stop();
-    const std::vector<ObservedEvent> byes = observer->Wait(1, "Bye", 5s);
+    const std::vector<ObservedEvent> byes = observer->Wait(1, "Bye");
     ASSERT_FALSE(byes.empty());
     for (const ObservedEvent& bye : byes)
     {

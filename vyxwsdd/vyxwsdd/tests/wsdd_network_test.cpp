@@ -295,15 +295,19 @@ TEST_F(WsddNetwork, EveryDatagramIsOneWholeMessage)
 
 TEST_F(WsddNetwork, DatagramsThatFailDoNotHoldBackTheMessagesBehindThem)
 {
-    auto client = StartClient();
-    // Each failed message ends a listen call early; were the other socket's listen time waited
-    // for every time, these would delay the Hello by ten seconds.
+    // Each failed message ends a listen call early; were the other socket's listen time (here a
+    // second) waited for every time, these would delay the Hello by minutes, past the hang bound.
+    auto client = std::make_unique<WSDDClient>("127.0.0.1", 0, 3702);
+    client->SetListenTimeout(2);
+    ASSERT_TRUE(client->AddObserver(mObserver));
+    ASSERT_TRUE(client->Start());
+    ASSERT_TRUE(client->WaitForThreadRunning(kHangBoundMs)) << client->GetErrorString();
     const std::string hello = VyxTest::HelloEnvelope({"urn:uuid:behind", {}, {}, {}, {}, 1u});
     const std::string unfinished = hello.substr(0, hello.size() / 2);
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(mPeer.SendToGroup(i % 2 ? unfinished : std::string("not xml at all")));
     ASSERT_TRUE(mPeer.SendToGroup(hello));
-    const std::vector<ObservedEvent> hellos = mObserver->Wait(1, "Hello", 4s);
+    const std::vector<ObservedEvent> hellos = mObserver->Wait(1, "Hello");
     ASSERT_EQ(1u, hellos.size());
     EXPECT_EQ("urn:uuid:behind", hellos[0].endpoint);
 }
@@ -667,10 +671,15 @@ TEST_F(WsddNetwork, IncomingProbeAndResolveAreNotAnswered)
 TEST_F(WsddNetwork, AutomaticProbeAsksTheObserversOnTheListenerThread)
 {
     auto client = StartClient();
+    const auto begin = std::chrono::steady_clock::now();
     client->StartAutoProbe(1);
     EXPECT_TRUE(client->IsAutoProbeActive());
-    const std::vector<ObservedEvent> probes = mObserver->Wait(2, "AutoProbe", 4s);
+    const std::vector<ObservedEvent> probes = mObserver->Wait(2, "AutoProbe");
     ASSERT_EQ(2u, probes.size());
+    // a period of a second each, never less
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+                  .count(),
+              1900);
     EXPECT_EQ(mObserver->Events("Start").at(0).thread, probes[0].thread);
 
     client->StopAutoProbe();

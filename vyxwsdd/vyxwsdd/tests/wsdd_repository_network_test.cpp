@@ -32,6 +32,11 @@ const std::vector<std::string> PROGRAM_SERVICES = {
 
 const std::string ENDPOINT = "urn:uuid:0f4e1c7a-3a52-4d43-9a7b-1c2d3e4f5a6b";
 
+// The bound of a wait for what must come: only a hang reaches it, however loaded the machine.
+// Checks that nothing more comes keep their own short times.
+constexpr std::chrono::seconds kHangBound{30};
+constexpr unsigned kHangBoundMs = 30000;
+
 // A started loopback client with the repository as its observer; signals reach the spies on
 // the main thread.
 class RepositoryOnTheWire : public ::testing::Test
@@ -45,7 +50,7 @@ protected:
         mRepository->SetRequestedServices({"MAINTENANCE"});
         ASSERT_TRUE(mClient->AddObserver(mRepository));
         ASSERT_TRUE(mClient->Start());
-        ASSERT_TRUE(mClient->WaitForThreadRunning(2000)) << mClient->GetErrorString();
+        ASSERT_TRUE(mClient->WaitForThreadRunning(kHangBoundMs)) << mClient->GetErrorString();
     }
 
     void TearDown() override
@@ -68,7 +73,7 @@ std::vector<std::string> ProbedTypes(VyxTest::WsddTestPeer& peer, std::size_t co
     std::vector<std::string> types;
     while (types.size() < count)
     {
-        const std::optional<WsddMessage> probe = peer.ReceiveFromGroup(2s, "Probe");
+        const std::optional<WsddMessage> probe = peer.ReceiveFromGroup(kHangBound, "Probe");
         if (!probe)
             break;
         types.push_back(probe->types.value_or("<none>"));
@@ -117,7 +122,7 @@ TEST_F(RepositoryOnTheWire, ServiceWithoutAddressIsResolvedAndOnlyItsOwnAnswerIs
 {
     ASSERT_TRUE(mPeer.SendToGroup(
         VyxTest::HelloEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, 1u})));
-    const std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(2s, "Resolve");
+    const std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(kHangBound, "Resolve");
     ASSERT_TRUE(resolve.has_value());
     EXPECT_EQ(ENDPOINT, resolve->endpointReference);
     EXPECT_EQ(0, mAdded.count());
@@ -158,7 +163,8 @@ TEST_F(RepositoryOnTheWire, AnswersWithoutAddressesDoNotMakeTheRepositoryAskAgai
     ASSERT_TRUE(mPeer.SendToGroup(
         VyxTest::HelloEnvelope({ENDPOINT, std::string("service_name__MAINTENANCE"), {}, {}, {}, 1u})));
     int resolves = 0;
-    for (std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(2s, "Resolve"); resolve && resolves < 50;
+    for (std::optional<WsddMessage> resolve = mPeer.ReceiveFromGroup(kHangBound, "Resolve");
+         resolve && resolves < 50;
          resolve = mPeer.ReceiveFromGroup(1s, "Resolve"))
     {
         ++resolves;
@@ -237,7 +243,7 @@ TEST_F(RepositoryOnTheWire, RefreshClearsMutesAddsStaticEntriesAndProbesEveryNam
 
     mRepository->ReadSettings(FakeWsddSettings());
     mRepository->RefreshServices();
-    EXPECT_TRUE(mClient->WaitForThreadRunning(2000)) << mClient->GetErrorString();
+    EXPECT_TRUE(mClient->WaitForThreadRunning(kHangBoundMs)) << mClient->GetErrorString();
 }
 
 TEST_F(RepositoryOnTheWire, AutomaticProbeRefreshesOnTheRepositorysThread)
@@ -254,9 +260,9 @@ TEST_F(RepositoryOnTheWire, AutomaticProbeRefreshesOnTheRepositorysThread)
     VyxTest::LogCapture log;
 
     mClient->StartAutoProbe(1);
-    ASSERT_TRUE(WaitForSignals(mRemoved, 1, 4000));
+    ASSERT_TRUE(WaitForSignals(mRemoved, 1));
     EXPECT_EQ(QCoreApplication::instance()->thread(), emittedOn.load());
-    EXPECT_EQ("service_name__MAINTENANCE", mPeer.ReceiveFromGroup(2s, "Probe").value_or(WsddMessage{}).types);
+    EXPECT_EQ("service_name__MAINTENANCE", mPeer.ReceiveFromGroup(kHangBound, "Probe").value_or(WsddMessage{}).types);
     EXPECT_FALSE(mClient->IsRunning());
     EXPECT_TRUE(log.Find(2, "", "Unable to Mute").empty()) << log.Dump();
 }

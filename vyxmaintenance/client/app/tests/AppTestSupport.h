@@ -21,6 +21,7 @@
 
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxmaintenance/client/app/MainApplication.h"
+#include "vyxmaintenance/client/commands/CommandPollWorker.h"
 #include "vyxgui/Messagebox.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
@@ -102,6 +103,27 @@ public:
 private:
     QString mStyleName;
     QPalette mPalette;
+};
+
+// The pollers made while it lives tick at these intervals instead of 5 s and 60 s, so that a
+// test waits for polls, not for the product's schedule; the former intervals come back after.
+class PollIntervals
+{
+public:
+    PollIntervals(int pollMs, int lazyMs)
+        : mPollMs(vyxmaintenance::CommandPollWorker::PollInterval()),
+          mLazyMs(vyxmaintenance::CommandPollWorker::LazyPollInterval())
+    {
+        vyxmaintenance::CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    }
+    ~PollIntervals() { vyxmaintenance::CommandPollWorker::SetIntervals(mPollMs, mLazyMs); }
+
+    PollIntervals(const PollIntervals&) = delete;
+    PollIntervals& operator=(const PollIntervals&) = delete;
+
+private:
+    int mPollMs;
+    int mLazyMs;
 };
 
 // Answers every blocking message box with its first button while it lives, and keeps what

@@ -332,6 +332,9 @@ protected:
         EXPECT_EQ(0, statusModel->rowCount());
     }
 
+    // Polls every half second, the log sources every 10 s: the tests wait for polls, not for
+    // the program's 5 s and 60 s.
+    VyxTest::PollIntervals pollIntervals{500, 10000};
     Server server;
     VyxTest::LogCapture log;
     VyxTest::BoxRecorder boxes;

@@ -317,6 +317,10 @@ protected:
         EXPECT_EQ("Current server: ", InfoLabel()) << when;
     }
 
+    // Polls every half second, the log sources every 10 s: the tests wait for polls, not for
+    // the program's 5 s and 60 s.
+    static constexpr int kPollMs = 500;
+    VyxTest::PollIntervals pollIntervals{kPollMs, 10000};
     ListedServer one;
     ListedServer two;
     WebServiceInfoPtr recordOne;
@@ -361,8 +365,8 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
     ExpectNothingSelected("after leaving");
     const std::size_t asked = two.Requests().size();
     PressDeleteAll();
-    // longer than the pages' 5 s polls
-    QTest::qWait(6000);
+    // several of the pages' polls
+    QTest::qWait(6 * kPollMs);
     EXPECT_EQ(asked, two.Requests().size()) << "requests to the server that left";
     EXPECT_EQ(0, CountListedRequests(one, ListedServer::Operation::LogDeleteAllCollections));
     EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections));
@@ -665,7 +669,7 @@ TEST_F(ServerListAndWorkspace, AFormerServerIsAskedNothingMore)
     model->Remove(recordOne);
     const std::size_t asked = one.Requests().size();
     const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
-    // two ticks of the 5 s polls of the current server
+    // two ticks of the polls of the current server
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(two, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
     EXPECT_EQ(asked, one.Requests().size()) << "requests to the former server";
@@ -1572,10 +1576,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MomentRoad{"HangingAddress", Moment::HangingAddress}),
     [](const testing::TestParamInfo<MomentRoad>& info) { return std::string(info.param.name); });
 
-// The selected server's record moves between its addresses every second: its task list is still
-// asked for every few seconds.
+// The selected server's record moves between its addresses five times per poll interval: its
+// task list is still asked for at every interval.
 TEST_F(ServerListAndWorkspace, ARecordThatChangesFasterThanThePollsStillHasItsTasksPolled)
 {
+    const int pollMs = 1500;
+    const VyxTest::PollIntervals polling{pollMs, 10000};
     ListedServer moved;
     ASSERT_TRUE(moved.Start());
     moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
@@ -1592,14 +1598,14 @@ TEST_F(ServerListAndWorkspace, ARecordThatChangesFasterThanThePollsStillHasItsTa
     QElapsedTimer moving;
     moving.start();
     int moves = 0;
-    // two rounds of the 5 s polls, with room to spare
+    // two rounds of the polls, with room to spare
     while (polls() < before + 2 && !moving.hasExpired(30000))
     {
         const WebServiceInfoPtr next =
             ListedRecord("urn:uuid:two", "srv-two", (++moves % 2 == 1 ? moved : two).Url());
         model->Changed(current, next);
         current = next;
-        QTest::qWait(1000);
+        QTest::qWait(pollMs / 5);
     }
     EXPECT_GE(polls(), before + 2) << moves << " moves in " << moving.elapsed() << " ms";
     EXPECT_TRUE(ShowsCreatePage());

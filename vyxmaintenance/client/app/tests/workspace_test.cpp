@@ -226,6 +226,9 @@ protected:
         return nullptr;
     }
 
+    // Polls every half second, the log sources every 10 s: the tests wait for polls, not for
+    // the program's 5 s and 60 s.
+    VyxTest::PollIntervals pollIntervals{500, 10000};
     Server server;
     VyxTest::LogCapture log;
     VyxTest::BoxRecorder boxes;
@@ -255,7 +258,7 @@ Server::Status Task(const std::string& id, const std::string& state, double perc
 }
 
 // One session: connect, follow the server, switch to another one, lose it at its next poll
-// of the log sources (every 60 s).
+// of the log sources.
 TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
 {
     server.SetStatuses(std::vector<std::optional<Server::Status>>{Task("1", "cs_finished", 100),
@@ -278,7 +281,7 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Collections().isEmpty(); }, 10000));
     EXPECT_EQ(QStringList({"a.zip", "b.zip"}), Collections());
 
-    // Task statuses come with the 5 s polls.
+    // Task statuses come with the polls.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Tasks().isEmpty(); }, 12000));
     EXPECT_EQ(QStringList({"Finished", "Running"}), Tasks());
     server.SetStatuses(
@@ -311,7 +314,8 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
             return log.Contains(5, "Maintenance Client", "Got Server Infomation successfully Name: Server B");
         },
         10000));
-    // Failed 5 s polls leave the pages alone; the failed poll of the log sources drops the server.
+    // Failed polls of the tasks leave the pages alone; the failed poll of the log sources drops
+    // the server.
     log.Clear();
     other.Stop();
     ASSERT_TRUE(
@@ -647,7 +651,7 @@ TEST_F(WorkspaceTest, SaveAsAfterASwitchSendsNothingOfTheFormerServer)
 }
 
 // A former server that accepts and never answers holds up nothing of the current one: its task
-// rows and a change of its collections arrive within a tick of the 5 s polls.
+// rows and a change of its collections arrive within a tick of the polls.
 TEST_F(WorkspaceTest, ASilentFormerServerDelaysNothingOfTheCurrentOne)
 {
     Connect(Record("Server A", server.Url()));

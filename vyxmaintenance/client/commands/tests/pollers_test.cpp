@@ -121,6 +121,41 @@ TEST_F(PollersTest, ATickPollsEveryUrlInOrderThenStartsItsTimerAgain)
     }
 }
 
+// Pollers made after SetIntervals tick at its intervals, from the first tick on; one made before
+// keeps its own.
+TEST_F(PollersTest, PollersMadeAfterSetIntervalsTickAtThem)
+{
+    struct Defaults
+    {
+        ~Defaults()
+        {
+            CommandPollWorker::SetIntervals(CommandPollWorker::PollIntervalMs,
+                                            CommandPollWorker::LazyPollIntervalMs);
+        }
+    } defaults;
+    const std::unique_ptr<CommandPollWorker> earlier(new CommandPollWorkerStatus);
+    CommandPollWorker::SetIntervals(300, 900);
+    for (const PollerKind& kind : Kinds)
+    {
+        std::unique_ptr<CommandPollWorker> poller(kind.create());
+        poller->AddUrl(url);
+        EXPECT_EQ(300, poller->PollDueInMs()) << kind.name;
+        EXPECT_EQ(900, poller->LazyDueInMs()) << kind.name;
+        poller->SlotDoWork();
+        QTimer* own = TimerWithInterval(*poller, kind.lazy ? 900 : 300);
+        ASSERT_TRUE(own && TimerWithInterval(*poller, kind.lazy ? 300 : 900)) << kind.name;
+        own->stop();
+        kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
+        EXPECT_TRUE(own->isActive()) << kind.name;
+        EXPECT_EQ(kind.lazy ? 900 : 300, own->interval()) << kind.name;
+        ASSERT_EQ(1u, server.Requests().size()) << kind.name;
+        server.ClearRequests();
+    }
+
+    earlier->SlotDoWork();
+    EXPECT_TRUE(TimerWithInterval(*earlier, 5000) && TimerWithInterval(*earlier, 60000));
+}
+
 TEST_F(PollersTest, StopEndsATickAfterTheCommandInProgress)
 {
     CommandPollWorkerStatus poller;
