@@ -1244,7 +1244,8 @@ TEST_F(ServerListAndWorkspace, AServerRestartedAtItsAddressKeepsTheClientsRowsAn
     two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
     two.SetReportServedTasks(false);
     const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
-    model->AddSorted(ListedRecord("urn:uuid:two-renewed", "srv-two", two.Url()));
+    const WebServiceInfoPtr renewed = ListedRecord("urn:uuid:two-renewed", "srv-two", two.Url());
+    model->AddSorted(renewed);
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
@@ -1268,6 +1269,19 @@ TEST_F(ServerListAndWorkspace, AServerRestartedAtItsAddressKeepsTheClientsRowsAn
     }
     EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty()) << "told as another server's";
     EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The rows are srv-two's: they leave with it and come back with it.
+    PressAndConnect(recordOne, one);
+    for (const std::string& id : {failed, running})
+    {
+        EXPECT_TRUE(TaskRows(id).empty()) << id << " on srv-one's page";
+    }
+    PressAndConnect(renewed, two);
+    for (const std::string& id : {failed, running})
+    {
+        ASSERT_EQ(1u, TaskRows(id).size()) << id << " back on srv-two's page";
+        EXPECT_EQ("Failed", TaskRows(id)[0][1]) << id;
+    }
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 }
 
@@ -1371,8 +1385,9 @@ TEST_F(ServerListAndWorkspace, AMoveToAnAddressThatDoesNotAnswerKeepsTheUsersWor
 namespace
 {
 
-// Holds every answer far beyond the tests' waits, as a machine that accepts and then hangs.
-void HangEveryAnswer(ListedServer& server)
+// Every operation of the server replies so: a machine that hangs, or one that drops every
+// connection.
+void ReplyToEverything(ListedServer& server, const ListedServer::Reply& reply)
 {
     for (const ListedServer::Operation operation :
          {ListedServer::Operation::ServiceFetchInformation, ListedServer::Operation::LogCreateAndFetchCollection,
@@ -1381,15 +1396,21 @@ void HangEveryAnswer(ListedServer& server)
           ListedServer::Operation::LogDeleteCollection, ListedServer::Operation::LogDeleteAllCollections,
           ListedServer::Operation::LogStatus})
     {
-        server.SetReply(operation, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+        server.SetReply(operation, reply);
     }
+}
+
+// Holds every answer far beyond the tests' waits.
+void HangEveryAnswer(ListedServer& server)
+{
+    ReplyToEverything(server, ListedServer::Reply::Answer(std::chrono::seconds(600)));
 }
 
 enum class Silence
 {
-    DeadThenDeadFirst,      // at a dead address, the record names it first and a working one second
+    DeadThenDeadFirst,       // at a dead address, the record names it first and a working one second
     HangingThenHangingFirst, // the same with an address that accepts and never answers
-    DeadThenHangingFirst    // at a dead address, the record names a hanging one and a working one
+    DeadThenHangingFirst     // at a dead address, the record names a hanging one and a working one
 };
 
 struct SilenceRoad
@@ -1410,9 +1431,12 @@ class SilentServer : public ServerListAndWorkspace, public testing::WithParamInt
 } // namespace
 
 // While srv-two does not answer where it moved, every address its record names is tried: the
-// workspace goes on at the one that answers, with the user's work, whatever comes before it.
+// workspace goes on at the one that answers, with the user's work, whatever comes before it. The
+// work stays also past the polls of the log sources that fail at a dead address.
 TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
 {
+    // the log sources polled every 2 s
+    const VyxTest::PollIntervals polling{kPollMs, 2000};
     VyxTest::TemporaryFolder folder;
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&)
@@ -1429,7 +1453,10 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
     ListedServer hanging;
     ASSERT_TRUE(hanging.Start());
     HangEveryAnswer(hanging);
-    const std::string dead = "http://127.0.0.1:1";
+    ListedServer dropping;
+    ASSERT_TRUE(dropping.Start());
+    ReplyToEverything(dropping, ListedServer::Reply::Drop());
+    const std::string dead = dropping.Url();
     const std::string first = GetParam().silence == Silence::HangingThenHangingFirst ? hanging.Url() : dead;
     const WebServiceInfoPtr away = ListedRecord("urn:uuid:two", "srv-two", first);
     model->Changed(recordTwo, away);
@@ -1437,6 +1464,29 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
         "Current server: srv-two (" + QString::fromStdString(first).mid(7) +
         (first == dead ? ") does not answer at its new address." : ") has not answered at its new address yet.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expectedAway; }, 15000)) << InfoLabel().toStdString();
+    const auto expectWorkKept = [&](const char* when)
+    {
+        EXPECT_TRUE(ShowsCreatePage()) << when;
+        EXPECT_EQ(2, Collections()) << when;
+        const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
+        ASSERT_EQ(1, chosen.size()) << when;
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType()) << when;
+        EXPECT_EQ(NarrowedStart(), page->GetLogStart()) << when;
+        EXPECT_EQ(2700, page->GetLogDurationSeconds()) << when;
+        ASSERT_EQ(1u, TaskRows(failed).size()) << when;
+        EXPECT_EQ("Failed", TaskRows(failed)[0][1]) << when;
+        EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty()) << when;
+        EXPECT_TRUE(boxes.Boxes().empty()) << when;
+    };
+    if (first == dead)
+    {
+        // The move's list of sources and two polls of them: the first poll's failure has been
+        // handled long before the second poll starts.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(dropping, ListedServer::Operation::LogList) >= 3; }, 30000));
+        EXPECT_EQ(expectedAway, InfoLabel());
+        expectWorkKept("past a poll of the sources at the dead address");
+    }
 
     const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
     const std::string before = GetParam().silence == Silence::DeadThenDeadFirst ? dead : hanging.Url();
@@ -1449,17 +1499,7 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
         },
         20000))
         << InfoLabel().toStdString();
-    EXPECT_TRUE(ShowsCreatePage());
-    EXPECT_EQ(2, Collections());
-    const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
-    ASSERT_EQ(1, chosen.size());
-    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
-    EXPECT_EQ(NarrowedStart(), page->GetLogStart());
-    EXPECT_EQ(2700, page->GetLogDurationSeconds());
-    ASSERT_EQ(1u, TaskRows(failed).size());
-    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
-    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
-    EXPECT_TRUE(boxes.Boxes().empty());
+    expectWorkKept("at the address that answers");
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 }
 
