@@ -1137,11 +1137,11 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
         EXPECT_EQ(0, CountListedRequests(two, operation)) << ListedServer::OperationName(operation);
     }
     EXPECT_TRUE(InfoLabel().contains("another server is announced at this address")) << InfoLabel().toStdString();
-    for (VyxGui::Messagebox* box : VyxTest::OpenBoxes("Connection Error"))
-    {
-        EXPECT_TRUE(box->text().contains("nothing was started")) << box->text().toStdString();
-        box->close();
-    }
+    // "Save as" told the user why nothing was started.
+    const QList<VyxGui::Messagebox*> refused = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, refused.size());
+    EXPECT_TRUE(refused.first()->text().contains("nothing was started")) << refused.first()->text().toStdString();
+    refused.first()->close();
     auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
 
     if (same)
