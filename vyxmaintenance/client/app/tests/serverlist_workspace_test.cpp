@@ -1035,6 +1035,7 @@ namespace
 enum class Arrival
 {
     Announced,         // another machine's Hello at the address replaces the selected row
+    AnnouncedSilent,   // the same, and the machine fails its first information queries
     RowClicked,        // the user clicks another machine's row whose record names the address
     RestartedUpgraded  // srv-two itself restarts under a new endpoint with a new service version
 };
@@ -1107,8 +1108,10 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
         two.SetCollections({"c.zip"});
         two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
     }
+    const bool silent = GetParam().arrival == Arrival::AnnouncedSilent;
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
-                 ListedServer::Reply::Answer(std::chrono::milliseconds(2000)));
+                 silent ? ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting")
+                        : ListedServer::Reply::Answer(std::chrono::milliseconds(4000)));
     const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
     const WebServiceInfoPtr arrived =
         GetParam().arrival == Arrival::RowClicked
@@ -1136,12 +1139,24 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
     {
         EXPECT_EQ(0, CountListedRequests(two, operation)) << ListedServer::OperationName(operation);
     }
-    EXPECT_TRUE(InfoLabel().contains("another server is announced at this address")) << InfoLabel().toStdString();
+    const QString asking = silent ? "Current server: srv-two (" + address +
+                                        "): another server is announced at this address and does not answer."
+                                  : "Current server: srv-two (" + address +
+                                        "): another server is announced at this address; waiting for its answer.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == asking; }, 10000)) << InfoLabel().toStdString();
     // "Save as" told the user why nothing was started.
     const QList<VyxGui::Messagebox*> refused = VyxTest::OpenBoxes("Connection Error");
     ASSERT_EQ(1, refused.size());
     EXPECT_TRUE(refused.first()->text().contains("nothing was started")) << refused.first()->text().toStdString();
     refused.first()->close();
+    if (silent)
+    {
+        // asked again until it answers
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked + 1; },
+            10000));
+        two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
+    }
     auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
 
     if (same)
@@ -1217,6 +1232,7 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
 
 INSTANTIATE_TEST_SUITE_P(Roads, ServerAtTheAddressInUse,
                          testing::Values(ArrivalRoad{"Announced", Arrival::Announced},
+                                         ArrivalRoad{"AnnouncedSilent", Arrival::AnnouncedSilent},
                                          ArrivalRoad{"RowClicked", Arrival::RowClicked},
                                          ArrivalRoad{"RestartedUpgraded", Arrival::RestartedUpgraded}),
                          [](const testing::TestParamInfo<ArrivalRoad>& info)
