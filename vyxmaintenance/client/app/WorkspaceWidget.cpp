@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include "vyxcore/base/LogRecord.h"
@@ -24,6 +25,7 @@
 #include "vyxmaintenance/client/app/TransferFailureBox.h"
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
+#include "vyxmaintenance/client/commands/CommandPollWorker.h"
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 #include "vyxstyle/BaseStyle.h"
 #include "zanderlin/source/FileOperations.h"
@@ -71,6 +73,22 @@ bool HasUrl(const VyxWsdd::WebServiceInfo& entry, const QString& url)
     const QStringList urls = entry.GetUrls();
     return std::any_of(urls.cbegin(), urls.cend(),
                        [&url](const QString& known) { return WithHttpPrefix(known) == url; });
+}
+
+// Every address the record names, those in a local subnet first.
+QStringList RecordUrls(const VyxWsdd::WebServiceInfo& entry)
+{
+    QStringList urls;
+    const QStringList named = entry.GetMatchingUrls() + entry.GetUrls();
+    for (const QString& url : named)
+    {
+        const QString full = WithHttpPrefix(url);
+        if (!url.isEmpty() && !urls.contains(full))
+        {
+            urls.append(full);
+        }
+    }
+    return urls;
 }
 
 // What names the server whichever address it answers at: its endpoint, else the address.
@@ -124,8 +142,10 @@ QString AskForFolder(QWidget* parent, const QString& title, const QString& start
 WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     : QWidget(parent), mpInfoLabel(nullptr), mpTabWidget(nullptr), mpCreateLogWidget(nullptr),
       mpPlaceholder(nullptr), mpPageStack(nullptr), mpListLogWidget(nullptr), mpListLogStatusWidget(nullptr),
-      mpController(nullptr), mLastFolder(QDir::homePath())
+      mpController(nullptr), mLastFolder(QDir::homePath()), mpRetryTimer(new QTimer(this))
 {
+    mpRetryTimer->setSingleShot(true);
+    connect(mpRetryTimer, &QTimer::timeout, this, &WorkspaceWidget::SlotRetry);
     mpInfoLabel = new QLabel(this);
     mpTabWidget = new VyxGui::StylableTabWidget(this);
     QFrame* line = VyxGui::CreateHorizontalLine(this);
@@ -217,26 +237,48 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     {
         // The current server keeps its connection while its record still names the address in
         // use, and is followed to another: a change of its record is no new selection.
-        if (server == mCurrentServer)
+        if (server == mCurrentServer || (server == mPendingServer && url == mpController->GetUrl()))
         {
-            // One that has not answered at its new address is followed to any other the record
-            // names first.
-            if (!HasUrl(entry, mpController->GetUrl()) ||
-                (mMovedServerSilent && url != mpController->GetUrl()))
+            if (server == mCurrentServer)
+            {
+                mRecordUrls = RecordUrls(entry);
+            }
+            if (server == mCurrentServer && mMovedServerPending && !mMovedServerAnswered &&
+                (mMovedServerSilent || mMovedServerWaited))
+            {
+                // One that does not answer is looked for at every address its record names, and
+                // followed to the first where it answers.
+                mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+            }
+            else if (!HasUrl(entry, mpController->GetUrl()))
             {
                 FollowServer(url, name);
+            }
+            else if (server == mCurrentServer && !mPendingServer.isEmpty())
+            {
+                // Its own record is back at the address: whoever answers there decides.
+                mPendingServer = server;
             }
             return;
         }
         if (mpController->GetUrl() == url)
         {
-            // Another record at the address in use, as of a server that restarted under a new
-            // endpoint: the connection stays, and so do its rows and its moves from now on.
-            AdoptServerKey(server);
+            // Another record at the address in use: a server that restarted under a new
+            // endpoint, or another machine that took the address.
+            mRecordUrls = RecordUrls(entry);
+            CheckServerAtAddress(server);
             return;
         }
         DisconnectController();
         LeaveServerPages();
+        mPendingServer.clear();
+        mPendingServerSilent = false;
+        mMovedServerPending = false;
+        mMovedServerSilent = false;
+        mMovedServerAnswered = false;
+        mMovedServerWaited = false;
+        mpRetryTimer->stop();
+        SetPagesEnabled(true);
         UpdateInfoLabel(name, url);
     }
 
@@ -260,9 +302,11 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     }
 
     mCurrentServer = server;
+    mRecordUrls = RecordUrls(entry);
     mMovedServerPending = false;
     mMovedServerSilent = false;
-    mServerNames.insert(url, name);
+    mMovedServerAnswered = false;
+    mMovedServerWaited = false;
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -275,6 +319,14 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
 {
     const QString former = mpController->GetUrl();
+    if (!mPendingServer.isEmpty())
+    {
+        // The record in use moved on: no answer is awaited at the former address.
+        mPendingServer.clear();
+        mPendingServerSilent = false;
+        SetPagesEnabled(true);
+    }
+    mpRetryTimer->stop();
     try
     {
         mpController->MoveServerConnection(url);
@@ -285,8 +337,11 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
                     .arg(name, url, QString::fromUtf8(exception.what())));
+        mMovedServerPending = true;
         mMovedServerSilent = true;
+        mMovedServerAnswered = false;
         UpdateInfoLabel(mpController->GetServerName(), url);
+        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
         return;
     }
     VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
@@ -294,11 +349,160 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     // user's choice of sources and span, the collections and the task rows are the server's.
     mMovedServerPending = true;
     mMovedServerSilent = false;
-    mServerNames.insert(url, mpController->GetServerName());
-    UpdateInfoLabel(mpController->GetServerName(), url);
+    mMovedServerAnswered = false;
+    mMovedServerWaited = false;
+    UpdateInfoLabel();
+    // Unanswered by then, the status line says so and the record's other addresses are tried.
+    mpRetryTimer->start(CommandPollWorker::PollInterval());
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
+}
+
+void WorkspaceWidget::CheckServerAtAddress(const QString& server)
+{
+    const bool asking = !mPendingServer.isEmpty();
+    mPendingServer = server;
+    if (asking)
+    {
+        // The answer under way tells whose the address is.
+        return;
+    }
+    VYX_LOG(4, 0, kComponent,
+            QStringLiteral("%1 is announced at %2, the address of %3: asking who answers there.")
+                .arg(server, mpController->GetUrl(), mCurrentServer));
+    mPendingServerSilent = false;
+    mpRetryTimer->stop();
+    SetPagesEnabled(false);
+    mpController->ConfirmServerIdentity();
+    UpdateInfoLabel();
+}
+
+void WorkspaceWidget::SlotServerAnswered(QString name)
+{
+    if (!mpController || mPendingServer.isEmpty())
+    {
+        return;
+    }
+    const QString server = mPendingServer;
+    mPendingServer.clear();
+    mPendingServerSilent = false;
+    mpRetryTimer->stop();
+    SetPagesEnabled(true);
+    if (name == mpController->GetServerName())
+    {
+        AdoptServerKey(server);
+        UpdateInfoLabel();
+        mpController->StartListAvailableLogs();
+        mpController->StartListLogCollections();
+        // Last: its version warning runs an event loop.
+        mpController->TakeServerAnswer(false);
+        return;
+    }
+    TakeNewServer(server, name);
+    mpController->TakeServerAnswer(true);
+}
+
+void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
+{
+    VYX_LOG(4, 0, kComponent,
+            QStringLiteral("%1 answers at %2 in place of %3: it is a new selection.")
+                .arg(name, mpController->GetUrl(), mpController->GetServerName()));
+    // The former server's rows stay on its own page, for its return.
+    LeaveServerPages();
+    mCurrentServer = server;
+    mMovedServerPending = false;
+    mMovedServerSilent = false;
+    mMovedServerAnswered = false;
+    mMovedServerWaited = false;
+    mpListLogStatusWidget->ShowServer(mCurrentServer);
+    mpPageStack->setCurrentWidget(mpCreateLogWidget);
+    StartBusyCursor();
+    UpdateInfoLabel(name, mpController->GetUrl());
+    mpController->StartListAvailableLogs();
+    mpController->StartListLogCollections();
+}
+
+void WorkspaceWidget::SlotServerNamed(QString name)
+{
+    if (!mpController)
+    {
+        return;
+    }
+    if (mMovedServerPending)
+    {
+        // It answers at its new address: the work goes on there.
+        mMovedServerSilent = false;
+        mMovedServerAnswered = true;
+        mpRetryTimer->stop();
+    }
+    UpdateInfoLabel(name, mpController->GetUrl());
+}
+
+void WorkspaceWidget::SlotAddressAnswered(QString url)
+{
+    if (!mpController || !mMovedServerPending || mMovedServerAnswered)
+    {
+        return;
+    }
+    mpRetryTimer->stop();
+    if (url == mpController->GetUrl())
+    {
+        // It answers at the address in use again.
+        mpController->StartQueryMachineInformation();
+        mpController->StartListAvailableLogs();
+        mpController->StartListLogCollections();
+        return;
+    }
+    FollowServer(url, mpController->GetServerName());
+}
+
+void WorkspaceWidget::SlotAddressesSilent()
+{
+    if (mpController && mMovedServerPending && !mMovedServerAnswered)
+    {
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
+    }
+}
+
+void WorkspaceWidget::SlotRetry()
+{
+    if (!mpController)
+    {
+        return;
+    }
+    if (!mPendingServer.isEmpty())
+    {
+        mpController->StartQueryMachineInformation();
+    }
+    else if (mMovedServerPending && !mMovedServerAnswered)
+    {
+        mMovedServerWaited = true;
+        UpdateInfoLabel();
+        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+    }
+}
+
+void WorkspaceWidget::SetPagesEnabled(bool enabled)
+{
+    mpPageStack->setEnabled(enabled);
+    mpListLogWidget->setEnabled(enabled);
+}
+
+bool WorkspaceWidget::MaySendToServer(const char* what) const
+{
+    if (!mpController)
+    {
+        return false;
+    }
+    if (!mPendingServer.isEmpty())
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("%1 not sent: the server at %2 has not answered as %3 yet.")
+                    .arg(QString::fromLatin1(what), mpController->GetUrl(), mpController->GetServerName()));
+        return false;
+    }
+    return true;
 }
 
 void WorkspaceWidget::AdoptServerKey(const QString& server)
@@ -307,11 +511,11 @@ void WorkspaceWidget::AdoptServerKey(const QString& server)
             QStringLiteral("The server at %1 is now %2 (was %3).")
                 .arg(mpController->GetUrl(), server, mCurrentServer));
     mpListLogStatusWidget->RenameServer(mCurrentServer, server);
-    for (QString& started : mTransferServers)
+    for (TransferServer& started : mTransferServers)
     {
-        if (started == mCurrentServer)
+        if (started.server == mCurrentServer)
         {
-            started = server;
+            started.server = server;
         }
     }
     mCurrentServer = server;
@@ -342,7 +546,7 @@ void WorkspaceWidget::SlotGather()
     mTransferServers.insert(mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources())
                                 ->GetStatus()
                                 ->GetCommandId(),
-                            mCurrentServer);
+                            {mCurrentServer, mpController->GetServerName()});
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
@@ -374,7 +578,7 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
         else
         {
             mTransferServers.insert(mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
-                                    mCurrentServer);
+                                    {mCurrentServer, mpController->GetServerName()});
         }
     }
 
@@ -412,7 +616,7 @@ void WorkspaceWidget::SlotDelete(QString fileName)
         VYX_LOG(3, 0, kComponent, "delete logfile with empty name requested. Ignore.");
         return;
     }
-    if (mpController)
+    if (MaySendToServer("Delete"))
     {
         mpController->StartDeleteLog(fileName);
     }
@@ -420,7 +624,7 @@ void WorkspaceWidget::SlotDelete(QString fileName)
 
 void WorkspaceWidget::SlotClearLogEntries()
 {
-    if (mpController)
+    if (MaySendToServer("Delete all"))
     {
         mpController->StartClearLogEntries();
     }
@@ -428,7 +632,7 @@ void WorkspaceWidget::SlotClearLogEntries()
 
 void WorkspaceWidget::SlotLogCollect()
 {
-    if (mpController)
+    if (MaySendToServer("Create"))
     {
         mpController->StartCollectLog(mpCreateLogWidget->GetLogSources());
     }
@@ -440,8 +644,10 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
     {
         mMovedServerPending = false;
         mMovedServerSilent = false;
-        UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
-        mServerNames.insert(mpController->GetUrl(), mpController->GetServerName());
+        mMovedServerAnswered = false;
+        mMovedServerWaited = false;
+        mpRetryTimer->stop();
+        UpdateInfoLabel();
     }
     mpCreateLogWidget->UpdateWidgetFromLogEntryList(sources);
     EndBusyCursor();
@@ -464,6 +670,18 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
 {
+    if (command && command->GetType() == ct_querymachinfo && !mPendingServer.isEmpty())
+    {
+        // The server announced at the address does not answer: it is asked again, and the
+        // user's work waits.
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("The server announced at %1 does not answer: %2")
+                    .arg(command->GetServerUrl(), command->GetStatus()->GetErrorDetails()));
+        mPendingServerSilent = true;
+        UpdateInfoLabel();
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
+        return;
+    }
     // Gathers and downloads are told through SlotTransferFinished.
     if (!command || command->GetType() != ct_listlogfiles)
     {
@@ -472,14 +690,16 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     if (mMovedServerPending)
     {
         // The server moved to an address it does not answer at (yet): the user's work stays,
-        // and the next address its record names is followed.
+        // and every address its record names is tried.
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 does not answer at its new address %2: %3")
                     .arg(mpController->GetServerName(), command->GetServerUrl(),
                          command->GetStatus()->GetErrorDetails()));
         mMovedServerSilent = true;
-        UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
+        mMovedServerAnswered = false;
+        UpdateInfoLabel();
         EndBusyCursor();
+        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
         return;
     }
     ShowConnectionError(command->GetServerUrl());
@@ -510,7 +730,8 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         return;
     }
-    const QString server = started.value();
+    const TransferServer origin = started.value();
+    const QString server = origin.server;
     mTransferServers.erase(started);
     if (command->GetState() == 2)
     {
@@ -530,16 +751,15 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     mpListLogStatusWidget->AddCommandOutcome(server, failed);
     if (!mpController || mCurrentServer != server)
     {
-        ShowTransferFailure(command);
+        ShowTransferFailure(command, origin.name);
     }
 }
 
-void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command)
+void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QString& name)
 {
-    const QString url = command->GetServerUrl();
-    QString server = url;
+    // The server that ran it, whoever holds its address now.
+    QString server = command->GetServerUrl();
     server.remove(kHttpPrefix);
-    const QString name = mServerNames.value(url);
     if (!name.isEmpty())
     {
         server = name + QStringLiteral(" (") + server + QLatin1Char(')');
@@ -602,6 +822,14 @@ void WorkspaceWidget::SlotApplicationQuits()
     MaintenanceController::EndAllThreads(1500);
 }
 
+void WorkspaceWidget::UpdateInfoLabel()
+{
+    if (mpController)
+    {
+        UpdateInfoLabel(mpController->GetServerName(), mpController->GetUrl());
+    }
+}
+
 void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
 {
     QString text = QStringLiteral("Current server: ");
@@ -612,14 +840,25 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         shortAddress.remove(QStringLiteral(":8070"));
         text +=
             name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
+        // What is known of the server at this moment.
+        if (!mPendingServer.isEmpty())
+        {
+            text += mPendingServerSilent
+                        ? QStringLiteral(": another server is announced at this address and does not answer.")
+                        : QStringLiteral(": another server is announced at this address; waiting for its answer.");
+        }
+        else if (mMovedServerSilent)
+        {
+            text += QStringLiteral(" does not answer at its new address.");
+        }
+        else if (mMovedServerPending && !mMovedServerAnswered && mMovedServerWaited)
+        {
+            text += QStringLiteral(" has not answered at its new address yet.");
+        }
     }
     else
     {
         text += name;
-    }
-    if (mMovedServerSilent && !url.isEmpty())
-    {
-        text += QStringLiteral(" does not answer at its new address.");
     }
     mpInfoLabel->setText(text);
 }
@@ -634,6 +873,13 @@ void WorkspaceWidget::ConnectController()
             &WorkspaceWidget::SlotUpdateCommandStatusWidget);
     connect(mpController, &MaintenanceController::SignalCommandHandlingFailed, this,
             &WorkspaceWidget::SlotCommandHandlingFailed);
+    connect(mpController, &MaintenanceController::SignalServerAnswered, this,
+            &WorkspaceWidget::SlotServerAnswered);
+    connect(mpController, &MaintenanceController::SignalServerNamed, this, &WorkspaceWidget::SlotServerNamed);
+    connect(mpController, &MaintenanceController::SignalAddressAnswered, this,
+            &WorkspaceWidget::SlotAddressAnswered);
+    connect(mpController, &MaintenanceController::SignalAddressesSilent, this,
+            &WorkspaceWidget::SlotAddressesSilent);
     connect(mpCreateLogWidget, &CreateLogWidget::SignalGather, this, &WorkspaceWidget::SlotGather);
     connect(mpCreateLogWidget, &CreateLogWidget::SignalCreate, this, &WorkspaceWidget::SlotLogCollect);
     connect(mpListLogWidget, &ListLogWidget::SignalFetch, this, &WorkspaceWidget::SlotFetch);
@@ -661,8 +907,15 @@ void WorkspaceWidget::DropController()
         mpController = nullptr;
     }
     mCurrentServer.clear();
+    mPendingServer.clear();
+    mPendingServerSilent = false;
     mMovedServerPending = false;
     mMovedServerSilent = false;
+    mMovedServerAnswered = false;
+    mMovedServerWaited = false;
+    mRecordUrls.clear();
+    mpRetryTimer->stop();
+    SetPagesEnabled(true);
 }
 
 QString WorkspaceWidget::ChooseTargetFolder()
@@ -687,6 +940,16 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return folder;
     }
     mLastFolder = folder;
+    if (mpController && mCurrentServer == server && !mPendingServer.isEmpty())
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Another server is announced at %1: nothing is started.").arg(url));
+        ShowNonModalWarning(this, QStringLiteral("Connection Error"),
+                            QStringLiteral("Another server is announced at %1 and has not answered as %2: "
+                                           "nothing was started.")
+                                .arg(QString(url).remove(kHttpPrefix), mpController->GetServerName()));
+        return QString();
+    }
     if (!mpController || mCurrentServer != server)
     {
         VYX_LOG(3, 0, kComponent,

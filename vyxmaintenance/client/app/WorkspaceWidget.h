@@ -17,6 +17,7 @@
 
 class QLabel;
 class QStackedWidget;
+class QTimer;
 
 namespace VyxGui
 {
@@ -78,9 +79,20 @@ private slots:
     // tell it, and a failure of a server that is not current is also told at once, in the one
     // box that gathers such failures while it is open.
     void SlotTransferFinished(vyxmaintenance::CommandPtr command);
+    // The server at the address in use answered the identity check.
+    void SlotServerAnswered(QString name);
+    // The current server answered its information query: the status line names it.
+    void SlotServerNamed(QString name);
+    // An address the silent server's record names answers as the server.
+    void SlotAddressAnswered(QString url);
+    void SlotAddressesSilent();
+    // Asks again whoever has not answered yet.
+    void SlotRetry();
 
 private:
     void UpdateInfoLabel(const QString& name, const QString& url);
+    // The status line of the current server as far as is known now.
+    void UpdateInfoLabel();
     void ConnectController();
     void DisconnectController();
     // Cuts the controller's connections to the workspace and deletes it.
@@ -93,15 +105,25 @@ private:
     // The non-modal connection error about the server.
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
-    void ShowTransferFailure(const CommandPtr& command);
+    void ShowTransferFailure(const CommandPtr& command, const QString& name);
     // Lets the controller's server go from the pages: its rows are kept for its return, the
     // create page empties.
     void LeaveServerPages();
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
-    // The record at the address in use now names another server: the connection and the
-    // rows go on under its name.
+    // A record of another endpoint names the address in use: until the server there has
+    // answered as the current one, the pages wait and nothing is sent in the user's name.
+    void CheckServerAtAddress(const QString& server);
+    // The server at the address in use answered as the current one: the connection and the
+    // rows go on under its new key.
     void AdoptServerKey(const QString& server);
+    // The server at the address in use answered as another one: it becomes the selection, and
+    // the former server's rows and choices leave the pages.
+    void TakeNewServer(const QString& server, const QString& name);
+    // While another server's identity is being checked the pages take no requests.
+    void SetPagesEnabled(bool enabled);
+    // Whether a request of the user may go to the current server now; tells the log if not.
+    bool MaySendToServer(const char* what) const;
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
     // The busy cursor while a server's first list is awaited; one at most.
@@ -122,18 +144,33 @@ private:
     QString mConnectionErrorUrl;
     // The box of transfers that failed while their server was not shown, while it is open.
     QPointer<TransferFailureBox> mpTransferFailureBox;
-    // The name last shown for each server connected, by URL.
-    QHash<QString, QString> mServerNames;
     // The current server, whichever address it answers at (its endpoint); its task rows are
     // kept under this key.
     QString mCurrentServer;
-    // The server of each gather and download still running, by command identifier.
-    QHash<QString, QString> mTransferServers;
+    // The server of each gather and download still running, by command identifier: its key
+    // and the name it had when the transfer began.
+    struct TransferServer
+    {
+        QString server;
+        QString name;
+    };
+    QHash<QString, TransferServer> mTransferServers;
+    // The key of another record at the address in use while its server has not answered as
+    // the current one; and it failed to answer.
+    QString mPendingServer;
+    bool mPendingServerSilent = false;
+    // The addresses the current server's record names, in the order they are tried.
+    QStringList mRecordUrls;
+    // Asks a silent server again after the poll interval.
+    QTimer* mpRetryTimer;
     bool mBusyCursor = false;
     // The current server was followed to another address and has not listed its log sources
     // there yet; and it failed to, so that the status line says so.
     bool mMovedServerPending = false;
     bool mMovedServerSilent = false;
+    // It has answered its information query there; it had not within the poll interval.
+    bool mMovedServerAnswered = false;
+    bool mMovedServerWaited = false;
 };
 
 } // namespace vyxmaintenance

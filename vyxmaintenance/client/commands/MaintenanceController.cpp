@@ -167,6 +167,94 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
     mMismatchWarned.clear();
     mServerPolled = false;
+    ++mServerGeneration;
+    ++mProbeRound;
+    mIdentityPending = false;
+    mPendingAnswer.reset();
+}
+
+void MaintenanceController::ConfirmServerIdentity()
+{
+    ++mServerGeneration;
+    mIdentityPending = true;
+    mPendingAnswer.reset();
+    if (mServerPolled)
+    {
+        // Fresh pollers without the address, on the former ones' schedule.
+        QList<QPair<int, int>> due;
+        for (const CommandPollWorker* poller : std::as_const(mPollWorkers))
+        {
+            due << qMakePair(poller->PollDueInMs(), poller->LazyDueInMs());
+        }
+        SwitchConnection(new ServerConnection(*mpServerConnection), due);
+        mServerPolled = false;
+    }
+    StartQueryMachineInformation();
+}
+
+void MaintenanceController::TakeServerAnswer(bool asNewServer)
+{
+    if (!mIdentityPending || !mPendingAnswer)
+    {
+        return;
+    }
+    const boost::shared_ptr<CommandQueryMachineInformation> information = mPendingAnswer;
+    mPendingAnswer.reset();
+    mIdentityPending = false;
+    if (asNewServer)
+    {
+        mpServerConnection.reset(new ServerConnection(mpServerConnection->mUrl, information->GetServerName(),
+                                                      information->GetSoftwareVersion(),
+                                                      information->GetServiceVersion()));
+        mMismatchWarned.clear();
+    }
+    TakeInformation(information);
+}
+
+void MaintenanceController::ProbeAddresses(const QStringList& urls, const QString& name)
+{
+    const int round = ++mProbeRound;
+    mProbesOpen = 0;
+    mProbedName = name;
+    for (const QString& url : urls)
+    {
+        if (!ServerConnection::IsValidUrl(url))
+        {
+            continue;
+        }
+        ++mProbesOpen;
+        StartThread(CommandPtr(new CommandQueryMachineInformation(url)),
+                    [this, round](vyxmaintenance::CommandPtr command) { HandleProbe(command, round); });
+    }
+}
+
+void MaintenanceController::HandleProbe(const CommandPtr& command, int round)
+{
+    if (round != mProbeRound || !command)
+    {
+        return;
+    }
+    --mProbesOpen;
+    const boost::shared_ptr<CommandQueryMachineInformation> information =
+        boost::static_pointer_cast<CommandQueryMachineInformation>(command);
+    if (command->GetState() == 2 && information->GetServerName() == mProbedName)
+    {
+        // The first that answers; the others of the round no longer count.
+        ++mProbeRound;
+        emit SignalAddressAnswered(command->GetServerUrl());
+        return;
+    }
+    VYX_LOG(5, 0, Component,
+            QStringLiteral("%1 is not at %2: %3")
+                .arg(mProbedName, command->GetServerUrl(),
+                     command->GetState() == 2
+                         ? QStringLiteral("the server there is %1").arg(information->GetServerName())
+                         : command->Messages().GetAsString()));
+    if (mProbesOpen == 0)
+    {
+        ++mProbeRound;
+        emit SignalAddressesSilent();
+    }
 }
 
 void MaintenanceController::MoveServerConnection(const QString& url)
@@ -185,6 +273,14 @@ void MaintenanceController::MoveServerConnection(const QString& url)
         due << qMakePair(poller->PollDueInMs(), poller->LazyDueInMs());
     }
     SwitchConnection(moved, due);
+    ++mProbeRound;
+    if (mIdentityPending)
+    {
+        // The record of the server in use names another address: no answer is awaited here.
+        ++mServerGeneration;
+        mIdentityPending = false;
+        mPendingAnswer.reset();
+    }
     if (mServerPolled)
     {
         for (CommandPollWorker* poller : std::as_const(mPollWorkers))
@@ -259,13 +355,21 @@ void MaintenanceController::StartCollectLog(const LogEntryList& logSources)
 
 void MaintenanceController::StartThreadedCommandHandling(const CommandPtr& command)
 {
+    const int generation = mServerGeneration;
+    StartThread(command, [this, generation](vyxmaintenance::CommandPtr finished)
+                { HandleFinished(finished, generation == mServerGeneration); });
+}
+
+void MaintenanceController::StartThread(const CommandPtr& command,
+                                        const std::function<void(vyxmaintenance::CommandPtr)>& finished)
+{
     MaintenanceWorker* worker = new MaintenanceWorker(command);
     QThread* thread = new QThread(nullptr);
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &MaintenanceWorker::SlotDoWork);
     // Direct: the thread must end also when the GUI thread's loop no longer runs.
     connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit, Qt::DirectConnection);
-    connect(worker, &MaintenanceWorker::SigWorkFinished, this, &MaintenanceController::SlotCommandFinished);
+    connect(worker, &MaintenanceWorker::SigWorkFinished, this, finished);
     if (command->IsType(ct_loggather) || command->IsType(ct_fetchlog))
     {
         // After the controller's own handling, and also when the controller is gone by then.
@@ -299,11 +403,6 @@ void MaintenanceController::StartPollingThread(const QList<QPair<int, int>>& fir
         mpPollingThread->AddObject(poller);
     }
     emit SignalStartPolling();
-}
-
-void MaintenanceController::SlotCommandFinished(vyxmaintenance::CommandPtr pCommand)
-{
-    HandleFinished(pCommand, true);
 }
 
 void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool fromCurrentPollers)
@@ -349,40 +448,55 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
-        VYX_LOG(5, 0, Component,
-                QStringLiteral("Got Server Infomation successfully Name: %1 Server Version %2")
-                    .arg(information->GetServerName(), information->GetServiceVersion()));
-        if (information->GetServiceVersion() != QLatin1String(ClientServiceVersion) &&
-            information->GetServiceVersion() != mMismatchWarned)
+        if (mIdentityPending)
         {
-            // Once per server: it may answer at another address later.
-            mMismatchWarned = information->GetServiceVersion();
-            // The warning runs its own event loop, in which queued results are handled and the
-            // workspace may delete this controller.
-            const QPointer<MaintenanceController> self(this);
-            VyxGui::Messagebox::warning(
-                nullptr, QStringLiteral("Server Version Mismatch"),
-                QStringLiteral("Server and Client Version differ. Server: %1 Client: %2")
-                    .arg(information->GetServiceVersion(), ClientServiceVersion),
-                QStringLiteral("OK"), QString(), QString(), 0, -1, VyxGui::Messagebox::HideOption);
-            // The workspace may have switched servers while the warning was open: the pollers
-            // are the new server's.
-            if (!self || information->GetServerUrl() != mpServerConnection->mUrl)
-            {
-                return;
-            }
+            // The workspace decides whose answer it is; the receivers may delete this controller.
+            mPendingAnswer = information;
+            emit SignalServerAnswered(information->GetServerName());
+            return;
         }
-        for (CommandPollWorker* poller : mPollWorkers)
-        {
-            poller->AddUrl(information->GetServerUrl());
-        }
-        mServerPolled = true;
-        mpServerConnection->SetServerName(information->GetServerName());
+        TakeInformation(information);
         break;
     }
     default:
         break;
     }
+}
+
+void MaintenanceController::TakeInformation(
+    const boost::shared_ptr<CommandQueryMachineInformation>& information)
+{
+    VYX_LOG(5, 0, Component,
+            QStringLiteral("Got Server Infomation successfully Name: %1 Server Version %2")
+                .arg(information->GetServerName(), information->GetServiceVersion()));
+    if (information->GetServiceVersion() != QLatin1String(ClientServiceVersion) &&
+        information->GetServiceVersion() != mMismatchWarned)
+    {
+        // Once per server: it may answer at another address later.
+        mMismatchWarned = information->GetServiceVersion();
+        // The warning runs its own event loop, in which queued results are handled and the
+        // workspace may delete this controller.
+        const QPointer<MaintenanceController> self(this);
+        const int generation = mServerGeneration;
+        VyxGui::Messagebox::warning(
+            nullptr, QStringLiteral("Server Version Mismatch"),
+            QStringLiteral("Server and Client Version differ. Server: %1 Client: %2")
+                .arg(information->GetServiceVersion(), ClientServiceVersion),
+            QStringLiteral("OK"), QString(), QString(), 0, -1, VyxGui::Messagebox::HideOption);
+        // The workspace may have switched servers while the warning was open: the pollers
+        // are the new server's.
+        if (!self || information->GetServerUrl() != mpServerConnection->mUrl || generation != mServerGeneration)
+        {
+            return;
+        }
+    }
+    for (CommandPollWorker* poller : mPollWorkers)
+    {
+        poller->AddUrl(information->GetServerUrl());
+    }
+    mServerPolled = true;
+    mpServerConnection->SetServerName(information->GetServerName());
+    emit SignalServerNamed(information->GetServerName());
 }
 
 void MaintenanceController::UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command)

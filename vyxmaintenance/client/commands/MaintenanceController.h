@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <boost/shared_ptr.hpp>
 
 #include <QList>
@@ -21,6 +23,7 @@ namespace vyxmaintenance
 {
 
 class CommandLogStatus;
+class CommandQueryMachineInformation;
 class CommandPollWorker;
 class ServerConnection;
 
@@ -76,6 +79,20 @@ public:
     // polled at once at its new address, so a record that changes often starves no poll.
     // Throws like the constructor, keeping the current address.
     void MoveServerConnection(const QString& url);
+    // A record of another endpoint names the address in use: the server there may be another
+    // machine. Until the workspace has taken its answer to a fresh information query
+    // (TakeServerAnswer), nothing of the address is polled and results of commands started
+    // before are dropped; SignalServerAnswered tells the answer.
+    void ConfirmServerIdentity();
+    bool IsIdentityPending() const { return mIdentityPending; }
+    // The answer told by SignalServerAnswered is the current server's again (its version is
+    // checked as for a move), or a new server's, which then replaces the current record with
+    // the name and versions it reported. Either way its address is polled from now on.
+    void TakeServerAnswer(bool asNewServer);
+    // Asks each address for the server's information at once: SignalAddressAnswered tells the
+    // first that answers with the name, SignalAddressesSilent that none did. A new round, a
+    // reset and a move drop the results of the former round.
+    void ProbeAddresses(const QStringList& urls, const QString& name);
     QString GetUrl() const;
     QString GetServerName() const;
 
@@ -95,15 +112,24 @@ signals:
     void SignalCommandStatusListUpdate(QString url, QList<vyxmaintenance::CommandStatusPtr> statuses);
     void SignalCommandHandlingFailed(vyxmaintenance::CommandPtr command);
     void SignalStartPolling();
-
-private slots:
-    void SlotCommandFinished(vyxmaintenance::CommandPtr pCommand);
+    // The server at the address in use answered the information query of ConfirmServerIdentity
+    // with this name.
+    void SignalServerAnswered(QString name);
+    // The current server has answered its information query with the name it now has.
+    void SignalServerNamed(QString name);
+    void SignalAddressAnswered(QString url);
+    void SignalAddressesSilent();
 
 private:
     // A result of the current URL is the current server's unless it comes from pollers released
     // since (a switch away and back).
     void HandleFinished(const CommandPtr& command, bool fromCurrentPollers);
     void StartThreadedCommandHandling(const CommandPtr& command);
+    // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
+    void StartThread(const CommandPtr& command, const std::function<void(vyxmaintenance::CommandPtr)>& finished);
+    void HandleProbe(const CommandPtr& command, int round);
+    // The information answer of the current server: version check, name and polls.
+    void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
     // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
     void StartPollingThread(const QList<QPair<int, int>>& firstDelays = {});
     // Talks to the connection's server from now on, with fresh pollers; the former ones go.
@@ -122,6 +148,15 @@ private:
     QString mMismatchWarned;
     // The current server has answered its information query: its pollers poll it.
     bool mServerPolled = false;
+    // Counts the changes of the server behind the URL in use; user commands started before
+    // the last one are not the current server's.
+    int mServerGeneration = 0;
+    bool mIdentityPending = false;
+    // The answer SignalServerAnswered told, until it is taken.
+    boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
+    int mProbeRound = 0;
+    int mProbesOpen = 0;
+    QString mProbedName;
 };
 
 } // namespace vyxmaintenance

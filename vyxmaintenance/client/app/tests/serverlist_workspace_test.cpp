@@ -1029,6 +1029,314 @@ INSTANTIATE_TEST_SUITE_P(Roads, ServerRenewed,
                          [](const testing::TestParamInfo<RenewalRoad>& info)
                          { return std::string(info.param.name); });
 
+namespace
+{
+
+enum class Arrival
+{
+    Announced,         // another machine's Hello at the address replaces the selected row
+    AnnouncedSilent,   // the same, and the machine fails its first information queries
+    RowClicked,        // the user clicks another machine's row whose record names the address
+    RestartedUpgraded  // srv-two itself restarts under a new endpoint with a new service version
+};
+
+struct ArrivalRoad
+{
+    const char* name;
+    Arrival arrival;
+};
+
+void PrintTo(const ArrivalRoad& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+class ServerAtTheAddressInUse : public ServerListAndWorkspace, public testing::WithParamInterface<ArrivalRoad>
+{
+protected:
+    void ClickRow(const WebServiceInfoPtr& record)
+    {
+        const int row = RowOf(record);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    std::vector<std::string> ShownSources() const
+    {
+        std::vector<std::string> types;
+        for (const auto* entry :
+             workspace->findChild<vyxmaintenance::CreateLogWidget*>()->findChildren<vyxmaintenance::LogEntryWidget*>())
+        {
+            types.push_back(entry->GetLogEntry().GetLogType());
+        }
+        return types;
+    }
+};
+
+} // namespace
+
+// Another record names the address of the selected srv-two, whose server vanished without a
+// Bye. Until the server there has answered its information query, nothing the user asks for is
+// sent there. When it answers as srv-two, the user's choices and rows stay and its version is
+// checked; any other server becomes the selection with its own sources and none of srv-two's
+// rows, which come back with srv-two.
+TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientKnew)
+{
+    VyxTest::TemporaryFolder folder;
+    std::string chosen = folder.Path() + "/missing";
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    PressAndConnect(recordTwo, two);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    const QString address = QString::fromStdString(two.Url()).mid(7);
+
+    const bool same = GetParam().arrival == Arrival::RestartedUpgraded;
+    // The machine that answers at the address from now on; its answer is held a while.
+    if (same)
+    {
+        two.SetServiceInformation({"2.0", "srv-two", "3.1"});
+    }
+    else
+    {
+        two.SetServiceInformation({"1.0", "srv-c", "5.0"});
+        two.SetSources(std::vector<ListedServer::Source>{{"ostrelws_c", "2024-06-01T00:00:00Z", 600}});
+        two.SetCollections({"c.zip"});
+        two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
+    }
+    const bool silent = GetParam().arrival == Arrival::AnnouncedSilent;
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 silent ? ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting")
+                        : ListedServer::Reply::Answer(std::chrono::milliseconds(4000)));
+    const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+    const WebServiceInfoPtr arrived =
+        GetParam().arrival == Arrival::RowClicked
+            ? ListedRecord("urn:uuid:c", "srv-c", "http://192.0.2.1:8070 " + two.Url())
+            : ListedRecord(same ? "urn:uuid:two-renewed" : "urn:uuid:c", same ? "srv-two" : "srv-c", two.Url());
+    model->AddSorted(arrived);
+    if (GetParam().arrival == Arrival::RowClicked)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickRow(arrived));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked; },
+        10000))
+        << "the server at the address was not asked who it is";
+
+    // While the answer is held, the user's requests reach no one.
+    chosen = folder.Path();
+    workspace->SlotGather();
+    workspace->SlotLogCollect();
+    workspace->SlotClearLogEntries();
+    workspace->SlotDelete("a.zip");
+    for (const ListedServer::Operation operation :
+         {ListedServer::Operation::LogCreateAndFetchCollection, ListedServer::Operation::LogCreateCollection,
+          ListedServer::Operation::LogDeleteAllCollections, ListedServer::Operation::LogDeleteCollection})
+    {
+        EXPECT_EQ(0, CountListedRequests(two, operation)) << ListedServer::OperationName(operation);
+    }
+    const QString asking = silent ? "Current server: srv-two (" + address +
+                                        "): another server is announced at this address and does not answer."
+                                  : "Current server: srv-two (" + address +
+                                        "): another server is announced at this address; waiting for its answer.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == asking; }, 10000)) << InfoLabel().toStdString();
+    // "Save as" told the user why nothing was started.
+    const QList<VyxGui::Messagebox*> refused = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, refused.size());
+    EXPECT_TRUE(refused.first()->text().contains("nothing was started")) << refused.first()->text().toStdString();
+    refused.first()->close();
+    if (silent)
+    {
+        // asked again until it answers
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked + 1; },
+            10000));
+        two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
+    }
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+
+    if (same)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return InfoLabel() == "Current server: srv-two (" + address + ")"; }, 10000))
+            << InfoLabel().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, 10000)) << "no version warning";
+        EXPECT_EQ("Server Version Mismatch", boxes.Boxes().front().title);
+        EXPECT_TRUE(boxes.Boxes().front().text.contains("Server: 2.0")) << boxes.Boxes().front().text.toStdString();
+        const vyxmaintenance::LogEntryList kept = page->GetLogSources();
+        ASSERT_EQ(1, kept.size());
+        EXPECT_NE(untickedType, kept.at(0).GetLogType());
+        EXPECT_EQ(NarrowedStart(), page->GetLogStart());
+        EXPECT_EQ(2700, page->GetLogDurationSeconds());
+        ASSERT_EQ(1u, TaskRows(failed).size());
+        EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+        vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+        return;
+    }
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return InfoLabel() == "Current server: srv-c (" + address + ")" &&
+                   ShownSources() == std::vector<std::string>{"ostrelws_c"} && Collections() == 1;
+        },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(ShowsCreatePage());
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
+    EXPECT_TRUE(boxes.Boxes().empty()) << "a version warning";
+    const vyxmaintenance::LogEntryList offered = page->GetLogSources();
+    ASSERT_EQ(1, offered.size());
+    EXPECT_EQ(QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::UTC), page->GetLogStart());
+    EXPECT_EQ(600, page->GetLogDurationSeconds());
+    // "Save as" asks srv-c for its own source and span.
+    workspace->SlotGather();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogCreateAndFetchCollection) == 1; },
+        10000));
+    for (const ListedServer::Request& request : two.Requests())
+    {
+        if (request.operation == ListedServer::Operation::LogCreateAndFetchCollection)
+        {
+            ASSERT_TRUE(request.sources.has_value());
+            ASSERT_EQ(1u, request.sources->size());
+            EXPECT_EQ("ostrelws_c", request.sources->at(0).type);
+            EXPECT_EQ(600, request.sources->at(0).durationSeconds);
+        }
+    }
+
+    // srv-two comes back at another address: its row with it.
+    ListedServer back;
+    ASSERT_TRUE(back.Start());
+    back.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    back.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    back.SetCollections({"a.zip", "b.zip"});
+    const WebServiceInfoPtr returned = ListedRecord("urn:uuid:two", "srv-two", back.Url());
+    if (RowOf(recordTwo) >= 0)
+    {
+        model->Changed(recordTwo, returned);
+    }
+    else
+    {
+        model->AddSorted(returned);
+    }
+    PressAndConnect(returned, back);
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ServerAtTheAddressInUse,
+                         testing::Values(ArrivalRoad{"Announced", Arrival::Announced},
+                                         ArrivalRoad{"AnnouncedSilent", Arrival::AnnouncedSilent},
+                                         ArrivalRoad{"RowClicked", Arrival::RowClicked},
+                                         ArrivalRoad{"RestartedUpgraded", Arrival::RestartedUpgraded}),
+                         [](const testing::TestParamInfo<ArrivalRoad>& info)
+                         { return std::string(info.param.name); });
+
+// srv-two restarts under a new endpoint while a download of it runs, and reports none of the
+// client's tasks after its restart: the failed download's row stays on its page, and the
+// download that fails afterwards is told there, not in a box as another server's.
+TEST_F(ServerListAndWorkspace, AServerRestartedAtItsAddressKeepsTheClientsRowsAndRunningTransfers)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder);
+    std::string chosen = folder.Path() + "/missing";
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    chosen = target;
+    workspace->SlotFetch({"b.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    const std::string running = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    ASSERT_NE(failed, running);
+
+    two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
+    two.SetReportServedTasks(false);
+    const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+    const WebServiceInfoPtr renewed = ListedRecord("urn:uuid:two-renewed", "srv-two", two.Url());
+    model->AddSorted(renewed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked &&
+                   InfoLabel() == "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
+        },
+        10000))
+        << InfoLabel().toStdString();
+    ASSERT_TRUE(RemoveTransferFolder(target));
+    two.ReleaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TaskRows(running).size() == 1 && TaskRows(running)[0][1] == "Failed"; }, 10000));
+    // two polls of the restarted server, which reports nothing of them
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    for (const std::string& id : {failed, running})
+    {
+        ASSERT_EQ(1u, TaskRows(id).size()) << id;
+        EXPECT_EQ("Failed", TaskRows(id)[0][1]) << id;
+    }
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty()) << "told as another server's";
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The rows are srv-two's: they leave with it and come back with it.
+    PressAndConnect(recordOne, one);
+    for (const std::string& id : {failed, running})
+    {
+        EXPECT_TRUE(TaskRows(id).empty()) << id << " on srv-one's page";
+    }
+    PressAndConnect(renewed, two);
+    for (const std::string& id : {failed, running})
+    {
+        ASSERT_EQ(1u, TaskRows(id).size()) << id << " back on srv-two's page";
+        EXPECT_EQ("Failed", TaskRows(id)[0][1]) << id;
+    }
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+// srv-one and srv-two swap addresses while a download of srv-two runs, and the user works with
+// srv-one at srv-two's former address when the download fails: the box names srv-two.
+TEST_F(ServerListAndWorkspace, AFailureBoxNamesTheServerThatRanTheTransferAfterASwapOfAddresses)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder);
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+
+    // Each machine now answers at the other's address.
+    one.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    two.SetServiceInformation({"1.0", "srv-one", "3.0"});
+    const WebServiceInfoPtr twoAtOne = ListedRecord("urn:uuid:two", "srv-two", one.Url());
+    const WebServiceInfoPtr oneAtTwo = ListedRecord("urn:uuid:one", "srv-one", two.Url());
+    model->Changed(recordTwo, twoAtOne);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + QString::fromStdString(one.Url()).mid(7) + ")"; },
+        10000))
+        << InfoLabel().toStdString();
+    model->Changed(recordOne, oneAtTwo);
+    PressAndConnect(oneAtTwo, two);
+    ASSERT_EQ("Current server: srv-one (" + QString::fromStdString(two.Url()).mid(7) + ")", InfoLabel());
+
+    ASSERT_TRUE(RemoveTransferFolder(target));
+    two.ReleaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
+    const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
+    EXPECT_TRUE(text.contains("from srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("srv-one")) << text.toStdString();
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
 // The selected server's record moves to an address that refuses connections: the user's
 // sources, ticks, span, collections and task rows stay, the status line says that the server
 // does not answer there, and once the record names a working address again (first, beside the
@@ -1089,6 +1397,240 @@ TEST_F(ServerListAndWorkspace, AMoveToAnAddressThatDoesNotAnswerKeepsTheUsersWor
     expectWorkKept("back at a working address");
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 }
+
+namespace
+{
+
+// Every operation of the server replies so: a machine that hangs, or one that drops every
+// connection.
+void ReplyToEverything(ListedServer& server, const ListedServer::Reply& reply)
+{
+    for (const ListedServer::Operation operation :
+         {ListedServer::Operation::ServiceFetchInformation, ListedServer::Operation::LogCreateAndFetchCollection,
+          ListedServer::Operation::LogCreateCollection, ListedServer::Operation::LogList,
+          ListedServer::Operation::LogListCollections, ListedServer::Operation::LogFetchCollection,
+          ListedServer::Operation::LogDeleteCollection, ListedServer::Operation::LogDeleteAllCollections,
+          ListedServer::Operation::LogStatus})
+    {
+        server.SetReply(operation, reply);
+    }
+}
+
+// Holds every answer far beyond the tests' waits.
+void HangEveryAnswer(ListedServer& server)
+{
+    ReplyToEverything(server, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+}
+
+enum class Silence
+{
+    DeadThenDeadFirst,       // at a dead address, the record names it first and a working one second
+    HangingThenHangingFirst, // the same with an address that accepts and never answers
+    DeadThenHangingFirst     // at a dead address, the record names a hanging one and a working one
+};
+
+struct SilenceRoad
+{
+    const char* name;
+    Silence silence;
+};
+
+void PrintTo(const SilenceRoad& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+class SilentServer : public ServerListAndWorkspace, public testing::WithParamInterface<SilenceRoad>
+{
+};
+
+} // namespace
+
+// While srv-two does not answer where it moved, every address its record names is tried: the
+// workspace goes on at the one that answers, with the user's work, whatever comes before it. The
+// work stays also past the polls of the log sources that fail at a dead address.
+TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
+{
+    // the log sources polled every 2 s
+    const VyxTest::PollIntervals polling{kPollMs, 2000};
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        { return QString::fromStdString(folder.Path() + "/missing"); });
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    PressAndConnect(recordTwo, two);
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    ListedServer hanging;
+    ASSERT_TRUE(hanging.Start());
+    HangEveryAnswer(hanging);
+    ListedServer dropping;
+    ASSERT_TRUE(dropping.Start());
+    ReplyToEverything(dropping, ListedServer::Reply::Drop());
+    const std::string dead = dropping.Url();
+    const std::string first = GetParam().silence == Silence::HangingThenHangingFirst ? hanging.Url() : dead;
+    const WebServiceInfoPtr away = ListedRecord("urn:uuid:two", "srv-two", first);
+    model->Changed(recordTwo, away);
+    const QString expectedAway =
+        "Current server: srv-two (" + QString::fromStdString(first).mid(7) +
+        (first == dead ? ") does not answer at its new address." : ") has not answered at its new address yet.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expectedAway; }, 15000)) << InfoLabel().toStdString();
+    const auto expectWorkKept = [&](const char* when)
+    {
+        EXPECT_TRUE(ShowsCreatePage()) << when;
+        EXPECT_EQ(2, Collections()) << when;
+        const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
+        ASSERT_EQ(1, chosen.size()) << when;
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType()) << when;
+        EXPECT_EQ(NarrowedStart(), page->GetLogStart()) << when;
+        EXPECT_EQ(2700, page->GetLogDurationSeconds()) << when;
+        ASSERT_EQ(1u, TaskRows(failed).size()) << when;
+        EXPECT_EQ("Failed", TaskRows(failed)[0][1]) << when;
+        EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty()) << when;
+        EXPECT_TRUE(boxes.Boxes().empty()) << when;
+    };
+    if (first == dead)
+    {
+        // The move's list of sources and two polls of them: the first poll's failure has been
+        // handled long before the second poll starts.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(dropping, ListedServer::Operation::LogList) >= 3; }, 30000));
+        EXPECT_EQ(expectedAway, InfoLabel());
+        expectWorkKept("past a poll of the sources at the dead address");
+    }
+
+    const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
+    const std::string before = GetParam().silence == Silence::DeadThenDeadFirst ? dead : hanging.Url();
+    model->Changed(away, ListedRecord("urn:uuid:two", "srv-two", before + " " + two.Url()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(two, ListedServer::Operation::LogList) > lists &&
+                   InfoLabel() == "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
+        },
+        20000))
+        << InfoLabel().toStdString();
+    expectWorkKept("at the address that answers");
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SilentServer,
+                         testing::Values(SilenceRoad{"DeadThenDeadFirst", Silence::DeadThenDeadFirst},
+                                         SilenceRoad{"HangingThenHangingFirst", Silence::HangingThenHangingFirst},
+                                         SilenceRoad{"DeadThenHangingFirst", Silence::DeadThenHangingFirst}),
+                         [](const testing::TestParamInfo<SilenceRoad>& info)
+                         { return std::string(info.param.name); });
+
+namespace
+{
+
+enum class Moment
+{
+    ClickedAfterASilentServer, // srv-one clicked while srv-two does not answer where it moved
+    OwnNameBeforeTheSources,   // srv-one answers with its own name long before its sources
+    BackAtTheAddressInUse,     // the record named an unusable address, then the one in use again
+    HangingAddress             // srv-two moved to an address that accepts and never answers
+};
+
+struct MomentRoad
+{
+    const char* name;
+    Moment moment;
+};
+
+void PrintTo(const MomentRoad& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+class StatusLine : public ServerListAndWorkspace, public testing::WithParamInterface<MomentRoad>
+{
+};
+
+} // namespace
+
+// The status line tells what is known of the server at each moment, not what was known before.
+TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
+{
+    ListedServer hanging;
+    ASSERT_TRUE(hanging.Start());
+    HangEveryAnswer(hanging);
+    const auto clickOne = [this]
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(RowOf(recordOne), 0)).center());
+    };
+    const QString addressOne = QString::fromStdString(one.Url()).mid(7);
+    const QString addressTwo = QString::fromStdString(two.Url()).mid(7);
+    QString expected;
+    // The line must say it while srv-one's sources are still on their way.
+    bool beforeTheSources = false;
+    if (GetParam().moment != Moment::OwnNameBeforeTheSources)
+    {
+        PressAndConnect(recordTwo, two);
+    }
+    switch (GetParam().moment)
+    {
+    case Moment::ClickedAfterASilentServer:
+    {
+        model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", "http://127.0.0.1:1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().contains("does not answer"); }, 10000))
+            << InfoLabel().toStdString();
+        one.SetReply(ListedServer::Operation::LogList, ListedServer::Reply::Answer(std::chrono::seconds(8)));
+        clickOne();
+        expected = "Current server: srv-one (" + addressOne + ")";
+        beforeTheSources = true;
+        break;
+    }
+    case Moment::OwnNameBeforeTheSources:
+        one.SetServiceInformation({"1.0", "srv-one-own", "3.0"});
+        one.SetReply(ListedServer::Operation::LogList, ListedServer::Reply::Answer(std::chrono::seconds(8)));
+        clickOne();
+        expected = "Current server: srv-one-own (" + addressOne + ")";
+        beforeTheSources = true;
+        break;
+    case Moment::BackAtTheAddressInUse:
+    {
+        const WebServiceInfoPtr unusable = ListedRecord("urn:uuid:two", "srv-two", "http://127.0.0.1:99999");
+        model->Changed(recordTwo, unusable);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return InfoLabel() == "Current server: srv-two (127.0.0.1:99999) does not answer at its new address."; },
+            10000))
+            << InfoLabel().toStdString();
+        model->Changed(unusable, ListedRecord("urn:uuid:two", "srv-two", two.Url()));
+        expected = "Current server: srv-two (" + addressTwo + ")";
+        break;
+    }
+    case Moment::HangingAddress:
+        model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", hanging.Url()));
+        expected = "Current server: srv-two (" + QString::fromStdString(hanging.Url()).mid(7) +
+                   ") has not answered at its new address yet.";
+        break;
+    }
+    // Well within the time-out of 60 s and the minute of the sources poll.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expected; }, 15000)) << InfoLabel().toStdString();
+    if (beforeTheSources)
+    {
+        EXPECT_TRUE(workspace->findChild<vyxmaintenance::CreateLogWidget*>()
+                        ->findChildren<vyxmaintenance::LogEntryWidget*>()
+                        .isEmpty())
+            << "said only once the sources were listed";
+    }
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, StatusLine,
+    testing::Values(MomentRoad{"ClickedAfterASilentServer", Moment::ClickedAfterASilentServer},
+                    MomentRoad{"OwnNameBeforeTheSources", Moment::OwnNameBeforeTheSources},
+                    MomentRoad{"BackAtTheAddressInUse", Moment::BackAtTheAddressInUse},
+                    MomentRoad{"HangingAddress", Moment::HangingAddress}),
+    [](const testing::TestParamInfo<MomentRoad>& info) { return std::string(info.param.name); });
 
 // The selected server's record moves between its addresses five times per poll interval: its
 // task list is still asked for at every interval.
