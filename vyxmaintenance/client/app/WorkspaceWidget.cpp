@@ -277,6 +277,8 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         mMovedServerSilent = false;
         mMovedServerAnswered = false;
         mMovedServerWaited = false;
+        mMovedServerOther = false;
+        mMovedListsHeld = false;
         mpRetryTimer->stop();
         SetPagesEnabled(true);
         UpdateInfoLabel(name, url);
@@ -307,6 +309,8 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     mMovedServerSilent = false;
     mMovedServerAnswered = false;
     mMovedServerWaited = false;
+    mMovedServerOther = false;
+    mMovedListsHeld = false;
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -339,6 +343,7 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
                     .arg(name, url, QString::fromUtf8(exception.what())));
         mMovedServerPending = true;
         mMovedServerSilent = true;
+        mMovedServerOther = false;
         mMovedServerAnswered = false;
         UpdateInfoLabel(mpController->GetServerName(), url);
         mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
@@ -351,10 +356,23 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     mMovedServerSilent = false;
     mMovedServerAnswered = false;
     mMovedServerWaited = false;
+    mMovedServerOther = false;
+    mMovedListsHeld = false;
     UpdateInfoLabel();
     // Unanswered by then, the status line says so and the record's other addresses are tried.
     mpRetryTimer->start(CommandPollWorker::PollInterval());
+    AskMovedServer();
+}
+
+void WorkspaceWidget::AskMovedServer()
+{
     mpController->StartQueryMachineInformation();
+    if (mpController->IsMoveUnconfirmed())
+    {
+        // Another machine may hold the address: its lists would replace the server's.
+        mMovedListsHeld = true;
+        return;
+    }
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
 }
@@ -415,6 +433,8 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
     mMovedServerSilent = false;
     mMovedServerAnswered = false;
     mMovedServerWaited = false;
+    mMovedServerOther = false;
+    mMovedListsHeld = false;
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     StartBusyCursor();
@@ -433,10 +453,38 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     {
         // It answers at its new address: the work goes on there.
         mMovedServerSilent = false;
+        mMovedServerOther = false;
         mMovedServerAnswered = true;
         mpRetryTimer->stop();
     }
     UpdateInfoLabel(name, mpController->GetUrl());
+    if (mMovedListsHeld)
+    {
+        mMovedListsHeld = false;
+        mpController->StartListAvailableLogs();
+        mpController->StartListLogCollections();
+    }
+}
+
+void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
+{
+    if (!mpController)
+    {
+        return;
+    }
+    // Nothing of that machine is shown under the server's name: the server is taken for one
+    // that does not answer there, with the user's work kept, and is looked for at every
+    // address its record names.
+    VYX_LOG(3, 0, kComponent,
+            QStringLiteral("%1 answers at %2, the new address of %3: the server is looked for elsewhere.")
+                .arg(name, mpController->GetUrl(), mpController->GetServerName()));
+    mMovedServerPending = true;
+    mMovedServerSilent = true;
+    mMovedServerOther = true;
+    mMovedServerAnswered = false;
+    UpdateInfoLabel();
+    EndBusyCursor();
+    mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
 }
 
 void WorkspaceWidget::SlotAddressAnswered(QString url)
@@ -449,9 +497,7 @@ void WorkspaceWidget::SlotAddressAnswered(QString url)
     if (url == mpController->GetUrl())
     {
         // It answers at the address in use again.
-        mpController->StartQueryMachineInformation();
-        mpController->StartListAvailableLogs();
-        mpController->StartListLogCollections();
+        AskMovedServer();
         return;
     }
     FollowServer(url, mpController->GetServerName());
@@ -500,6 +546,13 @@ bool WorkspaceWidget::MaySendToServer(const char* what) const
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("%1 not sent: the server at %2 has not answered as %3 yet.")
                     .arg(QString::fromLatin1(what), mpController->GetUrl(), mpController->GetServerName()));
+        return false;
+    }
+    if (mpController->IsMoveUnconfirmed())
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("%1 not sent: %2 has not answered at its new address %3.")
+                    .arg(QString::fromLatin1(what), mpController->GetServerName(), mpController->GetUrl()));
         return false;
     }
     return true;
@@ -646,6 +699,8 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
         mMovedServerSilent = false;
         mMovedServerAnswered = false;
         mMovedServerWaited = false;
+        mMovedServerOther = false;
+        mMovedListsHeld = false;
         mpRetryTimer->stop();
         UpdateInfoLabel();
     }
@@ -682,12 +737,15 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         mpRetryTimer->start(CommandPollWorker::PollInterval());
         return;
     }
-    // Gathers and downloads are told through SlotTransferFinished.
-    if (!command || command->GetType() != ct_listlogfiles)
+    // Gathers and downloads are told through SlotTransferFinished. At an address the server
+    // has not answered at yet only its information is asked for.
+    const bool unconfirmed =
+        command && command->GetType() == ct_querymachinfo && mpController && mpController->IsMoveUnconfirmed();
+    if (!command || (command->GetType() != ct_listlogfiles && !unconfirmed))
     {
         return;
     }
-    if (mMovedServerPending)
+    if (mMovedServerPending || unconfirmed)
     {
         // The server moved to an address it does not answer at (yet): the user's work stays,
         // and every address its record names is tried.
@@ -695,7 +753,9 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                 QStringLiteral("Server %1 does not answer at its new address %2: %3")
                     .arg(mpController->GetServerName(), command->GetServerUrl(),
                          command->GetStatus()->GetErrorDetails()));
+        mMovedServerPending = true;
         mMovedServerSilent = true;
+        mMovedServerOther = false;
         mMovedServerAnswered = false;
         UpdateInfoLabel();
         EndBusyCursor();
@@ -849,7 +909,8 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         }
         else if (mMovedServerSilent)
         {
-            text += QStringLiteral(" does not answer at its new address.");
+            text += mMovedServerOther ? QStringLiteral(": another server answers at its new address.")
+                                      : QStringLiteral(" does not answer at its new address.");
         }
         else if (mMovedServerPending && !mMovedServerAnswered && mMovedServerWaited)
         {
@@ -876,6 +937,8 @@ void WorkspaceWidget::ConnectController()
     connect(mpController, &MaintenanceController::SignalServerAnswered, this,
             &WorkspaceWidget::SlotServerAnswered);
     connect(mpController, &MaintenanceController::SignalServerNamed, this, &WorkspaceWidget::SlotServerNamed);
+    connect(mpController, &MaintenanceController::SignalAnotherServerAnswers, this,
+            &WorkspaceWidget::SlotAnotherServerAnswers);
     connect(mpController, &MaintenanceController::SignalAddressAnswered, this,
             &WorkspaceWidget::SlotAddressAnswered);
     connect(mpController, &MaintenanceController::SignalAddressesSilent, this,
@@ -913,6 +976,8 @@ void WorkspaceWidget::DropController()
     mMovedServerSilent = false;
     mMovedServerAnswered = false;
     mMovedServerWaited = false;
+    mMovedServerOther = false;
+    mMovedListsHeld = false;
     mRecordUrls.clear();
     mpRetryTimer->stop();
     SetPagesEnabled(true);
@@ -948,6 +1013,17 @@ QString WorkspaceWidget::ChooseTargetFolder()
                             QStringLiteral("Another server is announced at %1 and has not answered as %2: "
                                            "nothing was started.")
                                 .arg(QString(url).remove(kHttpPrefix), mpController->GetServerName()));
+        return QString();
+    }
+    if (mpController && mCurrentServer == server && mpController->IsMoveUnconfirmed())
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("%1 has not answered at %2: nothing is started.")
+                    .arg(mpController->GetServerName(), mpController->GetUrl()));
+        ShowNonModalWarning(this, QStringLiteral("Connection Error"),
+                            QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
+                                .arg(mpController->GetServerName(),
+                                     QString(mpController->GetUrl()).remove(kHttpPrefix)));
         return QString();
     }
     if (!mpController || mCurrentServer != server)

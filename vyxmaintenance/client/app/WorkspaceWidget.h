@@ -85,6 +85,7 @@ private slots:
     void SlotServerNamed(QString name);
     // An address the silent server's record names answers as the server.
     void SlotAddressAnswered(QString url);
+    void SlotAnotherServerAnswers(QString name);
     void SlotAddressesSilent();
     // Asks again whoever has not answered yet.
     void SlotRetry();
@@ -111,6 +112,9 @@ private:
     void LeaveServerPages();
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
+    // Asks the moved server at the address in use for its information, and for its lists once
+    // it may be used there.
+    void AskMovedServer();
     // A record of another endpoint names the address in use: until the server there has
     // answered as the current one, the pages wait and nothing is sent in the user's name.
     void CheckServerAtAddress(const QString& server);
@@ -171,6 +175,9 @@ private:
     // It has answered its information query there; it had not within the poll interval.
     bool mMovedServerAnswered = false;
     bool mMovedServerWaited = false;
+    // Another machine answered at its new address; the lists wait for the server's own answer.
+    bool mMovedServerOther = false;
+    bool mMovedListsHeld = false;
 };
 
 } // namespace vyxmaintenance

@@ -167,6 +167,7 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
     mMismatchWarned.clear();
     mServerPolled = false;
+    mMoveUnconfirmed = false;
     ++mServerGeneration;
     ++mProbeRound;
     mIdentityPending = false;
@@ -281,12 +282,12 @@ void MaintenanceController::MoveServerConnection(const QString& url)
         mIdentityPending = false;
         mPendingAnswer.reset();
     }
-    if (mServerPolled)
+    if (mServerPolled || mMoveUnconfirmed)
     {
-        for (CommandPollWorker* poller : std::as_const(mPollWorkers))
-        {
-            poller->AddUrl(url);
-        }
+        // Another machine may answer at the new address: it is polled once the server there
+        // has answered with the name the server is known by.
+        mServerPolled = false;
+        mMoveUnconfirmed = true;
     }
 }
 
@@ -455,6 +456,15 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalServerAnswered(information->GetServerName());
             return;
         }
+        if (mMoveUnconfirmed && information->GetServerName() != mpServerConnection->mServerName)
+        {
+            VYX_LOG(3, 0, Component,
+                    QStringLiteral("%1 is not at %2: the server there is %3")
+                        .arg(mpServerConnection->mServerName, information->GetServerUrl(),
+                             information->GetServerName()));
+            emit SignalAnotherServerAnswers(information->GetServerName());
+            return;
+        }
         TakeInformation(information);
         break;
     }
@@ -495,6 +505,7 @@ void MaintenanceController::TakeInformation(
         poller->AddUrl(information->GetServerUrl());
     }
     mServerPolled = true;
+    mMoveUnconfirmed = false;
     mpServerConnection->SetServerName(information->GetServerName());
     emit SignalServerNamed(information->GetServerName());
 }

@@ -75,10 +75,14 @@ public:
                                const QString& serviceVersion);
     // The current server answers at another address now: switches there as ResetServerConnection
     // does, keeping its name and versions, and a version mismatch it was already warned of is
-    // not warned of again. The polls keep their schedule, and a server that has answered is
-    // polled at once at its new address, so a record that changes often starves no poll.
+    // not warned of again. The polls keep their schedule. A server that has answered before is
+    // used at its new address only once the server there has answered its information query
+    // with the server's name (IsMoveUnconfirmed until then): that answer starts its polls, any
+    // other name is told by SignalAnotherServerAnswers. One that has not answered yet is polled
+    // there once it answers, as at its first address.
     // Throws like the constructor, keeping the current address.
     void MoveServerConnection(const QString& url);
+    bool IsMoveUnconfirmed() const { return mMoveUnconfirmed; }
     // A record of another endpoint names the address in use: the server there may be another
     // machine. Until the workspace has taken its answer to a fresh information query
     // (TakeServerAnswer), nothing of the address is polled and results of commands started
@@ -117,6 +121,9 @@ signals:
     void SignalServerAnswered(QString name);
     // The current server has answered its information query with the name it now has.
     void SignalServerNamed(QString name);
+    // The server at the address the current server moved to answered with another name: it is
+    // not polled, and nothing is taken from the answer.
+    void SignalAnotherServerAnswers(QString name);
     void SignalAddressAnswered(QString url);
     void SignalAddressesSilent();
 
@@ -148,6 +155,9 @@ private:
     QString mMismatchWarned;
     // The current server has answered its information query: its pollers poll it.
     bool mServerPolled = false;
+    // The current server, known by its answer, moved and has not answered at its new address
+    // with its name yet.
+    bool mMoveUnconfirmed = false;
     // Counts the changes of the server behind the URL in use; user commands started before
     // the last one are not the current server's.
     int mServerGeneration = 0;

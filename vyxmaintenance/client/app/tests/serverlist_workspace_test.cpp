@@ -1426,7 +1426,9 @@ enum class Silence
 {
     DeadThenDeadFirst,       // at a dead address, the record names it first and a working one second
     HangingThenHangingFirst, // the same with an address that accepts and never answers
-    DeadThenHangingFirst     // at a dead address, the record names a hanging one and a working one
+    DeadThenHangingFirst,    // at a dead address, the record names a hanging one and a working one
+    OtherThenOtherFirst,     // where another machine answers, the record names it first and a working one second
+    OtherThenBack            // where another machine answers, the record names the former address again
 };
 
 struct SilenceRoad
@@ -1448,15 +1450,17 @@ class SilentServer : public ServerListAndWorkspace, public testing::WithParamInt
 
 // While srv-two does not answer where it moved, every address its record names is tried: the
 // workspace goes on at the one that answers, with the user's work, whatever comes before it. The
-// work stays also past the polls of the log sources that fail at a dead address.
+// work stays also past two polls of the log sources. An address where srv-two has not answered,
+// also one where another machine answers, is asked only who is there: nothing in the user's
+// name, and nothing of that machine is shown.
 TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
 {
     // the log sources polled every 2 s
     const VyxTest::PollIntervals polling{kPollMs, 2000};
     VyxTest::TemporaryFolder folder;
+    std::string chosen = folder.Path() + "/missing";
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&)
-        { return QString::fromStdString(folder.Path() + "/missing"); });
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
     two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
                                                      {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
     PressAndConnect(recordTwo, two);
@@ -1472,13 +1476,24 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
     ListedServer dropping;
     ASSERT_TRUE(dropping.Start());
     ReplyToEverything(dropping, ListedServer::Reply::Drop());
+    ListedServer other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "srv-c", "5.0"});
+    other.SetSources(std::vector<ListedServer::Source>{{"ostrelws_c", "2024-06-01T00:00:00Z", 600}});
+    other.SetCollections({"c.zip"});
     const std::string dead = dropping.Url();
-    const std::string first = GetParam().silence == Silence::HangingThenHangingFirst ? hanging.Url() : dead;
+    const bool toOther =
+        GetParam().silence == Silence::OtherThenOtherFirst || GetParam().silence == Silence::OtherThenBack;
+    const std::string first = GetParam().silence == Silence::HangingThenHangingFirst ? hanging.Url()
+                              : toOther                                              ? other.Url()
+                                                                                     : dead;
     const WebServiceInfoPtr away = ListedRecord("urn:uuid:two", "srv-two", first);
     model->Changed(recordTwo, away);
     const QString expectedAway =
         "Current server: srv-two (" + QString::fromStdString(first).mid(7) +
-        (first == dead ? ") does not answer at its new address." : ") has not answered at its new address yet.");
+        (toOther         ? "): another server answers at its new address."
+         : first == dead ? ") does not answer at its new address."
+                         : ") has not answered at its new address yet.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expectedAway; }, 15000)) << InfoLabel().toStdString();
     const auto expectWorkKept = [&](const char* when)
     {
@@ -1494,19 +1509,39 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
         EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty()) << when;
         EXPECT_TRUE(boxes.Boxes().empty()) << when;
     };
-    if (first == dead)
+    if (first != hanging.Url())
     {
-        // The move's list of sources and two polls of them: the first poll's failure has been
-        // handled long before the second poll starts.
+        // Nothing in the user's name goes to an address the server has not answered at.
+        chosen = folder.Path();
+        workspace->SlotGather();
+        workspace->SlotLogCollect();
+        workspace->SlotClearLogEntries();
+        workspace->SlotDelete("a.zip");
+        const QList<VyxGui::Messagebox*> refused = VyxTest::OpenBoxes("Connection Error");
+        ASSERT_EQ(1, refused.size());
+        EXPECT_TRUE(refused.first()->text().contains("nothing was started")) << refused.first()->text().toStdString();
+        refused.first()->close();
+        // The address is asked who is there every poll interval, past two polls of the sources,
+        // and nothing else.
+        ListedServer& there = toOther ? other : dropping;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return CountListedRequests(dropping, ListedServer::Operation::LogList) >= 3; }, 30000));
+            [&] { return CountListedRequests(there, ListedServer::Operation::ServiceFetchInformation) >= 10; },
+            30000));
         EXPECT_EQ(expectedAway, InfoLabel());
-        expectWorkKept("past a poll of the sources at the dead address");
+        for (const ListedServer::Request& request : there.Requests())
+        {
+            EXPECT_EQ(ListedServer::Operation::ServiceFetchInformation, request.operation)
+                << ListedServer::OperationName(request.operation);
+        }
+        expectWorkKept("past two polls of the sources");
     }
 
     const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
-    const std::string before = GetParam().silence == Silence::DeadThenDeadFirst ? dead : hanging.Url();
-    model->Changed(away, ListedRecord("urn:uuid:two", "srv-two", before + " " + two.Url()));
+    const std::string before = GetParam().silence == Silence::DeadThenDeadFirst     ? dead + " "
+                               : GetParam().silence == Silence::OtherThenOtherFirst ? other.Url() + " "
+                               : GetParam().silence == Silence::OtherThenBack       ? std::string()
+                                                                                    : hanging.Url() + " ";
+    model->Changed(away, ListedRecord("urn:uuid:two", "srv-two", before + two.Url()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
@@ -1522,7 +1557,9 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
 INSTANTIATE_TEST_SUITE_P(Roads, SilentServer,
                          testing::Values(SilenceRoad{"DeadThenDeadFirst", Silence::DeadThenDeadFirst},
                                          SilenceRoad{"HangingThenHangingFirst", Silence::HangingThenHangingFirst},
-                                         SilenceRoad{"DeadThenHangingFirst", Silence::DeadThenHangingFirst}),
+                                         SilenceRoad{"DeadThenHangingFirst", Silence::DeadThenHangingFirst},
+                                         SilenceRoad{"OtherThenOtherFirst", Silence::OtherThenOtherFirst},
+                                         SilenceRoad{"OtherThenBack", Silence::OtherThenBack}),
                          [](const testing::TestParamInfo<SilenceRoad>& info)
                          { return std::string(info.param.name); });
 
