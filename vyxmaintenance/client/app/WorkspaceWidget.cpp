@@ -273,12 +273,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         LeaveServerPages();
         mPendingServer.clear();
         mPendingServerSilent = false;
-        mMovedServerPending = false;
-        mMovedServerSilent = false;
-        mMovedServerAnswered = false;
-        mMovedServerWaited = false;
-        mMovedServerOther = false;
-        mMovedListsHeld = false;
+        ForgetMove();
         mpRetryTimer->stop();
         SetPagesEnabled(true);
         UpdateInfoLabel(name, url);
@@ -305,12 +300,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 
     mCurrentServer = server;
     mRecordUrls = RecordUrls(entry);
-    mMovedServerPending = false;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    ForgetMove();
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -429,12 +419,7 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
     // The former server's rows stay on its own page, for its return.
     LeaveServerPages();
     mCurrentServer = server;
-    mMovedServerPending = false;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    ForgetMove();
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     StartBusyCursor();
@@ -695,12 +680,7 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 {
     if (mpController)
     {
-        mMovedServerPending = false;
-        mMovedServerSilent = false;
-        mMovedServerAnswered = false;
-        mMovedServerWaited = false;
-        mMovedServerOther = false;
-        mMovedListsHeld = false;
+        ForgetMove();
         mpRetryTimer->stop();
         UpdateInfoLabel();
     }
@@ -845,6 +825,16 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     mpTransferFailureBox = TransferFailureBox::Tell(mpTransferFailureBox, this, text);
 }
 
+void WorkspaceWidget::ForgetMove()
+{
+    mMovedServerPending = false;
+    mMovedServerSilent = false;
+    mMovedServerAnswered = false;
+    mMovedServerWaited = false;
+    mMovedServerOther = false;
+    mMovedListsHeld = false;
+}
+
 void WorkspaceWidget::LeaveServerPages()
 {
     mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
@@ -972,12 +962,7 @@ void WorkspaceWidget::DropController()
     mCurrentServer.clear();
     mPendingServer.clear();
     mPendingServerSilent = false;
-    mMovedServerPending = false;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    ForgetMove();
     mRecordUrls.clear();
     mpRetryTimer->stop();
     SetPagesEnabled(true);

@@ -110,6 +110,8 @@ private:
     // Lets the controller's server go from the pages: its rows are kept for its return, the
     // create page empties.
     void LeaveServerPages();
+    // Clears what is known of a move of the current server to another address.
+    void ForgetMove();
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
     // Asks the moved server at the address in use for its information, and for its lists once
