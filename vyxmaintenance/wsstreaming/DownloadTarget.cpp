@@ -361,13 +361,23 @@ bool DownloadTarget::ClosePartFile(bool removeName)
     return named && !RemoveIfStill(mFolderFd, mPartName, own) && NameLeadsTo(mFolderFd, mPartName, own);
 }
 
-void DownloadTarget::RemovePartFileAfterFailedStore(std::string& reason)
+void DownloadTarget::RemovePartFileNow(std::string& reason)
 {
     const std::string partPath = PartPathNow();
     if (ClosePartFile(true))
     {
         reason += " The received data stays in the partial file " + partPath + ".";
     }
+}
+
+std::string DownloadTarget::Abandon()
+{
+    std::string note;
+    if (!mCommitted)
+    {
+        RemovePartFileNow(note);
+    }
+    return note;
 }
 
 std::string DownloadTarget::PartPathNow() const
@@ -631,7 +641,7 @@ bool DownloadTarget::Commit(std::string& reason)
                          ? RefusedNameText(folder, name, error)
                          : std::string(std::strerror(error)) +
                                ": could not store the received log collection as " + path + ".";
-            RemovePartFileAfterFailedStore(reason);
+            RemovePartFileNow(reason);
             return false;
         }
         ClosePartFile(true);
@@ -642,7 +652,7 @@ bool DownloadTarget::Commit(std::string& reason)
     }
     reason = "No free name is left: the received log collection was not stored, since " + mFinalPath +
              " and the names made from it up to " + NumberedName(mFinalName, MaxNumber) + " are taken.";
-    RemovePartFileAfterFailedStore(reason);
+    RemovePartFileNow(reason);
     return false;
 }
 

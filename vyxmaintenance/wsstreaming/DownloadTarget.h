@@ -76,6 +76,10 @@ public:
     // part file then goes at once, or the reason names it where it has to stay (a folder made
     // read-only meanwhile).
     bool Commit(std::string& reason);
+    // After a transfer that failed: the part file goes at once or, where it has to stay (a
+    // folder made read-only meanwhile), a sentence that says where the received data is; empty
+    // otherwise.
+    std::string Abandon();
     // Where Commit stored the file, in the folder as it is called now; empty until then.
     const std::string& StoredPath() const { return mStoredPath; }
     // Whether Commit had to take another name than the final one.
@@ -115,9 +119,9 @@ private:
     // Closes the part file; with `removeName`, then removes its name if it still leads to it.
     // True when the name could not be removed and still leads to the file.
     bool ClosePartFile(bool removeName);
-    // Removes the part file at once after a store that failed; where it stays (a folder that
-    // takes no changes any more), the reason says so and where.
-    void RemovePartFileAfterFailedStore(std::string& reason);
+    // Removes the part file at once after a store or transfer that failed; where it stays (a
+    // folder that takes no changes any more), the reason says so and where.
+    void RemovePartFileNow(std::string& reason);
 
     std::string mFolder;
     std::string mTaskId;

@@ -70,6 +70,8 @@ private:
     QString mServerUrl;
     // What the call's own checks found when it failed; named before the runtime's view.
     std::string mCallFailure;
+    // Where the data received before the call failed had to stay, as a sentence; else empty.
+    std::string mCallFailureNote;
     QString mStoredFile;
     bool mStoredUnderAnotherName = false;
 };

@@ -31,11 +31,12 @@ template <typename Call> void Command::ExecuteCall(Call call)
     {
         SetState(1);
         mCallFailure.clear();
+        mCallFailureNote.clear();
         const ServiceProxyPtr proxy = ServiceProxyFactory::GenerateGSoapMaintenanceClient();
         const QByteArray endpoint = mServerUrl.toUtf8();
         if (call(*proxy, endpoint.constData()) != SOAP_OK)
         {
-            Fail(mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure,
+            Fail((mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure) + mCallFailureNote,
                  ExtractErrorFromSoap(proxy->soap));
         }
         else if (GetState() == 1)
@@ -62,6 +63,7 @@ int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& targ
     if (result != SOAP_OK)
     {
         mCallFailure = target.Failure();
+        mCallFailureNote = target.Abandon();
         return result;
     }
     std::string reason;

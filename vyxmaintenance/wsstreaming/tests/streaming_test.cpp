@@ -1868,18 +1868,6 @@ void WithoutRootsFileRights(const std::function<void()>& body)
     thread.join();
 }
 
-// Sets or clears the immutable attribute of the folder (chattr +i), which keeps even root from
-// adding, renaming or removing a name in it.
-void SetImmutable(const std::string& path, bool immutable)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    int flags = 0;
-    EXPECT_EQ(0, ::ioctl(fd, FS_IOC_GETFLAGS, &flags)) << std::strerror(errno);
-    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    EXPECT_EQ(0, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) << std::strerror(errno);
-    ::close(fd);
-}
 } // namespace
 
 // A folder that takes no changes any more, on a tmpfs (whose mount goes with the test, also
@@ -1918,7 +1906,7 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                  {"coll.zip.part"}},
                 {"made immutable during the transfer",
                  false,
-                 [&] { SetImmutable(into, true); },
+                 [&] { EXPECT_EQ("", ClientTest::SetImmutable(into, true)); },
                  false,
                  "Operation not permitted: could not store the received log collection as " + final + "." +
                      stays,
@@ -1936,7 +1924,7 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                 ASSERT_EQ(0, ::mkdir(into.c_str(), 0755));
                 if (c.immutableBefore)
                 {
-                    SetImmutable(into, true);
+                    ASSERT_EQ("", ClientTest::SetImmutable(into, true));
                 }
                 const auto transfer = [&]
                 {
@@ -1963,7 +1951,7 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                 {
                     transfer();
                 }
-                SetImmutable(into, false);
+                EXPECT_EQ("", ClientTest::SetImmutable(into, false));
                 ASSERT_EQ(0, ::chmod(into.c_str(), 0755));
                 EXPECT_EQ(c.left, ClientTest::FolderEntries(into));
                 if (!c.left.empty())

@@ -3,11 +3,15 @@
 // Helpers of the maintenance client tests.
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -151,6 +155,33 @@ inline std::string MountSmallTmpfs(const std::string& at, std::size_t bytes)
         return std::string("cannot mount a tmpfs (") + std::strerror(errno) + ")";
     }
     return std::string();
+}
+
+// Sets or clears the immutable attribute of the folder (chattr +i), which keeps even root from
+// adding, renaming or removing a name in it; empty or why not.
+inline std::string SetImmutable(const std::string& path, bool immutable)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return std::string("cannot open ") + path + " (" + std::strerror(errno) + ")";
+    }
+    int flags = 0;
+    std::string why;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+    {
+        why = std::string("cannot read the attributes of ") + path + " (" + std::strerror(errno) + ")";
+    }
+    else
+    {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+        {
+            why = std::string("cannot set the attributes of ") + path + " (" + std::strerror(errno) + ")";
+        }
+    }
+    ::close(fd);
+    return why;
 }
 
 // While it lives no file of this process may grow beyond `bytes`: a write past that fails with

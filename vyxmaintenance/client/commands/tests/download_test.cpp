@@ -431,6 +431,54 @@ TEST_F(DownloadTest, AVolumeThatFillsNamesItsCauseInTheTaskAndTheMessage)
     }
 }
 
+// A transfer that breaks off after its folder was made immutable (chattr +i keeps even root from
+// removing a name): the part file has to stay, and the task and the message say where the
+// received data is. On a tmpfs in a private mount namespace, gone with the test.
+TEST_F(DownloadTest, ATransferThatBreaksOffInAFolderThatTakesNoChangesNamesThePartFile)
+{
+    ClientTest::WriteNoise(collection, 3u << 20);
+    attachment.holdAfterBytes = 1u << 20;
+    attachment.dropAfterBytes = 1500000;
+    std::string unmounted;
+    const std::string why = ClientTest::InPrivateMountNamespace(
+        [&]
+        {
+            unmounted = ClientTest::MountSmallTmpfs(target, 8u << 20);
+            if (!unmounted.empty())
+            {
+                return;
+            }
+            std::string immutable = "not reached";
+            // Started here, the thread sees this namespace's mount.
+            std::thread folderLocked(
+                [&]
+                {
+                    if (server.WaitForHeld(1, std::chrono::seconds(30)))
+                    {
+                        immutable = ClientTest::SetImmutable(target, true);
+                    }
+                    server.ReleaseHeld();
+                });
+            const CommandPtr fetch = Fetch(target);
+            folderLocked.join();
+            ASSERT_EQ("", immutable);
+            const std::string stays = " The received data stays in the partial file " + target + "/coll.zip.part.";
+            EXPECT_EQ(3, fetch->GetState());
+            const std::string details = fetch->GetStatus()->GetErrorDetails().toStdString();
+            EXPECT_TRUE(details.size() > stays.size() && details.compare(details.size() - stays.size(), stays.size(), stays) == 0)
+                << details;
+            ASSERT_EQ(1, fetch->Messages().size());
+            EXPECT_NE(std::string::npos, fetch->Messages().front().Text().find(stays))
+                << fetch->Messages().front().Text();
+            EXPECT_EQ("", ClientTest::SetImmutable(target, false));
+            EXPECT_EQ(std::vector<std::string>{"coll.zip.part"}, ClientTest::FolderEntries(target));
+        });
+    if (!why.empty() || !unmounted.empty())
+    {
+        GTEST_SKIP() << "Cannot mount a small tmpfs: " << why << unmounted;
+    }
+}
+
 // On a file system that ignores case (here a store that counts a name as taken when an entry
 // differs from it only in case), "COLL.ZIP" is numbered beside "coll.zip": the task's row and the
 // log name the file that is there as the folder holds it.
