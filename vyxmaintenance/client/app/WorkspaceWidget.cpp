@@ -331,12 +331,8 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
                     .arg(name, url, QString::fromUtf8(exception.what())));
-        mMovedServerPending = true;
-        mMovedServerSilent = true;
-        mMovedServerOther = false;
-        mMovedServerAnswered = false;
+        LookForMovedServer(false);
         UpdateInfoLabel(mpController->GetServerName(), url);
-        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
         return;
     }
     VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
@@ -463,13 +459,9 @@ void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
     VYX_LOG(3, 0, kComponent,
             QStringLiteral("%1 answers at %2, the new address of %3: the server is looked for elsewhere.")
                 .arg(name, mpController->GetUrl(), mpController->GetServerName()));
-    mMovedServerPending = true;
-    mMovedServerSilent = true;
-    mMovedServerOther = true;
-    mMovedServerAnswered = false;
+    LookForMovedServer(true);
     UpdateInfoLabel();
     EndBusyCursor();
-    mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
 }
 
 void WorkspaceWidget::SlotAddressAnswered(QString url)
@@ -733,13 +725,9 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                 QStringLiteral("Server %1 does not answer at its new address %2: %3")
                     .arg(mpController->GetServerName(), command->GetServerUrl(),
                          command->GetStatus()->GetErrorDetails()));
-        mMovedServerPending = true;
-        mMovedServerSilent = true;
-        mMovedServerOther = false;
-        mMovedServerAnswered = false;
+        LookForMovedServer(false);
         UpdateInfoLabel();
         EndBusyCursor();
-        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
         return;
     }
     ShowConnectionError(command->GetServerUrl());
@@ -833,6 +821,15 @@ void WorkspaceWidget::ForgetMove()
     mMovedServerWaited = false;
     mMovedServerOther = false;
     mMovedListsHeld = false;
+}
+
+void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
+{
+    mMovedServerPending = true;
+    mMovedServerSilent = true;
+    mMovedServerOther = anotherAnswers;
+    mMovedServerAnswered = false;
+    mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
 }
 
 void WorkspaceWidget::LeaveServerPages()

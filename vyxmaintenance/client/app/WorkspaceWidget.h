@@ -112,6 +112,9 @@ private:
     void LeaveServerPages();
     // Clears what is known of a move of the current server to another address.
     void ForgetMove();
+    // The current server does not answer where it moved, or another machine does: its work
+    // stays, and every address its record names is asked for it.
+    void LookForMovedServer(bool anotherAnswers);
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
     // Asks the moved server at the address in use for its information, and for its lists once
