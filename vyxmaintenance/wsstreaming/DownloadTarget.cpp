@@ -517,9 +517,19 @@ int DownloadTarget::StoreAs(const std::string& name)
     {
         return PartFileGone;
     }
-    const int renamed = seam.noReplaceRenameFails ? (errno = EINVAL, -1)
-                                                  : ::renameat2(mFolderFd, mPartName.c_str(), mFolderFd,
-                                                                name.c_str(), RENAME_NOREPLACE);
+    int renamed = -1;
+    if (seam.noReplaceRenameFails)
+    {
+        errno = EINVAL;
+    }
+    else
+    {
+        if (seam.beforePartFileRename)
+        {
+            seam.beforePartFileRename(mFolderFd, mPartName);
+        }
+        renamed = ::renameat2(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str(), RENAME_NOREPLACE);
+    }
     if (renamed == 0)
     {
         return 0;
@@ -574,9 +584,16 @@ int DownloadTarget::StoreOverReservation(const std::string& name)
     {
         result = PartFileGone;
     }
-    else if (::renameat(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str()) != 0)
+    else
     {
-        result = errno;
+        if (seam.beforePartFileRename)
+        {
+            seam.beforePartFileRename(mFolderFd, mPartName);
+        }
+        if (::renameat(mFolderFd, mPartName.c_str(), mFolderFd, name.c_str()) != 0)
+        {
+            result = errno;
+        }
     }
     if (result != 0 && result != EEXIST)
     {

@@ -103,6 +103,10 @@ public:
         // Runs on the storing thread once a name was found free, just before the part file is
         // renamed onto it (folder descriptor, name): where another writer may take the name.
         std::function<void(int, const std::string&)> beforeRename;
+        // Runs once the part file's name was checked to still lead to it, just before that name
+        // is renamed (folder descriptor, the part file's name): where another program may remove
+        // or move it.
+        std::function<void(int, const std::string&)> beforePartFileRename;
         // Runs once a part file, reservation or probe is closed, just before its name is checked
         // and removed (folder descriptor, name): where another program may put a file there.
         std::function<void(int, const std::string&)> beforeRemove;

@@ -821,26 +821,32 @@ bool WaitFor(const std::function<bool()>& condition)
 // What happens to a complete transfer's part file before it is stored, and what the folder
 // holds besides afterwards. A part file moved aside is stored where a hard link reaches it by
 // its descriptor; without links it is named as removed or replaced, as a removed one is.
+// `beforeTheRename`: met in the store, between the check that the part file's name still leads
+// to it and the rename of that name (which only a store without links makes).
 struct PartFileFate
 {
     const char* what;
     std::function<void(const std::string& into, const std::string& part)> act;
     std::map<std::string, std::string> left;
     bool storedByLink;
+    bool beforeTheRename = false;
 };
+
+void RemovePartFile(const std::string&, const std::string& part)
+{
+    EXPECT_EQ(0, std::remove(part.c_str()));
+}
+
+void MovePartFileAside(const std::string& into, const std::string& part)
+{
+    EXPECT_EQ(0, std::rename(part.c_str(), (into + "/aside").c_str()));
+}
 
 const std::vector<PartFileFate>& PartFileFates()
 {
     static const std::vector<PartFileFate> fates = {
-        {"removed",
-         [](const std::string&, const std::string& part) { EXPECT_EQ(0, std::remove(part.c_str())); },
-         {},
-         false},
-        {"moved aside",
-         [](const std::string& into, const std::string& part)
-         { EXPECT_EQ(0, std::rename(part.c_str(), (into + "/aside").c_str())); },
-         {{"aside", "ours"}},
-         true},
+        {"removed", RemovePartFile, {}, false},
+        {"moved aside", MovePartFileAside, {{"aside", "ours"}}, true},
         {"moved aside, another file under its name",
          [](const std::string& into, const std::string& part)
          {
@@ -849,22 +855,38 @@ const std::vector<PartFileFate>& PartFileFates()
          },
          {{"aside", "ours"}, {"coll.zip.part", "someone else's"}},
          true},
+        {"removed before the rename", RemovePartFile, {}, false, true},
+        {"moved aside before the rename", MovePartFileAside, {{"aside", "ours"}}, false, true},
     };
     return fates;
 }
 
-// Runs each fate on a transfer of "ours" into the folder as "coll.zip"; `linksWork` tells
-// whether the store can link the part file by its descriptor.
-void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork)
+// Runs each fate on a transfer of "ours" into the folder as "coll.zip", the store answering as
+// `seam` says; `linksWork` tells whether the store can link the part file by its descriptor.
+void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork,
+                                 DownloadTarget::StoreSeamForTests seam = {})
 {
     struct soap* soap = soap_new();
     for (const PartFileFate& fate : PartFileFates())
     {
+        if (linksWork && fate.beforeTheRename)
+        {
+            continue;
+        }
         SCOPED_TRACE(fate.what);
         const std::string final = into + "/coll.zip";
         std::map<std::string, std::string> expected = fate.left;
         {
             DownloadTarget target(into, "");
+            int renames = 0;
+            seam.beforePartFileRename = [&](int, const std::string&)
+            {
+                if (renames++ == 0 && fate.beforeTheRename)
+                {
+                    fate.act(into, target.PartPath());
+                }
+            };
+            ScopedStoreSeam scoped(seam);
             soap->user = &target;
             soap->error = SOAP_OK;
             const std::string options = Options(final);
@@ -874,7 +896,10 @@ void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork)
             CallbackDimeWriteClose(soap, handle);
             ASSERT_TRUE(target.IsComplete()) << target.Failure();
             ASSERT_EQ(final + ".part", target.PartPath());
-            fate.act(into, target.PartPath());
+            if (!fate.beforeTheRename)
+            {
+                fate.act(into, target.PartPath());
+            }
             std::string reason;
             if (linksWork && fate.storedByLink)
             {
@@ -889,6 +914,7 @@ void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork)
                           "stored as " +
                               final + " (partial file " + final + ".part).",
                           reason);
+                EXPECT_EQ(fate.beforeTheRename ? 1 : 0, renames);
             }
             soap->user = nullptr;
         }
@@ -914,9 +940,10 @@ void ExpectEachPartFileFateNamed(const std::string& into, bool linksWork)
 }
 } // namespace
 
-// A complete transfer's part file that was removed, or moved aside, before the store, whether
-// the store links it, or finds neither links (FUSE FAT: the link fails with EPERM) nor a rename
-// that refuses to replace (FUSE exFAT; a real one is in MountedVolume).
+// A complete transfer's part file that was removed, or moved aside, before the store or between
+// the store's check of its name and its rename, whether the store links it, or finds neither
+// links (FUSE FAT: the link fails with EPERM) nor a rename that refuses to replace (FUSE exFAT;
+// a real one is in MountedVolume).
 TEST_F(StreamingTest, APartFileThatWentBeforeTheStoreIsNamedAsRemovedOrReplaced)
 {
     for (const bool renameRefusesToReplace : {true, false})
@@ -925,8 +952,7 @@ TEST_F(StreamingTest, APartFileThatWentBeforeTheStoreIsNamedAsRemovedOrReplaced)
         DownloadTarget::StoreSeamForTests seam;
         seam.linksFail = true;
         seam.noReplaceRenameFails = !renameRefusesToReplace;
-        ScopedStoreSeam scoped(seam);
-        ExpectEachPartFileFateNamed(folder.Path(), false);
+        ExpectEachPartFileFateNamed(folder.Path(), false, seam);
     }
     SCOPED_TRACE("linking");
     ExpectEachPartFileFateNamed(folder.Path(), true);

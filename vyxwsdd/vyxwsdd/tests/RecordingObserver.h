@@ -30,6 +30,7 @@ struct ObservedEvent
     unsigned long matchCount = 0;         // ProbeMatch: GetCount of the view
     bool getAtPastEndRefused = false;     // ProbeMatch: GetAt(GetCount) answered false
     std::thread::id thread;
+    std::chrono::steady_clock::time_point at; // when the engine made the call
 };
 
 // Keeps every call; a ProbeMatches message becomes one event per match. Tests wait for events
@@ -150,6 +151,7 @@ private:
     void Add(ObservedEvent event)
     {
         event.thread = std::this_thread::get_id();
+        event.at = std::chrono::steady_clock::now();
         {
             std::lock_guard<std::mutex> lock(mLock);
             mEvents.push_back(std::move(event));

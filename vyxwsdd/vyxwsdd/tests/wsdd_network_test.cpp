@@ -1,5 +1,6 @@
 // The discovery engine on the wire, inside the private network namespace: a raw-UDP peer plays
 // the services and checks what the engine sends.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <future>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -674,12 +676,24 @@ TEST_F(WsddNetwork, AutomaticProbeAsksTheObserversOnTheListenerThread)
     const auto begin = std::chrono::steady_clock::now();
     client->StartAutoProbe(1);
     EXPECT_TRUE(client->IsAutoProbeActive());
-    const std::vector<ObservedEvent> probes = mObserver->Wait(2, "AutoProbe");
-    ASSERT_EQ(2u, probes.size());
-    // a period of a second each, never less
-    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
-                  .count(),
-              1900);
+    const std::vector<ObservedEvent> probes = mObserver->Wait(3, "AutoProbe");
+    std::vector<long long> periodsMs;
+    std::string shown;
+    auto previous = begin;
+    for (const ObservedEvent& probe : probes)
+    {
+        periodsMs.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(probe.at - previous).count());
+        previous = probe.at;
+        shown += " " + std::to_string(periodsMs.back()) + " ms";
+    }
+    ASSERT_EQ(3u, probes.size()) << "periods within the hang bound:" << shown;
+    // The timer never ends early, so no period is shorter than a second; a loaded machine only
+    // makes periods longer, so the shortest of three stays within half a second of a second
+    // unless every one of them is held up.
+    const long long shortestMs = *std::min_element(periodsMs.begin(), periodsMs.end());
+    EXPECT_GE(shortestMs, 950) << "periods:" << shown;
+    EXPECT_LT(shortestMs, 1500) << "periods:" << shown;
     EXPECT_EQ(mObserver->Events("Start").at(0).thread, probes[0].thread);
 
     client->StopAutoProbe();
