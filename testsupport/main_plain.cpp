@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "testsupport/Unavailable.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    VyxTest::InstallUnavailableReport();
     return RUN_ALL_TESTS();
 }
