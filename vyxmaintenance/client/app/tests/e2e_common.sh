@@ -20,7 +20,8 @@ e2e_prepare()
     work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/travenor-XXXXXX")
     trap e2e_cleanup EXIT
     mkdir -p "$work/bin"
-    cp -a "$1"/. "$work/bin"/
+    # Without their owner, which a user's namespace cannot name when it is root (as in CI).
+    cp -a --no-preserve=ownership "$1"/. "$work/bin"/
     export XDG_DATA_HOME="$work/data"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
