@@ -84,12 +84,12 @@ function(_vyx_register_test name exe netns timeout env labels)
         add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${ARGN})
     endif()
     # A case this machine lacks a right, a device or a tool for (VYX_SKIP_UNAVAILABLE) shows the
-    # test as skipped, when no case failed.
+    # test as skipped, when no case failed (testsupport/Unavailable.h).
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${timeout}
         ENVIRONMENT "${env}"
         LABELS "${labels}"
-        SKIP_REGULAR_EXPRESSION "case\\(s\\) could not run on this machine, none failed")
+        SKIP_RETURN_CODE 77)
 endfunction()
 
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests/xdg-runtime" "${CMAKE_BINARY_DIR}/tests/tmp")

@@ -53,6 +53,12 @@ void InstallUnavailableReport()
     ::testing::UnitTest::GetInstance()->listeners().Append(new UnavailableReport);
 }
 
+int ProgramResult(int testsResult)
+{
+    std::lock_guard<std::mutex> hold(unavailableLock);
+    return testsResult == 0 && !unavailableCases.empty() ? UnavailableExitCode : testsResult;
+}
+
 std::string FindProgram(const std::string& name)
 {
     for (const char* folder : {"/usr/sbin", "/sbin", "/usr/bin", "/bin", "/usr/local/sbin", "/usr/local/bin"})

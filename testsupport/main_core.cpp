@@ -9,5 +9,5 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     VyxTest::InstallUnavailableReport();
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return VyxTest::ProgramResult(RUN_ALL_TESTS());
 }

@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     VyxTest::InstallUnavailableReport();
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return VyxTest::ProgramResult(RUN_ALL_TESTS());
 }

@@ -6,5 +6,5 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     VyxTest::InstallUnavailableReport();
-    return RUN_ALL_TESTS();
+    return VyxTest::ProgramResult(RUN_ALL_TESTS());
 }
