@@ -13,10 +13,12 @@
 #
 # One CTest test per executable: an executable groups the cases of one area.
 #
-# vyx_add_test_run(<name> FROM <area> [ARGS <arguments...>] [TIMEOUT <seconds>])
+# vyx_add_test_run(<name> FROM <area> [NETNS] [ARGS <arguments...>] [TIMEOUT <seconds>])
 #     a further CTest test that runs the executable of vyx_add_test(<area>) with other
 #     arguments, as that test does: cases that need properties of their own (a skip that CTest
-#     shows, a lock) without holding back the area's other cases.
+#     shows, a lock) without holding back the area's other cases. NETNS runs it under
+#     scripts/netns-run also where the area's test is not: for a user that namespace's root may
+#     mount there.
 
 set(VYX_NETNS_RUN "${CMAKE_SOURCE_DIR}/scripts/netns-run" CACHE FILEPATH
     "Runs a command inside a fresh private network namespace")
@@ -58,7 +60,7 @@ function(vyx_add_test name)
 endfunction()
 
 function(vyx_add_test_run name)
-    cmake_parse_arguments(T "" "FROM;TIMEOUT" "ARGS" ${ARGN})
+    cmake_parse_arguments(T "NETNS" "FROM;TIMEOUT" "ARGS" ${ARGN})
     set(exe test_${T_FROM})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
@@ -66,6 +68,10 @@ function(vyx_add_test_run name)
     get_target_property(netns ${exe} VYX_TEST_NETNS)
     get_target_property(env ${exe} VYX_TEST_ENVIRONMENT)
     get_target_property(labels ${exe} VYX_TEST_LABELS)
+    if(T_NETNS AND NOT netns)
+        set(netns TRUE)
+        list(APPEND labels netns)
+    endif()
     _vyx_register_test(${name} ${exe} "${netns}" ${T_TIMEOUT} "${env}" "${labels}" ${T_ARGS})
 endfunction()
 
@@ -77,10 +83,13 @@ function(_vyx_register_test name exe netns timeout env labels)
     else()
         add_test(NAME ${name} COMMAND $<TARGET_FILE:${exe}> ${ARGN})
     endif()
+    # A case this machine lacks a right, a device or a tool for (VYX_SKIP_UNAVAILABLE) shows the
+    # test as skipped, when no case failed (testsupport/Unavailable.h).
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${timeout}
         ENVIRONMENT "${env}"
-        LABELS "${labels}")
+        LABELS "${labels}"
+        SKIP_RETURN_CODE 77)
 endfunction()
 
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests/xdg-runtime" "${CMAKE_BINARY_DIR}/tests/tmp")

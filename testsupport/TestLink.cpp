@@ -1,18 +1,29 @@
 #include "testsupport/TestLink.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Unavailable.h"
 
 namespace VyxTest
 {
 
-bool RunIp(const std::vector<std::string>& arguments)
+bool RunIp(const std::vector<std::string>& arguments, bool quiet)
 {
     if (!InPrivateNetworkNamespace())
     {
         return false;
+    }
+    // ip lives in sbin on some systems, which a plain user's PATH lacks.
+    std::string ip = FindProgram("ip");
+    if (ip.empty())
+    {
+        ip = "ip";
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>("ip"));
@@ -28,10 +39,12 @@ bool RunIp(const std::vector<std::string>& arguments)
     }
     if (child == 0)
     {
-        // ip lives in sbin, which a plain user's PATH may lack.
-        execv("/usr/sbin/ip", argv.data());
-        execv("/sbin/ip", argv.data());
-        execvp("ip", argv.data());
+        if (quiet)
+        {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+        }
+        execvp(ip.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -48,7 +61,21 @@ TestLink::TestLink(const std::string& name, Kind kind, const std::string& hardwa
     {
         return;
     }
-    mOk = RunIp({"tuntap", "add", "dev", mName, "mode", kind == Tap ? "tap" : "tun"});
+    const int tun = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+    if (tun >= 0)
+    {
+        close(tun);
+        mOk = RunIp({"tuntap", "add", "dev", mName, "mode", kind == Tap ? "tap" : "tun"});
+    }
+    else if (kind == Tap)
+    {
+        mOk = RunIp({"link", "add", mName, "type", "veth", "peer", "name", mName + "p"});
+    }
+    else
+    {
+        mUnavailable =
+            std::string("cannot open /dev/net/tun (") + std::strerror(errno) + ") for the tun link " + mName;
+    }
     if (mOk && !hardwareAddress.empty())
     {
         mOk = RunIp({"link", "set", "dev", mName, "address", hardwareAddress});
@@ -59,7 +86,7 @@ TestLink::~TestLink()
 {
     if (mName.compare(0, 2, "vt") == 0)
     {
-        RunIp({"link", "delete", "dev", mName});
+        RunIp({"link", "delete", "dev", mName}, true);
     }
 }
 

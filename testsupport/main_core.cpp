@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/Unavailable.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    VyxTest::InstallUnavailableReport();
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return VyxTest::ProgramResult(RUN_ALL_TESTS());
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "testsupport/Unavailable.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    VyxTest::InstallUnavailableReport();
+    return VyxTest::ProgramResult(RUN_ALL_TESTS());
 }

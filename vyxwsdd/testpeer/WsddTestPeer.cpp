@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/TestLink.h"
 
 namespace VyxTest
 {
@@ -176,26 +177,11 @@ std::optional<WsddMessage> Receive(int fd, std::chrono::milliseconds timeout)
     return message;
 }
 
-void RunCommand(const std::vector<std::string>& arguments, bool quiet = false)
+// `ip` with these arguments inside the private network namespace, or an exception.
+void RunIpOrThrow(const std::vector<std::string>& arguments, bool quiet = false)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0)
-    {
-        if (quiet)
-            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("command failed: " + arguments.front() + " " + arguments.at(1) + " ...");
+    if (!RunIp(arguments, quiet))
+        throw std::runtime_error("command failed: ip " + arguments.at(0) + " ...");
 }
 
 // Up with carrier (sysfs still shows the host's namespace, so ask the kernel directly).
@@ -482,11 +468,11 @@ TestVethPair::TestVethPair(const std::string& name, const std::string& peerName,
         throw std::runtime_error("test interfaces are made only inside scripts/netns-run: " + why);
     if (name.compare(0, 2, "vt") != 0 || peerName.compare(0, 2, "vt") != 0)
         throw std::invalid_argument("test interface names begin with \"vt\"");
-    RunCommand({"ip", "link", "add", name, "type", "veth", "peer", "name", peerName});
-    RunCommand({"ip", "addr", "add", address + "/24", "dev", name});
-    RunCommand({"ip", "addr", "add", peerAddress + "/24", "dev", peerName});
-    RunCommand({"ip", "link", "set", name, "up"});
-    RunCommand({"ip", "link", "set", peerName, "up"});
+    RunIpOrThrow({"link", "add", name, "type", "veth", "peer", "name", peerName});
+    RunIpOrThrow({"addr", "add", address + "/24", "dev", name});
+    RunIpOrThrow({"addr", "add", peerAddress + "/24", "dev", peerName});
+    RunIpOrThrow({"link", "set", name, "up"});
+    RunIpOrThrow({"link", "set", peerName, "up"});
     // The link comes up asynchronously; datagrams sent before that are lost.
     for (const std::string& interface : {name, peerName})
     {
@@ -505,7 +491,7 @@ TestVethPair::~TestVethPair()
     try
     {
         // gone already when a test moved the other end into a namespace that has ended
-        RunCommand({"ip", "link", "del", mName}, true);
+        RunIpOrThrow({"link", "del", mName}, true);
     }
     catch (...)
     {

@@ -1,7 +1,6 @@
 // The DIME streaming hooks on their own: option parsing, where a received file may go, how it
 // is written and committed, and what the hooks report on a registered task.
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/fs.h>
 #include <linux/loop.h>
 #include <pthread.h>
@@ -26,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -40,6 +40,7 @@
 
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Unavailable.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
 #include "vyxmaintenance/CommandStatusList.h"
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
@@ -1201,36 +1202,7 @@ TEST_F(StreamingTest, SourceCountsOnlyBytesRead)
 // run as a CTest test of their own, which shows as skipped where they cannot mount.
 namespace
 {
-// Tells CTest (SKIP_REGULAR_EXPRESSION) that cases could not run here, only when none failed,
-// so that a skip never hides a failure.
-class SkipReport : public ::testing::EmptyTestEventListener
-{
-    void OnTestProgramEnd(const ::testing::UnitTest& unit) override
-    {
-        if (unit.Passed() && unit.skipped_test_count() > 0)
-        {
-            std::printf("%d case(s) could not run on this machine, none failed: see the reasons above.\n",
-                        unit.skipped_test_count());
-            std::fflush(stdout);
-        }
-    }
-};
-
-const bool skipReportInstalled =
-    (::testing::UnitTest::GetInstance()->listeners().Append(new SkipReport), true);
-
-std::string FindProgram(const std::string& name)
-{
-    for (const char* folder : {"/usr/sbin", "/sbin", "/usr/bin", "/bin", "/usr/local/sbin", "/usr/local/bin"})
-    {
-        const std::string path = std::string(folder) + "/" + name;
-        if (::access(path.c_str(), X_OK) == 0)
-        {
-            return path;
-        }
-    }
-    return std::string();
-}
+using VyxTest::FindProgram;
 
 // The arguments as execv takes them, made before a fork: the child may not allocate.
 std::vector<char*> ArgumentVector(const std::vector<std::string>& argv)
@@ -1676,7 +1648,7 @@ TEST_F(MountedVolume, AVolumeThatFillsNamesItsCauseAndKeepsOnlyWhatWasThere)
         });
     if (!why.empty() || !unmounted.empty())
     {
-        GTEST_SKIP() << "Cannot mount a small tmpfs: " << why << unmounted;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a small tmpfs: " + why + unmounted);
     }
 }
 
@@ -1692,7 +1664,7 @@ TEST_F(MountedVolume, SameNamedTransfersOnExfatKeepEveryPackage)
         });
     if (!why.empty())
     {
-        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a FUSE exFAT volume: " + why);
     }
 }
 
@@ -1774,7 +1746,7 @@ TEST_F(MountedVolume, AFullExfatVolumeKeepsOnlyWhatWasThere)
         });
     if (!why.empty())
     {
-        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a FUSE exFAT volume: " + why);
     }
 }
 
@@ -1813,7 +1785,7 @@ TEST_F(MountedVolume, NamesThatExfatRefusesAreNamedAsRefused)
         });
     if (!why.empty())
     {
-        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a FUSE exFAT volume: " + why);
     }
 }
 
@@ -1839,7 +1811,7 @@ TEST_F(MountedVolume, ACaseOnlyClashOnExfatNamesTheFileThatIsThere)
         });
     if (!why.empty())
     {
-        GTEST_SKIP() << "Cannot mount a FUSE exFAT volume: " << why;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a FUSE exFAT volume: " + why);
     }
 }
 
@@ -1863,44 +1835,21 @@ TEST_F(MountedVolume, APartFileThatWentBeforeTheStoreOnExfatOrFatIsNamedAsRemove
         if (!why.empty())
         {
             unavailable +=
-                std::string(unavailable.empty() ? "" : "; ") + "no FUSE " + name + " volume: " + why;
+                std::string(unavailable.empty() ? "" : "; ") + "a FUSE " + name + " volume: " + why;
         }
     }
     if (!unavailable.empty())
     {
-        GTEST_SKIP() << "Cannot mount " << unavailable;
+        VYX_SKIP_UNAVAILABLE("Cannot mount " + unavailable);
     }
 }
 
-namespace
-{
-// Runs `body` on a thread of its own without root's rights over files (a thread's capabilities
-// are its own): there a folder without write permission takes no changes, as for the user.
-void WithoutRootsFileRights(const std::function<void()>& body)
-{
-    std::thread thread(
-        [&]
-        {
-            struct __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-            struct __user_cap_data_struct data[2];
-            ASSERT_EQ(0, ::syscall(SYS_capget, &header, data));
-            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            {
-                data[0].effective &= ~(1u << capability);
-            }
-            ASSERT_EQ(0, ::syscall(SYS_capset, &header, data));
-            body();
-        });
-    thread.join();
-}
-
-} // namespace
-
 // A folder that takes no changes any more, on a tmpfs (whose mount goes with the test, also
-// when it is killed). Made read-only (for a process without root's rights) or immutable while
-// the collection arrives: the complete part file has to stay, and the failure says where the
-// received data is; immutable before the transfer, no part file can be made. Neither is a name
-// the file system refused (EPERM is told apart by a probe file).
+// when it is killed). Made read-only (for a thread without root's rights) or immutable while the
+// collection arrives: the complete part file has to stay, and the failure says where the
+// received data is; so before the transfer, no part file can be made. Neither is a name the file
+// system refused (EPERM is told apart by a probe file). Only root may set the immutable
+// attribute: elsewhere the read-only folder stands for it.
 TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
 {
     std::string unmounted;
@@ -1915,45 +1864,63 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
             const std::string into = folder.Path() + "/into";
             const std::string final = into + "/coll.zip";
             const std::string stays = " The received data stays in the partial file " + final + ".part.";
+            const std::string noPartFile = ": could not create a partial file for coll.zip in " + into + ".";
+            const std::function<void()> readOnly = [&] { ASSERT_EQ(0, ::chmod(into.c_str(), 0555)); };
+            const std::function<void()> immutable = [&]
+            { ASSERT_EQ("", ClientTest::SetImmutable(into, true)); };
+            const std::function<void()> nothing = [] {};
             const struct
             {
                 const char* what;
-                bool immutableBefore;
+                bool immutable;
+                std::function<void()> before;
                 std::function<void()> during;
-                bool withoutRootsRights;
                 std::string reason;
                 std::vector<std::string> left;
             } cases[] = {
                 {"made read-only during the transfer",
                  false,
-                 [&] { ASSERT_EQ(0, ::chmod(into.c_str(), 0555)); },
-                 true,
+                 nothing,
+                 readOnly,
                  "Permission denied: could not store the received log collection as " + final + "." + stays,
                  {"coll.zip.part"}},
+                {"read-only before the transfer",
+                 false,
+                 readOnly,
+                 nothing,
+                 "Permission denied" + noPartFile,
+                 {}},
                 {"made immutable during the transfer",
-                 false,
-                 [&] { EXPECT_EQ("", ClientTest::SetImmutable(into, true)); },
-                 false,
+                 true,
+                 nothing,
+                 immutable,
                  "Operation not permitted: could not store the received log collection as " + final + "." +
                      stays,
                  {"coll.zip.part"}},
                 {"immutable before the transfer",
                  true,
-                 [] {},
-                 false,
-                 "Operation not permitted: could not create a partial file for coll.zip in " + into + ".",
+                 immutable,
+                 nothing,
+                 "Operation not permitted" + noPartFile,
                  {}},
             };
+            ASSERT_EQ(0, ::mkdir(into.c_str(), 0755));
+            const std::string noImmutable = ClientTest::ImmutableUnavailable(into);
+            ASSERT_EQ(0, ::rmdir(into.c_str()));
             for (const auto& c : cases)
             {
                 SCOPED_TRACE(c.what);
-                ASSERT_EQ(0, ::mkdir(into.c_str(), 0755));
-                if (c.immutableBefore)
+                if (c.immutable && !noImmutable.empty())
                 {
-                    ASSERT_EQ("", ClientTest::SetImmutable(into, true));
+                    std::cout << "Not tested here, " << c.what << ": " << noImmutable
+                              << "; the read-only folder stands for it." << std::endl;
+                    continue;
                 }
+                ASSERT_EQ(0, ::mkdir(into.c_str(), 0755));
+                c.before();
                 const auto transfer = [&]
                 {
+                    SCOPED_TRACE(c.what);
                     DownloadTarget target(into, "");
                     void* handle = Open(target, Options(final));
                     ASSERT_NE(nullptr, handle);
@@ -1964,20 +1931,15 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
                     EXPECT_FALSE(target.Commit(reason));
                     EXPECT_EQ(c.reason, reason);
                 };
-                if (c.withoutRootsRights)
+                if (c.immutable)
                 {
-                    WithoutRootsFileRights(
-                        [&]
-                        {
-                            SCOPED_TRACE(c.what);
-                            transfer();
-                        });
+                    transfer();
+                    EXPECT_EQ("", ClientTest::SetImmutable(into, false));
                 }
                 else
                 {
-                    transfer();
+                    EXPECT_EQ("", ClientTest::WithoutRootsFileRights(transfer));
                 }
-                EXPECT_EQ("", ClientTest::SetImmutable(into, false));
                 ASSERT_EQ(0, ::chmod(into.c_str(), 0755));
                 EXPECT_EQ(c.left, ClientTest::FolderEntries(into));
                 if (!c.left.empty())
@@ -1990,6 +1952,6 @@ TEST_F(MountedVolume, AFolderThatTakesNoChangesKeepsTheReceivedDataAndNamesIt)
         });
     if (!why.empty() || !unmounted.empty())
     {
-        GTEST_SKIP() << "Cannot mount a small tmpfs: " << why << unmounted;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a small tmpfs: " + why + unmounted);
     }
 }

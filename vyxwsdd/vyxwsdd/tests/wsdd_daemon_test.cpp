@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/TestLink.h"
+#include "testsupport/Unavailable.h"
 #include "vyxwsdd/testpeer/WsddTestPeer.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
 #include "vyxwsdd/vyxwsdd/tests/RecordingObserver.h"
@@ -43,13 +45,16 @@ const char* const NEIGHBOUR_UUID = "5f0b3c2e-8d4a-4b6e-9c1f-2a7d6e8b0c31";
 class Daemon
 {
 public:
-    Daemon(const std::string& logPath, const std::string& interface, const char* uuid, const char* ownAddress)
+    Daemon(const std::string& wsdd, const std::string& logPath, const std::string& interface,
+           const char* uuid, const char* ownAddress)
         : mLogPath(logPath)
     {
-        std::string command = "exec wsdd --interface " + interface + " --ipv4only --verbose --uuid " + uuid;
+        const std::string ip = VyxTest::FindProgram("ip");
+        std::string command =
+            "exec " + wsdd + " --interface " + interface + " --ipv4only --verbose --uuid " + uuid;
         if (ownAddress)
-            command = "ip link set lo up && ip addr add " + std::string(ownAddress) + "/24 dev " + interface +
-                      " && ip link set " + interface + " up && " + command;
+            command = ip + " link set lo up && " + ip + " addr add " + std::string(ownAddress) + "/24 dev " +
+                      interface + " && " + ip + " link set " + interface + " up && " + command;
         int ready[2];
         int go[2];
         if (pipe(ready) != 0 || pipe(go) != 0)
@@ -73,8 +78,7 @@ public:
         const bool childReady = read(ready[0], &byte, 1) == 1;
         if (childReady && ownAddress)
         {
-            const std::string move = "ip link set " + interface + " netns " + std::to_string(mPid);
-            if (system(move.c_str()) != 0)
+            if (!VyxTest::RunIp({"link", "set", interface, "netns", std::to_string(mPid)}))
                 ADD_FAILURE() << "cannot move " << interface << " into the daemon's namespace";
         }
         if (write(go[1], &byte, 1) != 1)
@@ -130,7 +134,12 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
 {
     std::string why;
     ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace(&why)) << why;
-    ASSERT_EQ(0, system("command -v wsdd >/dev/null")) << "Debian's wsdd package is missing (scripts/setup)";
+    // Debian installs it in /usr/sbin, which a user's PATH lacks.
+    const std::string wsdd = VyxTest::FindProgram("wsdd");
+    if (wsdd.empty())
+    {
+        VYX_SKIP_UNAVAILABLE("Debian's wsdd package is missing (scripts/setup)");
+    }
     VyxTest::TestVethPair link("vteth0", "vteth1", HOST_ADDRESS, NEIGHBOUR_ADDRESS);
     VyxTest::TemporaryFolder folder;
 
@@ -140,8 +149,8 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     ASSERT_TRUE(before.Start());
     ASSERT_TRUE(before.WaitForThreadRunning(kHangBoundMs)) << before.GetErrorString();
 
-    Daemon local(folder.Path() + "/local.log", "vteth0", LOCAL_UUID, nullptr);
-    Daemon neighbour(folder.Path() + "/neighbour.log", "vteth1", NEIGHBOUR_UUID, NEIGHBOUR_ADDRESS);
+    Daemon local(wsdd, folder.Path() + "/local.log", "vteth0", LOCAL_UUID, nullptr);
+    Daemon neighbour(wsdd, folder.Path() + "/neighbour.log", "vteth1", NEIGHBOUR_UUID, NEIGHBOUR_ADDRESS);
 
     // The Hello goes out once the daemon is up; its start is the daemon's own business.
     ASSERT_TRUE(neighbour.WaitForLog("scheduling Hello message")) << neighbour.Log();

@@ -6,6 +6,7 @@
 
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestLink.h"
+#include "testsupport/Unavailable.h"
 #include "zanderlin/source/NetworkInterfacesInfo.h"
 
 using namespace zanderlin::network;
@@ -34,8 +35,9 @@ protected:
         ASSERT_TRUE(mTap.Ok());
         ASSERT_TRUE(mTap.AddAddress("192.168.77.5/24"));
         ASSERT_TRUE(mTap.AddAddress("192.168.77.6/24", "vtap0:1"));
-        ASSERT_TRUE(mTun.Ok());
-        ASSERT_TRUE(mTun.AddAddress("10.9.9.9/32"));
+        // Where the tun cannot be made, only the cases that look at it are skipped.
+        ASSERT_TRUE(mTun.Ok() || !mTun.Unavailable().empty());
+        ASSERT_TRUE(!mTun.Ok() || mTun.AddAddress("10.9.9.9/32"));
     }
 
     VyxTest::TestLink mTap{"vtap0", VyxTest::TestLink::Tap, kTapMac};
@@ -45,6 +47,8 @@ protected:
 
 TEST_F(NetworkInterfacesInfoTest, ListsEveryIPv4AddressWithMaskBroadcastAndHardwareAddress)
 {
+    if (!mTun.Ok())
+        VYX_SKIP_UNAVAILABLE(mTun.Unavailable());
     const std::vector<NetworkInterface> list = NetworkInterfacesInfo().getList();
     ASSERT_EQ(4u, list.size());
 
@@ -79,6 +83,8 @@ TEST_F(NetworkInterfacesInfoTest, ListsEveryIPv4AddressWithMaskBroadcastAndHardw
 
 TEST_F(NetworkInterfacesInfoTest, LooksUpByHardwareAddressAndByAddress)
 {
+    if (!mTun.Ok())
+        VYX_SKIP_UNAVAILABLE(mTun.Unavailable());
     const NetworkInterfacesInfo info;
 
     const std::vector<NetworkInterface> byMac = info.getInterfaces(MacAddress(kTapMac));

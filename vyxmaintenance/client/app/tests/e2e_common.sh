@@ -20,7 +20,8 @@ e2e_prepare()
     work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/travenor-XXXXXX")
     trap e2e_cleanup EXIT
     mkdir -p "$work/bin"
-    cp -a "$1"/. "$work/bin"/
+    # Without their owner, which a user's namespace cannot name when it is root (as in CI).
+    cp -a --no-preserve=ownership "$1"/. "$work/bin"/
     export XDG_DATA_HOME="$work/data"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -62,3 +63,37 @@ e2e_serve()
 }
 
 e2e_xvfb=(xvfb-run -a -s "-screen 0 1600x1000x24")
+
+# e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME beside stand-ins
+# for scripts/setup and scripts/build that note their calls in $work/steps.
+e2e_script_copy()
+{
+    local step
+    mkdir -p "$work/scripts"
+    cp "$1" "$work/scripts/$2"
+    for step in setup build; do
+        printf '#!/bin/sh\necho %s >> "%s/steps"\n' "$step" "$work" > "$work/scripts/$step"
+        chmod +x "$work/scripts/$step"
+    done
+}
+
+# e2e_script_verdict NAME CODE EXPECTED_CODE EXPECTED_STEPS TEXT [PROBLEM]: the run of a copied
+# script, whose output is in $work/out, against its expected exit code, the steps it took and
+# TEXT (if any) in its output; prints ok or FAIL with the output and counts it in $e2e_failures.
+e2e_failures=0
+e2e_script_verdict()
+{
+    local name=$1 code=$2 expected=$3 steps=$4 text=$5 problem=${6:-} took
+    took=$(cat "$work/steps" 2>/dev/null | tr '\n' ' ' || true)
+    rm -f "$work/steps"
+    [ "$code" -eq "$expected" ] || problem="$problem; ended with $code, expected $expected"
+    [ "$took" = "$steps" ] || problem="$problem; ran '$took', expected '$steps'"
+    [ -z "$text" ] || grep -qF -- "$text" "$work/out" || problem="$problem; output lacks '$text'"
+    if [ -n "$problem" ]; then
+        echo "FAIL $name:${problem#;}" >&2
+        sed 's/^/    /' "$work/out" >&2
+        e2e_failures=$((e2e_failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}

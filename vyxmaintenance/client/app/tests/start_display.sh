@@ -10,19 +10,15 @@
 #   where nothing listens; a ":N" display would also try /tmp/.X11-unix/XN, which the host's X
 #   servers share.
 set -euo pipefail
+. "$(dirname "$0")/e2e_common.sh"
 work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/start-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/scripts" "$work/standin/bin"
-cp "$1" "$work/scripts/start"
-for step in setup build; do
-    printf '#!/bin/sh\necho %s >> "%s/steps"\n' "$step" "$work" > "$work/scripts/$step"
-    chmod +x "$work/scripts/$step"
-done
+e2e_script_copy "$1" start
+mkdir -p "$work/standin/bin"
 printf '#!/bin/sh\necho travenor >> "%s/steps"\n' "$work" > "$work/standin/bin/travenor"
 chmod +x "$work/standin/bin/travenor"
 unreachable=127.0.0.1:37
 
-failures=0
 # check NAME CODE STEPS TEXT BUILD_DIR [VARIABLE=VALUE...]: runs the script with only the given
 # display variables and expects its exit code, the steps it took and TEXT (if any) in its output.
 check()
@@ -33,19 +29,7 @@ check()
     local code=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$work/data" BUILD_DIR="$build" "$@" \
         "$work/scripts/start" > "$work/out" 2>&1 || code=$?
-    local took
-    took=$(cat "$work/steps" 2>/dev/null | tr '\n' ' ' || true)
-    local problem=""
-    [ "$code" -eq "$expected" ] || problem="$problem; ended with $code, expected $expected"
-    [ "$took" = "$steps" ] || problem="$problem; ran '$took', expected '$steps'"
-    [ -z "$text" ] || grep -qF -- "$text" "$work/out" || problem="$problem; output lacks '$text'"
-    if [ -n "$problem" ]; then
-        echo "FAIL $name:${problem#;}" >&2
-        sed 's/^/    /' "$work/out" >&2
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    e2e_script_verdict "$name" "$code" "$expected" "$steps" "$text"
 }
 
 check "no display" 1 "" "no display" "$2"
@@ -57,6 +41,6 @@ check "display not reached" 1 "setup build " "cannot open a window on the displa
 if ! cat "$work"/data/VYX/MaintenanceClient/log/*.txt 2>/dev/null |
     grep -qF "could not connect to display $unreachable"; then
     echo "FAIL display not reached: the log file does not name the display" >&2
-    failures=$((failures + 1))
+    e2e_failures=$((e2e_failures + 1))
 fi
-[ "$failures" -eq 0 ]
+[ "$e2e_failures" -eq 0 ]

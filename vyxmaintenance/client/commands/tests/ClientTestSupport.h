@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sched.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,29 +160,88 @@ inline std::string MountSmallTmpfs(const std::string& at, std::size_t bytes)
 }
 
 // Sets or clears the immutable attribute of the folder (chattr +i), which keeps even root from
-// adding, renaming or removing a name in it; empty or why not.
-inline std::string SetImmutable(const std::string& path, bool immutable)
+// adding, renaming or removing a name in it: 0, or the failing call's errno with `why`.
+inline int ChangeImmutable(const std::string& path, bool immutable, std::string& why)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
     {
-        return std::string("cannot open ") + path + " (" + std::strerror(errno) + ")";
+        const int error = errno;
+        why = std::string("cannot open ") + path + " (" + std::strerror(error) + ")";
+        return error;
     }
     int flags = 0;
-    std::string why;
+    int error = 0;
     if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
     {
-        why = std::string("cannot read the attributes of ") + path + " (" + std::strerror(errno) + ")";
+        error = errno;
+        why = std::string("cannot read the attributes of ") + path + " (" + std::strerror(error) + ")";
     }
     else
     {
         flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
         if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
         {
-            why = std::string("cannot set the attributes of ") + path + " (" + std::strerror(errno) + ")";
+            error = errno;
+            why = std::string("cannot set the attributes of ") + path + " (" + std::strerror(error) + ")";
         }
     }
     ::close(fd);
+    return error;
+}
+
+// The same; empty or why not.
+inline std::string SetImmutable(const std::string& path, bool immutable)
+{
+    std::string why;
+    ChangeImmutable(path, immutable, why);
+    return why;
+}
+
+// Empty where this process may make the folder immutable, else why not. It takes
+// CAP_LINUX_IMMUTABLE in the system's own user namespace: root has it, an ordinary user never
+// does, not even as root of a private namespace. Any other failure is left to the case.
+inline std::string ImmutableUnavailable(const std::string& folder)
+{
+    std::string why;
+    const int error = ChangeImmutable(folder, true, why);
+    if (error == 0)
+    {
+        ChangeImmutable(folder, false, why);
+        return std::string();
+    }
+    return error == EPERM ? why + ": only root may set it" : std::string();
+}
+
+// Runs `body` on a thread of its own without root's rights over files (a thread's capabilities
+// are its own): there a folder without write permission takes no changes, as for an ordinary
+// user. Started inside InPrivateMountNamespace, the thread sees that namespace's mounts. Empty,
+// or why the rights could not be dropped (`body` then does not run).
+inline std::string WithoutRootsFileRights(const std::function<void()>& body)
+{
+    std::string why;
+    std::thread thread(
+        [&]
+        {
+            struct __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+            struct __user_cap_data_struct data[2];
+            if (::syscall(SYS_capget, &header, data) != 0)
+            {
+                why = std::string("cannot read the thread's capabilities (") + std::strerror(errno) + ")";
+                return;
+            }
+            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            {
+                data[0].effective &= ~(1u << capability);
+            }
+            if (::syscall(SYS_capset, &header, data) != 0)
+            {
+                why = std::string("cannot drop the thread's capabilities (") + std::strerror(errno) + ")";
+                return;
+            }
+            body();
+        });
+    thread.join();
     return why;
 }
 

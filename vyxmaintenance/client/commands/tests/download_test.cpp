@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Unavailable.h"
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
@@ -431,9 +433,11 @@ TEST_F(DownloadTest, AVolumeThatFillsNamesItsCauseInTheTaskAndTheMessage)
     }
 }
 
-// A transfer that breaks off after its folder was made immutable (chattr +i keeps even root from
-// removing a name): the part file has to stay, and the task and the message say where the
-// received data is. On a tmpfs in a private mount namespace, gone with the test.
+// A transfer that breaks off after its folder stopped taking changes: made immutable (chattr +i
+// keeps even root from removing a name) where this process may set the attribute, and made
+// read-only for a thread without root's rights over files, as for an ordinary user. The part
+// file has to stay, and the task and the message say where the received data is. On a tmpfs in a
+// private mount namespace, gone with the test.
 TEST_F(DownloadTest, ATransferThatBreaksOffInAFolderThatTakesNoChangesNamesThePartFile)
 {
     ClientTest::WriteNoise(collection, 3u << 20);
@@ -448,34 +452,75 @@ TEST_F(DownloadTest, ATransferThatBreaksOffInAFolderThatTakesNoChangesNamesThePa
             {
                 return;
             }
-            std::string immutable = "not reached";
-            // Started here, the thread sees this namespace's mount.
-            std::thread folderLocked(
-                [&]
+            const std::string noImmutable = ClientTest::ImmutableUnavailable(target);
+            const auto chmodTarget = [&](mode_t mode)
+            { return ::chmod(target.c_str(), mode) == 0 ? std::string() : std::strerror(errno); };
+            const struct
+            {
+                const char* what;
+                bool immutable;
+                std::function<std::string()> lock;
+                std::function<std::string()> unlock;
+            } roads[] = {
+                {"immutable", true, [&] { return ClientTest::SetImmutable(target, true); },
+                 [&] { return ClientTest::SetImmutable(target, false); }},
+                {"read-only", false, [&] { return chmodTarget(0555); }, [&] { return chmodTarget(0755); }},
+            };
+            std::size_t held = 0;
+            for (const auto& road : roads)
+            {
+                SCOPED_TRACE(road.what);
+                if (road.immutable && !noImmutable.empty())
                 {
-                    if (server.WaitForHeld(1, std::chrono::seconds(30)))
-                    {
-                        immutable = ClientTest::SetImmutable(target, true);
-                    }
-                    server.ReleaseHeld();
-                });
-            const CommandPtr fetch = Fetch(target);
-            folderLocked.join();
-            ASSERT_EQ("", immutable);
-            const std::string stays = " The received data stays in the partial file " + target + "/coll.zip.part.";
-            EXPECT_EQ(3, fetch->GetState());
-            const std::string details = fetch->GetStatus()->GetErrorDetails().toStdString();
-            EXPECT_TRUE(details.size() > stays.size() && details.compare(details.size() - stays.size(), stays.size(), stays) == 0)
-                << details;
-            ASSERT_EQ(1, fetch->Messages().size());
-            EXPECT_NE(std::string::npos, fetch->Messages().front().Text().find(stays))
-                << fetch->Messages().front().Text();
-            EXPECT_EQ("", ClientTest::SetImmutable(target, false));
-            EXPECT_EQ(std::vector<std::string>{"coll.zip.part"}, ClientTest::FolderEntries(target));
+                    std::cout << "Not tested here, an immutable folder: " << noImmutable
+                              << "; a read-only one stands for it." << std::endl;
+                    continue;
+                }
+                ++held;
+                const auto fetchWhileLocked = [&]
+                {
+                    SCOPED_TRACE(road.what);
+                    std::string locked = "not reached";
+                    // Started here, the thread sees this namespace's mount.
+                    std::thread folderLocked(
+                        [&]
+                        {
+                            if (server.WaitForHeld(held, std::chrono::seconds(30)))
+                            {
+                                locked = road.lock();
+                            }
+                            server.ReleaseHeld();
+                        });
+                    const CommandPtr fetch = Fetch(target);
+                    folderLocked.join();
+                    ASSERT_EQ("", locked);
+                    const std::string stays =
+                        " The received data stays in the partial file " + target + "/coll.zip.part.";
+                    EXPECT_EQ(3, fetch->GetState());
+                    const std::string details = fetch->GetStatus()->GetErrorDetails().toStdString();
+                    EXPECT_TRUE(details.size() > stays.size() &&
+                                details.compare(details.size() - stays.size(), stays.size(), stays) == 0)
+                        << details;
+                    ASSERT_EQ(1, fetch->Messages().size());
+                    EXPECT_NE(std::string::npos, fetch->Messages().front().Text().find(stays))
+                        << fetch->Messages().front().Text();
+                };
+                if (road.immutable)
+                {
+                    fetchWhileLocked();
+                }
+                else
+                {
+                    EXPECT_EQ("", ClientTest::WithoutRootsFileRights(fetchWhileLocked));
+                }
+                EXPECT_EQ("", road.unlock());
+                EXPECT_EQ(std::vector<std::string>{"coll.zip.part"}, ClientTest::FolderEntries(target));
+                ::unlink((target + "/coll.zip.part").c_str());
+            }
         });
     if (!why.empty() || !unmounted.empty())
     {
-        GTEST_SKIP() << "Cannot mount a small tmpfs: " << why << unmounted;
+        VYX_SKIP_UNAVAILABLE("Cannot mount a small tmpfs: " + why + unmounted);
     }
 }
 
