@@ -248,7 +248,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             {
                 // One that does not answer is looked for at every address its record names, and
                 // followed to the first where it answers.
-                mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+                mpController->ProbeAddresses(mRecordUrls);
             }
             else if (!HasUrl(entry, mpController->GetUrl()))
             {
@@ -502,7 +502,7 @@ void WorkspaceWidget::SlotRetry()
     {
         mMovedServerWaited = true;
         UpdateInfoLabel();
-        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+        mpController->ProbeAddresses(mRecordUrls);
     }
 }
 
@@ -829,7 +829,7 @@ void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
     mMovedServerSilent = true;
     mMovedServerOther = anotherAnswers;
     mMovedServerAnswered = false;
-    mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+    mpController->ProbeAddresses(mRecordUrls);
 }
 
 void WorkspaceWidget::LeaveServerPages()

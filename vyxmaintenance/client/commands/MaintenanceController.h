@@ -82,21 +82,24 @@ public:
     // there once it answers, as at its first address.
     // Throws like the constructor, keeping the current address.
     void MoveServerConnection(const QString& url);
-    bool IsMoveUnconfirmed() const { return mMoveUnconfirmed; }
+    bool IsMoveUnconfirmed() const { return mAddressState == AddressState::MoveUnconfirmed; }
     // A record of another endpoint names the address in use: the server there may be another
     // machine. Until the workspace has taken its answer to a fresh information query
     // (TakeServerAnswer), nothing of the address is polled and results of commands started
     // before are dropped; SignalServerAnswered tells the answer.
     void ConfirmServerIdentity();
-    bool IsIdentityPending() const { return mIdentityPending; }
+    bool IsIdentityPending() const { return mAddressState == AddressState::IdentityPending; }
     // The answer told by SignalServerAnswered is the current server's again (its version is
     // checked as for a move), or a new server's, which then replaces the current record with
     // the name and versions it reported. Either way its address is polled from now on.
     void TakeServerAnswer(bool asNewServer);
     // Asks each address for the server's information at once: SignalAddressAnswered tells the
-    // first that answers with the name, SignalAddressesSilent that none did. A new round, a
-    // reset and a move drop the results of the former round.
-    void ProbeAddresses(const QStringList& urls, const QString& name);
+    // first that answers with the server's name, SignalAddressesSilent that none did. A new
+    // round, a reset and a move drop the results of the former round.
+    void ProbeAddresses(const QStringList& urls);
+    // Whether the current server has answered its information query since it became current,
+    // wherever it answered.
+    bool HasAnswered() const { return mServerAnswered; }
     QString GetUrl() const;
     QString GetServerName() const;
 
@@ -137,6 +140,8 @@ private:
     void HandleProbe(const CommandPtr& command, int round);
     // The information answer of the current server: version check, name and polls.
     void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
+    // When each poller's next ticks are due, for pollers that take over their schedule.
+    QList<QPair<int, int>> PollersDue() const;
     // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
     void StartPollingThread(const QList<QPair<int, int>>& firstDelays = {});
     // Talks to the connection's server from now on, with fresh pollers; the former ones go.
@@ -153,20 +158,31 @@ private:
     int mPollGeneration = 0;
     // The service version of the current server that the mismatch warning has named.
     QString mMismatchWarned;
-    // The current server has answered its information query: its pollers poll it.
-    bool mServerPolled = false;
-    // The current server, known by its answer, moved and has not answered at its new address
-    // with its name yet.
-    bool mMoveUnconfirmed = false;
+    // What the pollers and the signals do with the address in use.
+    enum class AddressState
+    {
+        // The server has not answered there yet: its first answer names it and starts its polls.
+        FirstAnswer,
+        // It answered there with its name: its pollers poll it.
+        Polled,
+        // It answered before and moved: only its information is asked there until it answers
+        // with its name.
+        MoveUnconfirmed,
+        // The workspace decides whose the address is by the answer of the server there; nothing
+        // of the address is polled.
+        IdentityPending
+    };
+    AddressState mAddressState = AddressState::FirstAnswer;
+    // Kept apart from the address state: a server that answered before stays known by its name
+    // wherever it moves, also while its address is being checked.
+    bool mServerAnswered = false;
     // Counts the changes of the server behind the URL in use; user commands started before
     // the last one are not the current server's.
     int mServerGeneration = 0;
-    bool mIdentityPending = false;
     // The answer SignalServerAnswered told, until it is taken.
     boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
     int mProbeRound = 0;
     int mProbesOpen = 0;
-    QString mProbedName;
 };
 
 } // namespace vyxmaintenance
