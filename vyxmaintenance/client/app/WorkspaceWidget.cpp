@@ -243,8 +243,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             {
                 mRecordUrls = RecordUrls(entry);
             }
-            if (server == mCurrentServer && mMovedServerPending && !mMovedServerAnswered &&
-                (mMovedServerSilent || mMovedServerWaited))
+            if (server == mCurrentServer && IsMoved() && mState != ServerState::Moved)
             {
                 // One that does not answer is looked for at every address its record names, and
                 // followed to the first where it answers.
@@ -254,7 +253,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             {
                 FollowServer(url, name);
             }
-            else if (server == mCurrentServer && !mPendingServer.isEmpty())
+            else if (server == mCurrentServer && IsChecking())
             {
                 // Its own record is back at the address: whoever answers there decides.
                 mPendingServer = server;
@@ -272,10 +271,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         DisconnectController();
         LeaveServerPages();
         mPendingServer.clear();
-        mPendingServerSilent = false;
-        ForgetMove();
-        mpRetryTimer->stop();
-        SetPagesEnabled(true);
+        SetState(ServerState::Settled);
         UpdateInfoLabel(name, url);
     }
 
@@ -300,7 +296,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 
     mCurrentServer = server;
     mRecordUrls = RecordUrls(entry);
-    ForgetMove();
+    SetState(ServerState::Settled);
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -313,13 +309,8 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
 {
     const QString former = mpController->GetUrl();
-    if (!mPendingServer.isEmpty())
-    {
-        // The record in use moved on: no answer is awaited at the former address.
-        mPendingServer.clear();
-        mPendingServerSilent = false;
-        SetPagesEnabled(true);
-    }
+    // The record in use moved on: no answer is awaited at the former address.
+    mPendingServer.clear();
     mpRetryTimer->stop();
     try
     {
@@ -338,12 +329,7 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
     // The pages stay as they are and update in place from the new address's answers: the
     // user's choice of sources and span, the collections and the task rows are the server's.
-    mMovedServerPending = true;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    SetState(ServerState::Moved);
     UpdateInfoLabel();
     // Unanswered by then, the status line says so and the record's other addresses are tried.
     mpRetryTimer->start(CommandPollWorker::PollInterval());
@@ -365,7 +351,7 @@ void WorkspaceWidget::AskMovedServer()
 
 void WorkspaceWidget::CheckServerAtAddress(const QString& server)
 {
-    const bool asking = !mPendingServer.isEmpty();
+    const bool asking = IsChecking();
     mPendingServer = server;
     if (asking)
     {
@@ -375,24 +361,20 @@ void WorkspaceWidget::CheckServerAtAddress(const QString& server)
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("%1 is announced at %2, the address of %3: asking who answers there.")
                 .arg(server, mpController->GetUrl(), mCurrentServer));
-    mPendingServerSilent = false;
-    mpRetryTimer->stop();
-    SetPagesEnabled(false);
+    SetState(ServerState::Checking);
     mpController->ConfirmServerIdentity();
     UpdateInfoLabel();
 }
 
 void WorkspaceWidget::SlotServerAnswered(QString name)
 {
-    if (!mpController || mPendingServer.isEmpty())
+    if (!mpController || !IsChecking())
     {
         return;
     }
     const QString server = mPendingServer;
     mPendingServer.clear();
-    mPendingServerSilent = false;
-    mpRetryTimer->stop();
-    SetPagesEnabled(true);
+    SetState(ServerState::Settled);
     if (name == mpController->GetServerName())
     {
         AdoptServerKey(server);
@@ -415,7 +397,6 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
     // The former server's rows stay on its own page, for its return.
     LeaveServerPages();
     mCurrentServer = server;
-    ForgetMove();
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     StartBusyCursor();
@@ -430,16 +411,14 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     {
         return;
     }
-    if (mMovedServerPending)
+    const bool listsHeld = mMovedListsHeld;
+    if (IsMoved())
     {
         // It answers at its new address: the work goes on there.
-        mMovedServerSilent = false;
-        mMovedServerOther = false;
-        mMovedServerAnswered = true;
-        mpRetryTimer->stop();
+        SetState(ServerState::Settled);
     }
     UpdateInfoLabel(name, mpController->GetUrl());
-    if (mMovedListsHeld)
+    if (listsHeld)
     {
         mMovedListsHeld = false;
         mpController->StartListAvailableLogs();
@@ -466,7 +445,7 @@ void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
 
 void WorkspaceWidget::SlotAddressAnswered(QString url)
 {
-    if (!mpController || !mMovedServerPending || mMovedServerAnswered)
+    if (!mpController || !IsMoved())
     {
         return;
     }
@@ -482,7 +461,7 @@ void WorkspaceWidget::SlotAddressAnswered(QString url)
 
 void WorkspaceWidget::SlotAddressesSilent()
 {
-    if (mpController && mMovedServerPending && !mMovedServerAnswered)
+    if (mpController && IsMoved())
     {
         mpRetryTimer->start(CommandPollWorker::PollInterval());
     }
@@ -494,14 +473,17 @@ void WorkspaceWidget::SlotRetry()
     {
         return;
     }
-    if (!mPendingServer.isEmpty())
+    if (IsChecking())
     {
         mpController->StartQueryMachineInformation();
     }
-    else if (mMovedServerPending && !mMovedServerAnswered)
+    else if (IsMoved())
     {
-        mMovedServerWaited = true;
-        UpdateInfoLabel();
+        if (mState == ServerState::Moved)
+        {
+            SetState(ServerState::MovedLate);
+            UpdateInfoLabel();
+        }
         mpController->ProbeAddresses(mRecordUrls);
     }
 }
@@ -518,7 +500,7 @@ bool WorkspaceWidget::MaySendToServer(const char* what) const
     {
         return false;
     }
-    if (!mPendingServer.isEmpty())
+    if (IsChecking())
     {
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("%1 not sent: the server at %2 has not answered as %3 yet.")
@@ -672,8 +654,10 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 {
     if (mpController)
     {
-        ForgetMove();
-        mpRetryTimer->stop();
+        if (IsMoved())
+        {
+            SetState(ServerState::Settled);
+        }
         UpdateInfoLabel();
     }
     mpCreateLogWidget->UpdateWidgetFromLogEntryList(sources);
@@ -697,14 +681,14 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
 {
-    if (command && command->GetType() == ct_querymachinfo && !mPendingServer.isEmpty())
+    if (command && command->GetType() == ct_querymachinfo && IsChecking())
     {
         // The server announced at the address does not answer: it is asked again, and the
         // user's work waits.
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("The server announced at %1 does not answer: %2")
                     .arg(command->GetServerUrl(), command->GetStatus()->GetErrorDetails()));
-        mPendingServerSilent = true;
+        SetState(ServerState::CheckingSilent);
         UpdateInfoLabel();
         mpRetryTimer->start(CommandPollWorker::PollInterval());
         return;
@@ -717,7 +701,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     {
         return;
     }
-    if (mMovedServerPending || unconfirmed)
+    if (IsMoved() || unconfirmed)
     {
         // The server moved to an address it does not answer at (yet): the user's work stays,
         // and every address its record names is tried.
@@ -813,22 +797,37 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     mpTransferFailureBox = TransferFailureBox::Tell(mpTransferFailureBox, this, text);
 }
 
-void WorkspaceWidget::ForgetMove()
+void WorkspaceWidget::SetState(ServerState state)
 {
-    mMovedServerPending = false;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    if (state == ServerState::Settled || state == ServerState::Checking || state == ServerState::Moved)
+    {
+        // A new wait: the retry of the former one goes.
+        mpRetryTimer->stop();
+    }
+    if (state != ServerState::MovedLate && state != ServerState::MovedSilent &&
+        state != ServerState::MovedOther)
+    {
+        mMovedListsHeld = false;
+    }
+    mState = state;
+    // While another server's identity is being checked the pages take no requests.
+    SetPagesEnabled(!IsChecking());
+}
+
+bool WorkspaceWidget::IsChecking() const
+{
+    return mState == ServerState::Checking || mState == ServerState::CheckingSilent;
+}
+
+bool WorkspaceWidget::IsMoved() const
+{
+    return mState == ServerState::Moved || mState == ServerState::MovedLate ||
+           mState == ServerState::MovedSilent || mState == ServerState::MovedOther;
 }
 
 void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
 {
-    mMovedServerPending = true;
-    mMovedServerSilent = true;
-    mMovedServerOther = anotherAnswers;
-    mMovedServerAnswered = false;
+    SetState(anotherAnswers ? ServerState::MovedOther : ServerState::MovedSilent);
     mpController->ProbeAddresses(mRecordUrls);
 }
 
@@ -888,20 +887,26 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         text +=
             name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
         // What is known of the server at this moment.
-        if (!mPendingServer.isEmpty())
+        switch (mState)
         {
-            text += mPendingServerSilent
-                        ? QStringLiteral(": another server is announced at this address and does not answer.")
-                        : QStringLiteral(": another server is announced at this address; waiting for its answer.");
-        }
-        else if (mMovedServerSilent)
-        {
-            text += mMovedServerOther ? QStringLiteral(": another server answers at its new address.")
-                                      : QStringLiteral(" does not answer at its new address.");
-        }
-        else if (mMovedServerPending && !mMovedServerAnswered && mMovedServerWaited)
-        {
+        case ServerState::Settled:
+        case ServerState::Moved:
+            break;
+        case ServerState::Checking:
+            text += QStringLiteral(": another server is announced at this address; waiting for its answer.");
+            break;
+        case ServerState::CheckingSilent:
+            text += QStringLiteral(": another server is announced at this address and does not answer.");
+            break;
+        case ServerState::MovedLate:
             text += QStringLiteral(" has not answered at its new address yet.");
+            break;
+        case ServerState::MovedSilent:
+            text += QStringLiteral(" does not answer at its new address.");
+            break;
+        case ServerState::MovedOther:
+            text += QStringLiteral(": another server answers at its new address.");
+            break;
         }
     }
     else
@@ -958,11 +963,8 @@ void WorkspaceWidget::DropController()
     }
     mCurrentServer.clear();
     mPendingServer.clear();
-    mPendingServerSilent = false;
-    ForgetMove();
+    SetState(ServerState::Settled);
     mRecordUrls.clear();
-    mpRetryTimer->stop();
-    SetPagesEnabled(true);
 }
 
 QString WorkspaceWidget::ChooseTargetFolder()
@@ -987,7 +989,7 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return folder;
     }
     mLastFolder = folder;
-    if (mpController && mCurrentServer == server && !mPendingServer.isEmpty())
+    if (mpController && mCurrentServer == server && IsChecking())
     {
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Another server is announced at %1: nothing is started.").arg(url));

@@ -110,8 +110,28 @@ private:
     // Lets the controller's server go from the pages: its rows are kept for its return, the
     // create page empties.
     void LeaveServerPages();
-    // Clears what is known of a move of the current server to another address.
-    void ForgetMove();
+    // What is known of the current server at the address in use.
+    enum class ServerState
+    {
+        // It answers there, or has not been asked yet.
+        Settled,
+        // Another record names the address: the server there is asked who it is.
+        Checking,
+        // ... and it did not answer; it is asked again every poll interval.
+        CheckingSilent,
+        // Its record moved it: only its information is asked at the new address.
+        Moved,
+        // ... and it has not answered there within a poll interval; every address its record
+        // names is asked.
+        MovedLate,
+        // ... and a request there failed; the same.
+        MovedSilent,
+        // ... and another machine answers there; the same.
+        MovedOther
+    };
+    void SetState(ServerState state);
+    bool IsChecking() const;
+    bool IsMoved() const;
     // The current server does not answer where it moved, or another machine does: its work
     // stays, and every address its record names is asked for it.
     void LookForMovedServer(bool anotherAnswers);
@@ -164,24 +184,17 @@ private:
         QString name;
     };
     QHash<QString, TransferServer> mTransferServers;
+    ServerState mState = ServerState::Settled;
     // The key of another record at the address in use while its server has not answered as
-    // the current one; and it failed to answer.
+    // the current one.
     QString mPendingServer;
-    bool mPendingServerSilent = false;
     // The addresses the current server's record names, in the order they are tried.
     QStringList mRecordUrls;
     // Asks a silent server again after the poll interval.
     QTimer* mpRetryTimer;
     bool mBusyCursor = false;
-    // The current server was followed to another address and has not listed its log sources
-    // there yet; and it failed to, so that the status line says so.
-    bool mMovedServerPending = false;
-    bool mMovedServerSilent = false;
-    // It has answered its information query there; it had not within the poll interval.
-    bool mMovedServerAnswered = false;
-    bool mMovedServerWaited = false;
-    // Another machine answered at its new address; the lists wait for the server's own answer.
-    bool mMovedServerOther = false;
+    // The lists were not asked at the moved server's new address: they are once it answers
+    // there with its name.
     bool mMovedListsHeld = false;
 };
 
