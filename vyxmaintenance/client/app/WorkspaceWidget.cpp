@@ -99,6 +99,12 @@ QString ServerKey(const VyxWsdd::WebServiceInfo& entry, const QString& url)
                : QStringLiteral("endpoint ") + QString::fromStdString(entry.GetEndpoint());
 }
 
+// A server that answers at an address under a name no record of the list announces there.
+QString UnlistedServerKey(const QString& url, const QString& name)
+{
+    return QStringLiteral("%1 answering as %2").arg(url, name);
+}
+
 void ShowWarning(QWidget* parent, const QString& title, const QString& text)
 {
     VyxGui::Messagebox::warning(parent, title, text, QStringLiteral("OK"), QString(), QString(), 0, -1,
@@ -255,8 +261,9 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             }
             else if (server == mCurrentServer && IsChecking())
             {
-                // Its own record is back at the address: whoever answers there decides.
-                mPendingServer = server;
+                // Its own record is back at the address, in place of the other one: whoever
+                // answers there decides, and another machine there has no record of its own.
+                mPendingServer.clear();
             }
             return;
         }
@@ -372,12 +379,15 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     {
         return;
     }
-    const QString server = mPendingServer;
+    const QString announced = mPendingServer;
     mPendingServer.clear();
     SetState(ServerState::Settled);
     if (name == mpController->GetServerName())
     {
-        AdoptServerKey(server);
+        if (!announced.isEmpty())
+        {
+            AdoptServerKey(announced);
+        }
         UpdateInfoLabel();
         mpController->StartListAvailableLogs();
         mpController->StartListLogCollections();
@@ -385,7 +395,7 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         mpController->TakeServerAnswer(false);
         return;
     }
-    TakeNewServer(server, name);
+    TakeNewServer(announced.isEmpty() ? UnlistedServerKey(mpController->GetUrl(), name) : announced, name);
     mpController->TakeServerAnswer(true);
 }
 

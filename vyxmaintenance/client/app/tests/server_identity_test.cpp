@@ -77,3 +77,38 @@ TEST_F(ServerIdentity, ARowOfTheCurrentServerClickedDuringACheckIsFollowedOnlyWi
             << ListedServer::OperationName(request.operation);
     }
 }
+
+// srv-two's own record comes back at its address while another record's check runs there, and
+// another machine answers: it is a new selection of its own, and srv-two's rows stay srv-two's.
+TEST_F(ServerIdentity, AnotherMachineAnsweringAfterTheOwnRecordCameBackIsANewSelection)
+{
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        { return QString::fromStdString(folder.Path() + "/missing"); });
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+
+    BecomeAnotherMachine(two, "srv-c");
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::seconds(3)));
+    model->AddSorted(ListedRecord("urn:uuid:two", "srv-two", two.Url()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-c (" + Address(two) + ")" && Collections() == 1; },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
+
+    // srv-two comes back elsewhere: its row with it.
+    ListedServer back;
+    ASSERT_TRUE(back.Start());
+    back.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    back.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    back.SetCollections({"a.zip", "b.zip"});
+    const WebServiceInfoPtr returned = ListedRecord("urn:uuid:two", "srv-two", back.Url());
+    model->AddSorted(returned);
+    PressAndConnect(returned, back);
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+}
