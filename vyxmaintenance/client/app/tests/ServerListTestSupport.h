@@ -190,6 +190,50 @@ protected:
             10000));
     }
 
+    // A machine at an address of its own, with its own sources, collections and no tasks.
+    static void BecomeAnotherMachine(ListedServer& server, const std::string& name)
+    {
+        server.SetServiceInformation({"1.0", name, "5.0"});
+        server.SetSources(std::vector<ListedServer::Source>{{"ostrelws_c", "2024-06-01T00:00:00Z", 600}});
+        server.SetCollections({"c.zip"});
+        server.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
+    }
+
+    // srv-c's record names the address of the selected srv-two: the server there is asked who it
+    // is, and holds its answer `hold`.
+    void AnnounceAnotherRecordAtTwo(std::chrono::milliseconds hold)
+    {
+        two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer(hold));
+        const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+        model->AddSorted(ListedRecord("urn:uuid:c", "srv-c", two.Url()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked; },
+            10000))
+            << "the server at the address was not asked who it is";
+    }
+
+    static QString Address(const ListedServer& server) { return QString::fromStdString(server.Url()).mid(7); }
+
+    void ClickRow(const WebServiceInfoPtr& record)
+    {
+        const int row = RowOf(record);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    // The source types the create page shows.
+    std::vector<std::string> ShownSources() const
+    {
+        std::vector<std::string> types;
+        for (const auto* entry : workspace->findChild<vyxmaintenance::CreateLogWidget*>()
+                                     ->findChildren<vyxmaintenance::LogEntryWidget*>())
+        {
+            types.push_back(entry->GetLogEntry().GetLogType());
+        }
+        return types;
+    }
+
     QString SelectedUrl() const
     {
         const QModelIndexList rows = view->selectionModel()->selectedRows(0);

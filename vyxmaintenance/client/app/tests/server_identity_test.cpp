@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/LogCapture.h"
 #include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
 
 using namespace ServerListTest;
@@ -14,39 +15,6 @@ namespace
 
 class ServerIdentity : public ServerListAndWorkspace
 {
-protected:
-    // A machine at an address of its own, with its own sources, collections and no tasks.
-    static void BecomeAnotherMachine(ListedServer& server, const std::string& name)
-    {
-        server.SetServiceInformation({"1.0", name, "5.0"});
-        server.SetSources(std::vector<ListedServer::Source>{{"ostrelws_c", "2024-06-01T00:00:00Z", 600}});
-        server.SetCollections({"c.zip"});
-        server.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
-    }
-
-    // srv-c's record names the address of the selected srv-two: the server there is asked who it
-    // is, and holds its answer `hold`.
-    void AnnounceAnotherRecordAtTwo(std::chrono::milliseconds hold)
-    {
-        two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer(hold));
-        const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
-        model->AddSorted(ListedRecord("urn:uuid:c", "srv-c", two.Url()));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&]
-            { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked; },
-            10000))
-            << "the server at the address was not asked who it is";
-    }
-
-    void ClickRow(const WebServiceInfoPtr& record)
-    {
-        const int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
-    }
-
-    static QString Address(const ListedServer& server) { return QString::fromStdString(server.Url()).mid(7); }
 };
 
 } // namespace
@@ -112,3 +80,76 @@ TEST_F(ServerIdentity, AnotherMachineAnsweringAfterTheOwnRecordCameBackIsANewSel
     ASSERT_EQ(1u, TaskRows(failed).size());
     EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
 }
+
+namespace
+{
+
+// Where the answer held across the start of the check comes from.
+enum class HeldAnswer
+{
+    UserRequest, // the sources the selection asked for
+    Poll         // a poll of the collections
+};
+
+class CheckOfTheAddress : public ServerListRoads<HeldAnswer>
+{
+};
+
+} // namespace
+
+// While the server at the address in use is asked who it is, nothing of the address reaches the
+// pages: an answer to a request made before the check is dropped, no task poll is sent, and the
+// pages take no requests.
+TEST_P(CheckOfTheAddress, LetsNothingOfTheAddressReachThePages)
+{
+    VyxTest::LogCapture log;
+    const bool poll = GetParam().is == HeldAnswer::Poll;
+    // From now on another machine's lists answer at the address, held across the check's start.
+    const auto holdTheNextList = [&]
+    {
+        if (poll)
+        {
+            two.SetCollections({"c.zip"});
+        }
+        else
+        {
+            two.SetSources(std::vector<ListedServer::Source>{{"ostrelws_c", "2024-06-01T00:00:00Z", 600}});
+        }
+        two.SetReply(poll ? ListedServer::Operation::LogListCollections : ListedServer::Operation::LogList,
+                     ListedServer::Reply::Answer(std::chrono::seconds(3)));
+    };
+    if (!poll)
+    {
+        holdTheNextList();
+    }
+    PressAndConnect(recordTwo, two);
+    const char* held =
+        poll ? "Command: ListLogCollections processed" : "Command: ListAvailableLogs processed";
+    if (poll)
+    {
+        holdTheNextList();
+        const int lists = CountListedRequests(two, ListedServer::Operation::LogListCollections);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(two, ListedServer::Operation::LogListCollections) > lists; },
+            10000));
+        log.Clear();
+    }
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::seconds(8)));
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_FALSE(log.Contains(5, "Maintenance Client", held)) << "the held answer came before the check";
+
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::CreateLogWidget*>()->isEnabled());
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.Contains(5, "Maintenance Client", held); }, 10000));
+    EXPECT_EQ(2, Collections());
+    EXPECT_EQ(poll ? std::vector<std::string>{"systemlogs"} : std::vector<std::string>{}, ShownSources());
+    // A poll under way as the check began may still arrive.
+    EXPECT_LE(CountListedRequests(two, ListedServer::Operation::LogStatus), polls + 1)
+        << "task polls during the check";
+    EXPECT_TRUE(InfoLabel().contains("waiting for its answer")) << InfoLabel().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CheckOfTheAddress,
+                         testing::Values(Road<HeldAnswer>{"UserRequest", HeldAnswer::UserRequest},
+                                         Road<HeldAnswer>{"Poll", HeldAnswer::Poll}),
+                         RoadName<HeldAnswer>);

@@ -702,24 +702,6 @@ enum class Arrival
 
 class ServerAtTheAddressInUse : public ServerListRoads<Arrival>
 {
-protected:
-    void ClickRow(const WebServiceInfoPtr& record)
-    {
-        const int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
-    }
-    std::vector<std::string> ShownSources() const
-    {
-        std::vector<std::string> types;
-        for (const auto* entry :
-             workspace->findChild<vyxmaintenance::CreateLogWidget*>()->findChildren<vyxmaintenance::LogEntryWidget*>())
-        {
-            types.push_back(entry->GetLogEntry().GetLogType());
-        }
-        return types;
-    }
 };
 
 } // namespace
