@@ -91,6 +91,12 @@ QStringList RecordUrls(const VyxWsdd::WebServiceInfo& entry)
     return urls;
 }
 
+// The name the record announces for its server; empty when it announces none.
+QString AnnouncedName(const VyxWsdd::WebServiceInfo& entry)
+{
+    return QString::fromUtf8(entry.GetDescriptionName().c_str());
+}
+
 // What names the server whichever address it answers at: its endpoint, else the address.
 QString ServerKey(const VyxWsdd::WebServiceInfo& entry, const QString& url)
 {
@@ -248,6 +254,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             if (server == mCurrentServer)
             {
                 mRecordUrls = RecordUrls(entry);
+                FollowRecordName(AnnouncedName(entry));
             }
             if (server == mCurrentServer && IsMoved() && mState != ServerState::Moved)
             {
@@ -264,6 +271,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
                 // Its own record is back at the address, in place of the other one: whoever
                 // answers there decides, and another machine there has no record of its own.
                 mPendingServer.clear();
+                mPendingName.clear();
             }
             return;
         }
@@ -272,12 +280,13 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             // Another record at the address in use: a server that restarted under a new
             // endpoint, or another machine that took the address.
             mRecordUrls = RecordUrls(entry);
-            CheckServerAtAddress(server);
+            CheckServerAtAddress(server, AnnouncedName(entry));
             return;
         }
         DisconnectController();
         LeaveServerPages();
         mPendingServer.clear();
+        mPendingName.clear();
         SetState(ServerState::Settled);
         UpdateInfoLabel(name, url);
     }
@@ -303,6 +312,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 
     mCurrentServer = server;
     mRecordUrls = RecordUrls(entry);
+    mRecordName = AnnouncedName(entry);
     SetState(ServerState::Settled);
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
@@ -356,10 +366,11 @@ void WorkspaceWidget::AskMovedServer()
     mpController->StartListLogCollections();
 }
 
-void WorkspaceWidget::CheckServerAtAddress(const QString& server)
+void WorkspaceWidget::CheckServerAtAddress(const QString& server, const QString& recordName)
 {
     const bool asking = IsChecking();
     mPendingServer = server;
+    mPendingName = recordName;
     if (asking)
     {
         // The answer under way tells whose the address is.
@@ -380,13 +391,16 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         return;
     }
     const QString announced = mPendingServer;
+    const QString announcedName = mPendingName;
     mPendingServer.clear();
+    mPendingName.clear();
     SetState(ServerState::Settled);
     if (name == mpController->GetServerName())
     {
         if (!announced.isEmpty())
         {
             AdoptServerKey(announced);
+            mRecordName = announcedName;
         }
         UpdateInfoLabel();
         mpController->StartListAvailableLogs();
@@ -395,11 +409,18 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         mpController->TakeServerAnswer(false);
         return;
     }
-    TakeNewServer(announced.isEmpty() ? UnlistedServerKey(mpController->GetUrl(), name) : announced, name);
+    if (announced.isEmpty())
+    {
+        TakeNewServer(UnlistedServerKey(mpController->GetUrl(), name), name, QString());
+    }
+    else
+    {
+        TakeNewServer(announced, name, announcedName);
+    }
     mpController->TakeServerAnswer(true);
 }
 
-void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
+void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name, const QString& recordName)
 {
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("%1 answers at %2 in place of %3: it is a new selection.")
@@ -407,6 +428,7 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
     // The former server's rows stay on its own page, for its return.
     LeaveServerPages();
     mCurrentServer = server;
+    mRecordName = recordName;
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     StartBusyCursor();
@@ -525,6 +547,25 @@ bool WorkspaceWidget::MaySendToServer(const char* what) const
         return false;
     }
     return true;
+}
+
+void WorkspaceWidget::FollowRecordName(const QString& recordName)
+{
+    if (recordName.isEmpty() || recordName == mRecordName)
+    {
+        return;
+    }
+    mRecordName = recordName;
+    if (recordName == mpController->GetServerName())
+    {
+        return;
+    }
+    // The server was renamed: it answers with its new name from now on, here or where it moves.
+    VYX_LOG(4, 0, kComponent,
+            QStringLiteral("Server %1 at %2 is named %3 by its record.")
+                .arg(mpController->GetServerName(), mpController->GetUrl(), recordName));
+    mpController->RenameServer(recordName);
+    UpdateInfoLabel();
 }
 
 void WorkspaceWidget::AdoptServerKey(const QString& server)
@@ -973,6 +1014,8 @@ void WorkspaceWidget::DropController()
     }
     mCurrentServer.clear();
     mPendingServer.clear();
+    mPendingName.clear();
+    mRecordName.clear();
     SetState(ServerState::Settled);
     mRecordUrls.clear();
 }

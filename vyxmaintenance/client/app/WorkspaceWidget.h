@@ -142,13 +142,15 @@ private:
     void AskMovedServer();
     // A record of another endpoint names the address in use: until the server there has
     // answered as the current one, the pages wait and nothing is sent in the user's name.
-    void CheckServerAtAddress(const QString& server);
+    void CheckServerAtAddress(const QString& server, const QString& recordName);
     // The server at the address in use answered as the current one: the connection and the
     // rows go on under its new key.
     void AdoptServerKey(const QString& server);
     // The server at the address in use answered as another one: it becomes the selection, and
     // the former server's rows and choices leave the pages.
-    void TakeNewServer(const QString& server, const QString& name);
+    void TakeNewServer(const QString& server, const QString& name, const QString& recordName);
+    // The current server's record announces this name: it is the server's from now on.
+    void FollowRecordName(const QString& recordName);
     // While another server's identity is being checked the pages take no requests.
     void SetPagesEnabled(bool enabled);
     // Whether a request of the user may go to the current server now; tells the log if not.
@@ -186,8 +188,11 @@ private:
     QHash<QString, TransferServer> mTransferServers;
     ServerState mState = ServerState::Settled;
     // The key of another record at the address in use while its server has not answered as
-    // the current one.
+    // the current one, and the name it announces.
     QString mPendingServer;
+    QString mPendingName;
+    // The name the current server's record announces, while it has one.
+    QString mRecordName;
     // The addresses the current server's record names, in the order they are tried.
     QStringList mRecordUrls;
     // Asks a silent server again after the poll interval.

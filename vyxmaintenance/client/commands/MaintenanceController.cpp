@@ -305,6 +305,11 @@ QString MaintenanceController::GetServerName() const
     return mpServerConnection->mServerName;
 }
 
+void MaintenanceController::RenameServer(const QString& name)
+{
+    mpServerConnection->SetServerName(name);
+}
+
 void MaintenanceController::StartQueryMachineInformation()
 {
     StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));

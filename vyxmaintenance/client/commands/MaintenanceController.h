@@ -102,6 +102,9 @@ public:
     bool HasAnswered() const { return mServerAnswered; }
     QString GetUrl() const;
     QString GetServerName() const;
+    // The server is known by this name from now on: its answers, here or where it moves, are
+    // checked against it.
+    void RenameServer(const QString& name);
 
     void StartQueryMachineInformation();
     // The transfer started, so that its outcome can be told apart from others'.

@@ -153,3 +153,86 @@ INSTANTIATE_TEST_SUITE_P(Roads, CheckOfTheAddress,
                          testing::Values(Road<HeldAnswer>{"UserRequest", HeldAnswer::UserRequest},
                                          Road<HeldAnswer>{"Poll", HeldAnswer::Poll}),
                          RoadName<HeldAnswer>);
+
+namespace
+{
+
+enum class AfterRenaming
+{
+    Moves,   // its record names another address, where it answers with its new name
+    Restarts // a record of a new endpoint with its new name names its address
+};
+
+class RenamedServer : public ServerListRoads<AfterRenaming>
+{
+};
+
+} // namespace
+
+// srv-two's own record announces a new name: the status line shows it, and the server is known by
+// it from then on: where it answers with that name, the user's choices and rows stay.
+TEST_P(RenamedServer, IsKnownByTheNameItsRecordAnnounces)
+{
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        { return QString::fromStdString(folder.Path() + "/missing"); });
+    const std::vector<ListedServer::Source> sources{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                    {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}};
+    two.SetSources(sources);
+    PressAndConnect(recordTwo, two);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+
+    two.SetServiceInformation({"1.0", "srv-two-b", "3.0"});
+    const WebServiceInfoPtr renamed = ListedRecord("urn:uuid:two", "srv-two-b", two.Url());
+    model->Changed(recordTwo, renamed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two-b (" + Address(two) + ")"; }, 10000))
+        << InfoLabel().toStdString();
+
+    ListedServer moved;
+    ListedServer* at = &two;
+    if (GetParam().is == AfterRenaming::Moves)
+    {
+        ASSERT_TRUE(moved.Start());
+        moved.SetServiceInformation({"1.0", "srv-two-b", "3.0"});
+        moved.SetSources(sources);
+        moved.SetCollections({"a.zip", "b.zip"});
+        model->Changed(renamed, ListedRecord("urn:uuid:two", "srv-two-b", moved.Url()));
+        at = &moved;
+    }
+    else
+    {
+        model->AddSorted(ListedRecord("urn:uuid:two-restarted", "srv-two-b", two.Url()));
+    }
+    const int lists = GetParam().is == AfterRenaming::Moves
+                          ? 0
+                          : CountListedRequests(two, ListedServer::Operation::LogList);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(*at, ListedServer::Operation::LogList) > lists &&
+                   InfoLabel() == "Current server: srv-two-b (" + Address(*at) + ")";
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(ShowsCreatePage());
+    const vyxmaintenance::LogEntryList chosen =
+        workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
+    ASSERT_EQ(1, chosen.size());
+    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+    EXPECT_EQ(NarrowedStart(), workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogStart());
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RenamedServer,
+                         testing::Values(Road<AfterRenaming>{"Moves", AfterRenaming::Moves},
+                                         Road<AfterRenaming>{"Restarts", AfterRenaming::Restarts}),
+                         RoadName<AfterRenaming>);
