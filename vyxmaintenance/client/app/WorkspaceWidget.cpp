@@ -386,7 +386,7 @@ void WorkspaceWidget::CheckServerAtAddress(const QString& server, const QString&
 
 void WorkspaceWidget::SlotServerAnswered(QString name)
 {
-    if (!mpController || !IsChecking())
+    if (!mpController || !mpController->IsIdentityPending())
     {
         return;
     }
@@ -444,7 +444,7 @@ void WorkspaceWidget::SlotServerNamed(QString name)
         return;
     }
     const bool listsHeld = mMovedListsHeld;
-    if (IsMoved())
+    if (IsMoved() || mState == ServerState::Silent)
     {
         // It answers at its new address: the work goes on there.
         SetState(ServerState::Settled);
@@ -505,7 +505,7 @@ void WorkspaceWidget::SlotRetry()
     {
         return;
     }
-    if (IsChecking())
+    if (IsChecking() || mState == ServerState::Silent)
     {
         mpController->StartQueryMachineInformation();
     }
@@ -532,21 +532,35 @@ bool WorkspaceWidget::MaySendToServer(const char* what) const
     {
         return false;
     }
-    if (IsChecking())
+    const QString refusal = Refusal();
+    if (!refusal.isEmpty())
     {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("%1 not sent: the server at %2 has not answered as %3 yet.")
-                    .arg(QString::fromLatin1(what), mpController->GetUrl(), mpController->GetServerName()));
-        return false;
-    }
-    if (mpController->IsMoveUnconfirmed())
-    {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("%1 not sent: %2 has not answered at its new address %3.")
-                    .arg(QString::fromLatin1(what), mpController->GetServerName(), mpController->GetUrl()));
+        VYX_LOG(3, 0, kComponent, QStringLiteral("%1 not sent. %2").arg(QString::fromLatin1(what), refusal));
         return false;
     }
     return true;
+}
+
+QString WorkspaceWidget::Refusal() const
+{
+    const QString name = mpController->GetServerName();
+    const QString address = QString(mpController->GetUrl()).remove(kHttpPrefix);
+    if (IsChecking())
+    {
+        return QStringLiteral(
+                   "Another server is announced at %1 and has not answered as %2: nothing was started.")
+            .arg(address, name);
+    }
+    if (mState == ServerState::Silent)
+    {
+        return QStringLiteral("%1 does not answer at %2: nothing was started.").arg(name, address);
+    }
+    if (mpController->IsMoveUnconfirmed())
+    {
+        return QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
+            .arg(name, address);
+    }
+    return QString();
 }
 
 void WorkspaceWidget::FollowRecordName(const QString& recordName)
@@ -744,6 +758,25 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         mpRetryTimer->start(CommandPollWorker::PollInterval());
         return;
     }
+    if (!command || !mpController)
+    {
+        return;
+    }
+    if (mState == ServerState::Silent && command->GetType() == ct_querymachinfo)
+    {
+        // Still no answer: asked again after the poll interval. The poll of its log sources
+        // drops it, as for any server that cannot list them.
+        if (!mpRetryTimer->isActive())
+        {
+            mpRetryTimer->start(CommandPollWorker::PollInterval());
+        }
+        return;
+    }
+    if (mState == ServerState::Settled && command->IsUnanswered() && command->GetType() != ct_listlogfiles)
+    {
+        RecheckServer(command);
+        return;
+    }
     // Gathers and downloads are told through SlotTransferFinished. At an address the server
     // has not answered at yet only its information is asked for.
     const bool unconfirmed =
@@ -861,8 +894,25 @@ void WorkspaceWidget::SetState(ServerState state)
         mMovedListsHeld = false;
     }
     mState = state;
-    // While another server's identity is being checked the pages take no requests.
-    SetPagesEnabled(!IsChecking());
+    // While the server at the address is not known to be the current one, the pages take no
+    // requests.
+    SetPagesEnabled(!IsChecking() && state != ServerState::Silent);
+}
+
+void WorkspaceWidget::RecheckServer(const CommandPtr& failed)
+{
+    if (!mpController->HasAnswered())
+    {
+        // Its first answer names it.
+        return;
+    }
+    VYX_LOG(3, 0, kComponent,
+            QStringLiteral("Server %1 does not answer at %2: %3")
+                .arg(mpController->GetServerName(), failed->GetServerUrl(),
+                     failed->GetStatus()->GetErrorDetails()));
+    SetState(ServerState::Silent);
+    UpdateInfoLabel();
+    mpController->RecheckServer();
 }
 
 bool WorkspaceWidget::IsChecking() const
@@ -948,6 +998,9 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
             break;
         case ServerState::CheckingSilent:
             text += QStringLiteral(": another server is announced at this address and does not answer.");
+            break;
+        case ServerState::Silent:
+            text += QStringLiteral(" does not answer.");
             break;
         case ServerState::MovedLate:
             text += QStringLiteral(" has not answered at its new address yet.");
@@ -1042,25 +1095,9 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return folder;
     }
     mLastFolder = folder;
-    if (mpController && mCurrentServer == server && IsChecking())
+    if (mpController && mCurrentServer == server && !MaySendToServer("The transfer"))
     {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Another server is announced at %1: nothing is started.").arg(url));
-        ShowNonModalWarning(this, QStringLiteral("Connection Error"),
-                            QStringLiteral("Another server is announced at %1 and has not answered as %2: "
-                                           "nothing was started.")
-                                .arg(QString(url).remove(kHttpPrefix), mpController->GetServerName()));
-        return QString();
-    }
-    if (mpController && mCurrentServer == server && mpController->IsMoveUnconfirmed())
-    {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("%1 has not answered at %2: nothing is started.")
-                    .arg(mpController->GetServerName(), mpController->GetUrl()));
-        ShowNonModalWarning(this, QStringLiteral("Connection Error"),
-                            QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
-                                .arg(mpController->GetServerName(),
-                                     QString(mpController->GetUrl()).remove(kHttpPrefix)));
+        ShowNonModalWarning(this, QStringLiteral("Connection Error"), Refusal());
         return QString();
     }
     if (!mpController || mCurrentServer != server)

@@ -119,6 +119,9 @@ private:
         Checking,
         // ... and it did not answer; it is asked again every poll interval.
         CheckingSilent,
+        // It failed to answer there: it is asked who it is at once and every poll interval, and
+        // nothing of the address is shown or sent in the user's name until it has answered.
+        Silent,
         // Its record moved it: only its information is asked at the new address.
         Moved,
         // ... and it has not answered there within a poll interval; every address its record
@@ -130,8 +133,11 @@ private:
         MovedOther
     };
     void SetState(ServerState state);
+    // Another record's check runs at the address in use.
     bool IsChecking() const;
     bool IsMoved() const;
+    // The current server failed to answer: it is asked for its name again.
+    void RecheckServer(const CommandPtr& failed);
     // The current server does not answer where it moved, or another machine does: its work
     // stays, and every address its record names is asked for it.
     void LookForMovedServer(bool anotherAnswers);
@@ -153,6 +159,9 @@ private:
     void FollowRecordName(const QString& recordName);
     // While another server's identity is being checked the pages take no requests.
     void SetPagesEnabled(bool enabled);
+    // Why nothing may be sent to the current server now, as the user reads it; empty when
+    // requests may go.
+    QString Refusal() const;
     // Whether a request of the user may go to the current server now; tells the log if not.
     bool MaySendToServer(const char* what) const;
     // The URL cannot be used: back to the empty state, with the connection error.

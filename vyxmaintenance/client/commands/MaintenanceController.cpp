@@ -175,14 +175,32 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
 
 void MaintenanceController::ConfirmServerIdentity()
 {
+    HoldAddress();
+    StartQueryMachineInformation();
+}
+
+void MaintenanceController::HoldAddress()
+{
     ++mServerGeneration;
     mPendingAnswer.reset();
-    if (mAddressState == AddressState::Polled)
+    if (mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted)
     {
         // Fresh pollers without the address, on the former ones' schedule.
         SwitchConnection(new ServerConnection(*mpServerConnection), PollersDue());
     }
     mAddressState = AddressState::IdentityPending;
+}
+
+void MaintenanceController::RecheckServer()
+{
+    if (!mServerAnswered)
+    {
+        return;
+    }
+    if (mAddressState == AddressState::Polled)
+    {
+        mAddressState = AddressState::Doubted;
+    }
     StartQueryMachineInformation();
 }
 
@@ -432,6 +450,11 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         return;
     }
+    if (mAddressState == AddressState::Doubted && !pCommand->IsType(ct_querymachinfo))
+    {
+        // Whoever answers at the address has not said who it is yet.
+        return;
+    }
     switch (pCommand->GetType())
     {
     case ct_listlogfiles:
@@ -449,6 +472,17 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
+        const bool anotherName = information->GetServerName() != mpServerConnection->mServerName;
+        if ((mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted) && anotherName)
+        {
+            // Another machine answers at the address in use: nothing more of the address is
+            // taken until the workspace has decided whose it is.
+            VYX_LOG(3, 0, Component,
+                    QStringLiteral("%1 answers at %2 in place of %3.")
+                        .arg(information->GetServerName(), information->GetServerUrl(),
+                             mpServerConnection->mServerName));
+            HoldAddress();
+        }
         if (mAddressState == AddressState::IdentityPending)
         {
             // The workspace decides whose answer it is; the receivers may delete this controller.
@@ -456,8 +490,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalServerAnswered(information->GetServerName());
             return;
         }
-        if (mAddressState == AddressState::MoveUnconfirmed &&
-            information->GetServerName() != mpServerConnection->mServerName)
+        if (mAddressState == AddressState::MoveUnconfirmed && anotherName)
         {
             VYX_LOG(3, 0, Component,
                     QStringLiteral("%1 is not at %2: the server there is %3")

@@ -89,6 +89,11 @@ public:
     // before are dropped; SignalServerAnswered tells the answer.
     void ConfirmServerIdentity();
     bool IsIdentityPending() const { return mAddressState == AddressState::IdentityPending; }
+    // The current server failed to answer at the address in use: its information is asked at
+    // once. Its polls go on, but until it has answered with its name again only their failures
+    // are passed on; another name is told by SignalServerAnswered as for ConfirmServerIdentity.
+    // A server that has not answered yet is left alone: its first answer names it.
+    void RecheckServer();
     // The answer told by SignalServerAnswered is the current server's again (its version is
     // checked as for a move), or a new server's, which then replaces the current record with
     // the name and versions it reported. Either way its address is polled from now on.
@@ -123,7 +128,7 @@ signals:
     void SignalCommandHandlingFailed(vyxmaintenance::CommandPtr command);
     void SignalStartPolling();
     // The server at the address in use answered the information query of ConfirmServerIdentity
-    // with this name.
+    // with this name, or answered at all with another name than the current server's.
     void SignalServerAnswered(QString name);
     // The current server has answered its information query with the name it now has.
     void SignalServerNamed(QString name);
@@ -143,6 +148,9 @@ private:
     void HandleProbe(const CommandPtr& command, int round);
     // The information answer of the current server: version check, name and polls.
     void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
+    // Nothing of the address in use is polled or taken until TakeServerAnswer: commands started
+    // before are no longer the current server's.
+    void HoldAddress();
     // When each poller's next ticks are due, for pollers that take over their schedule.
     QList<QPair<int, int>> PollersDue() const;
     // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
@@ -166,8 +174,12 @@ private:
     {
         // The server has not answered there yet: its first answer names it and starts its polls.
         FirstAnswer,
-        // It answered there with its name: its pollers poll it.
+        // It answered there with its name: its pollers poll it. Each poll of its log sources asks
+        // its name first: another name makes the identity pending.
         Polled,
+        // It answered there before and failed to answer since: polled, but only failures are
+        // passed on until it has answered with its name.
+        Doubted,
         // It answered before and moved: only its information is asked there until it answers
         // with its name.
         MoveUnconfirmed,

@@ -311,16 +311,17 @@ protected:
     }
     static QDateTime NarrowedStart() { return QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC); }
 
-    // Downloads a.zip from srv-two into the folder the chooser names, where it fails at once;
+    // Downloads a.zip from srv-two (or the server) into the folder the chooser names, where it fails at once;
     // returns the command's identifier once its row says Failed, else an empty text.
-    std::string FailedDownloadOfTwo()
+    std::string FailedDownloadOfTwo() { return FailedDownloadOf(two); }
+    std::string FailedDownloadOf(ListedServer& server)
     {
         workspace->SlotFetch({"a.zip"});
         std::string failed;
         const bool shown = QTest::qWaitFor(
             [&]
             {
-                failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+                failed = LastCommandId(server, ListedServer::Operation::LogFetchCollection);
                 return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
             },
             10000);

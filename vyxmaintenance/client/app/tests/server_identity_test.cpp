@@ -236,3 +236,114 @@ INSTANTIATE_TEST_SUITE_P(Roads, RenamedServer,
                          testing::Values(Road<AfterRenaming>{"Moves", AfterRenaming::Moves},
                                          Road<AfterRenaming>{"Restarts", AfterRenaming::Restarts}),
                          RoadName<AfterRenaming>);
+
+namespace
+{
+
+struct Doubt
+{
+    bool configured;       // an entry of the settings, known by its address only
+    bool afterAFailedPoll; // the server fails to answer first; else the swap comes unannounced
+    bool sameMachineBack;  // the server itself answers again
+};
+
+class AskedAgain : public ServerListRoads<Doubt>
+{
+};
+
+} // namespace
+
+// Where it is in doubt who answers at the address in use, the workspace asks the server there for
+// its name before it shows or sends anything more: with each poll of the log sources, and after
+// the server failed to answer. Another name is another machine: a new selection, with none of
+// the former server's choices and rows. The server itself is taken back as it was.
+TEST_P(AskedAgain, AnotherNameAtTheAddressIsAnotherMachine)
+{
+    const Doubt doubt = GetParam().is;
+    // The log sources are polled every 2 s where they tell the swap; else only the name asked
+    // after the failure may tell it.
+    const VyxTest::PollIntervals polling{kPollMs, doubt.afterAFailedPoll ? 60000 : 2000};
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        { return QString::fromStdString(folder.Path() + "/missing"); });
+    ListedServer three;
+    ASSERT_TRUE(three.Start());
+    three.SetServiceInformation({"1.0", "srv-three", "3.0"});
+    three.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                       {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    three.SetCollections({"a.zip", "b.zip"});
+    const WebServiceInfoPtr record =
+        doubt.configured ? boost::make_shared<WebServiceInfo>(QString::fromStdString(three.Url()), true,
+                                                              WebServiceInfo::MAINTENANCE)
+                         : ListedRecord("urn:uuid:three", "srv-three", three.Url());
+    model->AddSorted(record);
+    PressAndConnect(record, three);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOf(three);
+    ASSERT_FALSE(failed.empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+    const QString former = "Current server: srv-three (" + Address(three) + ")";
+
+    if (doubt.afterAFailedPoll)
+    {
+        ReplyToEverything(three, ListedServer::Reply::Drop());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == former + " does not answer."; }, 10000))
+            << InfoLabel().toStdString();
+        EXPECT_FALSE(page->isEnabled());
+        EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    }
+    if (!doubt.sameMachineBack)
+    {
+        BecomeAnotherMachine(three, "srv-c");
+    }
+    ReplyToEverything(three, ListedServer::Reply::Answer());
+    if (doubt.sameMachineBack)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == former && page->isEnabled(); }, 10000))
+            << InfoLabel().toStdString();
+        const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
+        ASSERT_EQ(1, chosen.size());
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+        EXPECT_EQ(NarrowedStart(), page->GetLogStart());
+        EXPECT_EQ(2, Collections());
+        ASSERT_EQ(1u, TaskRows(failed).size());
+        EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+        EXPECT_TRUE(boxes.Boxes().empty());
+        return;
+    }
+
+    bool underTheFormerName = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            underTheFormerName = underTheFormerName || (InfoLabel().startsWith(former) && Collections() == 1);
+            return InfoLabel() == "Current server: srv-c (" + Address(three) + ")" &&
+                   ShownSources() == std::vector<std::string>{"ostrelws_c"} && Collections() == 1;
+        },
+        15000))
+        << InfoLabel().toStdString();
+    if (doubt.afterAFailedPoll)
+    {
+        EXPECT_FALSE(underTheFormerName) << "srv-c's collections under srv-three's name";
+    }
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-three's row on srv-c's page";
+    EXPECT_TRUE(page->isEnabled());
+    // "Save as" asks srv-c for its own source and span.
+    const vyxmaintenance::LogEntryList offered = page->GetLogSources();
+    ASSERT_EQ(1, offered.size());
+    EXPECT_EQ("ostrelws_c", offered.at(0).GetLogType());
+    EXPECT_EQ(QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::UTC), page->GetLogStart());
+    EXPECT_EQ(600, page->GetLogDurationSeconds());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AskedAgain,
+                         testing::Values(Road<Doubt>{"ConfiguredAtTheSourcesPoll", {true, false, false}},
+                                         Road<Doubt>{"DiscoveredAtTheSourcesPoll", {false, false, false}},
+                                         Road<Doubt>{"ConfiguredAfterAFailedPoll", {true, true, false}},
+                                         Road<Doubt>{"DiscoveredAfterAFailedPoll", {false, true, false}},
+                                         Road<Doubt>{"BackAfterAFailedPoll", {false, true, true}}),
+                         RoadName<Doubt>);
