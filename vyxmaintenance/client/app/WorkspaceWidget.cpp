@@ -392,6 +392,7 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     }
     const QString announced = mPendingServer;
     const QString announcedName = mPendingName;
+    const QList<UntoldFailure> untold = mUntoldFailures;
     mPendingServer.clear();
     mPendingName.clear();
     SetState(ServerState::Settled);
@@ -409,6 +410,7 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         mpController->TakeServerAnswer(false);
         return;
     }
+    TellUntoldFailures(untold);
     if (announced.isEmpty())
     {
         TakeNewServer(UnlistedServerKey(mpController->GetUrl(), name), name, QString());
@@ -799,6 +801,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         return;
     }
     ShowConnectionError(command->GetServerUrl());
+    TellUntoldFailures(mUntoldFailures);
     // Deletes the controller inside its own signal, which it allows for.
     SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
     emit SignalServerDropped();
@@ -849,6 +852,18 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         ShowTransferFailure(command, origin.name);
     }
+    else if (mState != ServerState::Settled)
+    {
+        mUntoldFailures.append({command, origin.name});
+    }
+}
+
+void WorkspaceWidget::TellUntoldFailures(const QList<UntoldFailure>& untold)
+{
+    for (const UntoldFailure& failure : untold)
+    {
+        ShowTransferFailure(failure.command, failure.name);
+    }
 }
 
 void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QString& name)
@@ -894,6 +909,11 @@ void WorkspaceWidget::SetState(ServerState state)
         mMovedListsHeld = false;
     }
     mState = state;
+    if (state == ServerState::Settled)
+    {
+        // It answers at the address, or is no longer current: its page tells its failures.
+        mUntoldFailures.clear();
+    }
     // While the server at the address is not known to be the current one, the pages take no
     // requests.
     SetPagesEnabled(!IsChecking() && state != ServerState::Silent);

@@ -91,6 +91,13 @@ private slots:
     void SlotRetry();
 
 private:
+    // A failed transfer and the name its server had when it began.
+    struct UntoldFailure
+    {
+        CommandPtr command;
+        QString name;
+    };
+
     void UpdateInfoLabel(const QString& name, const QString& url);
     // The status line of the current server as far as is known now.
     void UpdateInfoLabel();
@@ -107,6 +114,9 @@ private:
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
     void ShowTransferFailure(const CommandPtr& command, const QString& name);
+    // The current server leaves by the workspace's own decision: the failures its page has not
+    // shown while the server answered go to the box.
+    void TellUntoldFailures(const QList<UntoldFailure>& untold);
     // Lets the controller's server go from the pages: its rows are kept for its return, the
     // create page empties.
     void LeaveServerPages();
@@ -195,6 +205,10 @@ private:
         QString name;
     };
     QHash<QString, TransferServer> mTransferServers;
+    // Failures of the current server's transfers that came while it was not known to answer at
+    // the address in use. Its page shows them once it answers; if it leaves first by the
+    // workspace's own decision, the box tells them.
+    QList<UntoldFailure> mUntoldFailures;
     ServerState mState = ServerState::Settled;
     // The key of another record at the address in use while its server has not answered as
     // the current one, and the name it announces.

@@ -328,9 +328,10 @@ protected:
         return shown ? failed : std::string();
     }
 
-    // srv-two serves a 3 MiB package that stops after 1 MiB until released; returns the empty
+    // srv-two serves a 3 MiB package that stops after 1 MiB until released (and then breaks off
+    // with `dropOnRelease`); returns the empty
     // folder made for the transfers.
-    std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder)
+    std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder, bool dropOnRelease = false)
     {
         const std::string target = folder.Path() + "/downloads";
         EXPECT_TRUE(QDir().mkpath(QString::fromStdString(target)));
@@ -339,6 +340,11 @@ protected:
         held.form = ListedServer::Attachment::Form::Dime;
         held.filePath = folder.Path() + "/served.zip";
         held.holdAfterBytes = 1u << 20;
+        if (dropOnRelease)
+        {
+            // the connection breaks once the transfer goes on
+            held.dropAfterBytes = 2u << 20;
+        }
         two.SetAttachment(held);
         return target;
     }

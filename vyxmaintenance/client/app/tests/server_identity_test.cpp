@@ -347,3 +347,90 @@ INSTANTIATE_TEST_SUITE_P(Roads, AskedAgain,
                                          Road<Doubt>{"DiscoveredAfterAFailedPoll", {false, true, false}},
                                          Road<Doubt>{"BackAfterAFailedPoll", {false, true, true}}),
                          RoadName<Doubt>);
+
+namespace
+{
+
+enum class Leaving
+{
+    AnotherMachineAnnounced, // another record at the address, and another machine answers there
+    RenamedWhileDown,        // a record of a new endpoint and name: the server renamed while it was down
+    ReplacedUnannounced,     // the connection breaks and another machine answers at the address
+    Dropped                  // the connection breaks and the server fails its poll of the log sources
+};
+
+class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
+{
+};
+
+} // namespace
+
+// A download of srv-two breaks off while it is in doubt who answers at its address, and srv-two
+// then stops being the current server by the workspace's own decision: the failure, filed on
+// srv-two's page that leaves, is told in the box.
+TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
+{
+    const Leaving leaving = GetParam().is;
+    const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped;
+    const VyxTest::PollIntervals polling{kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder, breaks);
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+
+    switch (leaving)
+    {
+    case Leaving::AnotherMachineAnnounced:
+    case Leaving::RenamedWhileDown:
+    {
+        const bool renamed = leaving == Leaving::RenamedWhileDown;
+        BecomeAnotherMachine(two, renamed ? "srv-two-b" : "srv-c");
+        two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                     ListedServer::Reply::Answer(std::chrono::seconds(4)));
+        const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+        model->AddSorted(ListedRecord(renamed ? "urn:uuid:two-b" : "urn:uuid:c",
+                                      renamed ? "srv-two-b" : "srv-c", two.Url()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked; },
+            10000));
+        ASSERT_TRUE(RemoveTransferFolder(target));
+        two.ReleaseHeld();
+        break;
+    }
+    case Leaving::ReplacedUnannounced:
+        BecomeAnotherMachine(two, "srv-c");
+        two.ReleaseHeld();
+        break;
+    case Leaving::Dropped:
+        ReplyToEverything(two, ListedServer::Reply::Drop());
+        two.ReleaseHeld();
+        break;
+    }
+    // Filed while srv-two is still the current server.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 || !InfoLabel().contains("srv-two"); }, 10000));
+    ASSERT_EQ(1u, TaskRows(id).size()) << InfoLabel().toStdString();
+    EXPECT_EQ("Failed", TaskRows(id)[0][1]);
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
+        << InfoLabel().toStdString();
+    const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
+    EXPECT_TRUE(text.contains("The download of a.zip from srv-two (" + Address(two) + ")"))
+        << text.toStdString();
+    EXPECT_FALSE(InfoLabel().contains("srv-two ")) << InfoLabel().toStdString();
+    EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
+                         testing::Values(Road<Leaving>{"AnotherMachineAnnounced",
+                                                       Leaving::AnotherMachineAnnounced},
+                                         Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
+                                         Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
+                                         Road<Leaving>{"Dropped", Leaving::Dropped}),
+                         RoadName<Leaving>);
