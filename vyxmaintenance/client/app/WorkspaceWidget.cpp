@@ -311,6 +311,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     }
 
     mCurrentServer = server;
+    ++mServerSession;
     mRecordUrls = RecordUrls(entry);
     mRecordName = AnnouncedName(entry);
     SetState(ServerState::Settled);
@@ -430,6 +431,7 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name, 
     // The former server's rows stay on its own page, for its return.
     LeaveServerPages();
     mCurrentServer = server;
+    ++mServerSession;
     mRecordName = recordName;
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -528,19 +530,28 @@ void WorkspaceWidget::SetPagesEnabled(bool enabled)
     mpListLogWidget->setEnabled(enabled);
 }
 
-bool WorkspaceWidget::MaySendToServer(const char* what) const
+bool WorkspaceWidget::MaySendToServer(const char* what)
 {
     if (!mpController)
     {
         return false;
     }
     const QString refusal = Refusal();
-    if (!refusal.isEmpty())
+    if (refusal.isEmpty())
     {
-        VYX_LOG(3, 0, kComponent, QStringLiteral("%1 not sent. %2").arg(QString::fromLatin1(what), refusal));
-        return false;
+        return true;
     }
-    return true;
+    VYX_LOG(3, 0, kComponent, QStringLiteral("%1 not sent. %2").arg(QString::fromLatin1(what), refusal));
+    // One box for requests refused alike while it is open.
+    if (mpRefusalBox && mpRefusalBox->isVisible() && mpRefusalBox->text() == refusal)
+    {
+        mpRefusalBox->raise();
+    }
+    else
+    {
+        mpRefusalBox = ShowNonModalWarning(this, QStringLiteral("Connection Error"), refusal);
+    }
+    return false;
 }
 
 QString WorkspaceWidget::Refusal() const
@@ -617,7 +628,7 @@ void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception
 
 void WorkspaceWidget::SlotGather()
 {
-    const QString folder = ChooseTargetFolder();
+    const QString folder = ChooseTargetFolder("Save as");
     if (folder.isEmpty())
     {
         return;
@@ -630,7 +641,7 @@ void WorkspaceWidget::SlotGather()
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
 {
-    const QString folder = ChooseTargetFolder();
+    const QString folder = ChooseTargetFolder("Download");
     if (folder.isEmpty())
     {
         return;
@@ -1011,7 +1022,11 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         switch (mState)
         {
         case ServerState::Settled:
+            break;
         case ServerState::Moved:
+            text += mpController && mpController->IsMoveUnconfirmed()
+                        ? QStringLiteral(": waiting for its answer at its new address.")
+                        : QString();
             break;
         case ServerState::Checking:
             text += QStringLiteral(": another server is announced at this address; waiting for its answer.");
@@ -1086,6 +1101,7 @@ void WorkspaceWidget::DropController()
         mpController = nullptr;
     }
     mCurrentServer.clear();
+    ++mServerSession;
     mPendingServer.clear();
     mPendingName.clear();
     mRecordName.clear();
@@ -1093,14 +1109,14 @@ void WorkspaceWidget::DropController()
     mRecordUrls.clear();
 }
 
-QString WorkspaceWidget::ChooseTargetFolder()
+QString WorkspaceWidget::ChooseTargetFolder(const char* what)
 {
-    if (!mpController)
+    if (!MaySendToServer(what))
     {
         return QString();
     }
     const QString url = mpController->GetUrl();
-    const QString server = mCurrentServer;
+    const int session = mServerSession;
     // The chooser runs an event loop: the server may fail, move or be deselected, another one
     // be selected, or the workspace go, before it returns.
     const QPointer<WorkspaceWidget> self(this);
@@ -1115,12 +1131,7 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return folder;
     }
     mLastFolder = folder;
-    if (mpController && mCurrentServer == server && !MaySendToServer("The transfer"))
-    {
-        ShowNonModalWarning(this, QStringLiteral("Connection Error"), Refusal());
-        return QString();
-    }
-    if (!mpController || mCurrentServer != server)
+    if (!mpController || mServerSession != session)
     {
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));
@@ -1129,6 +1140,11 @@ QString WorkspaceWidget::ChooseTargetFolder()
         {
             ShowConnectionError(url);
         }
+        return QString();
+    }
+    // The same server, wherever it answers now, unless it may not be sent requests now.
+    if (!MaySendToServer(what))
+    {
         return QString();
     }
     return folder;

@@ -106,10 +106,11 @@ private:
     // Cuts the controller's connections to the workspace and deletes it.
     void DropController();
     // Asks for the folder of a download and keeps it as the next start folder; an empty text
-    // when the user cancelled, no server is connected, or the server is no longer the current
-    // one when the chooser returns (the user has been told then). Also empty when the
-    // workspace went while the chooser ran: the caller then returns without touching it.
-    QString ChooseTargetFolder();
+    // when the user cancelled, no server is connected, the server may not be sent requests
+    // now, or the server is no longer the current one when the chooser returns (the user has
+    // been told then). Also empty when the workspace went while the chooser ran: the caller
+    // then returns without touching it.
+    QString ChooseTargetFolder(const char* what);
     // The non-modal connection error about the server.
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
@@ -172,8 +173,9 @@ private:
     // Why nothing may be sent to the current server now, as the user reads it; empty when
     // requests may go.
     QString Refusal() const;
-    // Whether a request of the user may go to the current server now; tells the log if not.
-    bool MaySendToServer(const char* what) const;
+    // Whether a request of the user may go to the current server now; tells the user and the
+    // log if not.
+    bool MaySendToServer(const char* what);
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
     // The busy cursor while a server's first list is awaited; one at most.
@@ -189,6 +191,11 @@ private:
     ListLogStatusWidget* mpListLogStatusWidget;
     MaintenanceController* mpController;
     QString mLastFolder;
+    // The last box about a request that was not sent, while it is open.
+    QPointer<VyxGui::Messagebox> mpRefusalBox;
+    // Counts the servers the user has worked with here; a restart or a move of the server is
+    // still the same one.
+    int mServerSession = 0;
     // The last connection error box while it is open, and the server it names.
     QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
     QString mConnectionErrorUrl;

@@ -434,3 +434,114 @@ INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
                                          Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
                                          Road<Leaving>{"Dropped", Leaving::Dropped}),
                          RoadName<Leaving>);
+
+namespace
+{
+
+enum class Deletion
+{
+    One,
+    All
+};
+
+class RefusedWhileMoved : public ServerListRoads<Deletion>
+{
+};
+
+} // namespace
+
+// srv-two moved to an address where nothing answers yet: "Delete" and "Delete all" send nothing
+// and say why, as "Save as" and "Download" do.
+TEST_P(RefusedWhileMoved, TheDeletionSaysWhyNothingWasSent)
+{
+    ListedServer hanging;
+    ASSERT_TRUE(hanging.Start());
+    HangEveryAnswer(hanging);
+    PressAndConnect(recordTwo, two);
+    model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", hanging.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().contains(Address(hanging)); }, 10000))
+        << InfoLabel().toStdString();
+
+    auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
+    if (GetParam().is == Deletion::One)
+    {
+        list->findChild<QTableWidget*>()->selectRow(0);
+        for (QPushButton* button : list->findChildren<QPushButton*>())
+        {
+            if (button->text() == "Delete")
+            {
+                button->click();
+            }
+        }
+    }
+    else
+    {
+        PressDeleteAll();
+    }
+    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, told.size());
+    EXPECT_EQ("srv-two has not answered at its new address " + Address(hanging) + ": nothing was started.",
+              told.first()->text());
+    for (ListedServer* server : {&two, &hanging})
+    {
+        EXPECT_EQ(0, CountListedRequests(*server, ListedServer::Operation::LogDeleteCollection));
+        EXPECT_EQ(0, CountListedRequests(*server, ListedServer::Operation::LogDeleteAllCollections));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RefusedWhileMoved,
+                         testing::Values(Road<Deletion>{"Delete", Deletion::One},
+                                         Road<Deletion>{"DeleteAll", Deletion::All}),
+                         RoadName<Deletion>);
+
+namespace
+{
+
+enum class Transfer
+{
+    SaveAs,
+    Download
+};
+
+class AdoptedWhileTheFolderDialogIsOpen : public ServerListRoads<Transfer>
+{
+};
+
+} // namespace
+
+// srv-two restarts under a new endpoint at its address while the folder dialog is open, and
+// answers as srv-two before the dialog returns: the request goes to it.
+TEST_P(AdoptedWhileTheFolderDialogIsOpen, TheRequestGoesToTheServer)
+{
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        {
+            const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+            model->AddSorted(ListedRecord("urn:uuid:two-restarted", "srv-two", two.Url()));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&]
+                {
+                    return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) >
+                               asked &&
+                           InfoLabel() == "Current server: srv-two (" + Address(two) + ")" &&
+                           workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled();
+                },
+                10000))
+                << InfoLabel().toStdString();
+            return QString::fromStdString(folder.Path());
+        });
+    PressAndConnect(recordTwo, two);
+    const bool gather = GetParam().is == Transfer::SaveAs;
+    gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+    const ListedServer::Operation operation = gather ? ListedServer::Operation::LogCreateAndFetchCollection
+                                                     : ListedServer::Operation::LogFetchCollection;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CountListedRequests(two, operation) == 1; }, 10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AdoptedWhileTheFolderDialogIsOpen,
+                         testing::Values(Road<Transfer>{"SaveAs", Transfer::SaveAs},
+                                         Road<Transfer>{"Download", Transfer::Download}),
+                         RoadName<Transfer>);

@@ -1170,7 +1170,8 @@ enum class Moment
     ClickedAfterASilentServer, // srv-one clicked while srv-two does not answer where it moved
     OwnNameBeforeTheSources,   // srv-one answers with its own name long before its sources
     BackAtTheAddressInUse,     // the record named an unusable address, then the one in use again
-    HangingAddress             // srv-two moved to an address that accepts and never answers
+    HangingAddress,            // srv-two moved to an address that accepts and never answers
+    JustMoved                  // the same, within the first poll interval
 };
 
 class StatusLine : public ServerListRoads<Moment>
@@ -1195,6 +1196,12 @@ TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
     QString expected;
     // The line must say it while srv-one's sources are still on their way.
     bool beforeTheSources = false;
+    // A poll interval longer than the wait for the line.
+    std::optional<VyxTest::PollIntervals> slowPolls;
+    if (GetParam().is == Moment::JustMoved)
+    {
+        slowPolls.emplace(60000, 120000);
+    }
     if (GetParam().is != Moment::OwnNameBeforeTheSources)
     {
         PressAndConnect(recordTwo, two);
@@ -1236,6 +1243,11 @@ TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
         expected = "Current server: srv-two (" + QString::fromStdString(hanging.Url()).mid(7) +
                    ") has not answered at its new address yet.";
         break;
+    case Moment::JustMoved:
+        model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", hanging.Url()));
+        expected = "Current server: srv-two (" + QString::fromStdString(hanging.Url()).mid(7) +
+                   "): waiting for its answer at its new address.";
+        break;
     }
     // Well within the time-out of 60 s and the minute of the sources poll.
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expected; }, 15000)) << InfoLabel().toStdString();
@@ -1254,7 +1266,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Road<Moment>{"ClickedAfterASilentServer", Moment::ClickedAfterASilentServer},
                     Road<Moment>{"OwnNameBeforeTheSources", Moment::OwnNameBeforeTheSources},
                     Road<Moment>{"BackAtTheAddressInUse", Moment::BackAtTheAddressInUse},
-                    Road<Moment>{"HangingAddress", Moment::HangingAddress}),
+                    Road<Moment>{"HangingAddress", Moment::HangingAddress},
+                    Road<Moment>{"JustMoved", Moment::JustMoved}),
     RoadName<Moment>);
 
 // The selected server's record moves between its addresses five times per poll interval: its
