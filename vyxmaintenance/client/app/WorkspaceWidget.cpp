@@ -399,7 +399,9 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     SetState(ServerState::Settled);
     if (name == mpController->GetServerName())
     {
-        if (!announced.isEmpty())
+        // The record is the server's only if it announces the server's name: another one
+        // that names the address is stale, and gets nothing of the server's.
+        if (!announced.isEmpty() && announcedName == name)
         {
             AdoptServerKey(announced);
             mRecordName = announcedName;

@@ -545,3 +545,34 @@ INSTANTIATE_TEST_SUITE_P(Roads, AdoptedWhileTheFolderDialogIsOpen,
                          testing::Values(Road<Transfer>{"SaveAs", Transfer::SaveAs},
                                          Road<Transfer>{"Download", Transfer::Download}),
                          RoadName<Transfer>);
+
+// srv-c's record names srv-two's address, but srv-two answers there: srv-two stays the server,
+// known as before, and srv-c's entry gets none of srv-two's rows.
+TEST_F(ServerIdentity, ARecordOfAnotherNameGetsNoneOfTheRowsOfTheServerThatAnswers)
+{
+    VyxTest::TemporaryFolder folder;
+    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+        [&](QWidget*, const QString&, const QString&)
+        { return QString::fromStdString(folder.Path() + "/missing"); });
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
+
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::milliseconds(0)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return InfoLabel() == "Current server: srv-two (" + Address(two) + ")" &&
+                   workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled();
+        },
+        10000))
+        << InfoLabel().toStdString();
+    ASSERT_EQ(1u, TaskRows(failed).size());
+
+    // srv-c's entry, selected after another one, shows its own rows at once.
+    PressAndConnect(recordOne, one);
+    const WebServiceInfoPtr entryOfC = ListedRecord("urn:uuid:c", "srv-c", two.Url());
+    ASSERT_NO_FATAL_FAILURE(ClickRow(entryOfC));
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
+}
