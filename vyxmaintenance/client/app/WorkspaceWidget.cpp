@@ -329,6 +329,7 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     const QString former = mpController->GetUrl();
     // The record in use moved on: no answer is awaited at the former address.
     mPendingServer.clear();
+    mPendingName.clear();
     mpRetryTimer->stop();
     try
     {
@@ -452,7 +453,7 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     const bool listsHeld = mMovedListsHeld;
     if (IsMoved() || mState == ServerState::Silent)
     {
-        // It answers at its new address: the work goes on there.
+        // It answers again, or at its new address: the work goes on there.
         SetState(ServerState::Settled);
     }
     UpdateInfoLabel(name, mpController->GetUrl());

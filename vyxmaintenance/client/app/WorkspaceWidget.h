@@ -79,7 +79,8 @@ private slots:
     // tell it, and a failure of a server that is not current is also told at once, in the one
     // box that gathers such failures while it is open.
     void SlotTransferFinished(vyxmaintenance::CommandPtr command);
-    // The server at the address in use answered the identity check.
+    // The server at the address in use answered the identity check, or answered with another
+    // name than the current server's.
     void SlotServerAnswered(QString name);
     // The current server answered its information query: the status line names it.
     void SlotServerNamed(QString name);
@@ -168,7 +169,7 @@ private:
     void TakeNewServer(const QString& server, const QString& name, const QString& recordName);
     // The current server's record announces this name: it is the server's from now on.
     void FollowRecordName(const QString& recordName);
-    // While another server's identity is being checked the pages take no requests.
+    // The pages take no requests while it is not known who answers at the address in use.
     void SetPagesEnabled(bool enabled);
     // Why nothing may be sent to the current server now, as the user reads it; empty when
     // requests may go.

@@ -43,8 +43,9 @@ signals:
 // The workspace's one way to the maintenance service of the selected server. Every Start
 // operation runs its command on a thread of its own; three pollers on a polling thread of the
 // current server keep its task statuses and collections (every 5 s) and its log sources (every
-// 60 s) current once it has answered its information query. Results come back here on the GUI
-// thread, where those of any server but the current one are dropped.
+// 60 s, after its information: whether the same server answers) current once it has answered
+// its information query. Results come back here on the GUI thread, where those of any server
+// but the current one are dropped.
 //
 // Everything, signals included, happens on the GUI thread.
 class MaintenanceController : public QObject
