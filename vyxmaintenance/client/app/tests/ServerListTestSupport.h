@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
@@ -125,6 +126,10 @@ protected:
 
     void TearDown() override
     {
+        if (folderDialogsAnswered)
+        {
+            vyxmaintenance::WorkspaceWidget::SetFolderChooser(previousChooser);
+        }
         window.reset();
         model->Clear();
         model->SetShownServiceTypes({WebServiceInfo::MAINTENANCE});
@@ -158,11 +163,15 @@ protected:
     }
 
     // Presses the server's row and waits until the server has had the connection's three first
-    // requests and the workspace lists the server's collections.
+    // requests, the workspace lists the server's collections, and the server's information
+    // answer has been taken: it is known by its name.
     void PressAndConnect(const WebServiceInfoPtr& record, ListedServer& server)
     {
         const int row = RowOf(record);
         ASSERT_GE(row, 0);
+        const auto named = [this]
+        { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
+        const std::size_t namedBefore = named();
         const auto asked = [&server]
         {
             return std::vector<int>{
@@ -185,7 +194,7 @@ protected:
                     }
                 }
                 return Collections() == static_cast<int>(server.Collections().size()) &&
-                       InfoLabel().contains("srv-");
+                       InfoLabel().contains("srv-") && named() > namedBefore;
             },
             10000));
     }
@@ -232,6 +241,19 @@ protected:
             types.push_back(entry->GetLogEntry().GetLogType());
         }
         return types;
+    }
+
+    // The folder dialog answers with the folder `answer` gives, after what it does, until the
+    // test ends.
+    void AnswerFolderDialogs(const std::function<std::string()>& answer)
+    {
+        const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+            [answer](QWidget*, const QString&, const QString&) { return QString::fromStdString(answer()); });
+        if (!folderDialogsAnswered)
+        {
+            previousChooser = previous;
+            folderDialogsAnswered = true;
+        }
     }
 
     QString SelectedUrl() const
@@ -311,12 +333,17 @@ protected:
     }
     static QDateTime NarrowedStart() { return QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC); }
 
-    // Downloads a.zip from srv-two (or the server) into the folder the chooser names, where it fails at once;
-    // returns the command's identifier once its row says Failed, else an empty text.
+    // Downloads a.zip from srv-two (or the server) into a folder that is not there, where it
+    // fails at once; returns the command's identifier once its row says Failed, else an empty
+    // text.
     std::string FailedDownloadOfTwo() { return FailedDownloadOf(two); }
     std::string FailedDownloadOf(ListedServer& server)
     {
+        const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
+            [this](QWidget*, const QString&, const QString&)
+            { return QString::fromStdString(scratch.Path() + "/missing"); });
         workspace->SlotFetch({"a.zip"});
+        vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
         std::string failed;
         const bool shown = QTest::qWaitFor(
             [&]
@@ -376,8 +403,12 @@ protected:
     ListedServer two;
     WebServiceInfoPtr recordOne;
     WebServiceInfoPtr recordTwo;
+    VyxTest::LogCapture log;
     VyxTest::BoxRecorder boxes;
     VyxTest::ScopedDataHome dataHome;
+    VyxTest::TemporaryFolder scratch;
+    bool folderDialogsAnswered = false;
+    vyxmaintenance::WorkspaceWidget::FolderChooser previousChooser;
     std::unique_ptr<vyxmaintenance::MainWindow> window;
     VyxWsdd::WsddConnectionView* view = nullptr;
     vyxmaintenance::WorkspaceWidget* workspace = nullptr;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/LogCapture.h"
 #include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
 
 using namespace ServerListTest;
@@ -50,14 +49,9 @@ TEST_F(ServerIdentity, ARowOfTheCurrentServerClickedDuringACheckIsFollowedOnlyWi
 // another machine answers: it is a new selection of its own, and srv-two's rows stay srv-two's.
 TEST_F(ServerIdentity, AnotherMachineAnsweringAfterTheOwnRecordCameBackIsANewSelection)
 {
-    VyxTest::TemporaryFolder folder;
-    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&)
-        { return QString::fromStdString(folder.Path() + "/missing"); });
     PressAndConnect(recordTwo, two);
     const std::string failed = FailedDownloadOfTwo();
     ASSERT_FALSE(failed.empty());
-    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 
     BecomeAnotherMachine(two, "srv-c");
     ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::seconds(3)));
@@ -102,7 +96,6 @@ class CheckOfTheAddress : public ServerListRoads<HeldAnswer>
 // pages take no requests.
 TEST_P(CheckOfTheAddress, LetsNothingOfTheAddressReachThePages)
 {
-    VyxTest::LogCapture log;
     const bool poll = GetParam().is == HeldAnswer::Poll;
     // From now on another machine's lists answer at the address, held across the check's start.
     const auto holdTheNextList = [&]
@@ -173,10 +166,6 @@ class RenamedServer : public ServerListRoads<AfterRenaming>
 // it from then on: where it answers with that name, the user's choices and rows stay.
 TEST_P(RenamedServer, IsKnownByTheNameItsRecordAnnounces)
 {
-    VyxTest::TemporaryFolder folder;
-    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&)
-        { return QString::fromStdString(folder.Path() + "/missing"); });
     const std::vector<ListedServer::Source> sources{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}};
     two.SetSources(sources);
@@ -185,7 +174,6 @@ TEST_P(RenamedServer, IsKnownByTheNameItsRecordAnnounces)
     ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
     const std::string failed = FailedDownloadOfTwo();
     ASSERT_FALSE(failed.empty());
-    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 
     two.SetServiceInformation({"1.0", "srv-two-b", "3.0"});
     const WebServiceInfoPtr renamed = ListedRecord("urn:uuid:two", "srv-two-b", two.Url());
@@ -263,10 +251,6 @@ TEST_P(AskedAgain, AnotherNameAtTheAddressIsAnotherMachine)
     // The log sources are polled every 2 s where they tell the swap; else only the name asked
     // after the failure may tell it.
     const VyxTest::PollIntervals polling{kPollMs, doubt.afterAFailedPoll ? 60000 : 2000};
-    VyxTest::TemporaryFolder folder;
-    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&)
-        { return QString::fromStdString(folder.Path() + "/missing"); });
     ListedServer three;
     ASSERT_TRUE(three.Start());
     three.SetServiceInformation({"1.0", "srv-three", "3.0"});
@@ -283,7 +267,6 @@ TEST_P(AskedAgain, AnotherNameAtTheAddressIsAnotherMachine)
     ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
     const std::string failed = FailedDownloadOf(three);
     ASSERT_FALSE(failed.empty());
-    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
     auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
     const QString former = "Current server: srv-three (" + Address(three) + ")";
 
@@ -375,12 +358,10 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     const VyxTest::PollIntervals polling{kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
     const std::string target = HoldTransfersOfTwo(folder, breaks);
-    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
+    AnswerFolderDialogs([&] { return target; });
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip"});
     ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
-    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
     const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
 
     switch (leaving)
@@ -514,8 +495,8 @@ class AdoptedWhileTheFolderDialogIsOpen : public ServerListRoads<Transfer>
 TEST_P(AdoptedWhileTheFolderDialogIsOpen, TheRequestGoesToTheServer)
 {
     VyxTest::TemporaryFolder folder;
-    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&)
+    AnswerFolderDialogs(
+        [&]
         {
             const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
             model->AddSorted(ListedRecord("urn:uuid:two-restarted", "srv-two", two.Url()));
@@ -529,12 +510,11 @@ TEST_P(AdoptedWhileTheFolderDialogIsOpen, TheRequestGoesToTheServer)
                 },
                 10000))
                 << InfoLabel().toStdString();
-            return QString::fromStdString(folder.Path());
+            return folder.Path();
         });
     PressAndConnect(recordTwo, two);
     const bool gather = GetParam().is == Transfer::SaveAs;
     gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
-    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
     const ListedServer::Operation operation = gather ? ListedServer::Operation::LogCreateAndFetchCollection
                                                      : ListedServer::Operation::LogFetchCollection;
     EXPECT_TRUE(QTest::qWaitFor([&] { return CountListedRequests(two, operation) == 1; }, 10000));
@@ -550,14 +530,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, AdoptedWhileTheFolderDialogIsOpen,
 // known as before, and srv-c's entry gets none of srv-two's rows.
 TEST_F(ServerIdentity, ARecordOfAnotherNameGetsNoneOfTheRowsOfTheServerThatAnswers)
 {
-    VyxTest::TemporaryFolder folder;
-    const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
-        [&](QWidget*, const QString&, const QString&)
-        { return QString::fromStdString(folder.Path() + "/missing"); });
     PressAndConnect(recordTwo, two);
     const std::string failed = FailedDownloadOfTwo();
     ASSERT_FALSE(failed.empty());
-    vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
 
     ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::milliseconds(0)));
     ASSERT_TRUE(QTest::qWaitFor(
