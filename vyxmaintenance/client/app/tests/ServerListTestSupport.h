@@ -94,6 +94,38 @@ inline int CountListedRequests(const ListedServer& server, ListedServer::Operati
     return count;
 }
 
+// The server serves a 3 MiB package that stops after 1 MiB until released (and then breaks off
+// with `dropOnRelease`); returns the empty folder made in `folder` for the transfers.
+inline std::string HoldTransfers(ListedServer& server, const VyxTest::TemporaryFolder& folder,
+                                 bool dropOnRelease = false)
+{
+    const std::string target = folder.Path() + "/downloads";
+    EXPECT_TRUE(QDir().mkpath(QString::fromStdString(target)));
+    WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
+    ListedServer::Attachment held;
+    held.form = ListedServer::Attachment::Form::Dime;
+    held.filePath = folder.Path() + "/served.zip";
+    held.holdAfterBytes = 1u << 20;
+    if (dropOnRelease)
+    {
+        // the connection breaks once the transfer goes on
+        held.dropAfterBytes = 2u << 20;
+    }
+    server.SetAttachment(held);
+    return target;
+}
+
+// Takes the folder away under the transfers writing into it.
+inline bool RemoveTransferFolder(const std::string& target)
+{
+    const QString path = QString::fromStdString(target);
+    for (const QString& entry : QDir(path).entryList(QDir::Files | QDir::Hidden))
+    {
+        QFile::remove(path + "/" + entry);
+    }
+    return QDir().rmdir(path);
+}
+
 class ServerListAndWorkspace : public testing::Test
 {
 protected:
@@ -356,34 +388,10 @@ protected:
     }
 
     // srv-two serves a 3 MiB package that stops after 1 MiB until released (and then breaks off
-    // with `dropOnRelease`); returns the empty
-    // folder made for the transfers.
+    // with `dropOnRelease`); returns the empty folder made for the transfers.
     std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder, bool dropOnRelease = false)
     {
-        const std::string target = folder.Path() + "/downloads";
-        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-        WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
-        ListedServer::Attachment held;
-        held.form = ListedServer::Attachment::Form::Dime;
-        held.filePath = folder.Path() + "/served.zip";
-        held.holdAfterBytes = 1u << 20;
-        if (dropOnRelease)
-        {
-            // the connection breaks once the transfer goes on
-            held.dropAfterBytes = 2u << 20;
-        }
-        two.SetAttachment(held);
-        return target;
-    }
-    // Takes the folder away under the transfers writing into it.
-    static bool RemoveTransferFolder(const std::string& target)
-    {
-        const QString path = QString::fromStdString(target);
-        for (const QString& entry : QDir(path).entryList(QDir::Files | QDir::Hidden))
-        {
-            QFile::remove(path + "/" + entry);
-        }
-        return QDir().rmdir(path);
+        return HoldTransfers(two, folder, dropOnRelease);
     }
 
     // The list shows no row selected and none current, the workspace its empty state.

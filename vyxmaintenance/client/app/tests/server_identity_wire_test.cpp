@@ -179,14 +179,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
     }
 
     VyxTest::TemporaryFolder folder;
-    const std::string target = folder.Path() + "/downloads";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-    WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
-    ListedServer::Attachment held;
-    held.form = ListedServer::Attachment::Form::Dime;
-    held.filePath = folder.Path() + "/served.zip";
-    held.holdAfterBytes = 1u << 20;
-    server.SetAttachment(held);
+    const std::string target = HoldTransfers(server, folder);
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
     workspace->SlotFetch({"a.zip"});
@@ -201,11 +194,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation) > asked; },
         30000));
-    for (const QString& entry : QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden))
-    {
-        QFile::remove(QString::fromStdString(target) + "/" + entry);
-    }
-    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(target)));
+    ASSERT_TRUE(RemoveTransferFolder(target));
     server.ReleaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
         << InfoLabel().toStdString();
