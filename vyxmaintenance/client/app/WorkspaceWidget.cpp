@@ -91,12 +91,24 @@ QStringList RecordUrls(const VyxWsdd::WebServiceInfo& entry)
     return urls;
 }
 
+// The name the record announces for its server; empty when it announces none.
+QString AnnouncedName(const VyxWsdd::WebServiceInfo& entry)
+{
+    return QString::fromUtf8(entry.GetDescriptionName().c_str());
+}
+
 // What names the server whichever address it answers at: its endpoint, else the address.
 QString ServerKey(const VyxWsdd::WebServiceInfo& entry, const QString& url)
 {
     return entry.GetEndpoint().empty()
                ? url
                : QStringLiteral("endpoint ") + QString::fromStdString(entry.GetEndpoint());
+}
+
+// A server that answers at an address under a name no record of the list announces there.
+QString UnlistedServerKey(const QString& url, const QString& name)
+{
+    return QStringLiteral("%1 answering as %2").arg(url, name);
 }
 
 void ShowWarning(QWidget* parent, const QString& title, const QString& text)
@@ -242,22 +254,24 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             if (server == mCurrentServer)
             {
                 mRecordUrls = RecordUrls(entry);
+                FollowRecordName(AnnouncedName(entry));
             }
-            if (server == mCurrentServer && mMovedServerPending && !mMovedServerAnswered &&
-                (mMovedServerSilent || mMovedServerWaited))
+            if (server == mCurrentServer && IsMoved() && mState != ServerState::Moved)
             {
                 // One that does not answer is looked for at every address its record names, and
                 // followed to the first where it answers.
-                mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+                mpController->ProbeAddresses(mRecordUrls);
             }
             else if (!HasUrl(entry, mpController->GetUrl()))
             {
                 FollowServer(url, name);
             }
-            else if (server == mCurrentServer && !mPendingServer.isEmpty())
+            else if (server == mCurrentServer && IsChecking())
             {
-                // Its own record is back at the address: whoever answers there decides.
-                mPendingServer = server;
+                // Its own record is back at the address, in place of the other one: whoever
+                // answers there decides, and another machine there has no record of its own.
+                mPendingServer.clear();
+                mPendingName.clear();
             }
             return;
         }
@@ -266,16 +280,14 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             // Another record at the address in use: a server that restarted under a new
             // endpoint, or another machine that took the address.
             mRecordUrls = RecordUrls(entry);
-            CheckServerAtAddress(server);
+            CheckServerAtAddress(server, AnnouncedName(entry));
             return;
         }
         DisconnectController();
         LeaveServerPages();
         mPendingServer.clear();
-        mPendingServerSilent = false;
-        ForgetMove();
-        mpRetryTimer->stop();
-        SetPagesEnabled(true);
+        mPendingName.clear();
+        SetState(ServerState::Settled);
         UpdateInfoLabel(name, url);
     }
 
@@ -299,8 +311,10 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     }
 
     mCurrentServer = server;
+    ++mServerSession;
     mRecordUrls = RecordUrls(entry);
-    ForgetMove();
+    mRecordName = AnnouncedName(entry);
+    SetState(ServerState::Settled);
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -313,13 +327,9 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
 void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
 {
     const QString former = mpController->GetUrl();
-    if (!mPendingServer.isEmpty())
-    {
-        // The record in use moved on: no answer is awaited at the former address.
-        mPendingServer.clear();
-        mPendingServerSilent = false;
-        SetPagesEnabled(true);
-    }
+    // The record in use moved on: no answer is awaited at the former address.
+    mPendingServer.clear();
+    mPendingName.clear();
     mpRetryTimer->stop();
     try
     {
@@ -338,12 +348,7 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
     // The pages stay as they are and update in place from the new address's answers: the
     // user's choice of sources and span, the collections and the task rows are the server's.
-    mMovedServerPending = true;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    SetState(ServerState::Moved);
     UpdateInfoLabel();
     // Unanswered by then, the status line says so and the record's other addresses are tried.
     mpRetryTimer->start(CommandPollWorker::PollInterval());
@@ -363,10 +368,11 @@ void WorkspaceWidget::AskMovedServer()
     mpController->StartListLogCollections();
 }
 
-void WorkspaceWidget::CheckServerAtAddress(const QString& server)
+void WorkspaceWidget::CheckServerAtAddress(const QString& server, const QString& recordName)
 {
-    const bool asking = !mPendingServer.isEmpty();
+    const bool asking = IsChecking();
     mPendingServer = server;
+    mPendingName = recordName;
     if (asking)
     {
         // The answer under way tells whose the address is.
@@ -375,27 +381,32 @@ void WorkspaceWidget::CheckServerAtAddress(const QString& server)
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("%1 is announced at %2, the address of %3: asking who answers there.")
                 .arg(server, mpController->GetUrl(), mCurrentServer));
-    mPendingServerSilent = false;
-    mpRetryTimer->stop();
-    SetPagesEnabled(false);
+    SetState(ServerState::Checking);
     mpController->ConfirmServerIdentity();
     UpdateInfoLabel();
 }
 
 void WorkspaceWidget::SlotServerAnswered(QString name)
 {
-    if (!mpController || mPendingServer.isEmpty())
+    if (!mpController || !mpController->IsIdentityPending())
     {
         return;
     }
-    const QString server = mPendingServer;
+    const QString announced = mPendingServer;
+    const QString announcedName = mPendingName;
+    const QList<UntoldFailure> untold = mUntoldFailures;
     mPendingServer.clear();
-    mPendingServerSilent = false;
-    mpRetryTimer->stop();
-    SetPagesEnabled(true);
+    mPendingName.clear();
+    SetState(ServerState::Settled);
     if (name == mpController->GetServerName())
     {
-        AdoptServerKey(server);
+        // The record is the server's only if it announces the server's name: another one
+        // that names the address is stale, and gets nothing of the server's.
+        if (!announced.isEmpty() && announcedName == name)
+        {
+            AdoptServerKey(announced);
+            mRecordName = announcedName;
+        }
         UpdateInfoLabel();
         mpController->StartListAvailableLogs();
         mpController->StartListLogCollections();
@@ -403,11 +414,19 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         mpController->TakeServerAnswer(false);
         return;
     }
-    TakeNewServer(server, name);
+    TellUntoldFailures(untold);
+    if (announced.isEmpty())
+    {
+        TakeNewServer(UnlistedServerKey(mpController->GetUrl(), name), name, QString());
+    }
+    else
+    {
+        TakeNewServer(announced, name, announcedName);
+    }
     mpController->TakeServerAnswer(true);
 }
 
-void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
+void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name, const QString& recordName)
 {
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("%1 answers at %2 in place of %3: it is a new selection.")
@@ -415,7 +434,8 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name)
     // The former server's rows stay on its own page, for its return.
     LeaveServerPages();
     mCurrentServer = server;
-    ForgetMove();
+    ++mServerSession;
+    mRecordName = recordName;
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     StartBusyCursor();
@@ -430,16 +450,14 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     {
         return;
     }
-    if (mMovedServerPending)
+    const bool listsHeld = mMovedListsHeld;
+    if (IsMoved() || mState == ServerState::Silent)
     {
-        // It answers at its new address: the work goes on there.
-        mMovedServerSilent = false;
-        mMovedServerOther = false;
-        mMovedServerAnswered = true;
-        mpRetryTimer->stop();
+        // It answers again, or at its new address: the work goes on there.
+        SetState(ServerState::Settled);
     }
     UpdateInfoLabel(name, mpController->GetUrl());
-    if (mMovedListsHeld)
+    if (listsHeld)
     {
         mMovedListsHeld = false;
         mpController->StartListAvailableLogs();
@@ -466,7 +484,7 @@ void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
 
 void WorkspaceWidget::SlotAddressAnswered(QString url)
 {
-    if (!mpController || !mMovedServerPending || mMovedServerAnswered)
+    if (!mpController || !IsMoved())
     {
         return;
     }
@@ -482,7 +500,7 @@ void WorkspaceWidget::SlotAddressAnswered(QString url)
 
 void WorkspaceWidget::SlotAddressesSilent()
 {
-    if (mpController && mMovedServerPending && !mMovedServerAnswered)
+    if (mpController && IsMoved())
     {
         mpRetryTimer->start(CommandPollWorker::PollInterval());
     }
@@ -494,15 +512,18 @@ void WorkspaceWidget::SlotRetry()
     {
         return;
     }
-    if (!mPendingServer.isEmpty())
+    if (IsChecking() || mState == ServerState::Silent)
     {
         mpController->StartQueryMachineInformation();
     }
-    else if (mMovedServerPending && !mMovedServerAnswered)
+    else if (IsMoved())
     {
-        mMovedServerWaited = true;
-        UpdateInfoLabel();
-        mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+        if (mState == ServerState::Moved)
+        {
+            SetState(ServerState::MovedLate);
+            UpdateInfoLabel();
+        }
+        mpController->ProbeAddresses(mRecordUrls);
     }
 }
 
@@ -512,27 +533,69 @@ void WorkspaceWidget::SetPagesEnabled(bool enabled)
     mpListLogWidget->setEnabled(enabled);
 }
 
-bool WorkspaceWidget::MaySendToServer(const char* what) const
+bool WorkspaceWidget::MaySendToServer(const char* what)
 {
     if (!mpController)
     {
         return false;
     }
-    if (!mPendingServer.isEmpty())
+    const QString refusal = Refusal();
+    if (refusal.isEmpty())
     {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("%1 not sent: the server at %2 has not answered as %3 yet.")
-                    .arg(QString::fromLatin1(what), mpController->GetUrl(), mpController->GetServerName()));
-        return false;
+        return true;
+    }
+    VYX_LOG(3, 0, kComponent, QStringLiteral("%1 not sent. %2").arg(QString::fromLatin1(what), refusal));
+    // One box for requests refused alike while it is open.
+    if (mpRefusalBox && mpRefusalBox->isVisible() && mpRefusalBox->text() == refusal)
+    {
+        mpRefusalBox->raise();
+    }
+    else
+    {
+        mpRefusalBox = ShowNonModalWarning(this, QStringLiteral("Connection Error"), refusal);
+    }
+    return false;
+}
+
+QString WorkspaceWidget::Refusal() const
+{
+    const QString name = mpController->GetServerName();
+    const QString address = QString(mpController->GetUrl()).remove(kHttpPrefix);
+    if (IsChecking())
+    {
+        return QStringLiteral(
+                   "Another server is announced at %1 and has not answered as %2: nothing was started.")
+            .arg(address, name);
+    }
+    if (mState == ServerState::Silent)
+    {
+        return QStringLiteral("%1 does not answer at %2: nothing was started.").arg(name, address);
     }
     if (mpController->IsMoveUnconfirmed())
     {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("%1 not sent: %2 has not answered at its new address %3.")
-                    .arg(QString::fromLatin1(what), mpController->GetServerName(), mpController->GetUrl()));
-        return false;
+        return QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
+            .arg(name, address);
     }
-    return true;
+    return QString();
+}
+
+void WorkspaceWidget::FollowRecordName(const QString& recordName)
+{
+    if (recordName.isEmpty() || recordName == mRecordName)
+    {
+        return;
+    }
+    mRecordName = recordName;
+    if (recordName == mpController->GetServerName())
+    {
+        return;
+    }
+    // The server was renamed: it answers with its new name from now on, here or where it moves.
+    VYX_LOG(4, 0, kComponent,
+            QStringLiteral("Server %1 at %2 is named %3 by its record.")
+                .arg(mpController->GetServerName(), mpController->GetUrl(), recordName));
+    mpController->RenameServer(recordName);
+    UpdateInfoLabel();
 }
 
 void WorkspaceWidget::AdoptServerKey(const QString& server)
@@ -568,7 +631,7 @@ void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception
 
 void WorkspaceWidget::SlotGather()
 {
-    const QString folder = ChooseTargetFolder();
+    const QString folder = ChooseTargetFolder("Save as");
     if (folder.isEmpty())
     {
         return;
@@ -581,7 +644,7 @@ void WorkspaceWidget::SlotGather()
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
 {
-    const QString folder = ChooseTargetFolder();
+    const QString folder = ChooseTargetFolder("Download");
     if (folder.isEmpty())
     {
         return;
@@ -672,8 +735,10 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 {
     if (mpController)
     {
-        ForgetMove();
-        mpRetryTimer->stop();
+        if (IsMoved())
+        {
+            SetState(ServerState::Settled);
+        }
         UpdateInfoLabel();
     }
     mpCreateLogWidget->UpdateWidgetFromLogEntryList(sources);
@@ -697,16 +762,35 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
 {
-    if (command && command->GetType() == ct_querymachinfo && !mPendingServer.isEmpty())
+    if (command && command->GetType() == ct_querymachinfo && IsChecking())
     {
         // The server announced at the address does not answer: it is asked again, and the
         // user's work waits.
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("The server announced at %1 does not answer: %2")
                     .arg(command->GetServerUrl(), command->GetStatus()->GetErrorDetails()));
-        mPendingServerSilent = true;
+        SetState(ServerState::CheckingSilent);
         UpdateInfoLabel();
         mpRetryTimer->start(CommandPollWorker::PollInterval());
+        return;
+    }
+    if (!command || !mpController)
+    {
+        return;
+    }
+    if (mState == ServerState::Silent && command->GetType() == ct_querymachinfo)
+    {
+        // Still no answer: asked again after the poll interval. The poll of its log sources
+        // drops it, as for any server that cannot list them.
+        if (!mpRetryTimer->isActive())
+        {
+            mpRetryTimer->start(CommandPollWorker::PollInterval());
+        }
+        return;
+    }
+    if (mState == ServerState::Settled && command->IsUnanswered() && command->GetType() != ct_listlogfiles)
+    {
+        RecheckServer(command);
         return;
     }
     // Gathers and downloads are told through SlotTransferFinished. At an address the server
@@ -717,7 +801,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     {
         return;
     }
-    if (mMovedServerPending || unconfirmed)
+    if (IsMoved() || unconfirmed)
     {
         // The server moved to an address it does not answer at (yet): the user's work stays,
         // and every address its record names is tried.
@@ -731,6 +815,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         return;
     }
     ShowConnectionError(command->GetServerUrl());
+    TellUntoldFailures(mUntoldFailures);
     // Deletes the controller inside its own signal, which it allows for.
     SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
     emit SignalServerDropped();
@@ -781,6 +866,18 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         ShowTransferFailure(command, origin.name);
     }
+    else if (mState != ServerState::Settled)
+    {
+        mUntoldFailures.append({command, origin.name});
+    }
+}
+
+void WorkspaceWidget::TellUntoldFailures(const QList<UntoldFailure>& untold)
+{
+    for (const UntoldFailure& failure : untold)
+    {
+        ShowTransferFailure(failure.command, failure.name);
+    }
 }
 
 void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QString& name)
@@ -813,23 +910,60 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     mpTransferFailureBox = TransferFailureBox::Tell(mpTransferFailureBox, this, text);
 }
 
-void WorkspaceWidget::ForgetMove()
+void WorkspaceWidget::SetState(ServerState state)
 {
-    mMovedServerPending = false;
-    mMovedServerSilent = false;
-    mMovedServerAnswered = false;
-    mMovedServerWaited = false;
-    mMovedServerOther = false;
-    mMovedListsHeld = false;
+    if (state == ServerState::Settled || state == ServerState::Checking || state == ServerState::Moved)
+    {
+        // A new wait: the retry of the former one goes.
+        mpRetryTimer->stop();
+    }
+    if (state != ServerState::MovedLate && state != ServerState::MovedSilent &&
+        state != ServerState::MovedOther)
+    {
+        mMovedListsHeld = false;
+    }
+    mState = state;
+    if (state == ServerState::Settled)
+    {
+        // It answers at the address, or is no longer current: its page tells its failures.
+        mUntoldFailures.clear();
+    }
+    // While the server at the address is not known to be the current one, the pages take no
+    // requests.
+    SetPagesEnabled(!IsChecking() && state != ServerState::Silent);
+}
+
+void WorkspaceWidget::RecheckServer(const CommandPtr& failed)
+{
+    if (!mpController->HasAnswered())
+    {
+        // Its first answer names it.
+        return;
+    }
+    VYX_LOG(3, 0, kComponent,
+            QStringLiteral("Server %1 does not answer at %2: %3")
+                .arg(mpController->GetServerName(), failed->GetServerUrl(),
+                     failed->GetStatus()->GetErrorDetails()));
+    SetState(ServerState::Silent);
+    UpdateInfoLabel();
+    mpController->RecheckServer();
+}
+
+bool WorkspaceWidget::IsChecking() const
+{
+    return mState == ServerState::Checking || mState == ServerState::CheckingSilent;
+}
+
+bool WorkspaceWidget::IsMoved() const
+{
+    return mState == ServerState::Moved || mState == ServerState::MovedLate ||
+           mState == ServerState::MovedSilent || mState == ServerState::MovedOther;
 }
 
 void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
 {
-    mMovedServerPending = true;
-    mMovedServerSilent = true;
-    mMovedServerOther = anotherAnswers;
-    mMovedServerAnswered = false;
-    mpController->ProbeAddresses(mRecordUrls, mpController->GetServerName());
+    SetState(anotherAnswers ? ServerState::MovedOther : ServerState::MovedSilent);
+    mpController->ProbeAddresses(mRecordUrls);
 }
 
 void WorkspaceWidget::LeaveServerPages()
@@ -888,20 +1022,33 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         text +=
             name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
         // What is known of the server at this moment.
-        if (!mPendingServer.isEmpty())
+        switch (mState)
         {
-            text += mPendingServerSilent
-                        ? QStringLiteral(": another server is announced at this address and does not answer.")
-                        : QStringLiteral(": another server is announced at this address; waiting for its answer.");
-        }
-        else if (mMovedServerSilent)
-        {
-            text += mMovedServerOther ? QStringLiteral(": another server answers at its new address.")
-                                      : QStringLiteral(" does not answer at its new address.");
-        }
-        else if (mMovedServerPending && !mMovedServerAnswered && mMovedServerWaited)
-        {
+        case ServerState::Settled:
+            break;
+        case ServerState::Moved:
+            text += mpController && mpController->IsMoveUnconfirmed()
+                        ? QStringLiteral(": waiting for its answer at its new address.")
+                        : QString();
+            break;
+        case ServerState::Checking:
+            text += QStringLiteral(": another server is announced at this address; waiting for its answer.");
+            break;
+        case ServerState::CheckingSilent:
+            text += QStringLiteral(": another server is announced at this address and does not answer.");
+            break;
+        case ServerState::Silent:
+            text += QStringLiteral(" does not answer.");
+            break;
+        case ServerState::MovedLate:
             text += QStringLiteral(" has not answered at its new address yet.");
+            break;
+        case ServerState::MovedSilent:
+            text += QStringLiteral(" does not answer at its new address.");
+            break;
+        case ServerState::MovedOther:
+            text += QStringLiteral(": another server answers at its new address.");
+            break;
         }
     }
     else
@@ -957,22 +1104,22 @@ void WorkspaceWidget::DropController()
         mpController = nullptr;
     }
     mCurrentServer.clear();
+    ++mServerSession;
     mPendingServer.clear();
-    mPendingServerSilent = false;
-    ForgetMove();
+    mPendingName.clear();
+    mRecordName.clear();
+    SetState(ServerState::Settled);
     mRecordUrls.clear();
-    mpRetryTimer->stop();
-    SetPagesEnabled(true);
 }
 
-QString WorkspaceWidget::ChooseTargetFolder()
+QString WorkspaceWidget::ChooseTargetFolder(const char* what)
 {
-    if (!mpController)
+    if (!MaySendToServer(what))
     {
         return QString();
     }
     const QString url = mpController->GetUrl();
-    const QString server = mCurrentServer;
+    const int session = mServerSession;
     // The chooser runs an event loop: the server may fail, move or be deselected, another one
     // be selected, or the workspace go, before it returns.
     const QPointer<WorkspaceWidget> self(this);
@@ -987,28 +1134,7 @@ QString WorkspaceWidget::ChooseTargetFolder()
         return folder;
     }
     mLastFolder = folder;
-    if (mpController && mCurrentServer == server && !mPendingServer.isEmpty())
-    {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Another server is announced at %1: nothing is started.").arg(url));
-        ShowNonModalWarning(this, QStringLiteral("Connection Error"),
-                            QStringLiteral("Another server is announced at %1 and has not answered as %2: "
-                                           "nothing was started.")
-                                .arg(QString(url).remove(kHttpPrefix), mpController->GetServerName()));
-        return QString();
-    }
-    if (mpController && mCurrentServer == server && mpController->IsMoveUnconfirmed())
-    {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("%1 has not answered at %2: nothing is started.")
-                    .arg(mpController->GetServerName(), mpController->GetUrl()));
-        ShowNonModalWarning(this, QStringLiteral("Connection Error"),
-                            QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
-                                .arg(mpController->GetServerName(),
-                                     QString(mpController->GetUrl()).remove(kHttpPrefix)));
-        return QString();
-    }
-    if (!mpController || mCurrentServer != server)
+    if (!mpController || mServerSession != session)
     {
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));
@@ -1017,6 +1143,11 @@ QString WorkspaceWidget::ChooseTargetFolder()
         {
             ShowConnectionError(url);
         }
+        return QString();
+    }
+    // The same server, wherever it answers now, unless it may not be sent requests now.
+    if (!MaySendToServer(what))
+    {
         return QString();
     }
     return folder;

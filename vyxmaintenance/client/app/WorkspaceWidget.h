@@ -79,7 +79,8 @@ private slots:
     // tell it, and a failure of a server that is not current is also told at once, in the one
     // box that gathers such failures while it is open.
     void SlotTransferFinished(vyxmaintenance::CommandPtr command);
-    // The server at the address in use answered the identity check.
+    // The server at the address in use answered the identity check, or answered with another
+    // name than the current server's.
     void SlotServerAnswered(QString name);
     // The current server answered its information query: the status line names it.
     void SlotServerNamed(QString name);
@@ -91,6 +92,13 @@ private slots:
     void SlotRetry();
 
 private:
+    // A failed transfer and the name its server had when it began.
+    struct UntoldFailure
+    {
+        CommandPtr command;
+        QString name;
+    };
+
     void UpdateInfoLabel(const QString& name, const QString& url);
     // The status line of the current server as far as is known now.
     void UpdateInfoLabel();
@@ -99,19 +107,49 @@ private:
     // Cuts the controller's connections to the workspace and deletes it.
     void DropController();
     // Asks for the folder of a download and keeps it as the next start folder; an empty text
-    // when the user cancelled, no server is connected, or the server is no longer the current
-    // one when the chooser returns (the user has been told then). Also empty when the
-    // workspace went while the chooser ran: the caller then returns without touching it.
-    QString ChooseTargetFolder();
+    // when the user cancelled, no server is connected, the server may not be sent requests
+    // now, or the server is no longer the current one when the chooser returns (the user has
+    // been told then). Also empty when the workspace went while the chooser ran: the caller
+    // then returns without touching it.
+    QString ChooseTargetFolder(const char* what);
     // The non-modal connection error about the server.
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
     void ShowTransferFailure(const CommandPtr& command, const QString& name);
+    // The current server leaves by the workspace's own decision: the failures its page has not
+    // shown while the server answered go to the box.
+    void TellUntoldFailures(const QList<UntoldFailure>& untold);
     // Lets the controller's server go from the pages: its rows are kept for its return, the
     // create page empties.
     void LeaveServerPages();
-    // Clears what is known of a move of the current server to another address.
-    void ForgetMove();
+    // What is known of the current server at the address in use.
+    enum class ServerState
+    {
+        // It answers there, or has not been asked yet.
+        Settled,
+        // Another record names the address: the server there is asked who it is.
+        Checking,
+        // ... and it did not answer; it is asked again every poll interval.
+        CheckingSilent,
+        // It failed to answer there: it is asked who it is at once and every poll interval, and
+        // nothing of the address is shown or sent in the user's name until it has answered.
+        Silent,
+        // Its record moved it: only its information is asked at the new address.
+        Moved,
+        // ... and it has not answered there within a poll interval; every address its record
+        // names is asked.
+        MovedLate,
+        // ... and a request there failed; the same.
+        MovedSilent,
+        // ... and another machine answers there; the same.
+        MovedOther
+    };
+    void SetState(ServerState state);
+    // Another record's check runs at the address in use.
+    bool IsChecking() const;
+    bool IsMoved() const;
+    // The current server failed to answer: it is asked for its name again.
+    void RecheckServer(const CommandPtr& failed);
     // The current server does not answer where it moved, or another machine does: its work
     // stays, and every address its record names is asked for it.
     void LookForMovedServer(bool anotherAnswers);
@@ -122,17 +160,23 @@ private:
     void AskMovedServer();
     // A record of another endpoint names the address in use: until the server there has
     // answered as the current one, the pages wait and nothing is sent in the user's name.
-    void CheckServerAtAddress(const QString& server);
+    void CheckServerAtAddress(const QString& server, const QString& recordName);
     // The server at the address in use answered as the current one: the connection and the
     // rows go on under its new key.
     void AdoptServerKey(const QString& server);
     // The server at the address in use answered as another one: it becomes the selection, and
     // the former server's rows and choices leave the pages.
-    void TakeNewServer(const QString& server, const QString& name);
-    // While another server's identity is being checked the pages take no requests.
+    void TakeNewServer(const QString& server, const QString& name, const QString& recordName);
+    // The current server's record announces this name: it is the server's from now on.
+    void FollowRecordName(const QString& recordName);
+    // The pages take no requests while it is not known who answers at the address in use.
     void SetPagesEnabled(bool enabled);
-    // Whether a request of the user may go to the current server now; tells the log if not.
-    bool MaySendToServer(const char* what) const;
+    // Why nothing may be sent to the current server now, as the user reads it; empty when
+    // requests may go.
+    QString Refusal() const;
+    // Whether a request of the user may go to the current server now; tells the user and the
+    // log if not.
+    bool MaySendToServer(const char* what);
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
     // The busy cursor while a server's first list is awaited; one at most.
@@ -148,6 +192,11 @@ private:
     ListLogStatusWidget* mpListLogStatusWidget;
     MaintenanceController* mpController;
     QString mLastFolder;
+    // The last box about a request that was not sent, while it is open.
+    QPointer<VyxGui::Messagebox> mpRefusalBox;
+    // Counts the servers the user has worked with here; a restart or a move of the server is
+    // still the same one.
+    int mServerSession = 0;
     // The last connection error box while it is open, and the server it names.
     QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
     QString mConnectionErrorUrl;
@@ -164,24 +213,24 @@ private:
         QString name;
     };
     QHash<QString, TransferServer> mTransferServers;
+    // Failures of the current server's transfers that came while it was not known to answer at
+    // the address in use. Its page shows them once it answers; if it leaves first by the
+    // workspace's own decision, the box tells them.
+    QList<UntoldFailure> mUntoldFailures;
+    ServerState mState = ServerState::Settled;
     // The key of another record at the address in use while its server has not answered as
-    // the current one; and it failed to answer.
+    // the current one, and the name it announces.
     QString mPendingServer;
-    bool mPendingServerSilent = false;
+    QString mPendingName;
+    // The name the current server's record announces, while it has one.
+    QString mRecordName;
     // The addresses the current server's record names, in the order they are tried.
     QStringList mRecordUrls;
     // Asks a silent server again after the poll interval.
     QTimer* mpRetryTimer;
     bool mBusyCursor = false;
-    // The current server was followed to another address and has not listed its log sources
-    // there yet; and it failed to, so that the status line says so.
-    bool mMovedServerPending = false;
-    bool mMovedServerSilent = false;
-    // It has answered its information query there; it had not within the poll interval.
-    bool mMovedServerAnswered = false;
-    bool mMovedServerWaited = false;
-    // Another machine answered at its new address; the lists wait for the server's own answer.
-    bool mMovedServerOther = false;
+    // The lists were not asked at the moved server's new address: they are once it answers
+    // there with its name.
     bool mMovedListsHeld = false;
 };
 

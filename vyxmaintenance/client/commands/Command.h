@@ -48,6 +48,10 @@ public:
     const QString& GetStoredFile() const { return mStoredFile; }
     // Whether that file got another name than the server gave, since a file had that name.
     bool IsStoredUnderAnotherName() const { return mStoredUnderAnotherName; }
+    // The call failed without an answer: the server could not be reached, or the connection
+    // broke or timed out before its answer. A fault, a bad answer or the client's own failure
+    // is an answer.
+    bool IsUnanswered() const { return mUnanswered; }
 
 protected:
     // The frame every DoExecute shares (CommandExecution_p.h): state 1, a fresh proxy for the
@@ -74,6 +78,7 @@ private:
     std::string mCallFailureNote;
     QString mStoredFile;
     bool mStoredUnderAnotherName = false;
+    bool mUnanswered = false;
 };
 
 // The task row's text for a collection stored as `storedFile`, which a narrow column cuts at its

@@ -32,10 +32,13 @@ template <typename Call> void Command::ExecuteCall(Call call)
         SetState(1);
         mCallFailure.clear();
         mCallFailureNote.clear();
+        mUnanswered = false;
         const ServiceProxyPtr proxy = ServiceProxyFactory::GenerateGSoapMaintenanceClient();
         const QByteArray endpoint = mServerUrl.toUtf8();
         if (call(*proxy, endpoint.constData()) != SOAP_OK)
         {
+            mUnanswered = mCallFailure.empty() &&
+                          (proxy->soap->error == SOAP_TCP_ERROR || proxy->soap->error == SOAP_EOF);
             Fail((mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure) + mCallFailureNote,
                  ExtractErrorFromSoap(proxy->soap));
         }

@@ -103,19 +103,27 @@ QStringList CommandPollWorker::CopyUrls()
 
 void CommandPollWorker::Tick(QTimer* timer, const std::function<CommandPtr(const QString&)>& create)
 {
+    Tick(timer, std::function<QList<CommandPtr>(const QString&)>([&create](const QString& url)
+                                                                 { return QList<CommandPtr>{create(url)}; }));
+}
+
+void CommandPollWorker::Tick(QTimer* timer, const std::function<QList<CommandPtr>(const QString&)>& create)
+{
     const bool lazy = timer == mpLazyTimer;
     const int intervalMs = lazy ? mLazyIntervalMs : mPollIntervalMs;
     std::atomic<qint64>& due = lazy ? mLazyDue : mPollDue;
     due = Now();
     for (const QString& url : CopyUrls())
     {
-        if (mStopping)
+        for (const CommandPtr& command : create(url))
         {
-            return;
+            if (mStopping)
+            {
+                return;
+            }
+            command->DoExecute();
+            emit SigCommandFinished(command);
         }
-        const CommandPtr command = create(url);
-        command->DoExecute();
-        emit SigCommandFinished(command);
     }
     if (!mStopping && timer)
     {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -61,6 +62,8 @@ protected:
     // One tick: the command of `create(url)` for each URL, then the timer starts again with its
     // interval.
     void Tick(QTimer* timer, const std::function<CommandPtr(const QString&)>& create);
+    // The same with the commands of `create(url)`, one after the other, for each URL.
+    void Tick(QTimer* timer, const std::function<QList<CommandPtr>(const QString&)>& create);
 
     QTimer* mpPollTimer = nullptr;
     QTimer* mpLazyTimer = nullptr;

@@ -166,42 +166,64 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     }
     SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
     mMismatchWarned.clear();
-    mServerPolled = false;
-    mMoveUnconfirmed = false;
+    mAddressState = AddressState::FirstAnswer;
+    mServerAnswered = false;
     ++mServerGeneration;
     ++mProbeRound;
-    mIdentityPending = false;
     mPendingAnswer.reset();
 }
 
 void MaintenanceController::ConfirmServerIdentity()
 {
+    HoldAddress();
+    StartQueryMachineInformation();
+}
+
+void MaintenanceController::HoldAddress()
+{
     ++mServerGeneration;
-    mIdentityPending = true;
     mPendingAnswer.reset();
-    if (mServerPolled)
+    if (mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted)
     {
         // Fresh pollers without the address, on the former ones' schedule.
-        QList<QPair<int, int>> due;
-        for (const CommandPollWorker* poller : std::as_const(mPollWorkers))
-        {
-            due << qMakePair(poller->PollDueInMs(), poller->LazyDueInMs());
-        }
-        SwitchConnection(new ServerConnection(*mpServerConnection), due);
-        mServerPolled = false;
+        SwitchConnection(new ServerConnection(*mpServerConnection), PollersDue());
+    }
+    mAddressState = AddressState::IdentityPending;
+}
+
+void MaintenanceController::RecheckServer()
+{
+    if (!mServerAnswered)
+    {
+        return;
+    }
+    if (mAddressState == AddressState::Polled)
+    {
+        mAddressState = AddressState::Doubted;
     }
     StartQueryMachineInformation();
 }
 
+QList<QPair<int, int>> MaintenanceController::PollersDue() const
+{
+    QList<QPair<int, int>> due;
+    for (const CommandPollWorker* poller : std::as_const(mPollWorkers))
+    {
+        due << qMakePair(poller->PollDueInMs(), poller->LazyDueInMs());
+    }
+    return due;
+}
+
 void MaintenanceController::TakeServerAnswer(bool asNewServer)
 {
-    if (!mIdentityPending || !mPendingAnswer)
+    if (mAddressState != AddressState::IdentityPending || !mPendingAnswer)
     {
         return;
     }
     const boost::shared_ptr<CommandQueryMachineInformation> information = mPendingAnswer;
     mPendingAnswer.reset();
-    mIdentityPending = false;
+    // Polled once TakeInformation has taken it.
+    mAddressState = AddressState::FirstAnswer;
     if (asNewServer)
     {
         mpServerConnection.reset(new ServerConnection(mpServerConnection->mUrl, information->GetServerName(),
@@ -212,11 +234,10 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     TakeInformation(information);
 }
 
-void MaintenanceController::ProbeAddresses(const QStringList& urls, const QString& name)
+void MaintenanceController::ProbeAddresses(const QStringList& urls)
 {
     const int round = ++mProbeRound;
     mProbesOpen = 0;
-    mProbedName = name;
     for (const QString& url : urls)
     {
         if (!ServerConnection::IsValidUrl(url))
@@ -238,7 +259,9 @@ void MaintenanceController::HandleProbe(const CommandPtr& command, int round)
     --mProbesOpen;
     const boost::shared_ptr<CommandQueryMachineInformation> information =
         boost::static_pointer_cast<CommandQueryMachineInformation>(command);
-    if (command->GetState() == 2 && information->GetServerName() == mProbedName)
+    // The name the server is known by when the answer comes.
+    const QString name = mpServerConnection->mServerName;
+    if (command->GetState() == 2 && information->GetServerName() == name)
     {
         // The first that answers; the others of the round no longer count.
         ++mProbeRound;
@@ -247,7 +270,7 @@ void MaintenanceController::HandleProbe(const CommandPtr& command, int round)
     }
     VYX_LOG(5, 0, Component,
             QStringLiteral("%1 is not at %2: %3")
-                .arg(mProbedName, command->GetServerUrl(),
+                .arg(name, command->GetServerUrl(),
                      command->GetState() == 2
                          ? QStringLiteral("the server there is %1").arg(information->GetServerName())
                          : command->Messages().GetAsString()));
@@ -268,27 +291,17 @@ void MaintenanceController::MoveServerConnection(const QString& url)
     ServerConnection* moved =
         new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion);
     // A record that changes more often than the polls' interval must not starve them.
-    QList<QPair<int, int>> due;
-    for (const CommandPollWorker* poller : std::as_const(mPollWorkers))
-    {
-        due << qMakePair(poller->PollDueInMs(), poller->LazyDueInMs());
-    }
-    SwitchConnection(moved, due);
+    SwitchConnection(moved, PollersDue());
     ++mProbeRound;
-    if (mIdentityPending)
+    if (mAddressState == AddressState::IdentityPending)
     {
         // The record of the server in use names another address: no answer is awaited here.
         ++mServerGeneration;
-        mIdentityPending = false;
         mPendingAnswer.reset();
     }
-    if (mServerPolled || mMoveUnconfirmed)
-    {
-        // Another machine may answer at the new address: it is polled once the server there
-        // has answered with the name the server is known by.
-        mServerPolled = false;
-        mMoveUnconfirmed = true;
-    }
+    // Another machine may answer at the new address: a server known by its answer is polled
+    // there once the server there has answered with its name.
+    mAddressState = mServerAnswered ? AddressState::MoveUnconfirmed : AddressState::FirstAnswer;
 }
 
 void MaintenanceController::SwitchConnection(ServerConnection* connection,
@@ -308,6 +321,11 @@ QString MaintenanceController::GetUrl() const
 QString MaintenanceController::GetServerName() const
 {
     return mpServerConnection->mServerName;
+}
+
+void MaintenanceController::RenameServer(const QString& name)
+{
+    mpServerConnection->SetServerName(name);
 }
 
 void MaintenanceController::StartQueryMachineInformation()
@@ -432,6 +450,11 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         return;
     }
+    if (mAddressState == AddressState::Doubted && !pCommand->IsType(ct_querymachinfo))
+    {
+        // Whoever answers at the address has not said who it is yet.
+        return;
+    }
     switch (pCommand->GetType())
     {
     case ct_listlogfiles:
@@ -449,14 +472,25 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
-        if (mIdentityPending)
+        const bool anotherName = information->GetServerName() != mpServerConnection->mServerName;
+        if ((mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted) && anotherName)
+        {
+            // Another machine answers at the address in use: nothing more of the address is
+            // taken until the workspace has decided whose it is.
+            VYX_LOG(3, 0, Component,
+                    QStringLiteral("%1 answers at %2 in place of %3.")
+                        .arg(information->GetServerName(), information->GetServerUrl(),
+                             mpServerConnection->mServerName));
+            HoldAddress();
+        }
+        if (mAddressState == AddressState::IdentityPending)
         {
             // The workspace decides whose answer it is; the receivers may delete this controller.
             mPendingAnswer = information;
             emit SignalServerAnswered(information->GetServerName());
             return;
         }
-        if (mMoveUnconfirmed && information->GetServerName() != mpServerConnection->mServerName)
+        if (mAddressState == AddressState::MoveUnconfirmed && anotherName)
         {
             VYX_LOG(3, 0, Component,
                     QStringLiteral("%1 is not at %2: the server there is %3")
@@ -504,8 +538,8 @@ void MaintenanceController::TakeInformation(
     {
         poller->AddUrl(information->GetServerUrl());
     }
-    mServerPolled = true;
-    mMoveUnconfirmed = false;
+    mAddressState = AddressState::Polled;
+    mServerAnswered = true;
     mpServerConnection->SetServerName(information->GetServerName());
     emit SignalServerNamed(information->GetServerName());
 }

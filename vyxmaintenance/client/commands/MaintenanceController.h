@@ -43,8 +43,9 @@ signals:
 // The workspace's one way to the maintenance service of the selected server. Every Start
 // operation runs its command on a thread of its own; three pollers on a polling thread of the
 // current server keep its task statuses and collections (every 5 s) and its log sources (every
-// 60 s) current once it has answered its information query. Results come back here on the GUI
-// thread, where those of any server but the current one are dropped.
+// 60 s, after its information: whether the same server answers) current once it has answered
+// its information query. Results come back here on the GUI thread, where those of any server
+// but the current one are dropped.
 //
 // Everything, signals included, happens on the GUI thread.
 class MaintenanceController : public QObject
@@ -82,23 +83,34 @@ public:
     // there once it answers, as at its first address.
     // Throws like the constructor, keeping the current address.
     void MoveServerConnection(const QString& url);
-    bool IsMoveUnconfirmed() const { return mMoveUnconfirmed; }
+    bool IsMoveUnconfirmed() const { return mAddressState == AddressState::MoveUnconfirmed; }
     // A record of another endpoint names the address in use: the server there may be another
     // machine. Until the workspace has taken its answer to a fresh information query
     // (TakeServerAnswer), nothing of the address is polled and results of commands started
     // before are dropped; SignalServerAnswered tells the answer.
     void ConfirmServerIdentity();
-    bool IsIdentityPending() const { return mIdentityPending; }
+    bool IsIdentityPending() const { return mAddressState == AddressState::IdentityPending; }
+    // The current server failed to answer at the address in use: its information is asked at
+    // once. Its polls go on, but until it has answered with its name again only their failures
+    // are passed on; another name is told by SignalServerAnswered as for ConfirmServerIdentity.
+    // A server that has not answered yet is left alone: its first answer names it.
+    void RecheckServer();
     // The answer told by SignalServerAnswered is the current server's again (its version is
     // checked as for a move), or a new server's, which then replaces the current record with
     // the name and versions it reported. Either way its address is polled from now on.
     void TakeServerAnswer(bool asNewServer);
     // Asks each address for the server's information at once: SignalAddressAnswered tells the
-    // first that answers with the name, SignalAddressesSilent that none did. A new round, a
-    // reset and a move drop the results of the former round.
-    void ProbeAddresses(const QStringList& urls, const QString& name);
+    // first that answers with the server's name, SignalAddressesSilent that none did. A new
+    // round, a reset and a move drop the results of the former round.
+    void ProbeAddresses(const QStringList& urls);
+    // Whether the current server has answered its information query since it became current,
+    // wherever it answered.
+    bool HasAnswered() const { return mServerAnswered; }
     QString GetUrl() const;
     QString GetServerName() const;
+    // The server is known by this name from now on: its answers, here or where it moves, are
+    // checked against it.
+    void RenameServer(const QString& name);
 
     void StartQueryMachineInformation();
     // The transfer started, so that its outcome can be told apart from others'.
@@ -117,7 +129,7 @@ signals:
     void SignalCommandHandlingFailed(vyxmaintenance::CommandPtr command);
     void SignalStartPolling();
     // The server at the address in use answered the information query of ConfirmServerIdentity
-    // with this name.
+    // with this name, or answered at all with another name than the current server's.
     void SignalServerAnswered(QString name);
     // The current server has answered its information query with the name it now has.
     void SignalServerNamed(QString name);
@@ -137,6 +149,11 @@ private:
     void HandleProbe(const CommandPtr& command, int round);
     // The information answer of the current server: version check, name and polls.
     void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
+    // Nothing of the address in use is polled or taken until TakeServerAnswer: commands started
+    // before are no longer the current server's.
+    void HoldAddress();
+    // When each poller's next ticks are due, for pollers that take over their schedule.
+    QList<QPair<int, int>> PollersDue() const;
     // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
     void StartPollingThread(const QList<QPair<int, int>>& firstDelays = {});
     // Talks to the connection's server from now on, with fresh pollers; the former ones go.
@@ -153,20 +170,35 @@ private:
     int mPollGeneration = 0;
     // The service version of the current server that the mismatch warning has named.
     QString mMismatchWarned;
-    // The current server has answered its information query: its pollers poll it.
-    bool mServerPolled = false;
-    // The current server, known by its answer, moved and has not answered at its new address
-    // with its name yet.
-    bool mMoveUnconfirmed = false;
+    // What the pollers and the signals do with the address in use.
+    enum class AddressState
+    {
+        // The server has not answered there yet: its first answer names it and starts its polls.
+        FirstAnswer,
+        // It answered there with its name: its pollers poll it. Each poll of its log sources asks
+        // its name first: another name makes the identity pending.
+        Polled,
+        // It answered there before and failed to answer since: polled, but only failures are
+        // passed on until it has answered with its name.
+        Doubted,
+        // It answered before and moved: only its information is asked there until it answers
+        // with its name.
+        MoveUnconfirmed,
+        // The workspace decides whose the address is by the answer of the server there; nothing
+        // of the address is polled.
+        IdentityPending
+    };
+    AddressState mAddressState = AddressState::FirstAnswer;
+    // Kept apart from the address state: a server that answered before stays known by its name
+    // wherever it moves, also while its address is being checked.
+    bool mServerAnswered = false;
     // Counts the changes of the server behind the URL in use; user commands started before
     // the last one are not the current server's.
     int mServerGeneration = 0;
-    bool mIdentityPending = false;
     // The answer SignalServerAnswered told, until it is taken.
     boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
     int mProbeRound = 0;
     int mProbesOpen = 0;
-    QString mProbedName;
 };
 
 } // namespace vyxmaintenance

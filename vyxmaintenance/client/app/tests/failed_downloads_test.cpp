@@ -266,6 +266,11 @@ protected:
         for (const Mode& mode : Modes())
         {
             SCOPED_TRACE(std::string(mode.what) + (gather ? " (gather)" : " (fetch)"));
+            // After a dropped connection the server is asked who it is before anything more is
+            // sent: its pages take requests again once it has answered.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled(); },
+                10000));
             server.SetReply(Operation::LogFetchCollection, Server::Reply::Answer());
             server.SetReply(Operation::LogCreateAndFetchCollection, Server::Reply::Answer());
             Server::Attachment attachment = Served();

@@ -1,352 +1,29 @@
 // The server list and the workspace as the main window wires them, over two loopback test
 // servers put into the controller's model by hand (no repository exists: no discovery runs).
 // Whatever the list shows selected, the workspace holds the same server or none.
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <list>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <boost/make_shared.hpp>
-
-#include <QDir>
 #include <QElapsedTimer>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QDateTimeEdit>
-#include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTableWidget>
-#include <QTest>
+#include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include "testsupport/TestEnvironment.h"
-#include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
-#include "testsupport/TestEnvironment.h"
-#include "vyxmaintenance/client/app/CreateLogWidget.h"
-#include "vyxmaintenance/client/app/ListLogStatusModel.h"
-#include "vyxmaintenance/client/app/ListLogWidget.h"
-#include "vyxmaintenance/client/app/LogEntryWidget.h"
-#include "vyxmaintenance/client/app/MainWindow.h"
-#include "vyxmaintenance/client/app/WorkspaceWidget.h"
-#include "vyxmaintenance/client/app/tests/AppTestSupport.h"
-#include "vyxmaintenance/testserver/MaintenanceTestServer.h"
-#include "vyxwsdd/libclientmodel/ConnectionModel.h"
-#include "vyxwsdd/libclientview/ConnectionController.h"
-#include "vyxwsdd/libclientview/WsddConnectionView.h"
-
-using VyxWsdd::WebServiceInfo;
-using VyxWsdd::WebServiceInfoPtr;
-typedef VyxTest::MaintenanceTestServer ListedServer;
+using namespace ServerListTest;
 
 namespace
 {
 
-WebServiceInfoPtr ListedRecord(const std::string& endpoint, const std::string& name, const std::string& url)
+struct Leaving
 {
-    const std::list<std::string> types = {"service_name__MAINTENANCE", "description_name__" + name,
-                                          "software_version__2.1", "service_version__1.0"};
-    const WebServiceInfoPtr record = boost::make_shared<WebServiceInfo>(endpoint.c_str(), types, url.c_str());
-    VyxConfig::LocalIpMatcher matcher;
-    record->DetermineMatchingUrls(&matcher);
-    return record;
-}
-
-// What the server reports of a task it has served.
-ListedServer::Status FinishedTask(const std::string& id, const char* type)
-{
-    ListedServer::Status task;
-    task.commandId = id;
-    task.commandType = type;
-    task.commandStatus = "cs_finished";
-    task.progressPercent = 100.0;
-    task.finishedPhases = 1;
-    task.progressDetails = "Finished streaming of file";
-    return task;
-}
-
-void WriteListedFile(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string ReadListedFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-int CountListedRequests(const ListedServer& server, ListedServer::Operation operation)
-{
-    int count = 0;
-    for (const ListedServer::Request& request : server.Requests())
-    {
-        count += request.operation == operation;
-    }
-    return count;
-}
-
-class ServerListAndWorkspace : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
-        for (ListedServer* server : {&one, &two})
-        {
-            ASSERT_TRUE(server->Start());
-            server->SetSources(
-                std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-            server->SetCollections({"a.zip", "b.zip"});
-        }
-        one.SetServiceInformation({"1.0", "srv-one", "3.0"});
-        two.SetServiceInformation({"1.0", "srv-two", "3.0"});
-        recordOne = ListedRecord("urn:uuid:one", "srv-one", one.Url());
-        recordTwo = ListedRecord("urn:uuid:two", "srv-two", two.Url());
-
-        window = std::make_unique<vyxmaintenance::MainWindow>(QStringList{"127.0.0.1"});
-        window->show();
-        // An activation that reached the list after a click would be handled after the test's
-        // first steps.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        view = window->findChild<VyxWsdd::WsddConnectionView*>();
-        workspace = window->findChild<vyxmaintenance::WorkspaceWidget*>();
-        model = VyxWsdd::ConnectionController::GetInstance()->GetModel();
-        model->AddSorted(recordOne);
-        model->AddSorted(recordTwo);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        model->Clear();
-        model->SetShownServiceTypes({WebServiceInfo::MAINTENANCE});
-        for (QWidget* widget : QApplication::topLevelWidgets())
-        {
-            if (qobject_cast<VyxGui::Messagebox*>(widget))
-            {
-                widget->close();
-            }
-        }
-        one.Stop();
-        two.Stop();
-        QTest::qWait(200);
-        while (QApplication::overrideCursor())
-        {
-            QApplication::restoreOverrideCursor();
-        }
-    }
-
-    int RowOf(const WebServiceInfoPtr& record) const
-    {
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-        {
-            if (view->model()->index(row, 0).data(VyxWsdd::ConnectionModel::RoleUrl).toString() ==
-                record->GetUrl())
-            {
-                return row;
-            }
-        }
-        return -1;
-    }
-
-    // Presses the server's row and waits until the server has had the connection's three first
-    // requests and the workspace lists the server's collections.
-    void PressAndConnect(const WebServiceInfoPtr& record, ListedServer& server)
-    {
-        const int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        const auto asked = [&server]
-        {
-            return std::vector<int>{
-                CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation),
-                CountListedRequests(server, ListedServer::Operation::LogList),
-                CountListedRequests(server, ListedServer::Operation::LogListCollections)};
-        };
-        const std::vector<int> before = asked();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&]
-            {
-                const std::vector<int> now = asked();
-                for (std::size_t i = 0; i < now.size(); ++i)
-                {
-                    if (now[i] <= before[i])
-                    {
-                        return false;
-                    }
-                }
-                return Collections() == static_cast<int>(server.Collections().size()) &&
-                       InfoLabel().contains("srv-");
-            },
-            10000));
-    }
-
-    QString SelectedUrl() const
-    {
-        const QModelIndexList rows = view->selectionModel()->selectedRows(0);
-        return rows.size() == 1 ? rows.first().data(VyxWsdd::ConnectionModel::RoleUrl).toString() : QString();
-    }
-    QString InfoLabel() const
-    {
-        return workspace->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->text();
-    }
-    bool ShowsCreatePage() const
-    {
-        const auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
-        return qobject_cast<QStackedWidget*>(page->parentWidget())->currentWidget() == page;
-    }
-    int Collections() const
-    {
-        return workspace->findChild<vyxmaintenance::ListLogWidget*>()->findChild<QTableWidget*>()->rowCount();
-    }
-    void PressDeleteAll() const
-    {
-        for (QPushButton* button :
-             workspace->findChild<vyxmaintenance::ListLogWidget*>()->findChildren<QPushButton*>())
-        {
-            if (button->text() == "Delete all")
-            {
-                button->click();
-            }
-        }
-    }
-    // The task page's kind, state and details of the command's rows.
-    std::vector<std::vector<QString>> TaskRows(const std::string& commandId) const
-    {
-        const auto* tasks = workspace->findChild<vyxmaintenance::ListLogStatusModel*>();
-        std::vector<std::vector<QString>> rows;
-        for (int row = 0; row < tasks->rowCount(); ++row)
-        {
-            const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
-            if (status && status->GetCommandId().toStdString() == commandId)
-            {
-                rows.push_back({tasks->index(row, 0).data().toString(),
-                                tasks->index(row, 2).data().toString(),
-                                tasks->index(row, 3).data().toString()});
-            }
-        }
-        return rows;
-    }
-    // The command identifier of the server's last request of the kind.
-    static std::string LastCommandId(const ListedServer& server, ListedServer::Operation operation)
-    {
-        std::string id;
-        for (const ListedServer::Request& request : server.Requests())
-        {
-            if (request.operation == operation && request.status)
-            {
-                id = request.status->commandId;
-            }
-        }
-        return id;
-    }
-
-    // The user's choices on the create page once the server's two sources are listed: the
-    // first unticked (its type in `untickedType`), the span narrowed to 45 minutes from
-    // NarrowedStart.
-    void ChooseTheSecondSourceAndNarrowTheSpan(std::string& untickedType)
-    {
-        auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [page] { return page->findChildren<vyxmaintenance::LogEntryWidget*>().size() == 2; }, 10000));
-        vyxmaintenance::LogEntryWidget* unticked =
-            page->findChildren<vyxmaintenance::LogEntryWidget*>().at(0);
-        untickedType = unticked->GetLogEntry().GetLogType();
-        unticked->findChild<QCheckBox*>()->setChecked(false);
-        page->findChild<QDateTimeEdit*>("LogStartEdit")->setDateTime(NarrowedStart());
-        page->findChild<QDateTimeEdit*>("LogEndEdit")->setDateTime(NarrowedStart().addSecs(2700));
-    }
-    static QDateTime NarrowedStart() { return QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC); }
-
-    // Downloads a.zip from srv-two into the folder the chooser names, where it fails at once;
-    // returns the command's identifier once its row says Failed, else an empty text.
-    std::string FailedDownloadOfTwo()
-    {
-        workspace->SlotFetch({"a.zip"});
-        std::string failed;
-        const bool shown = QTest::qWaitFor(
-            [&]
-            {
-                failed = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
-                return !failed.empty() && TaskRows(failed).size() == 1 && TaskRows(failed)[0][1] == "Failed";
-            },
-            10000);
-        return shown ? failed : std::string();
-    }
-
-    // srv-two serves a 3 MiB package that stops after 1 MiB until released; returns the empty
-    // folder made for the transfers.
-    std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder)
-    {
-        const std::string target = folder.Path() + "/downloads";
-        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(target)));
-        WriteListedFile(folder.Path() + "/served.zip", std::string(3u << 20, 's'));
-        ListedServer::Attachment held;
-        held.form = ListedServer::Attachment::Form::Dime;
-        held.filePath = folder.Path() + "/served.zip";
-        held.holdAfterBytes = 1u << 20;
-        two.SetAttachment(held);
-        return target;
-    }
-    // Takes the folder away under the transfers writing into it.
-    static bool RemoveTransferFolder(const std::string& target)
-    {
-        const QString path = QString::fromStdString(target);
-        for (const QString& entry : QDir(path).entryList(QDir::Files | QDir::Hidden))
-        {
-            QFile::remove(path + "/" + entry);
-        }
-        return QDir().rmdir(path);
-    }
-
-    // The list shows no row selected and none current, the workspace its empty state.
-    void ExpectNothingSelected(const char* when) const
-    {
-        EXPECT_FALSE(view->selectionModel()->hasSelection()) << when << ": " << SelectedUrl().toStdString();
-        EXPECT_FALSE(view->currentIndex().isValid()) << when;
-        EXPECT_FALSE(ShowsCreatePage()) << when;
-        EXPECT_EQ("Current server: ", InfoLabel()) << when;
-    }
-
-    // Polls every half second, the log sources every 10 s: the tests wait for polls, not for
-    // the program's 5 s and 60 s.
-    static constexpr int kPollMs = 500;
-    VyxTest::PollIntervals pollIntervals{kPollMs, 10000};
-    ListedServer one;
-    ListedServer two;
-    WebServiceInfoPtr recordOne;
-    WebServiceInfoPtr recordTwo;
-    VyxTest::BoxRecorder boxes;
-    VyxTest::ScopedDataHome dataHome;
-    std::unique_ptr<vyxmaintenance::MainWindow> window;
-    VyxWsdd::WsddConnectionView* view = nullptr;
-    vyxmaintenance::WorkspaceWidget* workspace = nullptr;
-    VyxWsdd::ConnectionModel* model = nullptr;
-};
-
-struct LeavingRoad
-{
-    const char* name;
     // Takes srv-two's row out of the list; then puts it back.
     std::function<void(VyxWsdd::ConnectionModel&, const WebServiceInfoPtr&)> leave;
     std::function<void(VyxWsdd::ConnectionModel&, const WebServiceInfoPtr&)> comeBack;
 };
 
-void PrintTo(const LeavingRoad& road, std::ostream* os)
-{
-    *os << road.name;
-}
-
-class SelectedServerLeaves : public ServerListAndWorkspace, public testing::WithParamInterface<LeavingRoad>
+class SelectedServerLeaves : public ServerListRoads<Leaving>
 {
 };
 
@@ -361,7 +38,7 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
     ASSERT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
     ASSERT_TRUE(ShowsCreatePage());
 
-    GetParam().leave(*model, recordTwo);
+    GetParam().is.leave(*model, recordTwo);
     ExpectNothingSelected("after leaving");
     const std::size_t asked = two.Requests().size();
     PressDeleteAll();
@@ -371,7 +48,7 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
     EXPECT_EQ(0, CountListedRequests(one, ListedServer::Operation::LogDeleteAllCollections));
     EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections));
 
-    GetParam().comeBack(*model, recordTwo);
+    GetParam().is.comeBack(*model, recordTwo);
     EXPECT_GE(RowOf(recordTwo), 0);
     ExpectNothingSelected("after coming back");
 }
@@ -379,22 +56,24 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
 INSTANTIATE_TEST_SUITE_P(
     Roads, SelectedServerLeaves,
     testing::Values(
-        LeavingRoad{"Bye", [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr& r) { m.Remove(r); },
-                    [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr& r) { m.AddSorted(r); }},
-        LeavingRoad{"TypeFilter",
-                    [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr&)
-                    {
-                        m.SetShownServiceTypes({WebServiceInfo::DORNIK});
-                        m.ResetGeometry();
-                    },
-                    [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr&)
-                    {
-                        m.SetShownServiceTypes({WebServiceInfo::MAINTENANCE});
-                        m.ResetGeometry();
-                    }},
-        LeavingRoad{"RefreshClear", [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr&) { m.Clear(); },
-                    [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr& r) { m.AddSorted(r); }}),
-    [](const testing::TestParamInfo<LeavingRoad>& info) { return std::string(info.param.name); });
+        Road<Leaving>{"Bye",
+                      {[](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr& r) { m.Remove(r); },
+                       [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr& r) { m.AddSorted(r); }}},
+        Road<Leaving>{"TypeFilter",
+                      {[](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr&)
+                       {
+                           m.SetShownServiceTypes({WebServiceInfo::DORNIK});
+                           m.ResetGeometry();
+                       },
+                       [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr&)
+                       {
+                           m.SetShownServiceTypes({WebServiceInfo::MAINTENANCE});
+                           m.ResetGeometry();
+                       }}},
+        Road<Leaving>{"RefreshClear",
+                      {[](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr&) { m.Clear(); },
+                       [](VyxWsdd::ConnectionModel& m, const WebServiceInfoPtr& r) { m.AddSorted(r); }}}),
+    RoadName<Leaving>);
 
 // The folder dialog of "Save as" is open while the selected server leaves: nothing is gathered.
 TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialogWasOpen)
@@ -490,21 +169,15 @@ enum class Away
     TypeFilter // a filter of types hides it
 };
 
-struct AwayRoad
+struct AwayCase
 {
-    const char* name;
     Away away;
     bool gather;
     // srv-two answers at another address when the user returns.
     bool returnsMoved = false;
 };
 
-void PrintTo(const AwayRoad& road, std::ostream* os)
-{
-    *os << road.name;
-}
-
-class TransferEndsWhileAway : public ServerListAndWorkspace, public testing::WithParamInterface<AwayRoad>
+class TransferEndsWhileAway : public ServerListRoads<AwayCase>
 {
 };
 
@@ -528,15 +201,15 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
 
     PressAndConnect(recordTwo, two);
-    const ListedServer::Operation operation = GetParam().gather
+    const ListedServer::Operation operation = GetParam().is.gather
                                                   ? ListedServer::Operation::LogCreateAndFetchCollection
                                                   : ListedServer::Operation::LogFetchCollection;
-    GetParam().gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+    GetParam().is.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
     ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
     const std::string id = LastCommandId(two, operation);
     ASSERT_FALSE(id.empty());
 
-    switch (GetParam().away)
+    switch (GetParam().is.away)
     {
     case Away::Switch:
         PressAndConnect(recordOne, one);
@@ -560,33 +233,33 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
     const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
     EXPECT_TRUE(text.contains("srv-two")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(two.Url()).mid(7))) << text.toStdString();
-    EXPECT_TRUE(text.contains(GetParam().gather ? QString::fromStdString(target) : QString("a.zip")))
+    EXPECT_TRUE(text.contains(GetParam().is.gather ? QString::fromStdString(target) : QString("a.zip")))
         << text.toStdString();
     EXPECT_TRUE(text.contains("was removed")) << text.toStdString();
     EXPECT_TRUE(boxes.Boxes().empty()) << "a blocking box";
     EXPECT_TRUE(TaskRows(id).empty()) << "shown on another server's page";
     VyxTest::OpenBoxes("Transfer Failed").first()->close();
 
-    if (GetParam().away == Away::TypeFilter)
+    if (GetParam().is.away == Away::TypeFilter)
     {
         model->SetShownServiceTypes({WebServiceInfo::MAINTENANCE});
         model->ResetGeometry();
     }
-    else if (GetParam().away != Away::Switch)
+    else if (GetParam().is.away != Away::Switch)
     {
         model->AddSorted(recordTwo);
     }
     ListedServer moved;
     ListedServer* back = &two;
     WebServiceInfoPtr backRecord = recordTwo;
-    if (GetParam().returnsMoved)
+    if (GetParam().is.returnsMoved)
     {
         ASSERT_TRUE(moved.Start());
         moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
         moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
         moved.SetCollections({"a.zip", "b.zip"});
         moved.SetStatuses(std::vector<std::optional<ListedServer::Status>>{
-            other, FinishedTask(id, GetParam().gather ? "ct_loggather" : "ct_fetchlog")});
+            other, FinishedTask(id, GetParam().is.gather ? "ct_loggather" : "ct_fetchlog")});
         backRecord = ListedRecord("urn:uuid:two", "srv-two", moved.Url());
         model->Changed(recordTwo, backRecord);
         back = &moved;
@@ -610,14 +283,13 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TransferEndsWhileAway,
-                         testing::Values(AwayRoad{"SwitchDownload", Away::Switch, false},
-                                         AwayRoad{"SwitchGather", Away::Switch, true},
-                                         AwayRoad{"SwitchAndMove", Away::Switch, false, true},
-                                         AwayRoad{"Bye", Away::Bye, false},
-                                         AwayRoad{"RefreshClear", Away::Refresh, false},
-                                         AwayRoad{"TypeFilter", Away::TypeFilter, false}),
-                         [](const testing::TestParamInfo<AwayRoad>& info)
-                         { return std::string(info.param.name); });
+                         testing::Values(Road<AwayCase>{"SwitchDownload", {Away::Switch, false}},
+                                         Road<AwayCase>{"SwitchGather", {Away::Switch, true}},
+                                         Road<AwayCase>{"SwitchAndMove", {Away::Switch, false, true}},
+                                         Road<AwayCase>{"Bye", {Away::Bye, false}},
+                                         Road<AwayCase>{"RefreshClear", {Away::Refresh, false}},
+                                         Road<AwayCase>{"TypeFilter", {Away::TypeFilter, false}}),
+                         RoadName<AwayCase>);
 
 // Both servers name their packages alike. Gathered one after the other into one folder, both
 // stay, and the second server's task row names the file its package became.
@@ -922,18 +594,7 @@ enum class Renewal
     WhileShownThenMoves // restarts while shown, then answers at another address
 };
 
-struct RenewalRoad
-{
-    const char* name;
-    Renewal renewal;
-};
-
-void PrintTo(const RenewalRoad& road, std::ostream* os)
-{
-    *os << road.name;
-}
-
-class ServerRenewed : public ServerListAndWorkspace, public testing::WithParamInterface<RenewalRoad>
+class ServerRenewed : public ServerListRoads<Renewal>
 {
 };
 
@@ -978,7 +639,7 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
     const WebServiceInfoPtr renewed = ListedRecord("urn:uuid:two-renewed", "srv-two", two.Url());
     ListedServer moved;
     ListedServer* at = &two;
-    switch (GetParam().renewal)
+    switch (GetParam().is)
     {
     case Renewal::WhileShownThenBack:
         model->AddSorted(renewed);
@@ -1023,11 +684,10 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ServerRenewed,
-                         testing::Values(RenewalRoad{"WhileShownThenBack", Renewal::WhileShownThenBack},
-                                         RenewalRoad{"WhileAway", Renewal::WhileAway},
-                                         RenewalRoad{"WhileShownThenMoves", Renewal::WhileShownThenMoves}),
-                         [](const testing::TestParamInfo<RenewalRoad>& info)
-                         { return std::string(info.param.name); });
+                         testing::Values(Road<Renewal>{"WhileShownThenBack", Renewal::WhileShownThenBack},
+                                         Road<Renewal>{"WhileAway", Renewal::WhileAway},
+                                         Road<Renewal>{"WhileShownThenMoves", Renewal::WhileShownThenMoves}),
+                         RoadName<Renewal>);
 
 namespace
 {
@@ -1040,37 +700,8 @@ enum class Arrival
     RestartedUpgraded  // srv-two itself restarts under a new endpoint with a new service version
 };
 
-struct ArrivalRoad
+class ServerAtTheAddressInUse : public ServerListRoads<Arrival>
 {
-    const char* name;
-    Arrival arrival;
-};
-
-void PrintTo(const ArrivalRoad& road, std::ostream* os)
-{
-    *os << road.name;
-}
-
-class ServerAtTheAddressInUse : public ServerListAndWorkspace, public testing::WithParamInterface<ArrivalRoad>
-{
-protected:
-    void ClickRow(const WebServiceInfoPtr& record)
-    {
-        const int row = RowOf(record);
-        ASSERT_GE(row, 0);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
-    }
-    std::vector<std::string> ShownSources() const
-    {
-        std::vector<std::string> types;
-        for (const auto* entry :
-             workspace->findChild<vyxmaintenance::CreateLogWidget*>()->findChildren<vyxmaintenance::LogEntryWidget*>())
-        {
-            types.push_back(entry->GetLogEntry().GetLogType());
-        }
-        return types;
-    }
 };
 
 } // namespace
@@ -1095,7 +726,7 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
     ASSERT_FALSE(failed.empty());
     const QString address = QString::fromStdString(two.Url()).mid(7);
 
-    const bool same = GetParam().arrival == Arrival::RestartedUpgraded;
+    const bool same = GetParam().is == Arrival::RestartedUpgraded;
     // The machine that answers at the address from now on; its answer is held a while.
     if (same)
     {
@@ -1108,17 +739,18 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
         two.SetCollections({"c.zip"});
         two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{});
     }
-    const bool silent = GetParam().arrival == Arrival::AnnouncedSilent;
+    const bool silent = GetParam().is == Arrival::AnnouncedSilent;
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
                  silent ? ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting")
                         : ListedServer::Reply::Answer(std::chrono::milliseconds(4000)));
     const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
     const WebServiceInfoPtr arrived =
-        GetParam().arrival == Arrival::RowClicked
+        GetParam().is == Arrival::RowClicked
             ? ListedRecord("urn:uuid:c", "srv-c", "http://192.0.2.1:8070 " + two.Url())
-            : ListedRecord(same ? "urn:uuid:two-renewed" : "urn:uuid:c", same ? "srv-two" : "srv-c", two.Url());
+            : ListedRecord(same ? "urn:uuid:two-renewed" : "urn:uuid:c", same ? "srv-two" : "srv-c",
+                           two.Url());
     model->AddSorted(arrived);
-    if (GetParam().arrival == Arrival::RowClicked)
+    if (GetParam().is == Arrival::RowClicked)
     {
         ASSERT_NO_FATAL_FAILURE(ClickRow(arrived));
     }
@@ -1231,12 +863,11 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ServerAtTheAddressInUse,
-                         testing::Values(ArrivalRoad{"Announced", Arrival::Announced},
-                                         ArrivalRoad{"AnnouncedSilent", Arrival::AnnouncedSilent},
-                                         ArrivalRoad{"RowClicked", Arrival::RowClicked},
-                                         ArrivalRoad{"RestartedUpgraded", Arrival::RestartedUpgraded}),
-                         [](const testing::TestParamInfo<ArrivalRoad>& info)
-                         { return std::string(info.param.name); });
+                         testing::Values(Road<Arrival>{"Announced", Arrival::Announced},
+                                         Road<Arrival>{"AnnouncedSilent", Arrival::AnnouncedSilent},
+                                         Road<Arrival>{"RowClicked", Arrival::RowClicked},
+                                         Road<Arrival>{"RestartedUpgraded", Arrival::RestartedUpgraded}),
+                         RoadName<Arrival>);
 
 // srv-two restarts under a new endpoint while a download of it runs, and reports none of the
 // client's tasks after its restart: the failed download's row stays on its page, and the
@@ -1401,27 +1032,6 @@ TEST_F(ServerListAndWorkspace, AMoveToAnAddressThatDoesNotAnswerKeepsTheUsersWor
 namespace
 {
 
-// Every operation of the server replies so: a machine that hangs, or one that drops every
-// connection.
-void ReplyToEverything(ListedServer& server, const ListedServer::Reply& reply)
-{
-    for (const ListedServer::Operation operation :
-         {ListedServer::Operation::ServiceFetchInformation, ListedServer::Operation::LogCreateAndFetchCollection,
-          ListedServer::Operation::LogCreateCollection, ListedServer::Operation::LogList,
-          ListedServer::Operation::LogListCollections, ListedServer::Operation::LogFetchCollection,
-          ListedServer::Operation::LogDeleteCollection, ListedServer::Operation::LogDeleteAllCollections,
-          ListedServer::Operation::LogStatus})
-    {
-        server.SetReply(operation, reply);
-    }
-}
-
-// Holds every answer far beyond the tests' waits.
-void HangEveryAnswer(ListedServer& server)
-{
-    ReplyToEverything(server, ListedServer::Reply::Answer(std::chrono::seconds(600)));
-}
-
 enum class Silence
 {
     DeadThenDeadFirst,       // at a dead address, the record names it first and a working one second
@@ -1431,18 +1041,7 @@ enum class Silence
     OtherThenBack            // where another machine answers, the record names the former address again
 };
 
-struct SilenceRoad
-{
-    const char* name;
-    Silence silence;
-};
-
-void PrintTo(const SilenceRoad& road, std::ostream* os)
-{
-    *os << road.name;
-}
-
-class SilentServer : public ServerListAndWorkspace, public testing::WithParamInterface<SilenceRoad>
+class SilentServer : public ServerListRoads<Silence>
 {
 };
 
@@ -1483,10 +1082,10 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
     other.SetCollections({"c.zip"});
     const std::string dead = dropping.Url();
     const bool toOther =
-        GetParam().silence == Silence::OtherThenOtherFirst || GetParam().silence == Silence::OtherThenBack;
-    const std::string first = GetParam().silence == Silence::HangingThenHangingFirst ? hanging.Url()
-                              : toOther                                              ? other.Url()
-                                                                                     : dead;
+        GetParam().is == Silence::OtherThenOtherFirst || GetParam().is == Silence::OtherThenBack;
+    const std::string first = GetParam().is == Silence::HangingThenHangingFirst ? hanging.Url()
+                              : toOther                                         ? other.Url()
+                                                                                : dead;
     const WebServiceInfoPtr away = ListedRecord("urn:uuid:two", "srv-two", first);
     model->Changed(recordTwo, away);
     const QString expectedAway =
@@ -1537,10 +1136,10 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
     }
 
     const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
-    const std::string before = GetParam().silence == Silence::DeadThenDeadFirst     ? dead + " "
-                               : GetParam().silence == Silence::OtherThenOtherFirst ? other.Url() + " "
-                               : GetParam().silence == Silence::OtherThenBack       ? std::string()
-                                                                                    : hanging.Url() + " ";
+    const std::string before = GetParam().is == Silence::DeadThenDeadFirst     ? dead + " "
+                               : GetParam().is == Silence::OtherThenOtherFirst ? other.Url() + " "
+                               : GetParam().is == Silence::OtherThenBack       ? std::string()
+                                                                               : hanging.Url() + " ";
     model->Changed(away, ListedRecord("urn:uuid:two", "srv-two", before + two.Url()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
@@ -1555,13 +1154,13 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SilentServer,
-                         testing::Values(SilenceRoad{"DeadThenDeadFirst", Silence::DeadThenDeadFirst},
-                                         SilenceRoad{"HangingThenHangingFirst", Silence::HangingThenHangingFirst},
-                                         SilenceRoad{"DeadThenHangingFirst", Silence::DeadThenHangingFirst},
-                                         SilenceRoad{"OtherThenOtherFirst", Silence::OtherThenOtherFirst},
-                                         SilenceRoad{"OtherThenBack", Silence::OtherThenBack}),
-                         [](const testing::TestParamInfo<SilenceRoad>& info)
-                         { return std::string(info.param.name); });
+                         testing::Values(Road<Silence>{"DeadThenDeadFirst", Silence::DeadThenDeadFirst},
+                                         Road<Silence>{"HangingThenHangingFirst",
+                                                       Silence::HangingThenHangingFirst},
+                                         Road<Silence>{"DeadThenHangingFirst", Silence::DeadThenHangingFirst},
+                                         Road<Silence>{"OtherThenOtherFirst", Silence::OtherThenOtherFirst},
+                                         Road<Silence>{"OtherThenBack", Silence::OtherThenBack}),
+                         RoadName<Silence>);
 
 namespace
 {
@@ -1571,21 +1170,11 @@ enum class Moment
     ClickedAfterASilentServer, // srv-one clicked while srv-two does not answer where it moved
     OwnNameBeforeTheSources,   // srv-one answers with its own name long before its sources
     BackAtTheAddressInUse,     // the record named an unusable address, then the one in use again
-    HangingAddress             // srv-two moved to an address that accepts and never answers
+    HangingAddress,            // srv-two moved to an address that accepts and never answers
+    JustMoved                  // the same, within the first poll interval
 };
 
-struct MomentRoad
-{
-    const char* name;
-    Moment moment;
-};
-
-void PrintTo(const MomentRoad& road, std::ostream* os)
-{
-    *os << road.name;
-}
-
-class StatusLine : public ServerListAndWorkspace, public testing::WithParamInterface<MomentRoad>
+class StatusLine : public ServerListRoads<Moment>
 {
 };
 
@@ -1607,11 +1196,17 @@ TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
     QString expected;
     // The line must say it while srv-one's sources are still on their way.
     bool beforeTheSources = false;
-    if (GetParam().moment != Moment::OwnNameBeforeTheSources)
+    // A poll interval longer than the wait for the line.
+    std::optional<VyxTest::PollIntervals> slowPolls;
+    if (GetParam().is == Moment::JustMoved)
+    {
+        slowPolls.emplace(60000, 120000);
+    }
+    if (GetParam().is != Moment::OwnNameBeforeTheSources)
     {
         PressAndConnect(recordTwo, two);
     }
-    switch (GetParam().moment)
+    switch (GetParam().is)
     {
     case Moment::ClickedAfterASilentServer:
     {
@@ -1648,6 +1243,11 @@ TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
         expected = "Current server: srv-two (" + QString::fromStdString(hanging.Url()).mid(7) +
                    ") has not answered at its new address yet.";
         break;
+    case Moment::JustMoved:
+        model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", hanging.Url()));
+        expected = "Current server: srv-two (" + QString::fromStdString(hanging.Url()).mid(7) +
+                   "): waiting for its answer at its new address.";
+        break;
     }
     // Well within the time-out of 60 s and the minute of the sources poll.
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expected; }, 15000)) << InfoLabel().toStdString();
@@ -1663,11 +1263,12 @@ TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, StatusLine,
-    testing::Values(MomentRoad{"ClickedAfterASilentServer", Moment::ClickedAfterASilentServer},
-                    MomentRoad{"OwnNameBeforeTheSources", Moment::OwnNameBeforeTheSources},
-                    MomentRoad{"BackAtTheAddressInUse", Moment::BackAtTheAddressInUse},
-                    MomentRoad{"HangingAddress", Moment::HangingAddress}),
-    [](const testing::TestParamInfo<MomentRoad>& info) { return std::string(info.param.name); });
+    testing::Values(Road<Moment>{"ClickedAfterASilentServer", Moment::ClickedAfterASilentServer},
+                    Road<Moment>{"OwnNameBeforeTheSources", Moment::OwnNameBeforeTheSources},
+                    Road<Moment>{"BackAtTheAddressInUse", Moment::BackAtTheAddressInUse},
+                    Road<Moment>{"HangingAddress", Moment::HangingAddress},
+                    Road<Moment>{"JustMoved", Moment::JustMoved}),
+    RoadName<Moment>);
 
 // The selected server's record moves between its addresses five times per poll interval: its
 // task list is still asked for at every interval.

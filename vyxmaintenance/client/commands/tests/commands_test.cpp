@@ -340,3 +340,40 @@ TEST_F(CommandsTest, CommandsHaveTheirOwnTaskAndClonesShareIt)
     EXPECT_EQ(first.GetServerUrl(), clone->GetServerUrl());
     EXPECT_EQ("a.zip", boost::static_pointer_cast<CommandLogFetch>(clone)->GetFileName());
 }
+
+// Only a failure without any answer counts as the server's silence: a fault, or the client's own
+// failure to store what came, is an answer.
+TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
+{
+    const QString missing = QString::fromStdString(folder.Path() + "/missing");
+    const struct
+    {
+        const char* name;
+        QString url;
+        Server::Reply reply;
+        bool unanswered;
+    } cases[] = {
+        {"refused", ClientTest::DeadUrl(), Server::Reply::Answer(), true},
+        {"dropped", url, Server::Reply::Drop(), true},
+        {"fault", url, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "busy"), false},
+        {"answered", url, Server::Reply::Answer(), false},
+    };
+    for (const auto& c : cases)
+    {
+        server.SetReply(Operation::LogStatus, c.reply);
+        const CommandPtr command(new CommandLogStatus(c.url));
+        command->DoExecute();
+        EXPECT_EQ(c.unanswered, command->IsUnanswered()) << c.name;
+    }
+    // A download into a folder that is not there fails in the client.
+    Server::Attachment attachment;
+    attachment.form = Server::Attachment::Form::Dime;
+    attachment.filePath = folder.Path() + "/served.zip";
+    ClientTest::WriteNoise(attachment.filePath, 1024);
+    server.SetAttachment(attachment);
+    server.SetCollections({"a.zip"});
+    const CommandPtr fetch(new CommandLogFetch(url, missing, "a.zip"));
+    fetch->DoExecute();
+    EXPECT_EQ(3, fetch->GetState());
+    EXPECT_FALSE(fetch->IsUnanswered());
+}

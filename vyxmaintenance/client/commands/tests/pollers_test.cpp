@@ -30,16 +30,24 @@ struct PollerKind
     const char* name;
     std::function<CommandPollWorker*()> create;
     bool lazy; // polls in SlotPollLazy on the 60 s timer
-    Operation operation;
-    eCommandType type;
+    // What it asks each server, in order.
+    std::vector<Operation> operations;
+    std::vector<eCommandType> types;
 };
 
 const PollerKind Kinds[] = {
-    {"status", [] { return new CommandPollWorkerStatus; }, false, Operation::LogStatus, ct_logstatus},
-    {"collections", [] { return new CommandPollWorkerListLogCollections; }, false,
-     Operation::LogListCollections, ct_listcollections},
-    {"available logs", [] { return new CommandPollWorkerListAvailableLogs; }, true, Operation::LogList,
-     ct_listlogfiles}};
+    {"status", [] { return new CommandPollWorkerStatus; }, false, {Operation::LogStatus}, {ct_logstatus}},
+    {"collections",
+     [] { return new CommandPollWorkerListLogCollections; },
+     false,
+     {Operation::LogListCollections},
+     {ct_listcollections}},
+    // the server's name first: another machine may have taken the address
+    {"available logs",
+     [] { return new CommandPollWorkerListAvailableLogs; },
+     true,
+     {Operation::ServiceFetchInformation, Operation::LogList},
+     {ct_querymachinfo, ct_listlogfiles}}};
 
 QTimer* TimerWithInterval(CommandPollWorker& poller, int interval)
 {
@@ -96,27 +104,35 @@ TEST_F(PollersTest, ATickPollsEveryUrlInOrderThenStartsItsTimerAgain)
         EXPECT_FALSE(other->isActive()) << kind.name;
         kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
 
-        ASSERT_EQ(2u, finished.size()) << kind.name;
-        EXPECT_EQ(ClientTest::DeadUrl(), finished[0]->GetServerUrl());
-        EXPECT_EQ(3, finished[0]->GetState());
-        EXPECT_EQ(url, finished[1]->GetServerUrl());
-        EXPECT_EQ(2, finished[1]->GetState()) << kind.name;
-        EXPECT_EQ(kind.type, finished[1]->GetType());
+        const std::size_t perUrl = kind.types.size();
+        ASSERT_EQ(2 * perUrl, finished.size()) << kind.name;
+        for (std::size_t i = 0; i < perUrl; ++i)
+        {
+            EXPECT_EQ(ClientTest::DeadUrl(), finished[i]->GetServerUrl());
+            EXPECT_EQ(3, finished[i]->GetState());
+            EXPECT_EQ(kind.types[i], finished[i]->GetType());
+            EXPECT_EQ(url, finished[perUrl + i]->GetServerUrl());
+            EXPECT_EQ(2, finished[perUrl + i]->GetState()) << kind.name;
+            EXPECT_EQ(kind.types[i], finished[perUrl + i]->GetType());
+        }
         EXPECT_TRUE(own->isActive()) << kind.name;
         EXPECT_FALSE(other->isActive()) << kind.name;
-        const std::vector<Server::Request> requests = server.Requests();
-        ASSERT_EQ(1u, requests.size()) << kind.name;
-        EXPECT_EQ(kind.operation, requests[0].operation);
+        std::vector<Operation> asked;
+        for (const Server::Request& request : server.Requests())
+        {
+            asked.push_back(request.operation);
+        }
+        EXPECT_EQ(kind.operations, asked) << kind.name;
 
         // After RemoveUrl only the dead server is left; after Stop a tick ends at once.
         poller->RemoveUrl(url);
         finished.clear();
         kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
-        EXPECT_EQ(1u, finished.size());
+        EXPECT_EQ(perUrl, finished.size());
         poller->Stop();
         own->stop();
         kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
-        EXPECT_EQ(1u, finished.size());
+        EXPECT_EQ(perUrl, finished.size());
         EXPECT_FALSE(own->isActive());
     }
 }
@@ -148,7 +164,7 @@ TEST_F(PollersTest, PollersMadeAfterSetIntervalsTickAtThem)
         kind.lazy ? poller->SlotPollLazy() : poller->SlotPoll();
         EXPECT_TRUE(own->isActive()) << kind.name;
         EXPECT_EQ(kind.lazy ? 900 : 300, own->interval()) << kind.name;
-        ASSERT_EQ(1u, server.Requests().size()) << kind.name;
+        ASSERT_EQ(kind.operations.size(), server.Requests().size()) << kind.name;
         server.ClearRequests();
     }
 

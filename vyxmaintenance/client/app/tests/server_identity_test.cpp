@@ -1,0 +1,553 @@
+// Whose the address in use is: the workspace knows its server by the name its record announces
+// and the server answers with, and asks again wherever that is in doubt.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
+
+using namespace ServerListTest;
+
+namespace
+{
+
+class ServerIdentity : public ServerListAndWorkspace
+{
+};
+
+} // namespace
+
+// While another record's check runs at srv-two's address, the user clicks srv-two's row, whose
+// record now names an address where another machine answers: srv-two is known by its answer, so
+// nothing of that machine is taken for srv-two's.
+TEST_F(ServerIdentity, ARowOfTheCurrentServerClickedDuringACheckIsFollowedOnlyWithItsName)
+{
+    PressAndConnect(recordTwo, two);
+    ListedServer other;
+    ASSERT_TRUE(other.Start());
+    BecomeAnotherMachine(other, "srv-d");
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::seconds(4)));
+
+    const WebServiceInfoPtr twoElsewhere = ListedRecord("urn:uuid:two", "srv-two", other.Url());
+    model->AddSorted(twoElsewhere);
+    ASSERT_NO_FATAL_FAILURE(ClickRow(twoElsewhere));
+    const QString expected =
+        "Current server: srv-two (" + Address(other) + "): another server answers at its new address.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expected || Collections() == 1; }, 10000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ(expected, InfoLabel());
+    EXPECT_EQ(2, Collections()) << "srv-d's collections under srv-two";
+    for (const ListedServer::Request& request : other.Requests())
+    {
+        EXPECT_EQ(ListedServer::Operation::ServiceFetchInformation, request.operation)
+            << ListedServer::OperationName(request.operation);
+    }
+}
+
+// srv-two's own record comes back at its address while another record's check runs there, and
+// another machine answers: it is a new selection of its own, and srv-two's rows stay srv-two's.
+TEST_F(ServerIdentity, AnotherMachineAnsweringAfterTheOwnRecordCameBackIsANewSelection)
+{
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    BecomeAnotherMachine(two, "srv-c");
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::seconds(3)));
+    model->AddSorted(ListedRecord("urn:uuid:two", "srv-two", two.Url()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-c (" + Address(two) + ")" && Collections() == 1; },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
+
+    // srv-two comes back elsewhere: its row with it.
+    ListedServer back;
+    ASSERT_TRUE(back.Start());
+    back.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    back.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    back.SetCollections({"a.zip", "b.zip"});
+    const WebServiceInfoPtr returned = ListedRecord("urn:uuid:two", "srv-two", back.Url());
+    model->AddSorted(returned);
+    PressAndConnect(returned, back);
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+}
+
+namespace
+{
+
+// Where the answer held across the start of the check comes from.
+enum class HeldAnswer
+{
+    UserRequest, // the sources the selection asked for
+    Poll         // a poll of the collections
+};
+
+class CheckOfTheAddress : public ServerListRoads<HeldAnswer>
+{
+};
+
+} // namespace
+
+// While the server at the address in use is asked who it is, nothing of the address reaches the
+// pages: an answer to a request made before the check is dropped, no task poll is sent, and the
+// pages take no requests.
+TEST_P(CheckOfTheAddress, LetsNothingOfTheAddressReachThePages)
+{
+    const bool poll = GetParam().is == HeldAnswer::Poll;
+    // From now on another machine's lists answer at the address, held across the check's start.
+    const auto holdTheNextList = [&]
+    {
+        if (poll)
+        {
+            two.SetCollections({"c.zip"});
+        }
+        else
+        {
+            two.SetSources(std::vector<ListedServer::Source>{{"ostrelws_c", "2024-06-01T00:00:00Z", 600}});
+        }
+        two.SetReply(poll ? ListedServer::Operation::LogListCollections : ListedServer::Operation::LogList,
+                     ListedServer::Reply::Answer(std::chrono::seconds(3)));
+    };
+    if (!poll)
+    {
+        holdTheNextList();
+    }
+    PressAndConnect(recordTwo, two);
+    const char* held =
+        poll ? "Command: ListLogCollections processed" : "Command: ListAvailableLogs processed";
+    if (poll)
+    {
+        holdTheNextList();
+        const int lists = CountListedRequests(two, ListedServer::Operation::LogListCollections);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountListedRequests(two, ListedServer::Operation::LogListCollections) > lists; },
+            10000));
+        log.Clear();
+    }
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::seconds(8)));
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_FALSE(log.Contains(5, "Maintenance Client", held)) << "the held answer came before the check";
+
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::CreateLogWidget*>()->isEnabled());
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.Contains(5, "Maintenance Client", held); }, 10000));
+    EXPECT_EQ(2, Collections());
+    EXPECT_EQ(poll ? std::vector<std::string>{"systemlogs"} : std::vector<std::string>{}, ShownSources());
+    // A poll under way as the check began may still arrive.
+    EXPECT_LE(CountListedRequests(two, ListedServer::Operation::LogStatus), polls + 1)
+        << "task polls during the check";
+    EXPECT_TRUE(InfoLabel().contains("waiting for its answer")) << InfoLabel().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CheckOfTheAddress,
+                         testing::Values(Road<HeldAnswer>{"UserRequest", HeldAnswer::UserRequest},
+                                         Road<HeldAnswer>{"Poll", HeldAnswer::Poll}),
+                         RoadName<HeldAnswer>);
+
+namespace
+{
+
+enum class AfterRenaming
+{
+    Moves,   // its record names another address, where it answers with its new name
+    Restarts // a record of a new endpoint with its new name names its address
+};
+
+class RenamedServer : public ServerListRoads<AfterRenaming>
+{
+};
+
+} // namespace
+
+// srv-two's own record announces a new name: the status line shows it, and the server is known by
+// it from then on: where it answers with that name, the user's choices and rows stay.
+TEST_P(RenamedServer, IsKnownByTheNameItsRecordAnnounces)
+{
+    const std::vector<ListedServer::Source> sources{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                    {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}};
+    two.SetSources(sources);
+    PressAndConnect(recordTwo, two);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    two.SetServiceInformation({"1.0", "srv-two-b", "3.0"});
+    const WebServiceInfoPtr renamed = ListedRecord("urn:uuid:two", "srv-two-b", two.Url());
+    model->Changed(recordTwo, renamed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two-b (" + Address(two) + ")"; }, 10000))
+        << InfoLabel().toStdString();
+
+    ListedServer moved;
+    ListedServer* at = &two;
+    if (GetParam().is == AfterRenaming::Moves)
+    {
+        ASSERT_TRUE(moved.Start());
+        moved.SetServiceInformation({"1.0", "srv-two-b", "3.0"});
+        moved.SetSources(sources);
+        moved.SetCollections({"a.zip", "b.zip"});
+        model->Changed(renamed, ListedRecord("urn:uuid:two", "srv-two-b", moved.Url()));
+        at = &moved;
+    }
+    else
+    {
+        model->AddSorted(ListedRecord("urn:uuid:two-restarted", "srv-two-b", two.Url()));
+    }
+    const int lists = GetParam().is == AfterRenaming::Moves
+                          ? 0
+                          : CountListedRequests(two, ListedServer::Operation::LogList);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return CountListedRequests(*at, ListedServer::Operation::LogList) > lists &&
+                   InfoLabel() == "Current server: srv-two-b (" + Address(*at) + ")";
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(ShowsCreatePage());
+    const vyxmaintenance::LogEntryList chosen =
+        workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
+    ASSERT_EQ(1, chosen.size());
+    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+    EXPECT_EQ(NarrowedStart(), workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogStart());
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RenamedServer,
+                         testing::Values(Road<AfterRenaming>{"Moves", AfterRenaming::Moves},
+                                         Road<AfterRenaming>{"Restarts", AfterRenaming::Restarts}),
+                         RoadName<AfterRenaming>);
+
+namespace
+{
+
+struct Doubt
+{
+    bool configured;       // an entry of the settings, known by its address only
+    bool afterAFailedPoll; // the server fails to answer first; else the swap comes unannounced
+    bool sameMachineBack;  // the server itself answers again
+};
+
+class AskedAgain : public ServerListRoads<Doubt>
+{
+};
+
+} // namespace
+
+// Where it is in doubt who answers at the address in use, the workspace asks the server there for
+// its name before it shows or sends anything more: with each poll of the log sources, and after
+// the server failed to answer. Another name is another machine: a new selection, with none of
+// the former server's choices and rows. The server itself is taken back as it was.
+TEST_P(AskedAgain, AnotherNameAtTheAddressIsAnotherMachine)
+{
+    const Doubt doubt = GetParam().is;
+    // The log sources are polled every 2 s where they tell the swap; else only the name asked
+    // after the failure may tell it.
+    const VyxTest::PollIntervals polling{kPollMs, doubt.afterAFailedPoll ? 60000 : 2000};
+    ListedServer three;
+    ASSERT_TRUE(three.Start());
+    three.SetServiceInformation({"1.0", "srv-three", "3.0"});
+    three.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                       {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    three.SetCollections({"a.zip", "b.zip"});
+    const WebServiceInfoPtr record =
+        doubt.configured ? boost::make_shared<WebServiceInfo>(QString::fromStdString(three.Url()), true,
+                                                              WebServiceInfo::MAINTENANCE)
+                         : ListedRecord("urn:uuid:three", "srv-three", three.Url());
+    model->AddSorted(record);
+    PressAndConnect(record, three);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOf(three);
+    ASSERT_FALSE(failed.empty());
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
+    const QString former = "Current server: srv-three (" + Address(three) + ")";
+
+    if (doubt.afterAFailedPoll)
+    {
+        ReplyToEverything(three, ListedServer::Reply::Drop());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == former + " does not answer."; }, 10000))
+            << InfoLabel().toStdString();
+        EXPECT_FALSE(page->isEnabled());
+        EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    }
+    if (!doubt.sameMachineBack)
+    {
+        BecomeAnotherMachine(three, "srv-c");
+    }
+    ReplyToEverything(three, ListedServer::Reply::Answer());
+    if (doubt.sameMachineBack)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == former && page->isEnabled(); }, 10000))
+            << InfoLabel().toStdString();
+        const vyxmaintenance::LogEntryList chosen = page->GetLogSources();
+        ASSERT_EQ(1, chosen.size());
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+        EXPECT_EQ(NarrowedStart(), page->GetLogStart());
+        EXPECT_EQ(2, Collections());
+        ASSERT_EQ(1u, TaskRows(failed).size());
+        EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+        EXPECT_TRUE(boxes.Boxes().empty());
+        return;
+    }
+
+    bool underTheFormerName = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            underTheFormerName = underTheFormerName || (InfoLabel().startsWith(former) && Collections() == 1);
+            return InfoLabel() == "Current server: srv-c (" + Address(three) + ")" &&
+                   ShownSources() == std::vector<std::string>{"ostrelws_c"} && Collections() == 1;
+        },
+        15000))
+        << InfoLabel().toStdString();
+    if (doubt.afterAFailedPoll)
+    {
+        EXPECT_FALSE(underTheFormerName) << "srv-c's collections under srv-three's name";
+    }
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-three's row on srv-c's page";
+    EXPECT_TRUE(page->isEnabled());
+    // "Save as" asks srv-c for its own source and span.
+    const vyxmaintenance::LogEntryList offered = page->GetLogSources();
+    ASSERT_EQ(1, offered.size());
+    EXPECT_EQ("ostrelws_c", offered.at(0).GetLogType());
+    EXPECT_EQ(QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::UTC), page->GetLogStart());
+    EXPECT_EQ(600, page->GetLogDurationSeconds());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AskedAgain,
+                         testing::Values(Road<Doubt>{"ConfiguredAtTheSourcesPoll", {true, false, false}},
+                                         Road<Doubt>{"DiscoveredAtTheSourcesPoll", {false, false, false}},
+                                         Road<Doubt>{"ConfiguredAfterAFailedPoll", {true, true, false}},
+                                         Road<Doubt>{"DiscoveredAfterAFailedPoll", {false, true, false}},
+                                         Road<Doubt>{"BackAfterAFailedPoll", {false, true, true}}),
+                         RoadName<Doubt>);
+
+namespace
+{
+
+enum class Leaving
+{
+    AnotherMachineAnnounced, // another record at the address, and another machine answers there
+    RenamedWhileDown,        // a record of a new endpoint and name: the server renamed while it was down
+    ReplacedUnannounced,     // the connection breaks and another machine answers at the address
+    Dropped                  // the connection breaks and the server fails its poll of the log sources
+};
+
+class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
+{
+};
+
+} // namespace
+
+// A download of srv-two breaks off while it is in doubt who answers at its address, and srv-two
+// then stops being the current server by the workspace's own decision: the failure, filed on
+// srv-two's page that leaves, is told in the box.
+TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
+{
+    const Leaving leaving = GetParam().is;
+    const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped;
+    const VyxTest::PollIntervals polling{kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder, breaks);
+    AnswerFolderDialogs([&] { return target; });
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+
+    switch (leaving)
+    {
+    case Leaving::AnotherMachineAnnounced:
+    case Leaving::RenamedWhileDown:
+    {
+        const bool renamed = leaving == Leaving::RenamedWhileDown;
+        BecomeAnotherMachine(two, renamed ? "srv-two-b" : "srv-c");
+        two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                     ListedServer::Reply::Answer(std::chrono::seconds(4)));
+        const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+        model->AddSorted(ListedRecord(renamed ? "urn:uuid:two-b" : "urn:uuid:c",
+                                      renamed ? "srv-two-b" : "srv-c", two.Url()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked; },
+            10000));
+        ASSERT_TRUE(RemoveTransferFolder(target));
+        two.ReleaseHeld();
+        break;
+    }
+    case Leaving::ReplacedUnannounced:
+        BecomeAnotherMachine(two, "srv-c");
+        two.ReleaseHeld();
+        break;
+    case Leaving::Dropped:
+        ReplyToEverything(two, ListedServer::Reply::Drop());
+        two.ReleaseHeld();
+        break;
+    }
+    // Filed while srv-two is still the current server.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 || !InfoLabel().contains("srv-two"); }, 10000));
+    ASSERT_EQ(1u, TaskRows(id).size()) << InfoLabel().toStdString();
+    EXPECT_EQ("Failed", TaskRows(id)[0][1]);
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
+        << InfoLabel().toStdString();
+    const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
+    EXPECT_TRUE(text.contains("The download of a.zip from srv-two (" + Address(two) + ")"))
+        << text.toStdString();
+    EXPECT_FALSE(InfoLabel().contains("srv-two ")) << InfoLabel().toStdString();
+    EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
+                         testing::Values(Road<Leaving>{"AnotherMachineAnnounced",
+                                                       Leaving::AnotherMachineAnnounced},
+                                         Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
+                                         Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
+                                         Road<Leaving>{"Dropped", Leaving::Dropped}),
+                         RoadName<Leaving>);
+
+namespace
+{
+
+enum class Deletion
+{
+    One,
+    All
+};
+
+class RefusedWhileMoved : public ServerListRoads<Deletion>
+{
+};
+
+} // namespace
+
+// srv-two moved to an address where nothing answers yet: "Delete" and "Delete all" send nothing
+// and say why, as "Save as" and "Download" do.
+TEST_P(RefusedWhileMoved, TheDeletionSaysWhyNothingWasSent)
+{
+    ListedServer hanging;
+    ASSERT_TRUE(hanging.Start());
+    HangEveryAnswer(hanging);
+    PressAndConnect(recordTwo, two);
+    model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", hanging.Url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().contains(Address(hanging)); }, 10000))
+        << InfoLabel().toStdString();
+
+    auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
+    if (GetParam().is == Deletion::One)
+    {
+        list->findChild<QTableWidget*>()->selectRow(0);
+        for (QPushButton* button : list->findChildren<QPushButton*>())
+        {
+            if (button->text() == "Delete")
+            {
+                button->click();
+            }
+        }
+    }
+    else
+    {
+        PressDeleteAll();
+    }
+    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, told.size());
+    EXPECT_EQ("srv-two has not answered at its new address " + Address(hanging) + ": nothing was started.",
+              told.first()->text());
+    for (ListedServer* server : {&two, &hanging})
+    {
+        EXPECT_EQ(0, CountListedRequests(*server, ListedServer::Operation::LogDeleteCollection));
+        EXPECT_EQ(0, CountListedRequests(*server, ListedServer::Operation::LogDeleteAllCollections));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RefusedWhileMoved,
+                         testing::Values(Road<Deletion>{"Delete", Deletion::One},
+                                         Road<Deletion>{"DeleteAll", Deletion::All}),
+                         RoadName<Deletion>);
+
+namespace
+{
+
+enum class Transfer
+{
+    SaveAs,
+    Download
+};
+
+class AdoptedWhileTheFolderDialogIsOpen : public ServerListRoads<Transfer>
+{
+};
+
+} // namespace
+
+// srv-two restarts under a new endpoint at its address while the folder dialog is open, and
+// answers as srv-two before the dialog returns: the request goes to it.
+TEST_P(AdoptedWhileTheFolderDialogIsOpen, TheRequestGoesToTheServer)
+{
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs(
+        [&]
+        {
+            const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+            model->AddSorted(ListedRecord("urn:uuid:two-restarted", "srv-two", two.Url()));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&]
+                {
+                    return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) >
+                               asked &&
+                           InfoLabel() == "Current server: srv-two (" + Address(two) + ")" &&
+                           workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled();
+                },
+                10000))
+                << InfoLabel().toStdString();
+            return folder.Path();
+        });
+    PressAndConnect(recordTwo, two);
+    const bool gather = GetParam().is == Transfer::SaveAs;
+    gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+    const ListedServer::Operation operation = gather ? ListedServer::Operation::LogCreateAndFetchCollection
+                                                     : ListedServer::Operation::LogFetchCollection;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CountListedRequests(two, operation) == 1; }, 10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AdoptedWhileTheFolderDialogIsOpen,
+                         testing::Values(Road<Transfer>{"SaveAs", Transfer::SaveAs},
+                                         Road<Transfer>{"Download", Transfer::Download}),
+                         RoadName<Transfer>);
+
+// srv-c's record names srv-two's address, but srv-two answers there: srv-two stays the server,
+// known as before, and srv-c's entry gets none of srv-two's rows.
+TEST_F(ServerIdentity, ARecordOfAnotherNameGetsNoneOfTheRowsOfTheServerThatAnswers)
+{
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    ASSERT_NO_FATAL_FAILURE(AnnounceAnotherRecordAtTwo(std::chrono::milliseconds(0)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return InfoLabel() == "Current server: srv-two (" + Address(two) + ")" &&
+                   workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled();
+        },
+        10000))
+        << InfoLabel().toStdString();
+    ASSERT_EQ(1u, TaskRows(failed).size());
+
+    // srv-c's entry, selected after another one, shows its own rows at once.
+    PressAndConnect(recordOne, one);
+    const WebServiceInfoPtr entryOfC = ListedRecord("urn:uuid:c", "srv-c", two.Url());
+    ASSERT_NO_FATAL_FAILURE(ClickRow(entryOfC));
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
+}
