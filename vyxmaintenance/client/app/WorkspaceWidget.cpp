@@ -400,9 +400,11 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     SetState(ServerState::Settled);
     if (name == mpController->GetServerName())
     {
-        // The record is the server's only if it announces the server's name: another one
-        // that names the address is stale, and gets nothing of the server's.
-        if (!announced.isEmpty() && announcedName == name)
+        // The record is the server's only if it announces the server's name, or the label of
+        // the server's own record: another one that names the address is stale, and gets
+        // nothing of the server's.
+        if (!announced.isEmpty() && !announcedName.isEmpty() &&
+            (announcedName == name || announcedName == mRecordName))
         {
             AdoptServerKey(announced);
             mRecordName = announcedName;
@@ -585,8 +587,11 @@ void WorkspaceWidget::FollowRecordName(const QString& recordName)
     {
         return;
     }
+    const QString former = mRecordName;
     mRecordName = recordName;
-    if (recordName == mpController->GetServerName())
+    // A record whose label was not the name the server answers with only labels it: the server
+    // is still known by its answer.
+    if (former != mpController->GetServerName() || recordName == mpController->GetServerName())
     {
         return;
     }

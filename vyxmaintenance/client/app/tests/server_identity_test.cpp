@@ -551,3 +551,87 @@ TEST_F(ServerIdentity, ARecordOfAnotherNameGetsNoneOfTheRowsOfTheServerThatAnswe
     ASSERT_NO_FATAL_FAILURE(ClickRow(entryOfC));
     EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
 }
+
+namespace
+{
+
+enum class LabelChange
+{
+    Relabelled, // its record announces another label, and the server still answers as srv-two
+    Restarts    // a record of a new endpoint with the same label names its address, then moves
+};
+
+class ALabelOtherThanItsName : public ServerListRoads<LabelChange>
+{
+};
+
+} // namespace
+
+// srv-two's record labels it "Studio B", while the server answers as srv-two: the server is
+// known by its answer, so a new label of its record, or its restart under a new endpoint with
+// that label, is still srv-two, with the user's choices and rows kept.
+TEST_P(ALabelOtherThanItsName, KeepsTheServerItAnswersAs)
+{
+    // The log sources, and with them the name, are asked every 2 s.
+    const VyxTest::PollIntervals polling{kPollMs, 2000};
+    const std::vector<ListedServer::Source> sources{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                    {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}};
+    two.SetSources(sources);
+    const WebServiceInfoPtr labelled = ListedRecord("urn:uuid:two", "Studio B", two.Url());
+    model->Changed(recordTwo, labelled);
+    PressAndConnect(labelled, two);
+    ASSERT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    ListedServer moved;
+    ListedServer* at = &two;
+    if (GetParam().is == LabelChange::Relabelled)
+    {
+        model->Changed(labelled, ListedRecord("urn:uuid:two", "Studio C", two.Url()));
+    }
+    else
+    {
+        const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+        const WebServiceInfoPtr renewed = ListedRecord("urn:uuid:two-renewed", "Studio B", two.Url());
+        model->AddSorted(renewed);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked &&
+                       workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled();
+            },
+            10000));
+        // The restarted server's own record moves it: it is followed there.
+        ASSERT_TRUE(moved.Start());
+        moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
+        moved.SetSources(sources);
+        moved.SetCollections({"a.zip", "b.zip"});
+        model->Changed(renewed, ListedRecord("urn:uuid:two-renewed", "Studio B", moved.Url()));
+        at = &moved;
+    }
+    // Two polls of the sources, each asking the name first.
+    const int lists = CountListedRequests(*at, ListedServer::Operation::LogList);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(*at, ListedServer::Operation::LogList) >= lists + 2; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + Address(*at) + ")"; }, 10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::CreateLogWidget*>()->isEnabled());
+    const vyxmaintenance::LogEntryList chosen =
+        workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
+    ASSERT_EQ(1, chosen.size());
+    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+    EXPECT_EQ(NarrowedStart(), workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogStart());
+    ASSERT_EQ(1u, TaskRows(failed).size());
+    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ALabelOtherThanItsName,
+                         testing::Values(Road<LabelChange>{"Relabelled", LabelChange::Relabelled},
+                                         Road<LabelChange>{"Restarts", LabelChange::Restarts}),
+                         RoadName<LabelChange>);
