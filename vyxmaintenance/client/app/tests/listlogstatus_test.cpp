@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -323,6 +324,13 @@ TEST_F(ListLogStatusWidgetTest, ColumnsTakeTheWidthOfTheirWidestCell)
              page.RemoveServer(kUrlB);
              page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "", "")});
          }},
+        {"a bigger font",
+         [&]
+         {
+             const QString bigger = QStringLiteral("QTableView { font-size: 24px; }");
+             view->setStyleSheet(bigger);
+             reference.setStyleSheet(bigger);
+         }},
     };
     std::vector<int> before = widths(*view);
     for (const auto& step : steps)
@@ -583,6 +591,85 @@ TEST_F(ProgressWidgetDelegateTest, PaintsCellsOfEverySizeUnderEveryStyle)
             }
         }
     }
+}
+
+// The view's own option for a cell, as it hands it to its delegate.
+class OptionTableView : public QTableView
+{
+public:
+    QStyleOptionViewItem Option() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
+};
+
+// Where a text fits its cell, the page's delegate draws it as Qt's own item delegate does, pixel for
+// pixel, in the program's look: in the style's colours and place, left-to-right and right-to-left,
+// selected or not, enabled or not, in an active window or not.
+TEST_F(ProgressWidgetDelegateTest, ATextThatFitsIsDrawnAsQtsOwnDelegateDrawsIt)
+{
+    VyxTest::ProgramStyle style;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "Streaming", "")});
+    OptionTableView view;
+    view.setModel(&model);
+    view.ensurePolished();
+    ASSERT_TRUE(view.wordWrap());
+    QStyledItemDelegate plain;
+    const auto paint = [](const QAbstractItemDelegate& delegate, const QStyleOptionViewItem& option,
+                          const QModelIndex& index)
+    {
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(QColor(20, 40, 60));
+        QPainter painter(&image);
+        delegate.paint(&painter, option, index);
+        return image;
+    };
+    QStringList differing;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+    {
+        for (const QStyle::State state :
+             {QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_Selected),
+              QStyle::State(QStyle::State_Enabled), QStyle::State_Enabled | QStyle::State_Selected})
+        {
+            for (const QStyle::State active :
+                 {QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_Active)})
+            {
+                for (const int column : {0, 2, 3})
+                {
+                    QStyleOptionViewItem option = view.Option();
+                    option.rect = QRect(0, 0, 320, 44);
+                    option.direction = direction;
+                    option.state &= ~(QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Active);
+                    option.state |= state | active;
+                    const QModelIndex index = model.index(0, column);
+                    const QImage expected = paint(plain, option, index);
+                    const QImage drawn = paint(delegate, option, index);
+                    int pixels = 0;
+                    for (int y = 0; y < expected.height(); ++y)
+                    {
+                        for (int x = 0; x < expected.width(); ++x)
+                        {
+                            pixels += expected.pixel(x, y) != drawn.pixel(x, y);
+                        }
+                    }
+                    if (pixels > 0)
+                    {
+                        differing << QStringLiteral("%1%2%3%4, column %5: %6 pixels")
+                                         .arg(direction == Qt::LeftToRight ? "left-to-right"
+                                                                           : "right-to-left")
+                                         .arg(state & QStyle::State_Selected ? ", selected" : "")
+                                         .arg(state & QStyle::State_Enabled ? ", enabled" : ", disabled")
+                                         .arg(active ? ", active" : "")
+                                         .arg(column)
+                                         .arg(pixels);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(QStringList(), differing);
 }
 
 TEST_F(ProgressWidgetDelegateTest, WritesThePercentWithOneDecimal)
