@@ -1,6 +1,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QBoxLayout>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -25,18 +27,22 @@ namespace
 // The task table. The kind, progress and state columns take the width of their widest cell; the
 // details, the stretched last column, take the rest, and a row whose details do not fit grows to
 // show them wrapped, so that a long detail such as the name a package was stored under is read
-// whole; the other rows keep the usual height.
+// whole; the other rows keep the usual height. The view scrolls by pixels, so that a row taller
+// than the view is read whole too.
 //
 // A page holds tens of thousands of rows and a poll may change every one: each text of a column is
 // measured once, not laid out again by the header at every change; the columns are fitted once per
 // round of changes over the rows a header would measure, and to every row in view as it is
 // painted. The rows are fitted as they are painted, those in view and the last screenful, which
-// sets the scroll range; a row out of view keeps its height until it comes into view.
+// sets the scroll range; a row out of view keeps its height until it comes into view. Qt places
+// the view around a row and pages with the heights the rows have, so those it is about to count
+// with are fitted first.
 class TaskTableView : public QTableView
 {
 public:
     explicit TaskTableView(QWidget* parent) : QTableView(parent)
     {
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         mFitColumns.setSingleShot(true);
         mFitColumns.setInterval(0);
         connect(&mFitColumns, &QTimer::timeout, this, [this] { FitColumns(); });
@@ -68,7 +74,70 @@ public:
         mFitColumns.start();
     }
 
+    // Wherever Qt places the row, the rows in view now and those that may be shown with it have
+    // their painted heights first, and the scroll range counts with them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        if (index.isValid() && index.model() == model() &&
+            FitRows(
+                [&](RowHeights& rows)
+                {
+                    rows.FitInView();
+                    rows.FitAround(index.row());
+                }))
+        {
+            updateGeometries();
+        }
+        QTableView::scrollTo(index, hint);
+    }
+
 protected:
+    // A notch of the wheel scrolls by rows of the usual height. Qt's own step is a share of the
+    // view by the rows of the last page, up to a page where a row there is taller than the view:
+    // a line cut at the view's edge would then never be shown whole.
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        verticalScrollBar()->setSingleStep(verticalHeader()->defaultSectionSize());
+    }
+
+    // Scrolled to its end, the view shows the last rows as painted: their heights set the range first.
+    void verticalScrollbarValueChanged(int value) override
+    {
+        QTableView::verticalScrollbarValueChanged(value);
+        QScrollBar* bar = verticalScrollBar();
+        if (value > 0 && value == bar->maximum() &&
+            FitRows([](RowHeights& rows) { rows.FitLastScreenful(); }))
+        {
+            updateGeometries();
+            bar->setValue(bar->maximum());
+        }
+    }
+
+    // A page down goes to the last row that fits into the view below the current one, a page up to
+    // the first one above it, and at least to the next row: paging shows every row on its way, also
+    // past a row taller than the view.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = currentIndex();
+        if ((action == MovePageDown || action == MovePageUp) && current.isValid() &&
+            current.model() == model())
+        {
+            const int step = action == MovePageDown ? 1 : -1;
+            int target = current.row();
+            if (FitRows(
+                    [&](RowHeights& rows)
+                    {
+                        target = rows.FitPage(current.row() + step, step);
+                        rows.FitAround(target);
+                    }))
+            {
+                return current.siblingAtRow(target);
+            }
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
+
     void changeEvent(QEvent* event) override
     {
         QTableView::changeEvent(event);
@@ -85,8 +154,12 @@ protected:
             mFitColumns.stop();
             FitColumns();
         }
-        FitColumnsToRowsInView();
-        FitRowsInView();
+        FitRows(
+            [](RowHeights& rows)
+            {
+                rows.FitInView();
+                rows.FitLastScreenful();
+            });
         QTableView::paintEvent(event);
     }
 
@@ -123,21 +196,6 @@ private:
             widths.Measure((measured % 2 == 0 && above >= 0) || below >= count ? above-- : below++);
         }
         widths.Apply(false);
-    }
-
-    // Whatever the rows measured last, each cell in view is as wide as its text.
-    void FitColumnsToRowsInView()
-    {
-        const int count = model() ? model()->rowCount() : 0;
-        ColumnWidths widths(*this);
-        const int height = viewport()->height();
-        int row = std::max(rowAt(0), 0);
-        for (int y = count > 0 ? rowViewportPosition(row) : height; row < count && y < height; ++row)
-        {
-            widths.Measure(row);
-            y += rowHeight(row);
-        }
-        widths.Apply(true);
     }
 
     // The widest cell of each column but the details among the rows measured, each text measured
@@ -180,21 +238,25 @@ private:
             }
         }
 
-        // As the header sizes a column to its contents; a column only grows where asked to.
-        void Apply(bool growOnly)
+        // As the header sizes a column to its contents; a column only grows where asked to. Answers
+        // whether a column changed.
+        bool Apply(bool growOnly)
         {
             QHeaderView* header = mView.horizontalHeader();
+            bool changed = false;
             for (int column = 0; column < mColumns; ++column)
             {
                 // A grid line takes a pixel of each cell.
                 int width =
                     std::max(mWidest[column] + (mView.showGrid() ? 1 : 0), header->sectionSizeHint(column));
                 width = std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize());
-                if (!growOnly || width > mView.columnWidth(column))
+                if (width != mView.columnWidth(column) && (!growOnly || width > mView.columnWidth(column)))
                 {
                     header->resizeSection(column, width);
+                    changed = true;
                 }
             }
+            return changed;
         }
 
     private:
@@ -204,62 +266,157 @@ private:
         std::vector<int> mWidest;
     };
 
-    void FitRowsInView()
+    // Gives rows the height of their details as painted at the details column's width, and measures
+    // their cells for the columns' widths. Rows come again with each poll, mostly with the texts they
+    // had: each text is laid out once for a width and font.
+    class RowHeights
     {
-        const QAbstractItemModel* rows = model();
-        const ProgressWidgetDelegate* delegate = qobject_cast<const ProgressWidgetDelegate*>(itemDelegate());
-        const int column = DetailsColumn();
-        const int count = rows ? rows->rowCount() : 0;
-        if (!delegate || column < 0 || count == 0)
+    public:
+        RowHeights(TaskTableView& view, ColumnWidths& widths)
+            : mView(view), mWidths(widths), mRows(view.model()),
+              mDelegate(qobject_cast<const ProgressWidgetDelegate*>(view.itemDelegate())),
+              mColumn(view.DetailsColumn()), mCount(mRows ? mRows->rowCount() : 0),
+              mUsual(view.verticalHeader()->defaultSectionSize()), mRoom(view.viewport()->height()),
+              mHeader(view.verticalHeader()), mUpdates(mHeader->updatesEnabled())
         {
-            return;
+            if (!Ready())
+            {
+                return;
+            }
+            // A grid line takes a pixel of each cell.
+            const int grid = view.showGrid() ? 1 : 0;
+            view.initViewItemOption(&mOption);
+            mOption.rect = QRect(0, 0, view.columnWidth(mColumn) - grid, mUsual - grid);
+            if (mOption.rect.width() != view.mHeightsWidth || mOption.font != view.mHeightsFont ||
+                view.mExtraHeights.size() > 2 * mCount + 1000)
+            {
+                view.mExtraHeights.clear();
+                view.mHeightsWidth = mOption.rect.width();
+                view.mHeightsFont = mOption.font;
+            }
+            // With its updates off, the header does not place every row anew for each one resized.
+            mHeader->setUpdatesEnabled(false);
         }
-        const int usual = verticalHeader()->defaultSectionSize();
-        // A grid line takes a pixel of each cell.
-        const int grid = showGrid() ? 1 : 0;
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = QRect(0, 0, columnWidth(column) - grid, usual - grid);
-        // Rows come again with each poll, mostly with the texts they had: each text is laid out once
-        // for a width and font.
-        if (option.rect.width() != mHeightsWidth || option.font != mHeightsFont ||
-            mExtraHeights.size() > 2 * count + 1000)
+        ~RowHeights()
         {
-            mExtraHeights.clear();
-            mHeightsWidth = option.rect.width();
-            mHeightsFont = option.font;
+            if (Ready())
+            {
+                mHeader->setUpdatesEnabled(mUpdates);
+            }
         }
-        const auto fit = [&](int row)
+
+        RowHeights(const RowHeights&) = delete;
+        RowHeights& operator=(const RowHeights&) = delete;
+
+        bool Ready() const { return mDelegate && mColumn >= 0 && mCount > 0; }
+
+        // Answers the row's height.
+        int Fit(int row, bool measure = true)
         {
-            const QModelIndex index = rows->index(row, column);
+            if (measure)
+            {
+                mWidths.Measure(row);
+            }
+            const QModelIndex index = mRows->index(row, mColumn);
             const QString text = index.data().toString();
-            auto known = mExtraHeights.constFind(text);
-            if (known == mExtraHeights.constEnd())
+            auto known = mView.mExtraHeights.constFind(text);
+            if (known == mView.mExtraHeights.constEnd())
             {
-                known = mExtraHeights.insert(text, delegate->ExtraTextHeight(option, index));
+                known = mView.mExtraHeights.insert(text, mDelegate->ExtraTextHeight(mOption, index));
             }
-            if (rowHeight(row) != usual + known.value())
+            const int height = mUsual + known.value();
+            if (mView.rowHeight(row) != height)
             {
-                setRowHeight(row, usual + known.value());
+                mView.setRowHeight(row, height);
             }
-        };
-        // With its updates off, the header does not place every row anew for each one resized.
-        QHeaderView* header = verticalHeader();
-        const bool updates = header->updatesEnabled();
-        header->setUpdatesEnabled(false);
-        const int height = viewport()->height();
-        int row = std::max(rowAt(0), 0);
-        for (int y = rowViewportPosition(row); row < count && y < height; ++row)
-        {
-            fit(row);
-            y += rowHeight(row);
+            return height;
         }
-        for (int last = count - 1, below = 0; last >= 0 && below <= height; --last)
+
+        // Fits the rows from `first` on, going by `step`, as far as they fit into the view and one
+        // more; answers the last that fits, `first` at least, or the row before `first` where there
+        // is none.
+        int FitPage(int first, int step)
         {
-            fit(last);
-            below += rowHeight(last);
+            int last = first - step;
+            for (int row = first, filled = 0; row >= 0 && row < mCount; row += step)
+            {
+                filled += Fit(row);
+                if (filled > mRoom && row != first)
+                {
+                    break;
+                }
+                last = row;
+            }
+            return last;
         }
-        header->setUpdatesEnabled(updates);
+
+        // The row and the rows a view's height above and below it: whichever of them the view shows
+        // the row with.
+        void FitAround(int row)
+        {
+            if (row >= 0 && row < mCount)
+            {
+                Fit(row);
+                FitPage(row - 1, -1);
+                FitPage(row + 1, 1);
+            }
+        }
+
+        void FitInView()
+        {
+            int row = std::max(mView.rowAt(0), 0);
+            for (int y = mView.rowViewportPosition(row); row < mCount && y < mRoom; ++row)
+            {
+                y += Fit(row);
+            }
+        }
+
+        // The rows at the end set the scroll range; only those in view count for the columns.
+        void FitLastScreenful()
+        {
+            for (int last = mCount - 1, below = 0; last >= 0 && below <= mRoom; --last)
+            {
+                below += Fit(last, false);
+            }
+        }
+
+    private:
+        TaskTableView& mView;
+        ColumnWidths& mWidths;
+        const QAbstractItemModel* mRows;
+        const ProgressWidgetDelegate* mDelegate;
+        const int mColumn;
+        const int mCount;
+        const int mUsual;
+        const int mRoom;
+        QHeaderView* mHeader;
+        const bool mUpdates;
+        QStyleOptionViewItem mOption;
+    };
+
+    // Runs `fit`; where the cells it measured widen a column, the details narrow, and it runs again
+    // at the width they are then painted at. False where there are no rows to fit.
+    bool FitRows(const std::function<void(RowHeights&)>& fit)
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            ColumnWidths widths(*this);
+            {
+                RowHeights rows(*this, widths);
+                if (!rows.Ready())
+                {
+                    return false;
+                }
+                fit(rows);
+            }
+            if (!widths.Apply(true))
+            {
+                break;
+            }
+            // The stretched details take what is left now, not after the next turn of the event loop.
+            QMetaObject::invokeMethod(horizontalHeader(), "resizeSections");
+        }
+        return true;
     }
 
     QTimer mFitColumns;

@@ -7,15 +7,19 @@
 // single call is printed beside the total.
 // Then the user's own roads on the page at 10,000 rows of one server with long details among them
 // (1,000 two-line "Stored as" texts, then 8,000 long rows): the whole list, window resize steps,
-// 1-pixel drags of the window's edge and polls in which every text changes.
+// 1-pixel drags of the window's edge, polls in which every text changes, and paging by keyboard
+// from the first row to the last and back; in the default look and in the program's.
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 #include "vyxmaintenance/client/commands/Command.h"
+#include "vyxstyle/OstrelStyle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -215,6 +219,14 @@ QList<CommandStatusPtr> LongTextReport(int rows, int longPerTen, int round)
     return statuses;
 }
 
+void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
 Timing Steps(int count, const std::function<void(int)>& step)
 {
     Timing timing;
@@ -231,10 +243,10 @@ Timing Steps(int count, const std::function<void(int)>& step)
     return timing;
 }
 
-void RunLongTexts(int rows, int longPerTen)
+void RunLongTexts(int rows, int longPerTen, const char* look = "")
 {
-    char shape[48];
-    std::snprintf(shape, sizeof shape, "page %d rows, %d long", rows, rows / 10 * longPerTen);
+    char shape[64];
+    std::snprintf(shape, sizeof shape, "page %d rows, %d long%s", rows, rows / 10 * longPerTen, look);
     const QString url = ServerUrl(0);
     ListLogStatusWidget page;
     page.resize(900, 600);
@@ -251,6 +263,27 @@ void RunLongTexts(int rows, int longPerTen)
     Print(shape, "poll, every text changed (3)",
           Steps(3, [&](int round)
                 { page.UpdateWidgetFromCommandList(url, LongTextReport(rows, longPerTen, round + 1)); }));
+
+    // The keyboard's pages from the first row to the last and back, each press painted.
+    QTableView* view = page.findChild<QTableView*>();
+    const auto pages = [&](Qt::Key start, Qt::Key key, int last)
+    {
+        Press(view, start, Qt::ControlModifier);
+        Settle();
+        Timing timing;
+        int presses = 0;
+        while (view->currentIndex().row() != last && presses < rows)
+        {
+            ++presses;
+            const Timing press = Steps(1, [&](int) { Press(view, key, Qt::NoModifier); });
+            timing.totalSeconds += press.totalSeconds;
+            timing.slowestSeconds = std::max(timing.slowestSeconds, press.slowestSeconds);
+        }
+        std::printf("%-18s %-38s %9d presses\n", shape, "", presses);
+        return timing;
+    };
+    Print(shape, "Page Down to the last row", pages(Qt::Key_Home, Qt::Key_PageDown, rows - 1));
+    Print(shape, "Page Up to the first row", pages(Qt::Key_End, Qt::Key_PageUp, 0));
 }
 
 } // namespace
@@ -266,5 +299,10 @@ int main(int argc, char** argv)
     }
     RunLongTexts(10000, 1);
     RunLongTexts(10000, 8);
+    // In the default look two lines fit into a row of the usual height; the program's larger font
+    // makes the long rows grow.
+    QApplication::setStyle(new OstrelStyle);
+    RunLongTexts(10000, 1, ", program's look");
+    RunLongTexts(10000, 8, ", program's look");
     return 0;
 }

@@ -1,10 +1,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeySequence>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "testsupport/LogCapture.h"
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
@@ -20,6 +23,8 @@
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 #include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
 #include "vyxmaintenance/client/app/tests/AppTestSupport.h"
+#include "vyxmaintenance/client/app/tests/TableKeyWalk.h"
+#include "vyxmaintenance/client/commands/Command.h"
 #include "vyxstyle/MorvantoStyle.h"
 
 using namespace vyxmaintenance;
@@ -323,6 +328,13 @@ TEST_F(ListLogStatusWidgetTest, ColumnsTakeTheWidthOfTheirWidestCell)
              page.RemoveServer(kUrlB);
              page.UpdateWidgetFromCommandList(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "", "")});
          }},
+        {"a bigger font",
+         [&]
+         {
+             const QString bigger = QStringLiteral("QTableView { font-size: 24px; }");
+             view->setStyleSheet(bigger);
+             reference.setStyleSheet(bigger);
+         }},
     };
     std::vector<int> before = widths(*view);
     for (const auto& step : steps)
@@ -402,6 +414,181 @@ TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
         5000))
         << view->visualRect(last).top() << " " << view->visualRect(last).bottom() << " in "
         << view->viewport()->height() << ", row of " << view->rowHeight(99);
+}
+
+// One server's rows; of each ten rows, the first `longPerTen` (counted from `round`) have long
+// details that wrap, the name a package was stored under with a folder of its own, the others a
+// short text. Each round words every text anew and moves the long rows by one.
+QList<CommandStatusPtr> RowsWithLongDetails(int rows, int longPerTen, int round = 0)
+{
+    QList<CommandStatusPtr> statuses;
+    for (int task = 0; task < rows; ++task)
+    {
+        const bool isLong = (task + round) % 10 < longPerTen;
+        const QString details =
+            isLong ? StoredTaskDetails(
+                         QStringLiteral("/home/maintenance-operator/Documents/server logs/"
+                                        "studio-b-playout-%1/round %2/maintenance_logs_demo (2).tar")
+                             .arg(task)
+                             .arg(round),
+                         QStringLiteral("maintenance_logs_demo.tar"))
+                   : QStringLiteral("Streaming of file part %1 of round %2").arg(task).arg(round);
+        // Kinds and states stay: a poll changes the texts in place.
+        const bool gathered = task % 2 == 0;
+        statuses << Status(QString::number(task), gathered ? ct_loggather : ct_fetchlog,
+                           gathered ? cs_finished : cs_running, gathered ? 100 : task % 100, details, "");
+    }
+    return statuses;
+}
+
+// In the program's look, every keyboard move and every row the program selects leaves the current
+// row whole in view, also right after a poll changed the rows' heights before the table painted;
+// paging from one end to the other shows every row on the way. Rows below the view keep their
+// height until painted, so the moves must not count with it.
+TEST(ListLogStatusKeyboardTest, EveryMoveKeepsTheCurrentRowInViewAndPagingShowsEveryRow)
+{
+    VyxTest::ProgramStyle style;
+    using Walk = VyxTest::TableKeyWalk;
+    const auto pageThrough = [](Qt::Key toStart, Qt::Key key)
+    {
+        return [toStart, key](ListLogStatusWidget&, Walk& walk, int rows)
+        {
+            const bool down = key == Qt::Key_PageDown || key == Qt::Key_Down;
+            QStringList wrong;
+            // The first key of all makes the first row current, whichever it is.
+            for (const Qt::Key press : {Qt::Key_Home, toStart})
+            {
+                const QString start = walk.Press(press, Qt::ControlModifier);
+                if (!start.isEmpty())
+                {
+                    wrong << "at the start: " + start;
+                }
+            }
+            walk.ForgetShown();
+            wrong << walk.PressUntil(key, down ? rows - 1 : 0);
+            const QString unshown = walk.Unshown();
+            if (!unshown.isEmpty())
+            {
+                wrong << unshown;
+            }
+            return wrong;
+        };
+    };
+    const QSize wide(1000, 600);
+    const QSize small(700, 400);
+    const struct
+    {
+        const char* road;
+        int rows;
+        int longPerTen;
+        QSize size;
+        std::function<QStringList(ListLogStatusWidget&, Walk&, int)> walk;
+    } cases[] = {
+        {"Page Down, 1 long row in 10", 2000, 1, wide, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
+        {"Page Down, 8 long rows in 10", 10000, 8, wide, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
+        {"Page Up from the end, 1 long row in 10", 10000, 1, wide, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
+        {"Page Up from the end, 8 long rows in 10", 2000, 8, wide, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
+        {"Page Down, a small list", 60, 1, small, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
+        {"Page Up, a small list", 60, 1, small, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
+        {"Page Down, 6 long rows in 10, a small list", 60, 6, small,
+         pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
+        {"Page Up, 6 long rows in 10, a small list", 60, 6, small, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
+        {"arrow down, a small list", 60, 3, small, pageThrough(Qt::Key_Home, Qt::Key_Down)},
+        {"arrow up, a small list", 60, 3, small, pageThrough(Qt::Key_End, Qt::Key_Up)},
+        {"Home and End in a row, Ctrl+End and Ctrl+Home", 10000, 8, wide,
+         [](ListLogStatusWidget&, Walk& walk, int)
+         {
+             QStringList wrong;
+             for (const auto& [key, modifiers] :
+                  {std::pair(Qt::Key_Home, Qt::ControlModifier), std::pair(Qt::Key_PageDown, Qt::NoModifier),
+                   std::pair(Qt::Key_End, Qt::NoModifier), std::pair(Qt::Key_Home, Qt::NoModifier),
+                   std::pair(Qt::Key_End, Qt::ControlModifier), std::pair(Qt::Key_Home, Qt::ControlModifier),
+                   std::pair(Qt::Key_End, Qt::ControlModifier)})
+             {
+                 const QString fault = walk.Press(key, modifiers);
+                 if (!fault.isEmpty())
+                 {
+                     wrong << QKeySequence(key | modifiers).toString() + ": " + fault;
+                 }
+             }
+             return wrong;
+         }},
+        {"rows the program selects far apart", 10000, 8, wide,
+         [](ListLogStatusWidget&, Walk& walk, int)
+         {
+             QStringList wrong;
+             for (const int row : {5000, 9999, 17, 7321, 9990, 0, 4444})
+             {
+                 const QString fault = walk.Select(row);
+                 if (!fault.isEmpty())
+                 {
+                     wrong << QStringLiteral("row %1: %2").arg(row).arg(fault);
+                 }
+             }
+             return wrong;
+         }},
+        {"Ctrl+End and Ctrl+Home right after polls that lengthened the rows there", 10000, 1, wide,
+         [](ListLogStatusWidget& page, Walk& walk, int rows)
+         {
+             QStringList wrong;
+             walk.Press(Qt::Key_Home, Qt::ControlModifier);
+             for (int round = 1; round <= 8; ++round)
+             {
+                 // Before the table paints again.
+                 page.UpdateWidgetFromCommandList(kUrlA, RowsWithLongDetails(rows, round, round));
+                 const bool toEnd = round % 2 == 1;
+                 const QString fault = walk.Press(toEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+                 if (!fault.isEmpty())
+                 {
+                     wrong << QStringLiteral("round %1, %2: %3")
+                                  .arg(round)
+                                  .arg(toEnd ? "end" : "start")
+                                  .arg(fault);
+                 }
+             }
+             return wrong;
+         }},
+        {"Page Down and Page Up, each right after a poll that moved the long rows", 300, 6, wide,
+         [](ListLogStatusWidget& page, Walk& walk, int rows)
+         {
+             QStringList wrong;
+             int round = 0;
+             walk.Press(Qt::Key_Home, Qt::ControlModifier);
+             for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp})
+             {
+                 const int end = key == Qt::Key_PageDown ? rows - 1 : 0;
+                 for (int press = 0; press < rows && walk.CurrentRow() != end; ++press)
+                 {
+                     page.UpdateWidgetFromCommandList(kUrlA, RowsWithLongDetails(rows, 6, ++round));
+                     const QString fault = walk.Press(key);
+                     if (!fault.isEmpty())
+                     {
+                         wrong << QStringLiteral("round %1: %2").arg(round).arg(fault);
+                     }
+                 }
+                 if (walk.CurrentRow() != end)
+                 {
+                     wrong << QStringLiteral("row %1 not reached").arg(end);
+                 }
+             }
+             return wrong;
+         }},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.road);
+        ListLogStatusWidget page;
+        page.resize(test.size);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.UpdateWidgetFromCommandList(kUrlA, RowsWithLongDetails(test.rows, test.longPerTen));
+        QTableView* view = page.findChild<QTableView*>();
+        view->setFocus();
+        Walk walk(*view);
+        walk.Look();
+        const QStringList wrong = test.walk(page, walk, test.rows);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 6).join("\n").toStdString();
+    }
 }
 
 // Collects the texts a painter draws.
@@ -583,6 +770,85 @@ TEST_F(ProgressWidgetDelegateTest, PaintsCellsOfEverySizeUnderEveryStyle)
             }
         }
     }
+}
+
+// The view's own option for a cell, as it hands it to its delegate.
+class OptionTableView : public QTableView
+{
+public:
+    QStyleOptionViewItem Option() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
+};
+
+// Where a text fits its cell, the page's delegate draws it as Qt's own item delegate does, pixel for
+// pixel, in the program's look: in the style's colours and place, left-to-right and right-to-left,
+// selected or not, enabled or not, in an active window or not.
+TEST_F(ProgressWidgetDelegateTest, ATextThatFitsIsDrawnAsQtsOwnDelegateDrawsIt)
+{
+    VyxTest::ProgramStyle style;
+    model.Reset(kUrlA, {Status("1", ct_fetchlog, cs_running, 5, "Streaming", "")});
+    OptionTableView view;
+    view.setModel(&model);
+    view.ensurePolished();
+    ASSERT_TRUE(view.wordWrap());
+    QStyledItemDelegate plain;
+    const auto paint = [](const QAbstractItemDelegate& delegate, const QStyleOptionViewItem& option,
+                          const QModelIndex& index)
+    {
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(QColor(20, 40, 60));
+        QPainter painter(&image);
+        delegate.paint(&painter, option, index);
+        return image;
+    };
+    QStringList differing;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+    {
+        for (const QStyle::State state :
+             {QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_Selected),
+              QStyle::State(QStyle::State_Enabled), QStyle::State_Enabled | QStyle::State_Selected})
+        {
+            for (const QStyle::State active :
+                 {QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_Active)})
+            {
+                for (const int column : {0, 2, 3})
+                {
+                    QStyleOptionViewItem option = view.Option();
+                    option.rect = QRect(0, 0, 320, 44);
+                    option.direction = direction;
+                    option.state &= ~(QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Active);
+                    option.state |= state | active;
+                    const QModelIndex index = model.index(0, column);
+                    const QImage expected = paint(plain, option, index);
+                    const QImage drawn = paint(delegate, option, index);
+                    int pixels = 0;
+                    for (int y = 0; y < expected.height(); ++y)
+                    {
+                        for (int x = 0; x < expected.width(); ++x)
+                        {
+                            pixels += expected.pixel(x, y) != drawn.pixel(x, y);
+                        }
+                    }
+                    if (pixels > 0)
+                    {
+                        differing << QStringLiteral("%1%2%3%4, column %5: %6 pixels")
+                                         .arg(direction == Qt::LeftToRight ? "left-to-right"
+                                                                           : "right-to-left")
+                                         .arg(state & QStyle::State_Selected ? ", selected" : "")
+                                         .arg(state & QStyle::State_Enabled ? ", enabled" : ", disabled")
+                                         .arg(active ? ", active" : "")
+                                         .arg(column)
+                                         .arg(pixels);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(QStringList(), differing);
 }
 
 TEST_F(ProgressWidgetDelegateTest, WritesThePercentWithOneDecimal)

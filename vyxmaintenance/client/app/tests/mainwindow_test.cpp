@@ -6,6 +6,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -15,6 +17,7 @@
 #include <QHelpEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -38,6 +42,7 @@
 #include "vyxmaintenance/client/app/MainWindow.h"
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
 #include "vyxmaintenance/client/app/tests/AppTestSupport.h"
+#include "vyxmaintenance/client/app/tests/TableKeyWalk.h"
 #include "vyxmaintenance/client/commands/Command.h"
 #include "vyxstyle/BaseStyle.h"
 #include "vyxwsdd/libclientmodel/ConnectionModel.h"
@@ -376,7 +381,7 @@ using vyxmaintenance::CommandStatusPtr;
 
 const QString kTaskServer = QStringLiteral("http://127.0.0.1:8070");
 
-CommandStatusPtr TaskStatus(const char* id, vyxmaintenance::eCommandType kind,
+CommandStatusPtr TaskStatus(const QString& id, vyxmaintenance::eCommandType kind,
                             vyxmaintenance::eCommandState state, double percent, const QString& details)
 {
     const CommandStatusPtr status(new CommandStatus(id, "", kind, state, 1, percent));
@@ -611,4 +616,112 @@ TEST_F(TaskPageTest, TheTaskTableFillsItsPage)
         }
         EXPECT_GT(view->height(), page->height() / 2);
     }
+}
+
+// With 40 stored tasks at the window's start size, paging down the task table and back up keeps the
+// selected row whole on the screen and shows every row on the way.
+TEST_F(TaskPageTest, PagingThroughStoredTasksKeepsTheSelectedRowInView)
+{
+    for (int task = 0; task < 40; ++task)
+    {
+        page->AddCommandOutcome(
+            kTaskServer,
+            TaskStatus(QStringLiteral("{stored %1}").arg(task), vyxmaintenance::ct_loggather,
+                       vyxmaintenance::cs_finished, 100.0,
+                       StoredInFolder(QStringLiteral("server logs/studio-b-playout-%1/2024-06").arg(task))));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 40; }, 5000));
+    view->setFocus();
+    for (const auto& [start, key, end] :
+         {std::tuple(Qt::Key_Home, Qt::Key_PageDown, 39), std::tuple(Qt::Key_End, Qt::Key_PageUp, 0)})
+    {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        VyxTest::TableKeyWalk walk(*view);
+        EXPECT_EQ(QString(), walk.Press(start, Qt::ControlModifier));
+        const QStringList wrong = walk.PressUntil(key, end);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 6).join("\n").toStdString();
+        EXPECT_EQ(QString(), walk.Unshown());
+    }
+}
+
+// A failed task whose error is taller than the table: the keyboard lands on its top and pages on
+// past it, and scrolling through it with the wheel brings every line of it into view.
+TEST_F(TaskPageTest, ARowTallerThanTheTableIsReadWhole)
+{
+    QString error;
+    for (int part = 1; error.size() < 2000; ++part)
+    {
+        error += QStringLiteral("Part %1 of maintenance_logs_demo.tar could not be written to "
+                                "/home/maintenance-operator/Documents/server logs: no space left on device. ")
+                     .arg(part);
+    }
+    error = error.trimmed();
+    CommandStatusPtr failed(
+        new CommandStatus("{failed}", "", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_failed, 1, 40.0));
+    failed->SetErrorDetails(error);
+    page->UpdateWidgetFromCommandList(
+        kTaskServer, {TaskStatus("{list}", vyxmaintenance::ct_listcollections, vyxmaintenance::cs_finished,
+                                 100.0, "Finished"),
+                      failed,
+                      TaskStatus("{download}", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_running, 42.0,
+                                 "Streaming of file maintenance_logs_demo.tar")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 3; }, 5000));
+    const QModelIndex cell = view->model()->index(1, 3);
+    ASSERT_EQ(error, cell.data().toString());
+
+    view->setFocus();
+    VyxTest::TableKeyWalk walk(*view);
+    EXPECT_EQ(QString(), walk.Press(Qt::Key_Home, Qt::ControlModifier));
+    EXPECT_EQ(QString(), walk.Press(Qt::Key_Down));
+    ASSERT_EQ(1, walk.CurrentRow());
+    ASSERT_GT(view->rowHeight(1), view->viewport()->height()) << "the row fits into the table";
+    EXPECT_EQ(0, view->rowViewportPosition(1));
+
+    // The lines drawn wholly inside the view, by their place in the row.
+    std::map<int, QString> read;
+    const QFontMetricsF metrics(view->font());
+    const auto readLines = [&]
+    {
+        VyxGuiTest::PaintRecorder recorder(view->viewport()->size());
+        view->viewport()->render(&recorder);
+        const QRect area = view->visualRect(cell);
+        std::map<int, QString> shown;
+        for (const VyxGuiTest::PaintRecorder::Text& item : recorder.Texts())
+        {
+            if (item.at.x() >= area.left() && item.at.x() < area.right() && item.at.y() > area.top() &&
+                item.at.y() < area.bottom() && item.at.y() - metrics.ascent() >= 0 &&
+                item.at.y() + metrics.descent() <= view->viewport()->height())
+            {
+                shown[qRound(item.at.y()) - area.top()] += item.text;
+            }
+        }
+        for (const auto& line : shown)
+        {
+            read[line.first] = line.second;
+        }
+    };
+    readLines();
+    for (int notch = 0;
+         notch < 100 && view->rowViewportPosition(1) + view->rowHeight(1) > view->viewport()->height();
+         ++notch)
+    {
+        const QPointF at = view->viewport()->rect().center();
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        readLines();
+    }
+    QStringList lines;
+    for (const auto& line : read)
+    {
+        lines << line.second;
+    }
+    EXPECT_EQ(WithoutBlanks(error), WithoutBlanks(lines.join(QString())));
+
+    // The keyboard goes on past the row and back onto its top.
+    EXPECT_EQ(QString(), walk.Press(Qt::Key_PageDown));
+    EXPECT_EQ(2, walk.CurrentRow());
+    EXPECT_EQ(QString(), walk.Press(Qt::Key_PageUp));
+    EXPECT_EQ(1, walk.CurrentRow());
+    EXPECT_EQ(0, view->rowViewportPosition(1));
 }
