@@ -365,6 +365,21 @@ protected:
     }
     static QDateTime NarrowedStart() { return QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC); }
 
+    // The choices of ChooseTheSecondSourceAndNarrowTheSpan and the row of the failed download
+    // `failed` are still there, and no box has opened.
+    void ExpectTheUsersWorkKept(const std::string& untickedType, const std::string& failed)
+    {
+        const vyxmaintenance::LogEntryList chosen =
+            workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
+        ASSERT_EQ(1, chosen.size());
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+        EXPECT_EQ(NarrowedStart(), workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogStart());
+        ASSERT_EQ(1u, TaskRows(failed).size());
+        EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
+        EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+
     // Downloads a.zip from srv-two (or the server) into a folder that is not there, where it
     // fails at once; returns the command's identifier once its row says Failed, else an empty
     // text.

@@ -209,15 +209,7 @@ TEST_P(RenamedServer, IsKnownByTheNameItsRecordAnnounces)
         15000))
         << InfoLabel().toStdString();
     EXPECT_TRUE(ShowsCreatePage());
-    const vyxmaintenance::LogEntryList chosen =
-        workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
-    ASSERT_EQ(1, chosen.size());
-    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
-    EXPECT_EQ(NarrowedStart(), workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogStart());
-    ASSERT_EQ(1u, TaskRows(failed).size());
-    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
-    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
-    EXPECT_TRUE(boxes.Boxes().empty());
+    ExpectTheUsersWorkKept(untickedType, failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RenamedServer,
@@ -620,15 +612,7 @@ TEST_P(ALabelOtherThanItsName, KeepsTheServerItAnswersAs)
         [&] { return InfoLabel() == "Current server: srv-two (" + Address(*at) + ")"; }, 10000))
         << InfoLabel().toStdString();
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::CreateLogWidget*>()->isEnabled());
-    const vyxmaintenance::LogEntryList chosen =
-        workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
-    ASSERT_EQ(1, chosen.size());
-    EXPECT_NE(untickedType, chosen.at(0).GetLogType());
-    EXPECT_EQ(NarrowedStart(), workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogStart());
-    ASSERT_EQ(1u, TaskRows(failed).size());
-    EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
-    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
-    EXPECT_TRUE(boxes.Boxes().empty());
+    ExpectTheUsersWorkKept(untickedType, failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ALabelOtherThanItsName,
