@@ -60,6 +60,20 @@ inline WebServiceInfoPtr ListedRecord(const std::string& endpoint, const std::st
     return record;
 }
 
+// Starts the server serving as the fixture's servers do, under `name`: the same sources and
+// collections.
+inline bool StartServing(ListedServer& server, const std::string& name)
+{
+    if (!server.Start())
+    {
+        return false;
+    }
+    server.SetServiceInformation({"1.0", name, "3.0"});
+    server.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    server.SetCollections({"a.zip", "b.zip"});
+    return true;
+}
+
 // What the server reports of a task it has served.
 inline ListedServer::Status FinishedTask(const std::string& id, const char* type)
 {
@@ -132,15 +146,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
-        for (ListedServer* server : {&one, &two})
-        {
-            ASSERT_TRUE(server->Start());
-            server->SetSources(
-                std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-            server->SetCollections({"a.zip", "b.zip"});
-        }
-        one.SetServiceInformation({"1.0", "srv-one", "3.0"});
-        two.SetServiceInformation({"1.0", "srv-two", "3.0"});
+        ASSERT_TRUE(StartServing(one, "srv-one"));
+        ASSERT_TRUE(StartServing(two, "srv-two"));
         recordOne = ListedRecord("urn:uuid:one", "srv-one", one.Url());
         recordTwo = ListedRecord("urn:uuid:two", "srv-two", two.Url());
 

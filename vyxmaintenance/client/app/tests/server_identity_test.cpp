@@ -64,10 +64,7 @@ TEST_F(ServerIdentity, AnotherMachineAnsweringAfterTheOwnRecordCameBackIsANewSel
 
     // srv-two comes back elsewhere: its row with it.
     ListedServer back;
-    ASSERT_TRUE(back.Start());
-    back.SetServiceInformation({"1.0", "srv-two", "3.0"});
-    back.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-    back.SetCollections({"a.zip", "b.zip"});
+    ASSERT_TRUE(StartServing(back, "srv-two"));
     const WebServiceInfoPtr returned = ListedRecord("urn:uuid:two", "srv-two", back.Url());
     model->AddSorted(returned);
     PressAndConnect(returned, back);

@@ -53,10 +53,7 @@ protected:
         }
         // Bounds of waits for what must come: only a hang reaches them, however loaded the machine.
         ASSERT_TRUE(discovery->Client().WaitForThreadRunning(30000)) << discovery->Client().GetErrorString();
-        ASSERT_TRUE(server.Start());
-        server.SetServiceInformation({"1.0", "srv-w", "3.0"});
-        server.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-        server.SetCollections({"a.zip", "b.zip"});
+        ASSERT_TRUE(StartServing(server, "srv-w"));
         window = std::make_unique<vyxmaintenance::MainWindow>(QStringList{"127.0.0.1"});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -162,10 +159,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
             [&] { return InfoLabel() == "Current server: srv-w2 (" + Address(server) + ")"; }, 30000))
             << InfoLabel().toStdString();
         ListedServer moved;
-        ASSERT_TRUE(moved.Start());
-        moved.SetServiceInformation({"1.0", "srv-w2", "3.0"});
-        moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-        moved.SetCollections({"a.zip", "b.zip"});
+        ASSERT_TRUE(StartServing(moved, "srv-w2"));
         Announce(Announced("urn:uuid:wire-w", "srv-w2", moved.Url(), 3));
         ASSERT_TRUE(QTest::qWaitFor(
             [&]

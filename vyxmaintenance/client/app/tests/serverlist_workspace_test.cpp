@@ -254,10 +254,7 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
     WebServiceInfoPtr backRecord = recordTwo;
     if (GetParam().is.returnsMoved)
     {
-        ASSERT_TRUE(moved.Start());
-        moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
-        moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-        moved.SetCollections({"a.zip", "b.zip"});
+        ASSERT_TRUE(StartServing(moved, "srv-two"));
         moved.SetStatuses(std::vector<std::optional<ListedServer::Status>>{
             other, FinishedTask(id, GetParam().is.gather ? "ct_loggather" : "ct_fetchlog")});
         backRecord = ListedRecord("urn:uuid:two", "srv-two", moved.Url());
@@ -479,10 +476,7 @@ TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
     ListedServer moved;
-    ASSERT_TRUE(moved.Start());
-    moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
-    moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-    moved.SetCollections({"a.zip", "b.zip"});
+    ASSERT_TRUE(StartServing(moved, "srv-two"));
     PressAndConnect(recordTwo, two);
 
     ListedServer::Attachment attachment;
@@ -652,10 +646,7 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
         PressAndConnect(renewed, two);
         break;
     case Renewal::WhileShownThenMoves:
-        ASSERT_TRUE(moved.Start());
-        moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
-        moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-        moved.SetCollections({"a.zip", "b.zip"});
+        ASSERT_TRUE(StartServing(moved, "srv-two"));
         moved.SetStatuses(reported);
         model->AddSorted(renewed);
         model->Changed(renewed, ListedRecord("urn:uuid:two-renewed", "srv-two", moved.Url()));
@@ -843,10 +834,7 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
 
     // srv-two comes back at another address: its row with it.
     ListedServer back;
-    ASSERT_TRUE(back.Start());
-    back.SetServiceInformation({"1.0", "srv-two", "3.0"});
-    back.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-    back.SetCollections({"a.zip", "b.zip"});
+    ASSERT_TRUE(StartServing(back, "srv-two"));
     const WebServiceInfoPtr returned = ListedRecord("urn:uuid:two", "srv-two", back.Url());
     if (RowOf(recordTwo) >= 0)
     {
@@ -1277,10 +1265,7 @@ TEST_F(ServerListAndWorkspace, ARecordThatChangesFasterThanThePollsStillHasItsTa
     const int pollMs = 1500;
     const VyxTest::PollIntervals polling{pollMs, 10000};
     ListedServer moved;
-    ASSERT_TRUE(moved.Start());
-    moved.SetServiceInformation({"1.0", "srv-two", "3.0"});
-    moved.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
-    moved.SetCollections({"a.zip", "b.zip"});
+    ASSERT_TRUE(StartServing(moved, "srv-two"));
     PressAndConnect(recordTwo, two);
     const auto polls = [&]
     {
