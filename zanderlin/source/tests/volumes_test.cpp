@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Unavailable.h"
 #include "zanderlin/source/FileOperations.h"
 #include "zanderlin/source/Utilities.h"
 #include "zanderlin/source/VolumeInfo.h"
@@ -311,10 +312,10 @@ TEST(VolumeInfoSystem, FreshTmpfsIsDescribed)
             isolated = true;
         }
         if (!isolated)
-            answer = std::string("SKIP no mount namespace can be made here: ") + std::strerror(errno);
+            answer = std::string("SKIP Cannot make a mount namespace for a tmpfs: ") + std::strerror(errno);
         else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                  mount("vyxtest", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
-            answer = std::string("SKIP tmpfs cannot be mounted in the namespace: ") + std::strerror(errno);
+            answer = std::string("SKIP Cannot mount a tmpfs in a private mount namespace: ") + std::strerror(errno);
         else
         {
             VolumeInfo info(convertUtf8ToWideString(mountPoint + "/"));
@@ -330,7 +331,7 @@ TEST(VolumeInfoSystem, FreshTmpfsIsDescribed)
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     if (answer.compare(0, 5, "SKIP ") == 0)
-        GTEST_SKIP() << answer.substr(5);
+        VYX_SKIP_UNAVAILABLE(answer.substr(5));
     EXPECT_EQ("TMPFS\n4194304\nramvolume", answer);
     // Nothing of the namespace leaks to ours.
     EXPECT_EQ(VolumeInfo(convertUtf8ToWideString(folder.Path())).TotalBytes(),
