@@ -23,6 +23,13 @@
 set(VYX_NETNS_RUN "${CMAKE_SOURCE_DIR}/scripts/netns-run" CACHE FILEPATH
     "Runs a command inside a fresh private network namespace")
 set(VYX_TEST_OUTPUT_DIR "${CMAKE_BINARY_DIR}/tests")
+# Where every test keeps its files instead of the user's own folders: temporary files, the runtime
+# folder and settings (Qt's file dialog notes its folders in QtProject.conf there). Tests
+# registered with add_test name them in their ENVIRONMENT as well.
+set(VYX_TEST_FOLDERS
+    "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/xdg-runtime"
+    "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config"
+    "VYX_TEST_TMPDIR=${CMAKE_BINARY_DIR}/tests/tmp")
 
 function(vyx_add_test name)
     cmake_parse_arguments(T "NETNS" "MAIN;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;LABELS;ARGS" ${ARGN})
@@ -45,9 +52,8 @@ function(vyx_add_test name)
 
     set(env
         "QT_QPA_PLATFORM=offscreen"
-        "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/xdg-runtime"
         "TZ=UTC"
-        "VYX_TEST_TMPDIR=${CMAKE_BINARY_DIR}/tests/tmp"
+        ${VYX_TEST_FOLDERS}
         ${T_ENVIRONMENT})
 
     if(T_NETNS)
@@ -92,5 +98,6 @@ function(_vyx_register_test name exe netns timeout env labels)
         SKIP_RETURN_CODE 77)
 endfunction()
 
-file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests/xdg-runtime" "${CMAKE_BINARY_DIR}/tests/tmp")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/tests/xdg-runtime" "${CMAKE_BINARY_DIR}/tests/xdg-config"
+    "${CMAKE_BINARY_DIR}/tests/tmp")
 file(CHMOD "${CMAKE_BINARY_DIR}/tests/xdg-runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
