@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# test_as_user.sh TMPDIR
+# .ci/test-as-user with scripts/skipped-cases, on a build tree of a few stand-in tests run as the
+# user nobody (as root; elsewhere it cannot run):
+# - a failing test fails the run, and a case that could not run is named with its reason;
+# - a link or a FIFO that a test puts in place of CTest's log neither shows what the link points
+#   to nor holds the run up.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Could not run here: it runs .ci/test-as-user, which needs root to run as another user"
+    exit 77
+fi
+work=$(mktemp -d "$1/test-as-user-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+# What only root may read, under the log's name.
+mkdir -m 700 "$work/root-only"
+echo "secret-of-root" > "$work/root-only/LastTest.log"
+
+failures=0
+# run NAME EXPECTED_CODE TEST...: the suite of those stand-ins (CTest lines) as the user; sets
+# $out to its output and $kept to the log kept of it.
+run()
+{
+    local name=$1 expected=$2 code=0
+    shift 2
+    local tree="$work/$name"
+    mkdir -p "$tree"
+    printf '%s\n' "$@" > "$tree/CTestTestfile.cmake"
+    out=$(BUILD_DIR="$tree" VYX_TEST_USER=nobody timeout 120 "$top/.ci/test-as-user" 2>&1) || code=$?
+    kept=$(cat "$tree/Testing/Temporary/LastTestAsUser.log" 2> /dev/null || true)
+    if [ "$code" -ne "$expected" ]; then
+        fail "$name: ended with $code, expected $expected"
+    fi
+}
+fail()
+{
+    echo "FAIL $1" >&2
+    sed 's/^/    /' <<< "$out" >&2
+    failures=$((failures + 1))
+}
+run mixed 8 \
+    'add_test(passes /bin/true)' \
+    'add_test(fails /bin/false)' \
+    'add_test(lacks /bin/sh -c "echo \"Could not run here: Lacks.Device: no /dev/example here\"; exit 77")' \
+    'set_tests_properties(lacks PROPERTIES SKIP_RETURN_CODE 77)'
+grep -qF "Cases that could not run on this machine:" <<< "$out" &&
+    grep -qF "  lacks: Lacks.Device: no /dev/example here" <<< "$out" ||
+    fail "mixed: the case that could not run is not named with its reason"
+grep -q "Test: fails" <<< "$kept" || fail "mixed: the log of the run was not kept"
+
+# CTest writes its log beside and renames it at the end: what stands in the log's place is put
+# there by a link in place of its folder.
+moved="mv Testing/Temporary Testing/Moved"
+run link 0 "add_test(links /bin/sh -c \"$moved && ln -s $work/root-only Testing/Temporary\")"
+! grep -q "secret-of-root" <<< "$out$kept" || fail "link: what only root may read was shown"
+
+run fifo 0 "add_test(fifo /bin/sh -c \"$moved && mkdir Testing/F && mkfifo Testing/F/LastTest.log && ln -s F Testing/Temporary\")"
+
+[ "$failures" -eq 0 ] && echo "ok"
