@@ -315,7 +315,8 @@ TEST(VolumeInfoSystem, FreshTmpfsIsDescribed)
             answer = std::string("SKIP Cannot make a mount namespace for a tmpfs: ") + std::strerror(errno);
         else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                  mount("vyxtest", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
-            answer = std::string("SKIP Cannot mount a tmpfs in a private mount namespace: ") + std::strerror(errno);
+            answer = std::string("SKIP Cannot mount a tmpfs in a private mount namespace: ") +
+                     std::strerror(errno);
         else
         {
             VolumeInfo info(convertUtf8ToWideString(mountPoint + "/"));
