@@ -54,9 +54,11 @@ check()
     local name=$1 expected=$2 steps=$3 text=$4 display=$5 end=${6:-}
     shift $(($# < 6 ? $# : 6))
     local code=0 problem=""
+    # Emptied before it starts, so that only its own output is waited for.
+    : > "$work/out"
     # In a session of its own, so that all of it can be found, and ended when no window comes.
     (cd "$work" && exec setsid env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" DISPLAY="$display" \
-        BUILD_DIR="$work/build" "$work/scripts/demo") > "$work/out" 2>&1 &
+        BUILD_DIR="$work/build" "$work/scripts/demo") >> "$work/out" 2>&1 &
     local demo=$!
     case "$end" in
         close)
