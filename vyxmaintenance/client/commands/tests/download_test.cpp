@@ -295,7 +295,7 @@ TEST_F(DownloadTest, TheTestServerReportsAStreamItHoldsAsRunning)
         EXPECT_EQ(cs_running, whileHeld->GetCommandState());
         EXPECT_DOUBLE_EQ(c.heldPercent, whileHeld->GetProgressPercent());
         EXPECT_EQ(c.heldPhases, whileHeld->GetFinishedPhases());
-        EXPECT_EQ("Started streaming of file", whileHeld->GetProgressDetails());
+        EXPECT_EQ("Started streaming of file", whileHeld->GetProgressDetails().toStdString());
 
         EXPECT_EQ(c.drops ? 3 : 2, transfer->GetState());
         const CommandStatusPtr after = reported();
@@ -303,13 +303,13 @@ TEST_F(DownloadTest, TheTestServerReportsAStreamItHoldsAsRunning)
         if (c.drops)
         {
             EXPECT_EQ(cs_failed, after->GetCommandState());
-            EXPECT_EQ("Error while streaming file. Streaming aborted.", after->GetErrorDetails());
+            EXPECT_EQ("Error while streaming file. Streaming aborted.", after->GetErrorDetails().toStdString());
         }
         else
         {
             EXPECT_EQ(cs_finished, after->GetCommandState());
             EXPECT_DOUBLE_EQ(100.0, after->GetProgressPercent());
-            EXPECT_EQ("Finished streaming of file", after->GetProgressDetails());
+            EXPECT_EQ("Finished streaming of file", after->GetProgressDetails().toStdString());
         }
     }
 }
