@@ -141,9 +141,24 @@ struct AttachmentReader
     // Waits while the attachment is held.
     std::function<void()> hold;
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
+    std::size_t size = 0;
+    // Reports the bytes sent to the served task, if any; `ended` once the whole file was handed
+    // to the connection or the sending ended before.
+    std::function<void(std::size_t sent, bool ended)> report;
+    bool ended = false;
+
+    void Report(bool end)
+    {
+        if (report && !ended)
+        {
+            ended = end;
+            report(sent, end);
+        }
+    }
 
     ~AttachmentReader()
     {
+        Report(true);
         if (file)
         {
             std::fclose(file);
@@ -164,6 +179,7 @@ size_t DimeRead(struct soap*, void* handle, char* buffer, size_t length)
         if (reader->sent >= *reader->dropAfterBytes)
         {
             ::shutdown(reader->socket, SHUT_RDWR);
+            reader->Report(true);
             return 0;
         }
         length = std::min(length, *reader->dropAfterBytes - reader->sent);
@@ -182,6 +198,7 @@ size_t DimeRead(struct soap*, void* handle, char* buffer, size_t length)
     }
     const std::size_t n = std::fread(buffer, 1, length, reader->file);
     reader->sent += n;
+    reader->Report(reader->sent >= reader->size);
     return n;
 }
 
@@ -219,8 +236,10 @@ public:
     // Fills a LogFile for the folder and collection name; returns 0 or a fault code.
     int Attach(struct soap* soap, const std::string& folder, const std::string& name,
                vm::xsd__base64Binary*& file);
-    // Notes the task of a gather or fetch that is answered with a collection.
-    void Served(const std::optional<Status>& request, const char* commandType, int phases);
+    // Notes the task of a gather or fetch that is answered with a collection: running while its
+    // attachment is sent, with the share sent as progress, finished once the last byte of the
+    // file went to the connection, failed when the sending ended before.
+    void Served(struct soap* soap, const std::optional<Status>& request, const char* commandType, int phases);
 
     static size_t RecordingRecv(struct soap* soap, char* buffer, size_t length)
     {
@@ -300,7 +319,7 @@ public:
         const int code = mServer.Attach(soap, record.folder, std::string(), response.LogFile);
         if (code == SOAP_OK && response.LogFile)
         {
-            mServer.Served(record.status, "ct_loggather", 2);
+            mServer.Served(soap, record.status, "ct_loggather", 2);
         }
         return code;
     }
@@ -377,7 +396,7 @@ public:
         const int code = mServer.Attach(soap, record.folder, record.logFileName, response.LogFile);
         if (code == SOAP_OK && response.LogFile)
         {
-            mServer.Served(record.status, "ct_fetchlog", 1);
+            mServer.Served(soap, record.status, "ct_fetchlog", 1);
         }
         return code;
     }
@@ -681,6 +700,7 @@ int MaintenanceTestServer::Impl::Attach(struct soap* soap, const std::string& fo
     const std::string target = attachment.targetPath
                                    ? *attachment.targetPath
                                    : folder + "/" + (name.empty() ? BaseName(attachment.filePath) : name);
+    reader->size = static_cast<std::size_t>(size);
     file->__ptr = reinterpret_cast<unsigned char*>(reader.get());
     file->__size = attachment.chunked ? 0 : static_cast<int>(size);
     file->id = nullptr; // the runtime numbers the records
@@ -695,8 +715,8 @@ int MaintenanceTestServer::Impl::Attach(struct soap* soap, const std::string& fo
     return SOAP_OK;
 }
 
-void MaintenanceTestServer::Impl::Served(const std::optional<Status>& request, const char* commandType,
-                                         int phases)
+void MaintenanceTestServer::Impl::Served(struct soap* soap, const std::optional<Status>& request,
+                                         const char* commandType, int phases)
 {
     if (!request || request->commandId.empty())
     {
@@ -710,8 +730,47 @@ void MaintenanceTestServer::Impl::Served(const std::optional<Status>& request, c
     task.finishedPhases = phases;
     task.progressDetails = "Finished streaming of file";
     task.errorDetails.reset();
-    std::lock_guard<std::mutex> lock(mMutex);
-    mServedTasks.push_back(task);
+    AttachmentReader* reader = static_cast<Connection*>(soap->user)->attachment.get();
+    std::size_t index = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        index = mServedTasks.size();
+        mServedTasks.push_back(task);
+    }
+    if (!reader)
+    {
+        return; // sent inline with the answer
+    }
+    const std::size_t size = reader->size;
+    reader->report = [this, index, phases, size](std::size_t sent, bool ended)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        Status& served = mServedTasks[index];
+        const bool complete = sent >= size;
+        if (ended)
+        {
+            if (complete)
+            {
+                served.commandStatus = "cs_finished";
+                served.finishedPhases = phases;
+                served.progressPercent = 100.0;
+                served.progressDetails = "Finished streaming of file";
+            }
+            else
+            {
+                served.commandStatus = "cs_failed";
+                served.errorDetails = "Error while streaming file. Streaming aborted.";
+            }
+            return;
+        }
+        // The sent share of the phase that streams, the last one.
+        const double share = size == 0 ? 1.0 : static_cast<double>(sent) / static_cast<double>(size);
+        served.commandStatus = "cs_running";
+        served.finishedPhases = phases - 1;
+        served.progressPercent = (phases - 1 + share) * 100.0 / phases;
+        served.progressDetails = "Started streaming of file";
+    };
+    reader->report(0, false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -166,8 +166,10 @@ public:
     void SetStatuses(const std::optional<std::vector<std::optional<Status>>>& statuses);
     void SetAttachment(const Attachment& attachment);
     // When on, the status answers also report every gather and fetch that the server has
-    // answered with a collection, under the command identifier of its request, as finished:
-    // as a real server does, which cannot know whether the client stored the file.
+    // answered with a collection, under the command identifier of its request: running while
+    // its attachment is sent (also while it is held), with the share sent as progress, and
+    // finished once it has sent all of it (failed when the sending ended before), as a real
+    // server does, which cannot know whether the client stored the file.
     void SetReportServedTasks(bool report);
     void SetReply(Operation operation, const Reply& reply);
 

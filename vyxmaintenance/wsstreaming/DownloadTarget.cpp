@@ -463,6 +463,14 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     return true;
 }
 
+void DownloadTarget::Received(std::uint64_t bytesWritten)
+{
+    if (mReceiveReport)
+    {
+        mReceiveReport(bytesWritten, mExpectedSize);
+    }
+}
+
 void DownloadTarget::End(bool complete, std::uint64_t bytesWritten)
 {
     mComplete = mBegun && complete;

@@ -57,6 +57,16 @@ public:
     // Bytes of the file that reached the disk.
     std::uint64_t BytesWritten() const { return mBytesWritten; }
 
+    // Told on the receiving thread how much of the file has arrived: the bytes written so far
+    // and the file's whole size, or -1 where the sender did not say. It is called for every
+    // chunk, so it must not block the transfer.
+    typedef std::function<void(std::uint64_t received, std::int64_t total)> ReceiveReport;
+    void SetReceiveReport(const ReceiveReport& report) { mReceiveReport = report; }
+    // The receiving callbacks: the size the sender gave for the begun file (-1: none), then
+    // the bytes written so far after each chunk.
+    void SetExpectedSize(std::int64_t total) { mExpectedSize = total; }
+    void Received(std::uint64_t bytesWritten);
+
     // Why the receiving callbacks refused or broke off the transfer, as a sentence for the user;
     // the first one found is kept. Empty while nothing went wrong on this side.
     void SetFailure(const std::string& cause);
@@ -136,6 +146,8 @@ private:
     std::string mStoredPath;
     std::string mTakenName;
     std::string mFailure;
+    ReceiveReport mReceiveReport;
+    std::int64_t mExpectedSize = -1;
     int mFolderFd = -1;
     int mPartFd = -1;
     std::uint64_t mBytesWritten = 0;

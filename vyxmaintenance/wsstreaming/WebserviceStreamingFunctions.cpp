@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -126,10 +127,20 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
         }
         std::unique_ptr<WebServiceStreamIoWrapperSink> sink(
             new WebServiceStreamIoWrapperSink(partFile, target->TaskId()));
-        TaskLookup task(sink->TaskId());
-        if (task.status)
         {
-            task.status->SetProgressDetails("Started streaming of file");
+            TaskLookup task(sink->TaskId());
+            if (task.status)
+            {
+                task.status->SetProgressDetails("Started streaming of file");
+            }
+        }
+        // A record that is not chunked carries the whole file, so its length is the file's size;
+        // a chunked one gives only its first chunk's.
+        target->SetExpectedSize(
+            (soap->dime.flags & SOAP_DIME_CF) ? -1 : static_cast<std::int64_t>(soap->dime.size));
+        if (partFile >= 0)
+        {
+            target->Received(0);
         }
         return sink.release();
     }
@@ -165,6 +176,10 @@ int CallbackDimeWrite(struct soap* soap, void* handle, const char* bytes, std::s
         }
         bytes += written;
         count -= static_cast<std::size_t>(written);
+    }
+    if (DownloadTarget* target = static_cast<DownloadTarget*>(soap->user))
+    {
+        target->Received(sink->BytesWritten());
     }
     return SOAP_OK;
 }

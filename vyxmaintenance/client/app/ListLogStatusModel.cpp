@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QLocale>
 #include <QMutexLocker>
 
 #include "vyxcore/base/LogRecord.h"
@@ -66,9 +67,68 @@ void ListLogStatusModel::AddCommandOutcome(const QString& url, const CommandStat
         return;
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    mReceiving.remove(status->GetCommandId());
     // A row of the command already filed elsewhere stays where its server was last seen.
     const QString filed = mOwnRowServers.value(status->GetCommandId());
     FileOwnRow(filed.isEmpty() ? url : filed, status);
+}
+
+void ListLogStatusModel::SetReceiving(const QString& url, const QString& commandId, eCommandType type,
+                                      quint64 received, qint64 total)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    const QString filed = mOwnRowServers.value(commandId);
+    if ((!filed.isEmpty() && !mReceiving.contains(commandId)) || mStored.contains(commandId))
+    {
+        return; // a count told before the transfer's end
+    }
+    const double percent =
+        total > 0 ? std::min(100.0, static_cast<double>(received) * 100.0 / static_cast<double>(total))
+                  : (total == 0 ? 100.0 : -1.0);
+    CommandStatusPtr status(new CommandStatus(commandId, QString(), type, cs_running, 0, percent));
+    status->SetProgressDetails(ReceivingDetails(received, total));
+    mReceiving.insert(commandId);
+    FileOwnRow(filed.isEmpty() ? url : filed, status);
+}
+
+void ListLogStatusModel::EndReceiving(const QString& commandId)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    if (!mReceiving.remove(commandId))
+    {
+        return;
+    }
+    mStored.insert(commandId);
+    const QString url = mOwnRowServers.take(commandId);
+    if (!url.isEmpty())
+    {
+        DropOwnRow(url, commandId);
+        ApplyRows(url, MergeRows(url));
+    }
+}
+
+QString ListLogStatusModel::ReceivingDetails(quint64 received, qint64 total)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (total < 0)
+    {
+        return QStringLiteral("Receiving file: %1 bytes").arg(english.toString(received));
+    }
+    return QStringLiteral("Receiving file: %1 of %2 bytes")
+        .arg(english.toString(received), english.toString(total));
+}
+
+void ListLogStatusModel::DropOwnRow(const QString& url, const QString& commandId)
+{
+    QList<CommandStatusPtr>& own = mOwnRows[url];
+    own.erase(std::remove_if(own.begin(), own.end(),
+                             [&](const CommandStatusPtr& known)
+                             { return known->GetCommandId() == commandId; }),
+              own.end());
+    if (own.isEmpty())
+    {
+        mOwnRows.remove(url);
+    }
 }
 
 void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& status)
@@ -76,15 +136,7 @@ void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& 
     const QString filed = mOwnRowServers.value(status->GetCommandId());
     if (!filed.isEmpty() && filed != url)
     {
-        QList<CommandStatusPtr>& former = mOwnRows[filed];
-        former.erase(std::remove_if(former.begin(), former.end(),
-                                    [&](const CommandStatusPtr& known)
-                                    { return known->GetCommandId() == status->GetCommandId(); }),
-                     former.end());
-        if (former.isEmpty())
-        {
-            mOwnRows.remove(filed);
-        }
+        DropOwnRow(filed, status->GetCommandId());
         ApplyRows(filed, MergeRows(filed));
     }
     QList<CommandStatusPtr>& own = mOwnRows[url];
@@ -190,6 +242,7 @@ void ListLogStatusModel::RemoveServer(const QString& url)
     for (const CommandStatusPtr& status : mOwnRows.take(url))
     {
         mOwnRowServers.remove(status->GetCommandId());
+        mReceiving.remove(status->GetCommandId());
     }
     mHidden.remove(url);
     ApplyRows(url, QList<CommandStatusPtr>());
@@ -468,6 +521,11 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
     if (role == Qt::UserRole)
     {
         return status->GetCommandState() == cs_finished;
+    }
+    if (rIndex.column() == 1 && (role == Qt::DisplayRole || role == Qt::ToolTipRole) &&
+        status->GetProgressPercent() < 0 && mReceiving.contains(status->GetCommandId()))
+    {
+        return QString(); // a file of unknown size: its details say how much arrived
     }
     if (role == Qt::ToolTipRole)
     {

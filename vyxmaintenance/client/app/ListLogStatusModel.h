@@ -44,6 +44,16 @@ public:
     // The client's outcome of a user's command as its task's row, replacing an earlier one of
     // the same command identifier.
     void AddCommandOutcome(const QString& url, const CommandStatusPtr& status);
+    // The client is receiving the file of the command's transfer: until EndReceiving, or an
+    // outcome of the command, its row says so with the bytes received, of `total` when known (-1:
+    // unknown; the bar then stays empty), whatever the server reports for the command, as the
+    // client's own rows do.
+    void SetReceiving(const QString& url, const QString& commandId, eCommandType type, quint64 received,
+                      qint64 total);
+    // The transfer's file is stored under its final name: the server's row of the command shows.
+    void EndReceiving(const QString& commandId);
+    // "Receiving file: 1,047,200 of 33,554,432 bytes"; without " of ..." for an unknown total.
+    static QString ReceivingDetails(quint64 received, qint64 total);
     // Drops the server's reported rows and shows none of its own until ShowServer or Reset.
     void HideServer(const QString& url);
     void ShowServer(const QString& url);
@@ -92,6 +102,8 @@ private:
     void ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int count);
     void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from,
                           int to);
+    // Removes the command's own row from the server's, without announcing it.
+    void DropOwnRow(const QString& url, const QString& commandId);
     // Files the client's own row under the server, taking it from any other one.
     void FileOwnRow(const QString& url, const CommandStatusPtr& status);
     // Position of the URL among the servers, or where it would go.
@@ -113,6 +125,10 @@ private:
     // The server under which each of the client's own rows is filed, by command identifier.
     QHash<QString, QString> mOwnRowServers;
     QSet<QString> mHidden;
+    // The commands whose own row tells that their file is being received.
+    QSet<QString> mReceiving;
+    // Those that were stored since: a count told before is not shown any more.
+    QSet<QString> mStored;
     mutable QRecursiveMutex mMutex;
 };
 

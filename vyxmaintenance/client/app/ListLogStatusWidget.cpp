@@ -483,6 +483,17 @@ void ListLogStatusWidget::AddCommandOutcome(const QString& url, const CommandSta
     mpModel->AddCommandOutcome(url, status);
 }
 
+void ListLogStatusWidget::SetReceiving(const QString& url, const QString& commandId, eCommandType type,
+                                       quint64 received, qint64 total)
+{
+    mpModel->SetReceiving(url, commandId, type, received, total);
+}
+
+void ListLogStatusWidget::EndReceiving(const QString& commandId)
+{
+    mpModel->EndReceiving(commandId);
+}
+
 void ListLogStatusWidget::HideServer(const QString& url)
 {
     mpModel->HideServer(url);

@@ -32,6 +32,11 @@ public:
     // name) as the server's row of that task, whatever the server reports for it, until the
     // server's rows are removed; kept while the server is hidden.
     void AddCommandOutcome(const QString& url, const CommandStatusPtr& status);
+    // The client is receiving the file of the command's transfer (ListLogStatusModel::
+    // SetReceiving); EndReceiving once it is stored under its final name.
+    void SetReceiving(const QString& url, const QString& commandId, eCommandType type, quint64 received,
+                      qint64 total);
+    void EndReceiving(const QString& commandId);
     // The server's rows leave the page; the client's own come back with ShowServer or the
     // server's next list.
     void HideServer(const QString& url);

@@ -27,6 +27,7 @@
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/CommandPollWorker.h"
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
+#include "vyxmaintenance/client/commands/ReceivingTransfers.h"
 #include "vyxstyle/BaseStyle.h"
 #include "zanderlin/source/FileOperations.h"
 
@@ -190,6 +191,15 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     }
     connect(TransferOutcomes::Instance(), &TransferOutcomes::SignalTransferFinished, this,
             &WorkspaceWidget::SlotTransferFinished);
+    connect(ReceivingTransfers::Instance(), &ReceivingTransfers::SignalReceiving, this,
+            [this](QString id, int type, qulonglong received, qlonglong total)
+            {
+                if (mTransferServers.contains(id)) // until the transfer's outcome
+                {
+                    mpListLogStatusWidget->SetReceiving(mTransferServers[id].server, id, eCommandType(type),
+                                                        received, total);
+                }
+            });
 }
 
 WorkspaceWidget::~WorkspaceWidget()
@@ -860,6 +870,7 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
             mpListLogStatusWidget->AddCommandOutcome(
                 server, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
         }
+        mpListLogStatusWidget->EndReceiving(command->GetStatus()->GetCommandId());
         return;
     }
     // The server may know nothing of the task, or report it finished: the user learns of the

@@ -2,13 +2,16 @@
 
 // Shared by the commands' sources: the frame of DoExecute around one proxy call.
 
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <QByteArray>
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxmaintenance/client/commands/Command.h"
+#include "vyxmaintenance/client/commands/ReceivingTransfers.h"
 #include "vyxmaintenance/client/commands/ServiceProxyFactory.h"
 #include "vyxmaintenance/gsoap/SoapHelper.h"
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
@@ -60,6 +63,11 @@ template <typename Call> void Command::ExecuteCall(Call call)
 template <typename Proxy, typename Call>
 int Command::CallWithDownload(Proxy& proxy, vyxwsstreaming::DownloadTarget& target, Call call)
 {
+    // The task page shows the file arriving until it is stored.
+    const std::shared_ptr<ReceiveProgress> progress =
+        std::make_shared<ReceiveProgress>(GetStatus()->GetCommandId(), GetType());
+    target.SetReceiveReport([progress](std::uint64_t received, std::int64_t total)
+                            { progress->Update(received, total); });
     proxy.soap->user = &target;
     const int result = call();
     proxy.soap->user = nullptr;

@@ -287,7 +287,10 @@ protected:
             const std::string id = Start(gather);
             vyxmaintenance::SetProxyTimeouts(vyxmaintenance::ProxyTimeouts());
             ASSERT_FALSE(id.empty());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !Row(id).empty(); }, 20000)) << log.Dump();
+            // The row that told the file arriving gives way to the outcome.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !Row(id).empty() && Row(id)[0][1] != "Running"; }, 20000))
+                << log.Dump();
             const auto rows = Row(id);
             ASSERT_EQ(1u, rows.size());
             EXPECT_EQ(kind, rows[0][0]);

@@ -185,6 +185,133 @@ TEST(ListLogStatusModelTest, CommandsThatFailedInTheClientOverrideAndOutliveTheS
     EXPECT_EQ("Finished", Row(model, 0).at(2));
 }
 
+// While the client still receives a transfer's file, its row says so with the bytes received,
+// whatever the server reports; once the file is stored the server's report shows, a failure
+// shows as failed, and no late count of a transfer that ended brings the receiving row back.
+TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
+{
+    const CommandStatusPtr finishedFetch =
+        Status("f", ct_fetchlog, cs_finished, 100, "Finished streaming of file", "");
+    const CommandStatusPtr finishedGather =
+        Status("g", ct_loggather, cs_finished, 100, "Finished streaming of file", "");
+    const QStringList fetchReport = {"Download log collection", "100", "Finished",
+                                     "Finished streaming of file"};
+    const QStringList gatherReport = {"Gather logs", "100", "Finished", "Finished streaming of file"};
+    const QString of = "Receiving file: 1,047,200 of 33,554,432 bytes";
+    const QString unknown = "Receiving file: 1,047,200 bytes";
+    const QString share = QVariant(1047200 * 100.0 / 33554432).toString();
+    enum class End
+    {
+        Stored,
+        StoredUnderAnotherName,
+        Failed
+    };
+    struct Case
+    {
+        const char* name;
+        eCommandType type;
+        qint64 total;
+        bool reported; // the server reports the task finished while the file arrives
+        End end;
+        QStringList receiving; // kind, progress, state, details (and tool tip of the progress)
+        QString progressTip;
+        QStringList ended;
+    };
+    const std::vector<Case> cases = {
+        {"reported finished, size known, stored",
+         ct_fetchlog,
+         33554432,
+         true,
+         End::Stored,
+         {"Download log collection", share, "Running", of},
+         "3.1 %",
+         fetchReport},
+        {"reported finished, size unknown, stored",
+         ct_loggather,
+         -1,
+         true,
+         End::Stored,
+         {"Gather logs", "", "Running", unknown},
+         "",
+         gatherReport},
+        {"not reported, stored under another name",
+         ct_fetchlog,
+         33554432,
+         false,
+         End::StoredUnderAnotherName,
+         {"Download log collection", share, "Running", of},
+         "3.1 %",
+         {"Download log collection", "100", "Finished", "Stored as \"f (2).zip\""}},
+        {"reported finished, failed",
+         ct_fetchlog,
+         -1,
+         true,
+         End::Failed,
+         {"Download log collection", "", "Running", unknown},
+         "",
+         {"Download log collection", "0", "Failed", "folder gone"}},
+        {"not reported, stored",
+         ct_fetchlog,
+         33554432,
+         false,
+         End::Stored,
+         {"Download log collection", share, "Running", of},
+         "3.1 %",
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString id = c.type == ct_loggather ? "g" : "f";
+        ListLogStatusModel model;
+        LogStatusFilterProxyModel finishedHidden;
+        finishedHidden.setSourceModel(&model);
+        finishedHidden.SetFilter(true);
+        const CommandStatusPtr other = Status("o", ct_collectlog, cs_running, 5, "working", "");
+        const QList<CommandStatusPtr> report =
+            c.reported
+                ? QList<CommandStatusPtr>{c.type == ct_loggather ? finishedGather : finishedFetch, other}
+                : QList<CommandStatusPtr>{other};
+        model.Reset(kUrlA, report);
+        model.SetReceiving(kUrlA, id, c.type, 1000, c.total);
+        model.SetReceiving(kUrlA, id, c.type, 1047200, c.total);
+        model.Reset(kUrlA, report);         // a poll meanwhile
+        const int row = c.reported ? 0 : 1; // in the server's row's place, else after its rows
+        ASSERT_EQ(2, model.rowCount());
+        EXPECT_EQ(c.receiving, Row(model, row));
+        EXPECT_EQ(c.progressTip, model.index(row, 1).data(Qt::ToolTipRole).toString());
+        EXPECT_EQ(2, finishedHidden.rowCount()) << "hidden as finished while it arrives";
+
+        switch (c.end)
+        {
+        case End::Stored:
+            model.EndReceiving(id);
+            break;
+        case End::StoredUnderAnotherName:
+            model.AddCommandOutcome(kUrlA,
+                                    Status(id, c.type, cs_finished, 100, "Stored as \"f (2).zip\"", ""));
+            model.EndReceiving(id);
+            break;
+        case End::Failed:
+            model.AddCommandOutcome(kUrlA, Status(id, c.type, cs_failed, 0, "", "folder gone"));
+            break;
+        }
+        // A count told before the end but read after it changes nothing.
+        model.SetReceiving(kUrlA, id, c.type, 2000000, c.total);
+        model.Reset(kUrlA, report);
+        if (c.ended.isEmpty())
+        {
+            ASSERT_EQ(1, model.rowCount()) << "the server does not report it";
+            EXPECT_EQ("o", model.GetStatusAtIndex(0)->GetCommandId());
+        }
+        else
+        {
+            ASSERT_EQ(2, model.rowCount());
+            EXPECT_EQ(c.ended, Row(model, row));
+        }
+    }
+}
+
 // A server the user left shows nothing; the client's own rows of it, also those that arrive
 // meanwhile, come back with it, the server's reported rows only with its next report.
 TEST(ListLogStatusModelTest, AHiddenServerKeepsItsOwnRowsForItsReturn)

@@ -382,9 +382,14 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         two.ReleaseHeld();
         break;
     }
-    // Filed while srv-two is still the current server.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 || !InfoLabel().contains("srv-two"); }, 10000));
+    // Filed while srv-two is still the current server, in place of the row that told the file
+    // arriving.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (TaskRows(id).size() == 1 && TaskRows(id)[0][1] != "Running") ||
+                   !InfoLabel().contains("srv-two");
+        },
+        10000));
     ASSERT_EQ(1u, TaskRows(id).size()) << InfoLabel().toStdString();
     EXPECT_EQ("Failed", TaskRows(id)[0][1]);
 

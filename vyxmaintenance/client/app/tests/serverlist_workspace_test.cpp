@@ -320,7 +320,9 @@ TEST_F(ServerListAndWorkspace, PackagesOfTwoServersGatheredIntoOneFolderAreBothK
     EXPECT_EQ(2, QDir(QString::fromStdString(target)).entryList(QDir::Files | QDir::Hidden).size());
 
     const std::string id = LastCommandId(two, ListedServer::Operation::LogCreateAndFetchCollection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(id).empty(); }, 5000));
+    // Once the row that told the file arriving has given way.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !TaskRows(id).empty() && TaskRows(id)[0][1] != "Running"; }, 5000));
     EXPECT_EQ("Finished", TaskRows(id)[0][1]);
     EXPECT_EQ(QString::fromStdString("Stored as \"coll (2).zip\" (coll.zip is there) in " + target),
               TaskRows(id)[0][2]);

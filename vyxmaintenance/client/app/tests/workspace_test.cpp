@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
+#include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
 #include "vyxmaintenance/client/app/LogEntryWidget.h"
@@ -540,6 +542,93 @@ TEST_F(WorkspaceTest, ControllerGoesWhenTheApplicationQuits)
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 2; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 10000));
+}
+
+// While the file of a download or gather still arrives, held by the server, its row says so with
+// the bytes on disk (of how many, where the server said), although the server reports the task
+// finished, as a real server does once it has sent; once the file is stored, the server's report
+// shows.
+TEST_F(WorkspaceTest, ARowSaysThatItsFileIsStillArrivingUntilItIsStored)
+{
+    const struct
+    {
+        bool gather;
+        bool chunked; // the server does not say how large the file is
+    } cases[] = {{false, false}, {true, true}};
+    const std::string served = folder.Path() + "/served.zip";
+    const qint64 size = 3 << 20;
+    WriteFile(served, std::string(size, 's'));
+    Connect(Record("Server A", server.Url()));
+    const auto* tasks = statusPage->findChild<vyxmaintenance::ListLogStatusModel*>();
+    const auto row = [&](const std::string& id)
+    {
+        QStringList cells;
+        for (int row = 0; row < tasks->rowCount(); ++row)
+        {
+            if (tasks->GetStatusAtIndex(row)->GetCommandId().toStdString() == id)
+            {
+                for (int column = 0; column < tasks->columnCount(); ++column)
+                {
+                    cells << tasks->index(row, column).data().toString();
+                }
+            }
+        }
+        return cells;
+    };
+    int held = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gather ? "gather" : "download");
+        Server::Attachment attachment;
+        attachment.form = Server::Attachment::Form::Dime;
+        attachment.filePath = served;
+        attachment.chunked = c.chunked;
+        attachment.holdAfterBytes = 1u << 20;
+        server.SetAttachment(attachment);
+        chosenFolder = QString::fromStdString(folder.Path()) + (c.gather ? "/gathered" : "/downloaded");
+        ASSERT_TRUE(QDir().mkpath(chosenFolder));
+        c.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+        ASSERT_TRUE(server.WaitForHeld(++held, std::chrono::seconds(10)));
+        std::string id;
+        for (const Server::Request& request : server.Requests())
+        {
+            if (request.operation != Operation::LogStatus && request.status)
+            {
+                id = request.status->commandId;
+            }
+        }
+        ASSERT_FALSE(id.empty());
+        Server::Status reported = Task(id, "cs_finished", 100);
+        reported.commandType = c.gather ? "ct_loggather" : "ct_fetchlog";
+        reported.progressDetails = "Finished streaming of file";
+        server.SetStatuses(std::vector<std::optional<Server::Status>>{reported});
+        const int polls = CountRequests(server, Operation::LogStatus);
+
+        const QString kind = c.gather ? "Gather logs" : "Download log collection";
+        const QString name = c.gather ? "served.zip" : "a.zip";
+        const QString part = chosenFolder + "/" + name + ".part";
+        const qint64 total = c.chunked ? -1 : size;
+        QStringList receiving;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const qint64 arrived = QFileInfo(part).size();
+                receiving = {kind, c.chunked ? QString() : QVariant(arrived * 100.0 / size).toString(),
+                             "Running", vyxmaintenance::ListLogStatusModel::ReceivingDetails(arrived, total)};
+                // after a poll that reported the task finished
+                return CountRequests(server, Operation::LogStatus) >= polls + 2 && arrived > 0 &&
+                       row(id) == receiving;
+            },
+            10000))
+            << row(id).join(" | ").toStdString() << ", expected " << receiving.join(" | ").toStdString();
+
+        server.ReleaseHeld();
+        const QStringList finished = {kind, "100", "Finished", "Finished streaming of file"};
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QFile::exists(chosenFolder + "/" + name) && row(id) == finished; }, 10000))
+            << row(id).join(" | ").toStdString();
+        EXPECT_FALSE(QFile::exists(part));
+    }
 }
 
 TEST_F(WorkspaceTest, QuittingEndsRunningTransfersAndTheirThreads)

@@ -20,6 +20,7 @@
 #include "testsupport/Unavailable.h"
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
+#include "vyxmaintenance/client/commands/CommandLogStatus.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
 #include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/testserver/MaintenanceTestServer.h"
@@ -230,6 +231,86 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
         }
         // Every closed connection has been forgotten: nothing is left to shut down.
         EXPECT_EQ(0, CancelOpenConnections()) << what;
+    }
+}
+
+// The test server reports the task of a gather or fetch it answers as a real server does: running
+// while it sends the file, also while it holds it, with the share sent as progress; finished
+// once all of it went out; failed when the connection dropped before.
+TEST_F(DownloadTest, TheTestServerReportsAStreamItHoldsAsRunning)
+{
+    ClientTest::WriteNoise(collection, 4u << 20);
+    server.SetReportServedTasks(true);
+    const struct
+    {
+        const char* what;
+        bool gather;
+        bool drops;
+        double heldPercent; // a quarter of the file sent
+        int heldPhases;
+    } cases[] = {{"fetch", false, false, 25.0, 0},
+                 {"gather", true, false, 62.5, 1},
+                 {"dropped fetch", false, true, 25.0, 0}};
+    std::size_t held = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : ClientTest::FolderEntries(target))
+        {
+            std::remove((target + "/" + name).c_str());
+        }
+        Server::Attachment holding = attachment;
+        holding.holdAfterBytes = 1u << 20;
+        if (c.drops)
+        {
+            holding.dropAfterBytes = 2u << 20;
+        }
+        attachment = holding;
+        CommandPtr transfer;
+        std::thread transferThread([&] { transfer = c.gather ? Gather(target) : Fetch(target); });
+        const bool isHeld = server.WaitForHeld(++held, std::chrono::seconds(30));
+        // The server's report of the transfer's task.
+        const auto reported = [&]() -> CommandStatusPtr
+        {
+            CommandLogStatus status(url);
+            status.DoExecute();
+            EXPECT_EQ(2, status.GetState());
+            const VyxCore::TReadLockedPtr<CommandStatusList> list(status.GetCommandStatusList());
+            std::string last;
+            for (const Server::Request& request : server.Requests())
+            {
+                if ((request.operation == Operation::LogFetchCollection ||
+                     request.operation == Operation::LogCreateAndFetchCollection) &&
+                    request.status)
+                {
+                    last = request.status->commandId;
+                }
+            }
+            return list->Find(QString::fromStdString(last));
+        };
+        const CommandStatusPtr whileHeld = isHeld ? reported() : CommandStatusPtr();
+        server.ReleaseHeld();
+        transferThread.join();
+        ASSERT_TRUE(whileHeld);
+        EXPECT_EQ(cs_running, whileHeld->GetCommandState());
+        EXPECT_DOUBLE_EQ(c.heldPercent, whileHeld->GetProgressPercent());
+        EXPECT_EQ(c.heldPhases, whileHeld->GetFinishedPhases());
+        EXPECT_EQ("Started streaming of file", whileHeld->GetProgressDetails().toStdString());
+
+        EXPECT_EQ(c.drops ? 3 : 2, transfer->GetState());
+        const CommandStatusPtr after = reported();
+        ASSERT_TRUE(after);
+        if (c.drops)
+        {
+            EXPECT_EQ(cs_failed, after->GetCommandState());
+            EXPECT_EQ("Error while streaming file. Streaming aborted.", after->GetErrorDetails().toStdString());
+        }
+        else
+        {
+            EXPECT_EQ(cs_finished, after->GetCommandState());
+            EXPECT_DOUBLE_EQ(100.0, after->GetProgressPercent());
+            EXPECT_EQ("Finished streaming of file", after->GetProgressDetails().toStdString());
+        }
     }
 }
 
