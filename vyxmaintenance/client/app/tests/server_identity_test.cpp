@@ -112,7 +112,7 @@ TEST_P(CheckOfTheAddress, LetsNothingOfTheAddressReachThePages)
     {
         holdTheNextList();
     }
-    PressAndConnect(recordTwo, two);
+    PressAndConnect(recordTwo, two, !poll);
     const char* held =
         poll ? "Command: ListLogCollections processed" : "Command: ListAvailableLogs processed";
     if (poll)

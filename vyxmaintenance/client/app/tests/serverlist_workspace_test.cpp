@@ -40,6 +40,8 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
 
     GetParam().is.leave(*model, recordTwo);
     ExpectNothingSelected("after leaving");
+    // A poll sent just before may still be on its way.
+    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(10)));
     const std::size_t asked = two.Requests().size();
     PressDeleteAll();
     // several of the pages' polls
@@ -79,9 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialogWasOpen)
 {
     VyxTest::TemporaryFolder folder;
+    bool asked = false;
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&)
         {
+            asked = true;
             model->Remove(recordTwo);
             return QString::fromStdString(folder.Path());
         });
@@ -94,7 +98,10 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
         }
     }
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
-    QTest::qWait(500);
+    ASSERT_TRUE(asked) << "the folder dialog did not open";
+    // Decided as the dialog returned: a gather would have been started by then.
+    EXPECT_EQ(1u, log.Find(3, "Maintenance", "is no longer connected: nothing is started.").size())
+        << log.Dump();
     EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogCreateAndFetchCollection));
     EXPECT_EQ(0, CountListedRequests(one, ListedServer::Operation::LogCreateAndFetchCollection));
     ExpectNothingSelected("after the dialog");
