@@ -616,3 +616,82 @@ INSTANTIATE_TEST_SUITE_P(Roads, ALabelOtherThanItsName,
                          testing::Values(Road<LabelChange>{"Relabelled", LabelChange::Relabelled},
                                          Road<LabelChange>{"Restarts", LabelChange::Restarts}),
                          RoadName<LabelChange>);
+
+namespace
+{
+
+class OneLostAnswer : public ServerListRoads<ListedServer::Operation>
+{
+};
+
+} // namespace
+
+// A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
+// a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
+// does not drop it either.
+TEST_P(OneLostAnswer, CostsTheUserNothing)
+{
+    const ListedServer::Operation lost = GetParam().is;
+    // Long enough for a request to wait out the delayed answer below on a busy machine.
+    const VyxTest::PollIntervals polling{2000, 3000};
+    PressAndConnect(recordTwo, two);
+    const auto count = [this](ListedServer::Operation operation)
+    { return CountListedRequests(two, operation); };
+    const int asked = count(ListedServer::Operation::ServiceFetchInformation);
+    const int polled = count(lost);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(500)));
+    two.SetReply(lost, ListedServer::Reply::Drop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(lost) > polled; }, 15000));
+    two.SetReply(lost, ListedServer::Reply::Answer());
+    // The name asked again at once, answered late.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return count(ListedServer::Operation::ServiceFetchInformation) >
+                   asked + (lost == ListedServer::Operation::LogList);
+        },
+        10000));
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    EXPECT_FALSE(InfoLabel().contains("does not answer")) << InfoLabel().toStdString();
+    PressDeleteAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return count(ListedServer::Operation::LogDeleteAllCollections) == 1; }, 10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
+    EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OneLostAnswer,
+    testing::Values(Road<ListedServer::Operation>{"TaskPoll", ListedServer::Operation::LogStatus},
+                    Road<ListedServer::Operation>{"SourcesPoll", ListedServer::Operation::LogList}),
+    RoadName<ListedServer::Operation>);
+
+// A server that stays silent is called so only once it was asked again after a poll interval,
+// and is asked every interval from then on.
+TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAndIsAskedEveryInterval)
+{
+    // No poll of the sources, which would drop the silent server.
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    const auto asked = [this]
+    { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
+    const int before = asked();
+    QElapsedTimer silentFor;
+    ReplyToEverything(two, ListedServer::Reply::Drop());
+    silentFor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 10000))
+        << InfoLabel().toStdString();
+    EXPECT_GE(silentFor.elapsed(), kPollMs);
+    EXPECT_GE(asked(), before + 2) << "silent before it was asked again";
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    const int silent = asked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked() >= silent + 2; }, 10000))
+        << "not asked again while silent";
+    ReplyToEverything(two, ListedServer::Reply::Answer());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")"; }, 10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+}
