@@ -399,7 +399,7 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     mPendingServer.clear();
     mPendingName.clear();
     SetState(ServerState::Settled);
-    if (name == mpController->GetServerName())
+    if (mpController->IsServersName(name))
     {
         // The record is the server's only if it announces the server's name, or the label of
         // the server's own record: another one that names the address is stale, and gets
@@ -613,16 +613,19 @@ void WorkspaceWidget::FollowRecordName(const QString& recordName)
     mRecordName = recordName;
     // A record whose label was not the name the server answers with only labels it: the server
     // is still known by its answer.
-    if (former != mpController->GetServerName() || recordName == mpController->GetServerName())
+    if (!mpController->IsServersName(former) || recordName == mpController->GetServerName())
     {
         return;
     }
-    // The server was renamed: it answers with its new name from now on, here or where it moves.
+    // Renamed, or only relabelled: either name is its own; its answer, asked at once, names it.
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("Server %1 at %2 is named %3 by its record.")
                 .arg(mpController->GetServerName(), mpController->GetUrl(), recordName));
-    mpController->RenameServer(recordName);
-    UpdateInfoLabel();
+    mpController->AcceptRecordName(recordName);
+    if (mState == ServerState::Settled)
+    {
+        mpController->StartQueryMachineInformation();
+    }
 }
 
 void WorkspaceWidget::AdoptServerKey(const QString& server)

@@ -695,3 +695,37 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
         << InfoLabel().toStdString();
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
+
+// srv-two's own record is relabelled while the server keeps answering with its name: a new label
+// is not another machine. The status line keeps the name it answers with, and the user's choices
+// and rows stay through polls of the sources.
+TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsTheUsersWork)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 2000};
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    PressAndConnect(recordTwo, two);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    model->Changed(recordTwo, ListedRecord("urn:uuid:two", "Studio B", two.Url()));
+    const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
+    QString otherwise;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel() != named && otherwise.isEmpty())
+            {
+                otherwise = InfoLabel();
+            }
+            return CountListedRequests(two, ListedServer::Operation::LogList) >= lists + 2;
+        },
+        15000));
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_EQ(named, InfoLabel());
+    EXPECT_TRUE(ShowsCreatePage());
+    ExpectTheUsersWorkKept(untickedType, failed);
+}

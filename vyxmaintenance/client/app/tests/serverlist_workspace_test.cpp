@@ -146,7 +146,8 @@ TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
     EXPECT_TRUE(elsewhere.Requests().empty()) << "followed to another address the record names";
     EXPECT_TRUE(ShowsCreatePage());
     EXPECT_TRUE(InfoLabel().contains("srv-two")) << InfoLabel().toStdString();
-    EXPECT_EQ(1, informationAsked()) << "connected again";
+    // A new label asks the server's name once; a new connection would list its sources again.
+    EXPECT_EQ(1, CountListedRequests(two, ListedServer::Operation::LogList)) << "connected again";
 }
 
 // The workspace lets the server go by itself (its list of log sources failed): the list's
