@@ -836,7 +836,6 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         return;
     }
     ShowConnectionError(command->GetServerUrl());
-    TellUntoldFailures(mUntoldFailures);
     // Deletes the controller inside its own signal, which it allows for.
     SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
     emit SignalServerDropped();
@@ -910,11 +909,8 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     {
         server = name + QStringLiteral(" (") + server + QLatin1Char(')');
     }
-    QString cause = command->GetStatus()->GetErrorDetails();
-    if (cause.isEmpty())
-    {
-        cause = command->Messages().GetAsString();
-    }
+    const QString details = command->GetStatus()->GetErrorDetails();
+    const QString cause = details.isEmpty() ? command->Messages().GetAsString() : details;
     QString text;
     if (const CommandLogFetch* fetch = dynamic_cast<const CommandLogFetch*>(command.get()))
     {
@@ -986,6 +982,8 @@ void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
 
 void WorkspaceWidget::LeaveServerPages()
 {
+    TellUntoldFailures(mUntoldFailures);
+    mUntoldFailures.clear();
     mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
     mpCreateLogWidget->Clear();
     if (mpController)

@@ -116,11 +116,11 @@ private:
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
     void ShowTransferFailure(const CommandPtr& command, const QString& name);
-    // The current server leaves by the workspace's own decision: the failures its page has not
-    // shown while the server answered go to the box.
+    // The current server leaves: the failures its page has not shown while it was in doubt go
+    // to the box.
     void TellUntoldFailures(const QList<UntoldFailure>& untold);
-    // Lets the controller's server go from the pages: its rows are kept for its return, the
-    // create page empties.
+    // Lets the controller's server go from the pages, however it leaves: its rows are kept for
+    // its return, the create page empties, and the failures its page has not shown go to the box.
     void LeaveServerPages();
     // What is known of the current server at the address in use.
     enum class ServerState

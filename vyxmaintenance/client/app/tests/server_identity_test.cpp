@@ -328,7 +328,8 @@ enum class Leaving
     AnotherMachineAnnounced, // another record at the address, and another machine answers there
     RenamedWhileDown,        // a record of a new endpoint and name: the server renamed while it was down
     ReplacedUnannounced,     // the connection breaks and another machine answers at the address
-    Dropped                  // the connection breaks and the server fails its poll of the log sources
+    Dropped,                 // the connection breaks and the server fails its poll of the log sources
+    ByeWhileDown             // the connection breaks, and the server's record goes while it is in doubt
 };
 
 class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
@@ -338,12 +339,13 @@ class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
 } // namespace
 
 // A download of srv-two breaks off while it is in doubt who answers at its address, and srv-two
-// then stops being the current server by the workspace's own decision: the failure, filed on
-// srv-two's page that leaves, is told in the box.
+// then stops being the current server, by the workspace's own decision or as its record goes:
+// the failure, filed on srv-two's page that leaves, is told in the box.
 TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
 {
     const Leaving leaving = GetParam().is;
-    const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped;
+    const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped ||
+                        leaving == Leaving::ByeWhileDown;
     const VyxTest::PollIntervals polling{kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
     const std::string target = HoldTransfersOfTwo(folder, breaks);
@@ -378,6 +380,7 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         two.ReleaseHeld();
         break;
     case Leaving::Dropped:
+    case Leaving::ByeWhileDown:
         ReplyToEverything(two, ListedServer::Reply::Drop());
         two.ReleaseHeld();
         break;
@@ -387,11 +390,15 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         QTest::qWaitFor([&] { return TaskRows(id).size() == 1 || !InfoLabel().contains("srv-two"); }, 10000));
     ASSERT_EQ(1u, TaskRows(id).size()) << InfoLabel().toStdString();
     EXPECT_EQ("Failed", TaskRows(id)[0][1]);
+    if (leaving == Leaving::ByeWhileDown)
+    {
+        model->Remove(recordTwo);
+    }
 
     ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
         << InfoLabel().toStdString();
     const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
-    EXPECT_TRUE(text.contains("The download of a.zip from srv-two (" + Address(two) + ")"))
+    EXPECT_EQ(1, text.count("The download of a.zip from srv-two (" + Address(two) + ")"))
         << text.toStdString();
     EXPECT_FALSE(InfoLabel().contains("srv-two ")) << InfoLabel().toStdString();
     EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
@@ -402,7 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
                                                        Leaving::AnotherMachineAnnounced},
                                          Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
                                          Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
-                                         Road<Leaving>{"Dropped", Leaving::Dropped}),
+                                         Road<Leaving>{"Dropped", Leaving::Dropped},
+                                         Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown}),
                          RoadName<Leaving>);
 
 namespace
