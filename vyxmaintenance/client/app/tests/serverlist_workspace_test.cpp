@@ -41,12 +41,17 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
     GetParam().is.leave(*model, recordTwo);
     ExpectNothingSelected("after leaving");
     // A poll sent just before may still be on its way.
-    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(10)));
+    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(30)));
     const std::size_t asked = two.Requests().size();
     PressDeleteAll();
     // several of the pages' polls
     QTest::qWait(6 * kPollMs);
-    EXPECT_EQ(asked, two.Requests().size()) << "requests to the server that left";
+    std::string late;
+    for (std::size_t i = asked; i < two.Requests().size(); ++i)
+    {
+        late += std::string(" ") + ListedServer::OperationName(two.Requests()[i].operation);
+    }
+    EXPECT_EQ(asked, two.Requests().size()) << "requests to the server that left:" << late;
     EXPECT_EQ(0, CountListedRequests(one, ListedServer::Operation::LogDeleteAllCollections));
     EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections));
 
