@@ -17,13 +17,14 @@ std::atomic<int> SendReceiveTimeout{ProxySendReceiveTimeoutSeconds};
 
 const char* const ReceiveWatchId = "vyx-receive-watch";
 
-// Plugin data: the runtime's own receive, open and close functions and how the last receive
+// Plugin data: the runtime's own receive, send, open and close functions and how the last receive
 // ended.
 struct ReceiveWatch
 {
     size_t (*frecv)(struct soap*, char*, size_t) = nullptr;
     SOAP_SOCKET (*fopen)(struct soap*, const char*, const char*, int) = nullptr;
     int (*fclosesocket)(struct soap*, SOAP_SOCKET) = nullptr;
+    int (*fsend)(struct soap*, const char*, size_t) = nullptr;
     bool timedOut = false;
 };
 
@@ -76,6 +77,24 @@ int WatchedCloseSocket(struct soap* soap, SOAP_SOCKET socket)
     return ::close(socket) == 0 ? SOAP_OK : SOAP_EOF;
 }
 
+// The gate of the calls on this thread, if any.
+thread_local std::shared_ptr<SendGate> CurrentSendGate;
+
+int WatchedSend(struct soap* soap, const char* data, size_t length)
+{
+    ReceiveWatch* watch = static_cast<ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
+    if (!watch || !watch->fsend)
+    {
+        return SOAP_EOF;
+    }
+    const std::shared_ptr<SendGate> gate = CurrentSendGate;
+    if (!gate)
+    {
+        return watch->fsend(soap, data, length);
+    }
+    return gate->Pass([&] { return watch->fsend(soap, data, length); });
+}
+
 void ForgetConnection(const struct soap* soap)
 {
     std::lock_guard<std::mutex> lock(OpenConnectionsLock());
@@ -120,6 +139,7 @@ int CreateReceiveWatch(struct soap* soap, struct soap_plugin* plugin, void*)
     watch->frecv = soap->frecv;
     watch->fopen = soap->fopen;
     watch->fclosesocket = soap->fclosesocket;
+    watch->fsend = soap->fsend;
     plugin->id = ReceiveWatchId;
     plugin->data = watch;
     plugin->fcopy = CopyReceiveWatch;
@@ -127,6 +147,7 @@ int CreateReceiveWatch(struct soap* soap, struct soap_plugin* plugin, void*)
     soap->frecv = WatchedReceive;
     soap->fopen = WatchedOpen;
     soap->fclosesocket = WatchedCloseSocket;
+    soap->fsend = WatchedSend;
     return SOAP_OK;
 }
 } // namespace
@@ -161,6 +182,28 @@ void ApplyProxyConventions(struct soap* soap)
     {
         soap_register_plugin(soap, CreateReceiveWatch);
     }
+}
+
+void SendGate::Close()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mClosed = true;
+}
+
+int SendGate::Pass(const std::function<int()>& send)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mClosed ? SOAP_EOF : send();
+}
+
+ScopedSendGate::ScopedSendGate(std::shared_ptr<SendGate> gate) : mpPrevious(std::move(CurrentSendGate))
+{
+    CurrentSendGate = std::move(gate);
+}
+
+ScopedSendGate::~ScopedSendGate()
+{
+    CurrentSendGate = std::move(mpPrevious);
 }
 
 bool ReceiveTimedOut(struct soap* soap)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <mutex>
+
 #include <stdsoap2.h>
 
 namespace vyxmaintenance
@@ -32,6 +36,34 @@ void ApplyProxyConventions(struct soap* soap);
 // blocked send or receive returns and the call fails at once. A call that is still connecting
 // is not reached; one that connects later is not affected. Returns how many were shut down.
 int CancelOpenConnections();
+
+// A gate that the proxy calls of the threads it is set on pass before each send. Once it is
+// closed, none of them sends another byte: a stopped poller falls silent at once, also when its
+// call had already begun. Any thread.
+class SendGate
+{
+public:
+    void Close();
+    // Sends through `send` unless the gate is closed; the close waits for a send under way.
+    int Pass(const std::function<int()>& send);
+
+private:
+    std::mutex mLock;
+    bool mClosed = false;
+};
+
+// While it lives, the proxy calls of this thread pass the gate.
+class ScopedSendGate
+{
+public:
+    explicit ScopedSendGate(std::shared_ptr<SendGate> gate);
+    ~ScopedSendGate();
+    ScopedSendGate(const ScopedSendGate&) = delete;
+    ScopedSendGate& operator=(const ScopedSendGate&) = delete;
+
+private:
+    std::shared_ptr<SendGate> mpPrevious;
+};
 
 // Whether the context's last receive ended because the server sent nothing within the receive
 // time-out, while the connection stayed open. The runtime reports this and a connection the

@@ -261,6 +261,8 @@ public:
     std::map<Operation, Reply> mReplies;
     std::vector<Request> mRequests;
     int mConnections = 0;
+    // Accept time-outs that found no connection open: nothing waited to be accepted either.
+    std::size_t mQuietAccepts = 0;
     std::size_t mHeld = 0;
     std::size_t mReleases = 0;
     bool mStopping = false;
@@ -568,6 +570,14 @@ void MaintenanceTestServer::Impl::AcceptLoop()
         }
         if (!soap_valid_socket(soap_accept(mMaster)))
         {
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                if (mOpenSockets.empty())
+                {
+                    ++mQuietAccepts;
+                }
+            }
+            mChanged.notify_all();
             continue; // time-out, or a failed accept: look at the stop flag again
         }
         struct soap* context = soap_copy(mMaster);
@@ -947,6 +957,14 @@ int MaintenanceTestServer::ConnectionCount() const
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     return mImpl->mConnections;
+}
+
+bool MaintenanceTestServer::WaitUntilQuiet(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mImpl->mMutex);
+    // The first may have begun waiting before the call.
+    const std::size_t enough = mImpl->mQuietAccepts + 2;
+    return mImpl->mChanged.wait_for(lock, timeout, [&] { return mImpl->mQuietAccepts >= enough; });
 }
 
 bool MaintenanceTestServer::WaitForHeld(std::size_t count, std::chrono::milliseconds timeout) const

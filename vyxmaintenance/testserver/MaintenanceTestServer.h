@@ -179,6 +179,9 @@ public:
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     // Connections accepted so far, also those that sent no request.
     int ConnectionCount() const;
+    // True once every connection made before the call has been served: none waits to be
+    // accepted and none is open. False when the time ran out first.
+    bool WaitUntilQuiet(std::chrono::milliseconds timeout) const;
     // True once at least `count` attachments have stopped at holdAfterBytes, false when the
     // time ran out first.
     bool WaitForHeld(std::size_t count, std::chrono::milliseconds timeout) const;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
@@ -408,7 +409,7 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     mPendingServer.clear();
     mPendingName.clear();
     SetState(ServerState::Settled);
-    if (name == mpController->GetServerName())
+    if (mpController->IsServersName(name))
     {
         // The record is the server's only if it announces the server's name, or the label of
         // the server's own record: another one that names the address is stale, and gets
@@ -463,7 +464,7 @@ void WorkspaceWidget::SlotServerNamed(QString name)
         return;
     }
     const bool listsHeld = mMovedListsHeld;
-    if (IsMoved() || mState == ServerState::Silent)
+    if (IsMoved() || mState == ServerState::Silent || mState == ServerState::Doubted)
     {
         // It answers again, or at its new address: the work goes on there.
         SetState(ServerState::Settled);
@@ -524,7 +525,7 @@ void WorkspaceWidget::SlotRetry()
     {
         return;
     }
-    if (IsChecking() || mState == ServerState::Silent)
+    if (IsChecking() || mState == ServerState::Silent || mState == ServerState::Doubted)
     {
         mpController->StartQueryMachineInformation();
     }
@@ -539,16 +540,37 @@ void WorkspaceWidget::SlotRetry()
     }
 }
 
-void WorkspaceWidget::SetPagesEnabled(bool enabled)
+bool WorkspaceWidget::MaySendToServer(const char* what, QString url, int session)
 {
-    mpPageStack->setEnabled(enabled);
-    mpListLogWidget->setEnabled(enabled);
-}
-
-bool WorkspaceWidget::MaySendToServer(const char* what)
-{
-    if (!mpController)
+    if (url.isEmpty())
     {
+        if (!mpController)
+        {
+            return false;
+        }
+        url = mpController->GetUrl();
+        session = mServerSession;
+    }
+    const QPointer<WorkspaceWidget> self(this);
+    // A server in doubt is being asked again: its answer decides, within one poll interval.
+    const QDeadlineTimer deadline(CommandPollWorker::PollInterval());
+    while (self && mState == ServerState::Doubted && mServerSession == session && !deadline.hasExpired())
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (!self)
+    {
+        return false;
+    }
+    if (!mpController || mServerSession != session)
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));
+        // A failure that dropped the server has told the user already.
+        if (!mpConnectionErrorBox || mConnectionErrorUrl != url)
+        {
+            ShowConnectionError(url);
+        }
         return false;
     }
     const QString refusal = Refusal();
@@ -579,7 +601,7 @@ QString WorkspaceWidget::Refusal() const
                    "Another server is announced at %1 and has not answered as %2: nothing was started.")
             .arg(address, name);
     }
-    if (mState == ServerState::Silent)
+    if (mState == ServerState::Silent || mState == ServerState::Doubted)
     {
         return QStringLiteral("%1 does not answer at %2: nothing was started.").arg(name, address);
     }
@@ -601,16 +623,19 @@ void WorkspaceWidget::FollowRecordName(const QString& recordName)
     mRecordName = recordName;
     // A record whose label was not the name the server answers with only labels it: the server
     // is still known by its answer.
-    if (former != mpController->GetServerName() || recordName == mpController->GetServerName())
+    if (!mpController->IsServersName(former) || recordName == mpController->GetServerName())
     {
         return;
     }
-    // The server was renamed: it answers with its new name from now on, here or where it moves.
+    // Renamed, or only relabelled: either name is its own; its answer, asked at once, names it.
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("Server %1 at %2 is named %3 by its record.")
                 .arg(mpController->GetServerName(), mpController->GetUrl(), recordName));
-    mpController->RenameServer(recordName);
-    UpdateInfoLabel();
+    mpController->AcceptRecordName(recordName);
+    if (mState == ServerState::Settled)
+    {
+        mpController->StartQueryMachineInformation();
+    }
 }
 
 void WorkspaceWidget::AdoptServerKey(const QString& server)
@@ -690,30 +715,18 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
         }
     }
 
-    QString text;
+    QStringList lines;
     if (!existing.isEmpty())
     {
-        text = QStringLiteral("The following files already exists locally.");
-        for (const QString& name : std::as_const(existing))
-        {
-            text += QLatin1Char('\n') + name;
-        }
+        lines << QStringLiteral("The following files already exists locally.") << existing;
     }
     if (!refused.isEmpty())
     {
-        if (!text.isEmpty())
-        {
-            text += QLatin1Char('\n');
-        }
-        text += QStringLiteral("The following file names are not allowed.");
-        for (const QString& name : std::as_const(refused))
-        {
-            text += QLatin1Char('\n') + name;
-        }
+        lines << QStringLiteral("The following file names are not allowed.") << refused;
     }
-    if (!text.isEmpty())
+    if (!lines.isEmpty())
     {
-        ShowWarning(this, QStringLiteral("Download Error"), text);
+        ShowWarning(this, QStringLiteral("Download Error"), lines.join(QLatin1Char('\n')));
     }
 }
 
@@ -793,26 +806,29 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
     {
         return;
     }
-    if (mState == ServerState::Silent && command->GetType() == ct_querymachinfo)
+    const bool information = command->GetType() == ct_querymachinfo;
+    if (mState == ServerState::Doubted || (mState == ServerState::Silent && information))
     {
-        // Still no answer: asked again after the poll interval. The poll of its log sources
-        // drops it, as for any server that cannot list them.
-        if (!mpRetryTimer->isActive())
+        // One lost answer is no proof: the name is asked again once the interval has passed, and
+        // only if that fails too is the server silent. A silent one is asked every interval; the
+        // poll of its log sources drops it, as for any server that cannot list them.
+        if (information && !mpRetryTimer->isActive())
         {
+            SetState(ServerState::Silent);
+            UpdateInfoLabel();
             mpRetryTimer->start(CommandPollWorker::PollInterval());
         }
         return;
     }
-    if (mState == ServerState::Settled && command->IsUnanswered() && command->GetType() != ct_listlogfiles)
+    if (mState == ServerState::Settled && command->IsUnanswered() && mpController->HasAnswered())
     {
         RecheckServer(command);
         return;
     }
     // Gathers and downloads are told through SlotTransferFinished. At an address the server
     // has not answered at yet only its information is asked for.
-    const bool unconfirmed =
-        command && command->GetType() == ct_querymachinfo && mpController && mpController->IsMoveUnconfirmed();
-    if (!command || (command->GetType() != ct_listlogfiles && !unconfirmed))
+    const bool unconfirmed = information && mpController->IsMoveUnconfirmed();
+    if (command->GetType() != ct_listlogfiles && !unconfirmed)
     {
         return;
     }
@@ -830,7 +846,6 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         return;
     }
     ShowConnectionError(command->GetServerUrl());
-    TellUntoldFailures(mUntoldFailures);
     // Deletes the controller inside its own signal, which it allows for.
     SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
     emit SignalServerDropped();
@@ -905,11 +920,8 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     {
         server = name + QStringLiteral(" (") + server + QLatin1Char(')');
     }
-    QString cause = command->GetStatus()->GetErrorDetails();
-    if (cause.isEmpty())
-    {
-        cause = command->Messages().GetAsString();
-    }
+    const QString details = command->GetStatus()->GetErrorDetails();
+    const QString cause = details.isEmpty() ? command->Messages().GetAsString() : details;
     QString text;
     if (const CommandLogFetch* fetch = dynamic_cast<const CommandLogFetch*>(command.get()))
     {
@@ -946,22 +958,19 @@ void WorkspaceWidget::SetState(ServerState state)
     }
     // While the server at the address is not known to be the current one, the pages take no
     // requests.
-    SetPagesEnabled(!IsChecking() && state != ServerState::Silent);
+    const bool enabled = !IsChecking() && state != ServerState::Silent;
+    mpPageStack->setEnabled(enabled);
+    mpListLogWidget->setEnabled(enabled);
 }
 
 void WorkspaceWidget::RecheckServer(const CommandPtr& failed)
 {
-    if (!mpController->HasAnswered())
-    {
-        // Its first answer names it.
-        return;
-    }
     VYX_LOG(3, 0, kComponent,
             QStringLiteral("Server %1 does not answer at %2: %3")
                 .arg(mpController->GetServerName(), failed->GetServerUrl(),
                      failed->GetStatus()->GetErrorDetails()));
-    SetState(ServerState::Silent);
-    UpdateInfoLabel();
+    SetState(ServerState::Doubted);
+    mpRetryTimer->start(CommandPollWorker::PollInterval());
     mpController->RecheckServer();
 }
 
@@ -984,6 +993,8 @@ void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
 
 void WorkspaceWidget::LeaveServerPages()
 {
+    TellUntoldFailures(mUntoldFailures);
+    mUntoldFailures.clear();
     mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
     mpCreateLogWidget->Clear();
     if (mpController)
@@ -1041,6 +1052,7 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         switch (mState)
         {
         case ServerState::Settled:
+        case ServerState::Doubted:
             break;
         case ServerState::Moved:
             text += mpController && mpController->IsMoveUnconfirmed()
@@ -1150,23 +1162,8 @@ QString WorkspaceWidget::ChooseTargetFolder(const char* what)
         return folder;
     }
     mLastFolder = folder;
-    if (!mpController || mServerSession != session)
-    {
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));
-        // A failure that dropped the server has told the user already.
-        if (!mpConnectionErrorBox || mConnectionErrorUrl != url)
-        {
-            ShowConnectionError(url);
-        }
-        return QString();
-    }
     // The same server, wherever it answers now, unless it may not be sent requests now.
-    if (!MaySendToServer(what))
-    {
-        return QString();
-    }
-    return folder;
+    return MaySendToServer(what, url, session) ? folder : QString();
 }
 
 } // namespace vyxmaintenance

@@ -116,23 +116,28 @@ private:
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
     void ShowTransferFailure(const CommandPtr& command, const QString& name);
-    // The current server leaves by the workspace's own decision: the failures its page has not
-    // shown while the server answered go to the box.
+    // The current server leaves: the failures its page has not shown while it was in doubt go
+    // to the box.
     void TellUntoldFailures(const QList<UntoldFailure>& untold);
-    // Lets the controller's server go from the pages: its rows are kept for its return, the
-    // create page empties.
+    // Lets the controller's server go from the pages, however it leaves: its rows are kept for
+    // its return, the create page empties, and the failures its page has not shown go to the box.
     void LeaveServerPages();
     // What is known of the current server at the address in use.
     enum class ServerState
     {
         // It answers there, or has not been asked yet.
         Settled,
+        // A request got no answer: it is asked again at once and after the poll interval; the
+        // pages stay usable and a request of the user waits for the answer. Silent only once both
+        // have failed.
+        Doubted,
         // Another record names the address: the server there is asked who it is.
         Checking,
         // ... and it did not answer; it is asked again every poll interval.
         CheckingSilent,
-        // It failed to answer there: it is asked who it is at once and every poll interval, and
-        // nothing of the address is shown or sent in the user's name until it has answered.
+        // It was asked again in doubt and still did not answer: it is asked who it is every poll
+        // interval, and nothing of the address is shown or sent in the user's name until it has
+        // answered.
         Silent,
         // Its record moved it: only its information is asked at the new address.
         Moved,
@@ -144,6 +149,8 @@ private:
         // ... and another machine answers there; the same.
         MovedOther
     };
+    // Also what the pages take: no requests while it is not known who answers at the address
+    // in use, or while the server is silent.
     void SetState(ServerState state);
     // Another record's check runs at the address in use.
     bool IsChecking() const;
@@ -169,14 +176,14 @@ private:
     void TakeNewServer(const QString& server, const QString& name, const QString& recordName);
     // The current server's record announces this name: it is the server's from now on.
     void FollowRecordName(const QString& recordName);
-    // The pages take no requests while it is not known who answers at the address in use.
-    void SetPagesEnabled(bool enabled);
     // Why nothing may be sent to the current server now, as the user reads it; empty when
     // requests may go.
     QString Refusal() const;
-    // Whether a request of the user may go to the current server now; tells the user and the
-    // log if not.
-    bool MaySendToServer(const char* what);
+    // Whether a request of the user may go to the current server now, once a server in doubt
+    // has answered or one poll interval has passed; tells the user and the log if not. False
+    // also when the workspace went meanwhile (the caller then returns without touching it), or
+    // when the server of `url` and `session` (the current one when empty) is no longer current.
+    bool MaySendToServer(const char* what, QString url = QString(), int session = 0);
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
     // The busy cursor while a server's first list is awaited; one at most.

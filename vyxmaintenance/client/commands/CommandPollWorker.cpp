@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
+
 namespace vyxmaintenance
 {
 
@@ -33,7 +35,7 @@ int CommandPollWorker::LazyPollInterval()
 
 CommandPollWorker::CommandPollWorker()
     : QObject(nullptr), mPollIntervalMs(PollInterval()), mLazyIntervalMs(LazyPollInterval()),
-      mFirstPollMs(mPollIntervalMs), mFirstLazyMs(mLazyIntervalMs)
+      mFirstPollMs(mPollIntervalMs), mFirstLazyMs(mLazyIntervalMs), mpSendGate(std::make_shared<SendGate>())
 {
 }
 
@@ -63,6 +65,8 @@ void CommandPollWorker::RemoveUrl(const QString& url)
 void CommandPollWorker::Stop()
 {
     mStopping = true;
+    // A tick may have looked at the flag just before: its call sends nothing from now on.
+    mpSendGate->Close();
 }
 
 void CommandPollWorker::SetFirstDelays(int pollMs, int lazyMs)
@@ -113,6 +117,7 @@ void CommandPollWorker::Tick(QTimer* timer, const std::function<QList<CommandPtr
     const int intervalMs = lazy ? mLazyIntervalMs : mPollIntervalMs;
     std::atomic<qint64>& due = lazy ? mLazyDue : mPollDue;
     due = Now();
+    const ScopedSendGate gate(mpSendGate);
     for (const QString& url : CopyUrls())
     {
         for (const CommandPtr& command : create(url))

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QMutex>
@@ -14,6 +15,8 @@ class QTimer;
 
 namespace vyxmaintenance
 {
+
+class SendGate;
 
 // Polls a list of servers with one command kind on the thread it lives in. Each tick runs the
 // command for every URL in the order they were added and emits it, whatever its outcome; the
@@ -38,7 +41,8 @@ public:
     // Any thread. Empty URLs and duplicates (case-sensitive) are ignored.
     void AddUrl(const QString& url);
     void RemoveUrl(const QString& url);
-    // Any thread: a tick in progress ends after its current command and no tick follows.
+    // Any thread: a tick in progress ends with its current command and no tick follows; from
+    // its return on, no poll sends anything, also one whose call had begun.
     void Stop();
 
     // Before SlotDoWork: the first ticks come after these times instead of the intervals, so
@@ -86,6 +90,8 @@ private:
     QMutex mUrlLock;
     QStringList mUrls;
     std::atomic<bool> mStopping{false};
+    // Passed by every send of this poller's calls; Stop closes it.
+    const std::shared_ptr<SendGate> mpSendGate;
 };
 
 } // namespace vyxmaintenance

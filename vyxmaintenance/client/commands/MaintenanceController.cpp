@@ -168,6 +168,7 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     mMismatchWarned.clear();
     mAddressState = AddressState::FirstAnswer;
     mServerAnswered = false;
+    mRecordName.clear();
     ++mServerGeneration;
     ++mProbeRound;
     mPendingAnswer.reset();
@@ -226,6 +227,7 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     mAddressState = AddressState::FirstAnswer;
     if (asNewServer)
     {
+        mRecordName.clear();
         mpServerConnection.reset(new ServerConnection(mpServerConnection->mUrl, information->GetServerName(),
                                                       information->GetSoftwareVersion(),
                                                       information->GetServiceVersion()));
@@ -261,7 +263,7 @@ void MaintenanceController::HandleProbe(const CommandPtr& command, int round)
         boost::static_pointer_cast<CommandQueryMachineInformation>(command);
     // The name the server is known by when the answer comes.
     const QString name = mpServerConnection->mServerName;
-    if (command->GetState() == 2 && information->GetServerName() == name)
+    if (command->GetState() == 2 && IsServersName(information->GetServerName()))
     {
         // The first that answers; the others of the round no longer count.
         ++mProbeRound;
@@ -323,9 +325,14 @@ QString MaintenanceController::GetServerName() const
     return mpServerConnection->mServerName;
 }
 
-void MaintenanceController::RenameServer(const QString& name)
+void MaintenanceController::AcceptRecordName(const QString& name)
 {
-    mpServerConnection->SetServerName(name);
+    mRecordName = name;
+}
+
+bool MaintenanceController::IsServersName(const QString& name) const
+{
+    return name == mpServerConnection->mServerName || (!mRecordName.isEmpty() && name == mRecordName);
 }
 
 void MaintenanceController::StartQueryMachineInformation()
@@ -472,7 +479,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
-        const bool anotherName = information->GetServerName() != mpServerConnection->mServerName;
+        const bool anotherName = !IsServersName(information->GetServerName());
         if ((mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted) && anotherName)
         {
             // Another machine answers at the address in use: nothing more of the address is
@@ -522,14 +529,15 @@ void MaintenanceController::TakeInformation(
         // workspace may delete this controller.
         const QPointer<MaintenanceController> self(this);
         const int generation = mServerGeneration;
-        VyxGui::Messagebox::warning(
-            nullptr, QStringLiteral("Server Version Mismatch"),
-            QStringLiteral("Server and Client Version differ. Server: %1 Client: %2")
-                .arg(information->GetServiceVersion(), ClientServiceVersion),
-            QStringLiteral("OK"), QString(), QString(), 0, -1, VyxGui::Messagebox::HideOption);
+        VyxGui::Messagebox::warning(nullptr, QStringLiteral("Server Version Mismatch"),
+                                    QStringLiteral("Server and Client Version differ. Server: %1 Client: %2")
+                                        .arg(information->GetServiceVersion(), ClientServiceVersion),
+                                    QStringLiteral("OK"), QString(), QString(), 0, -1,
+                                    VyxGui::Messagebox::HideOption);
         // The workspace may have switched servers while the warning was open: the pollers
         // are the new server's.
-        if (!self || information->GetServerUrl() != mpServerConnection->mUrl || generation != mServerGeneration)
+        if (!self || information->GetServerUrl() != mpServerConnection->mUrl ||
+            generation != mServerGeneration)
         {
             return;
         }

@@ -108,9 +108,12 @@ public:
     bool HasAnswered() const { return mServerAnswered; }
     QString GetUrl() const;
     QString GetServerName() const;
-    // The server is known by this name from now on: its answers, here or where it moves, are
-    // checked against it.
-    void RenameServer(const QString& name);
+    // The server's own record now labels it with this name: it may have been renamed. An answer
+    // with this name is the server's as well as one with the name it is known by, here or where
+    // it moves; the name it answers with is the one it is known by from then on.
+    void AcceptRecordName(const QString& name);
+    // Whether an answer with this name is the current server's.
+    bool IsServersName(const QString& name) const;
 
     void StartQueryMachineInformation();
     // The transfer started, so that its outcome can be told apart from others'.
@@ -145,7 +148,8 @@ private:
     void HandleFinished(const CommandPtr& command, bool fromCurrentPollers);
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
-    void StartThread(const CommandPtr& command, const std::function<void(vyxmaintenance::CommandPtr)>& finished);
+    void StartThread(const CommandPtr& command,
+                     const std::function<void(vyxmaintenance::CommandPtr)>& finished);
     void HandleProbe(const CommandPtr& command, int round);
     // The information answer of the current server: version check, name and polls.
     void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
@@ -197,6 +201,8 @@ private:
     int mServerGeneration = 0;
     // The answer SignalServerAnswered told, until it is taken.
     boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
+    // The name of AcceptRecordName, until a new server.
+    QString mRecordName;
     int mProbeRound = 0;
     int mProbesOpen = 0;
 };

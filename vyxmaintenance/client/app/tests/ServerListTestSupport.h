@@ -202,9 +202,10 @@ protected:
     }
 
     // Presses the server's row and waits until the server has had the connection's three first
-    // requests, the workspace lists the server's collections, and the server's information
-    // answer has been taken: it is known by its name.
-    void PressAndConnect(const WebServiceInfoPtr& record, ListedServer& server)
+    // requests, the workspace lists the server's collections and sources, and the server's
+    // information answer has been taken: it is known by its name. The sources are not waited
+    // for when the test holds their answer.
+    void PressAndConnect(const WebServiceInfoPtr& record, ListedServer& server, bool sourcesHeld = false)
     {
         const int row = RowOf(record);
         ASSERT_GE(row, 0);
@@ -232,8 +233,10 @@ protected:
                         return false;
                     }
                 }
+                // The sources' answer may come last: "Save as" needs them.
                 return Collections() == static_cast<int>(server.Collections().size()) &&
-                       InfoLabel().contains("srv-") && named() > namedBefore;
+                       (sourcesHeld || !ShownSources().empty()) && InfoLabel().contains("srv-") &&
+                       named() > namedBefore;
             },
             10000));
     }

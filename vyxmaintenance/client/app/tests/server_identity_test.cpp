@@ -112,7 +112,7 @@ TEST_P(CheckOfTheAddress, LetsNothingOfTheAddressReachThePages)
     {
         holdTheNextList();
     }
-    PressAndConnect(recordTwo, two);
+    PressAndConnect(recordTwo, two, !poll);
     const char* held =
         poll ? "Command: ListLogCollections processed" : "Command: ListAvailableLogs processed";
     if (poll)
@@ -328,7 +328,8 @@ enum class Leaving
     AnotherMachineAnnounced, // another record at the address, and another machine answers there
     RenamedWhileDown,        // a record of a new endpoint and name: the server renamed while it was down
     ReplacedUnannounced,     // the connection breaks and another machine answers at the address
-    Dropped                  // the connection breaks and the server fails its poll of the log sources
+    Dropped,                 // the connection breaks and the server fails its poll of the log sources
+    ByeWhileDown             // the connection breaks, and the server's record goes while it is in doubt
 };
 
 class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
@@ -338,12 +339,13 @@ class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
 } // namespace
 
 // A download of srv-two breaks off while it is in doubt who answers at its address, and srv-two
-// then stops being the current server by the workspace's own decision: the failure, filed on
-// srv-two's page that leaves, is told in the box.
+// then stops being the current server, by the workspace's own decision or as its record goes:
+// the failure, filed on srv-two's page that leaves, is told in the box.
 TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
 {
     const Leaving leaving = GetParam().is;
-    const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped;
+    const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped ||
+                        leaving == Leaving::ByeWhileDown;
     const VyxTest::PollIntervals polling{kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
     const std::string target = HoldTransfersOfTwo(folder, breaks);
@@ -378,6 +380,7 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         two.ReleaseHeld();
         break;
     case Leaving::Dropped:
+    case Leaving::ByeWhileDown:
         ReplyToEverything(two, ListedServer::Reply::Drop());
         two.ReleaseHeld();
         break;
@@ -392,11 +395,15 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         10000));
     ASSERT_EQ(1u, TaskRows(id).size()) << InfoLabel().toStdString();
     EXPECT_EQ("Failed", TaskRows(id)[0][1]);
+    if (leaving == Leaving::ByeWhileDown)
+    {
+        model->Remove(recordTwo);
+    }
 
     ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
         << InfoLabel().toStdString();
     const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
-    EXPECT_TRUE(text.contains("The download of a.zip from srv-two (" + Address(two) + ")"))
+    EXPECT_EQ(1, text.count("The download of a.zip from srv-two (" + Address(two) + ")"))
         << text.toStdString();
     EXPECT_FALSE(InfoLabel().contains("srv-two ")) << InfoLabel().toStdString();
     EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
@@ -407,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
                                                        Leaving::AnotherMachineAnnounced},
                                          Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
                                          Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
-                                         Road<Leaving>{"Dropped", Leaving::Dropped}),
+                                         Road<Leaving>{"Dropped", Leaving::Dropped},
+                                         Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown}),
                          RoadName<Leaving>);
 
 namespace
@@ -621,3 +629,116 @@ INSTANTIATE_TEST_SUITE_P(Roads, ALabelOtherThanItsName,
                          testing::Values(Road<LabelChange>{"Relabelled", LabelChange::Relabelled},
                                          Road<LabelChange>{"Restarts", LabelChange::Restarts}),
                          RoadName<LabelChange>);
+
+namespace
+{
+
+class OneLostAnswer : public ServerListRoads<ListedServer::Operation>
+{
+};
+
+} // namespace
+
+// A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
+// a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
+// does not drop it either.
+TEST_P(OneLostAnswer, CostsTheUserNothing)
+{
+    const ListedServer::Operation lost = GetParam().is;
+    // Long enough for a request to wait out the delayed answer below on a busy machine.
+    const VyxTest::PollIntervals polling{2000, 3000};
+    PressAndConnect(recordTwo, two);
+    const auto count = [this](ListedServer::Operation operation)
+    { return CountListedRequests(two, operation); };
+    const int asked = count(ListedServer::Operation::ServiceFetchInformation);
+    const int polled = count(lost);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(500)));
+    two.SetReply(lost, ListedServer::Reply::Drop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(lost) > polled; }, 15000));
+    two.SetReply(lost, ListedServer::Reply::Answer());
+    // The name asked again at once, answered late.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return count(ListedServer::Operation::ServiceFetchInformation) >
+                   asked + (lost == ListedServer::Operation::LogList);
+        },
+        10000));
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    EXPECT_FALSE(InfoLabel().contains("does not answer")) << InfoLabel().toStdString();
+    PressDeleteAll();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return count(ListedServer::Operation::LogDeleteAllCollections) == 1; }, 10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
+    EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OneLostAnswer,
+    testing::Values(Road<ListedServer::Operation>{"TaskPoll", ListedServer::Operation::LogStatus},
+                    Road<ListedServer::Operation>{"SourcesPoll", ListedServer::Operation::LogList}),
+    RoadName<ListedServer::Operation>);
+
+// A server that stays silent is called so only once it was asked again after a poll interval,
+// and is asked every interval from then on.
+TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAndIsAskedEveryInterval)
+{
+    // No poll of the sources, which would drop the silent server.
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    const auto asked = [this]
+    { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
+    const int before = asked();
+    QElapsedTimer silentFor;
+    ReplyToEverything(two, ListedServer::Reply::Drop());
+    silentFor.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 10000))
+        << InfoLabel().toStdString();
+    EXPECT_GE(silentFor.elapsed(), kPollMs);
+    EXPECT_GE(asked(), before + 2) << "silent before it was asked again";
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    const int silent = asked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked() >= silent + 2; }, 10000))
+        << "not asked again while silent";
+    ReplyToEverything(two, ListedServer::Reply::Answer());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")"; }, 10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+}
+
+// srv-two's own record is relabelled while the server keeps answering with its name: a new label
+// is not another machine. The status line keeps the name it answers with, and the user's choices
+// and rows stay through polls of the sources.
+TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsTheUsersWork)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 2000};
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    PressAndConnect(recordTwo, two);
+    std::string untickedType;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    model->Changed(recordTwo, ListedRecord("urn:uuid:two", "Studio B", two.Url()));
+    const int lists = CountListedRequests(two, ListedServer::Operation::LogList);
+    QString otherwise;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel() != named && otherwise.isEmpty())
+            {
+                otherwise = InfoLabel();
+            }
+            return CountListedRequests(two, ListedServer::Operation::LogList) >= lists + 2;
+        },
+        15000));
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_EQ(named, InfoLabel());
+    EXPECT_TRUE(ShowsCreatePage());
+    ExpectTheUsersWorkKept(untickedType, failed);
+}

@@ -40,11 +40,18 @@ TEST_P(SelectedServerLeaves, TheListSelectsNothingAndTheWorkspaceLetsTheServerGo
 
     GetParam().is.leave(*model, recordTwo);
     ExpectNothingSelected("after leaving");
+    // A poll sent just before may still be on its way.
+    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(30)));
     const std::size_t asked = two.Requests().size();
     PressDeleteAll();
     // several of the pages' polls
     QTest::qWait(6 * kPollMs);
-    EXPECT_EQ(asked, two.Requests().size()) << "requests to the server that left";
+    std::string late;
+    for (std::size_t i = asked; i < two.Requests().size(); ++i)
+    {
+        late += std::string(" ") + ListedServer::OperationName(two.Requests()[i].operation);
+    }
+    EXPECT_EQ(asked, two.Requests().size()) << "requests to the server that left:" << late;
     EXPECT_EQ(0, CountListedRequests(one, ListedServer::Operation::LogDeleteAllCollections));
     EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections));
 
@@ -79,9 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialogWasOpen)
 {
     VyxTest::TemporaryFolder folder;
+    bool asked = false;
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&)
         {
+            asked = true;
             model->Remove(recordTwo);
             return QString::fromStdString(folder.Path());
         });
@@ -94,7 +103,10 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
         }
     }
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
-    QTest::qWait(500);
+    ASSERT_TRUE(asked) << "the folder dialog did not open";
+    // Decided as the dialog returned: a gather would have been started by then.
+    EXPECT_EQ(1u, log.Find(3, "Maintenance", "is no longer connected: nothing is started.").size())
+        << log.Dump();
     EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogCreateAndFetchCollection));
     EXPECT_EQ(0, CountListedRequests(one, ListedServer::Operation::LogCreateAndFetchCollection));
     ExpectNothingSelected("after the dialog");
@@ -139,7 +151,8 @@ TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
     EXPECT_TRUE(elsewhere.Requests().empty()) << "followed to another address the record names";
     EXPECT_TRUE(ShowsCreatePage());
     EXPECT_TRUE(InfoLabel().contains("srv-two")) << InfoLabel().toStdString();
-    EXPECT_EQ(1, informationAsked()) << "connected again";
+    // A new label asks the server's name once; a new connection would list its sources again.
+    EXPECT_EQ(1, CountListedRequests(two, ListedServer::Operation::LogList)) << "connected again";
 }
 
 // The workspace lets the server go by itself (its list of log sources failed): the list's

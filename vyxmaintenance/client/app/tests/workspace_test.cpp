@@ -512,7 +512,12 @@ TEST_F(WorkspaceTest, SelectionOfNoneOrSeveralServers)
 {
     const WebServiceInfoPtr record = Record("Server A", server.Url());
     Connect(record);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Collections().isEmpty(); }, 10000));
+    // The information request may arrive after the lists.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !Collections().isEmpty() && CountRequests(server, Operation::ServiceFetchInformation) == 1;
+        },
+        10000));
 
     Select({record, Record("Server B", "http://127.0.0.1:9")});
     EXPECT_FALSE(ShowsCreatePage());
@@ -522,7 +527,9 @@ TEST_F(WorkspaceTest, SelectionOfNoneOrSeveralServers)
     // The connected server alone again changes nothing, not even the page shown.
     Select({record});
     EXPECT_FALSE(ShowsCreatePage());
-    QTest::qWait(200);
+    // A reconnection would ask at once, before the next status poll's request arrives.
+    const int polls = CountRequests(server, Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountRequests(server, Operation::LogStatus) > polls; }, 10000));
     EXPECT_EQ(1, CountRequests(server, Operation::ServiceFetchInformation));
 
     Select({});

@@ -16,7 +16,9 @@
 #include "vyxmaintenance/client/commands/CommandPollWorkerListAvailableLogs.h"
 #include "vyxmaintenance/client/commands/CommandPollWorkerListLogCollections.h"
 #include "vyxmaintenance/client/commands/CommandPollWorkerStatus.h"
+#include "vyxmaintenance/client/commands/CommandQueryMachineInformation.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/testserver/MaintenanceTestServer.h"
 
 using namespace vyxmaintenance;
@@ -188,6 +190,28 @@ TEST_F(PollersTest, StopEndsATickAfterTheCommandInProgress)
     poller.SlotPoll();
     EXPECT_EQ(1, finished);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// What Stop closes for a call that had already looked at the stop flag: the calls of a thread
+// whose gate is closed send nothing, those of other threads are not held.
+TEST_F(PollersTest, ACallBehindAClosedSendGateSendsNothing)
+{
+    const auto ask = [this]
+    {
+        CommandQueryMachineInformation information(url);
+        information.DoExecute();
+        return information.GetState();
+    };
+    const auto gate = std::make_shared<SendGate>();
+    {
+        const ScopedSendGate scoped(gate);
+        EXPECT_EQ(2, ask());
+        gate->Close();
+        EXPECT_EQ(3, ask());
+    }
+    EXPECT_EQ(2, ask());
+    ASSERT_TRUE(server.WaitUntilQuiet(std::chrono::seconds(10)));
+    EXPECT_EQ(2u, server.Requests().size());
 }
 
 TEST_F(PollersTest, OnItsThreadTheNextTickComesOneIntervalAfterTheEndOfTheLast)
