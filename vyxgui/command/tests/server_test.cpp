@@ -130,7 +130,7 @@ protected:
                 }
                 return !end.isNull();
             },
-            10000);
+            VyxTest::kAnswerBoundMs);
         return found ? end : QPointer<QTcpSocket>();
     }
 
@@ -143,7 +143,8 @@ protected:
         const auto connected = [&]
         { return rServerEnd && rServerEnd->state() == QAbstractSocket::ConnectedState; };
         return rClient.Send(FillRequest(rId, 32 * 1024)) &&
-               QTest::qWaitFor([&] { return mHandler.mCalls != before || !connected(); }, 10000) &&
+               QTest::qWaitFor([&] { return mHandler.mCalls != before || !connected(); },
+                               VyxTest::kAnswerBoundMs) &&
                mHandler.mCalls != before;
     }
 
