@@ -5,7 +5,11 @@
 #include <stdexcept>
 #include <string.h>
 
+#include <errno.h>
 #include <net/if.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace VyxTest
 {
@@ -40,11 +44,46 @@ bool InPrivateNetworkNamespace(std::string* why)
     return onlyLoopbackOrTest;
 }
 
+void EndWithParent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have ended before the signal was set.
+    if (getppid() != parent)
+        _exit(126);
+}
+
+namespace
+{
+const char* const kTemporaryPrefix = "vyxtest-";
+
+// Removes the temporary folders below `base` whose process has ended.
+void RemoveFoldersOfEndedProcesses(const std::string& base)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(base, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, strlen(kTemporaryPrefix), kTemporaryPrefix) != 0)
+            continue;
+        char* rest = nullptr;
+        const long pid = std::strtol(name.c_str() + strlen(kTemporaryPrefix), &rest, 10);
+        if (*rest != '-' || pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 ||
+            errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry->path(), ignored);
+    }
+}
+} // namespace
+
 TemporaryFolder::TemporaryFolder()
 {
     const char* base = std::getenv("VYX_TEST_TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vyxtest-XXXXXX";
-    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
+    const std::string folder = base && *base ? base : "/tmp";
+    std::filesystem::create_directories(folder);
+    RemoveFoldersOfEndedProcesses(folder);
+    std::string pattern = folder + "/" + kTemporaryPrefix + std::to_string(getpid()) + "-XXXXXX";
     std::string buffer = pattern;
     if (!mkdtemp(buffer.data()))
     {

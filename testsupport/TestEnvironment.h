@@ -2,8 +2,17 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace VyxTest
 {
+
+// Called in a child between fork and exec: the child (and what it execs) is killed when the
+// thread that forked ends, however the test ends, so no daemon or helper outlives a killed test.
+// Fork from a thread that lives as long as the child should (the main thread). `parent` is
+// getpid() taken before the fork; a child whose parent already ended leaves at once.
+// Async-signal-safe.
+void EndWithParent(pid_t parent);
 
 // True only inside the private network namespace that scripts/netns-run makes: loopback is
 // the one interface there. Tests that send anything check this first and fail otherwise,
@@ -11,6 +20,8 @@ namespace VyxTest
 bool InPrivateNetworkNamespace(std::string* why = nullptr);
 
 // A fresh, empty folder below the build tree's test folder (or /tmp), removed with the object.
+// Its name holds the process id; making one removes the folders of processes that have ended
+// without removing theirs (a killed test).
 class TemporaryFolder
 {
 public:

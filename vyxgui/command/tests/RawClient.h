@@ -15,6 +15,10 @@
 namespace VyxTest
 {
 
+// The bound of a wait for an answer or a close that must come: only a hang reaches it, also in
+// the sanitized build on a busy machine.
+constexpr int kAnswerBoundMs = 30000;
+
 // A blocking loopback client on a plain socket, usable from any thread without an event loop.
 class RawClient
 {
@@ -72,7 +76,7 @@ public:
     // The next whole answer: reads until one is complete, the peer closes or the time runs out.
     // Answers follow one another without framing; each ends with its root's close and a line
     // feed, which is where one is cut from the bytes after it.
-    QByteArray ReadDocument(int timeoutMs = 10000)
+    QByteArray ReadDocument(int timeoutMs = kAnswerBoundMs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -95,7 +99,7 @@ public:
     }
 
     // Every byte until the peer closes the connection or the time runs out.
-    QByteArray ReadUntilClose(int timeoutMs = 10000)
+    QByteArray ReadUntilClose(int timeoutMs = kAnswerBoundMs)
     {
         QByteArray data;
         QElapsedTimer timer;
@@ -110,7 +114,7 @@ public:
     bool PeerClosed() const { return mPeerClosed; }
 
     // True when the peer closes the connection within the time.
-    bool WaitForClose(int timeoutMs = 10000)
+    bool WaitForClose(int timeoutMs = kAnswerBoundMs)
     {
         QElapsedTimer timer;
         timer.start();

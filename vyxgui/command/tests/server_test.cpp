@@ -130,7 +130,7 @@ protected:
                 }
                 return !end.isNull();
             },
-            10000);
+            VyxTest::kAnswerBoundMs);
         return found ? end : QPointer<QTcpSocket>();
     }
 
@@ -143,7 +143,8 @@ protected:
         const auto connected = [&]
         { return rServerEnd && rServerEnd->state() == QAbstractSocket::ConnectedState; };
         return rClient.Send(FillRequest(rId, 32 * 1024)) &&
-               QTest::qWaitFor([&] { return mHandler.mCalls != before || !connected(); }, 10000) &&
+               QTest::qWaitFor([&] { return mHandler.mCalls != before || !connected(); },
+                               VyxTest::kAnswerBoundMs) &&
                mHandler.mCalls != before;
     }
 
@@ -449,8 +450,10 @@ QByteArray NestedLoopRequest(const char* pKind, int ms, const QString& rId)
 // again. Waiting requests start oldest first, and a call whose loop has ended must not wait under
 // calls started above it while requests keep arriving. Both are watched where the server sees
 // them, as it takes a request in, starts it and answers it, and waits are counted in answers to
-// others: how long a client thread waits for a CPU moves neither. A fault stops the clients at
-// once. The mixed row has plain calls, both loop kinds, clients that half-close after each
+// other calls that run a nested loop: how long a client thread waits for a CPU moves neither.
+// (Plain calls are answered in a round of whatever loop runs, as fast as their clients send
+// them: how many come in while a call's loop runs is a matter of time.) A fault stops the
+// clients at once. The mixed row has plain calls, both loop kinds, clients that half-close after each
 // request and clients that leave while their calls run.
 TEST_F(ServerTest, SteadyLoadOfNestedLoops)
 {
@@ -478,7 +481,8 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
         nested.mDeepest = 0;
 
         // The server's side, seen on this thread. Each request taken in and not answered yet, by
-        // its connection (which has one at a time): the answers written before it came, its place
+        // its connection (which has one at a time): the answers to nested-loop calls written before
+        // it came, its place
         // in the order requests came in, whether it has started, and its id.
         struct Pending
         {
@@ -526,10 +530,10 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                                              watched.remove(pSocket);
                                          });
                     }
-                    pending.insert(pSocket,
-                                   {answers, taken++, false,
-                                    idPattern.match(QString::fromUtf8(pSocket->peek(pSocket->bytesAvailable())))
-                                        .captured(1)});
+                    pending.insert(
+                        pSocket, {answers, taken++, false,
+                                  idPattern.match(QString::fromUtf8(pSocket->peek(pSocket->bytesAvailable())))
+                                      .captured(1)});
                     break;
                 case CommandServer::RequestStep::Started:
                 {
@@ -551,15 +555,20 @@ TEST_F(ServerTest, SteadyLoadOfNestedLoops)
                 }
                 case CommandServer::RequestStep::Answered:
                 {
-                    ++answers;
                     const auto it = pending.find(pSocket);
+                    bool ofAClient = false;
+                    const int c = it != pending.end() ? it->id.section('-', 0, 0).toInt(&ofAClient) : -1;
+                    ofAClient = ofAClient && c >= 0 && c < clients;
+                    const bool plain = ofAClient && row.mixed && c % 4 == 0;
+                    if (!plain)
+                    {
+                        ++answers;
+                    }
                     if (it != pending.end())
                     {
-                        const long long waited = answers - 1 - it->takenAt;
+                        const long long waited = answers - (plain ? 0 : 1) - it->takenAt;
                         longestOfAll = std::max(longestOfAll, waited);
-                        bool ofAClient = false;
-                        const int c = it->id.section('-', 0, 0).toInt(&ofAClient);
-                        if (ofAClient && c >= 0 && c < clients)
+                        if (ofAClient)
                         {
                             longest[c] = std::max(longest[c], waited);
                         }
@@ -1550,6 +1559,9 @@ std::string RatesText(const std::vector<double>& rRates)
 // start.
 quint16 StartFixtureWith64Descriptors(QProcess& rProcess)
 {
+    // The fixture ends with the test, however the test ends.
+    const pid_t parent = getpid();
+    rProcess.setChildProcessModifier([parent] { VyxTest::EndWithParent(parent); });
     rProcess.start("prlimit",
                    {"--nofile=64", QCoreApplication::applicationDirPath() + "/command-server", "0"});
     if (!rProcess.waitForStarted(5000) || !rProcess.waitForReadyRead(10000))
@@ -1664,8 +1676,8 @@ TEST(CommandServerFixture, WaitsWhileTheProcessHoldsEveryDescriptor)
         const std::vector<double> rates = CpuSecondsPerSecond(process.processId());
         ASSERT_FALSE(rates.empty());
         std::printf("without descriptors: CPU seconds a second %s\n", RatesText(rates).c_str());
-        EXPECT_LT(rates[rates.size() / 2], 0.1) << "CPU seconds a second without descriptors: "
-                                                << RatesText(rates);
+        EXPECT_LT(rates[rates.size() / 2], 0.1)
+            << "CPU seconds a second without descriptors: " << RatesText(rates);
 
         process.write("free\n");
         ASSERT_TRUE(WaitForLine(process, "freed")) << process.readAllStandardError().toStdString();

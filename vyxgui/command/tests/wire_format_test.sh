@@ -4,9 +4,11 @@
 # Usage: wire_format_test.sh FIXTURE   (inside a private network namespace)
 set -euo pipefail
 fixture=$1
-work=$(mktemp -d)
+# Named as the tests' temporary folders are: the next test that makes one removes a killed run's.
+work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/vyxtest-$$-wire-XXXXXX")
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
-"$fixture" 0 > "$work/port" &
+# The fixture is killed when this script ends, however it ends.
+setpriv --pdeathsig KILL -- /bin/sh -c '[ "$PPID" = "$0" ] || exit 126; exec "$@"' "$$" "$fixture" 0 > "$work/port" &
 server=$!
 for _ in $(seq 100); do
     [ -s "$work/port" ] && break

@@ -58,24 +58,35 @@ private:
     QList<ShownBox> mShown;
 };
 
-// Runs an action on the dialog once its modal loop runs; a dialog still open after 5 s is ended
-// with -99 so that a failing test cannot hang.
+// A bound that only a hang reaches, however loaded the machine.
+constexpr int kStrayDialogBoundMs = 30000;
+
+// Ends whatever modal dialog is still open kStrayDialogBoundMs after the call, so that a failing
+// test cannot hang. Armed where the step that should end the dialog has been taken, never before,
+// so that it cannot overtake that step.
+inline void EndStrayDialogs(QObject& context)
+{
+    QTimer::singleShot(kStrayDialogBoundMs, &context,
+                       []
+                       {
+                           while (QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                           {
+                               dialog->done(-99);
+                           }
+                       });
+}
+
+// Runs an action on the dialog once its modal loop runs; a dialog still open long after is ended
+// with -99.
 template <class Action> void WhenModal(QObject& context, Action action)
 {
     QTimer::singleShot(0, &context,
-                       [action]
+                       [&context, action]
                        {
+                           EndStrayDialogs(context);
                            if (QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                            {
                                action(*dialog);
-                           }
-                       });
-    QTimer::singleShot(5000, &context,
-                       []
-                       {
-                           if (QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                           {
-                               dialog->done(-99);
                            }
                        });
 }

@@ -111,19 +111,6 @@ bool SettingsWritten()
                                                             VyxConfig::ConfigPath::ProductBase));
 }
 
-// Ends whatever modal dialog is still open after a second, so that a failing case cannot hang.
-void EndStrayDialogs(QObject& context)
-{
-    QTimer::singleShot(1000, &context,
-                       []
-                       {
-                           while (QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                           {
-                               dialog->done(-99);
-                           }
-                       });
-}
-
 const Deletion kDialogDeletions[] = {{Victim::Window, false}, {Victim::Window, true},
                                      {Victim::Panel, false},  {Victim::Panel, true},
                                      {Victim::Dialog, false}, {Victim::Dialog, true}};
@@ -144,6 +131,7 @@ TEST(ServerListLifetime, SettingsDialogLoops)
             QTimer::singleShot(0, &context,
                                [&]
                                {
+                                   VyxViewTest::EndStrayDialogs(context);
                                    dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                                    ASSERT_TRUE(dialog);
                                    if (deletion.victim == Victim::Panel)
@@ -153,7 +141,6 @@ TEST(ServerListLifetime, SettingsDialogLoops)
                                    }
                                    list.Delete(deletion);
                                });
-            EndStrayDialogs(context);
             VyxViewTest::Button(*list.panel, QString::fromLatin1(button))->click();
             if (deletion.victim != Victim::Dialog)
             {
@@ -181,6 +168,7 @@ TEST(ServerListLifetime, FilterWarningBoxLoop)
         QTimer::singleShot(0, &context,
                            [&]
                            {
+                               VyxViewTest::EndStrayDialogs(context);
                                filter = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                                ASSERT_TRUE(filter);
                                VyxViewTest::Button(*VyxViewTest::Page(*filter, 0), "Add IP")->click();
@@ -206,7 +194,6 @@ TEST(ServerListLifetime, FilterWarningBoxLoop)
                                // "0.0.0.0" is refused: the warning box runs
                                VyxViewTest::Button(*filter, "OK")->click();
                            });
-        EndStrayDialogs(context);
         VyxViewTest::Button(*list.panel, "Filter")->click();
         EXPECT_TRUE(warned);
         EXPECT_FALSE(filter);
@@ -257,8 +244,10 @@ TEST(ServerListLifetime, DragLoop)
                                            QObject::connect(list.Target(deletion.victim), &QObject::destroyed,
                                                             &loop, &QEventLoop::quit);
                                            list.Delete(deletion);
+                                           // Only a hang reaches it.
+                                           QTimer::singleShot(VyxViewTest::kStrayDialogBoundMs, &loop,
+                                                              &QEventLoop::quit);
                                        });
-                    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
                     loop.exec();
                     return drag.exec(Qt::MoveAction);
                 });

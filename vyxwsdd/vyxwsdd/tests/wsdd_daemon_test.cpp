@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,10 +60,12 @@ public:
         int go[2];
         if (pipe(ready) != 0 || pipe(go) != 0)
             throw std::runtime_error("pipe failed");
+        const pid_t parent = getpid();
         mPid = fork();
         if (mPid == 0)
         {
             // only async-signal-safe calls until exec: the test has threads
+            VyxTest::EndWithParent(parent);
             const int log = open(mLogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(log, STDOUT_FILENO);
             dup2(log, STDERR_FILENO);
@@ -87,6 +90,8 @@ public:
             close(fd);
     }
     ~Daemon() { Stop(); }
+
+    pid_t Pid() const { return mPid; }
 
     bool Alive() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
 
@@ -127,6 +132,23 @@ private:
     std::string mLogPath;
     pid_t mPid = -1;
 };
+
+// With VYX_WSDD_DAEMON_HOLD_FD set (by the test that kills this program), tells that descriptor
+// this process's id, the daemons' and the temporary folder, then waits to be killed.
+void HoldWhereBothDaemonsRun(pid_t local, pid_t neighbour, const std::string& folder)
+{
+    const char* hold = std::getenv("VYX_WSDD_DAEMON_HOLD_FD");
+    if (!hold)
+        return;
+    const std::string line = std::to_string(getpid()) + " " + std::to_string(local) + " " +
+                             std::to_string(neighbour) + " " + folder + "\n";
+    const int fd = std::atoi(hold);
+    if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        return;
+    close(fd);
+    for (;;)
+        pause();
+}
 
 } // namespace
 
@@ -174,6 +196,7 @@ TEST(WsddDaemon, SharesThePortAndItsMessagesArriveUnchanged)
     EXPECT_TRUE(after.WaitForThreadRunning(kHangBoundMs)) << after.GetErrorString();
 
     EXPECT_TRUE(local.Alive()) << local.Log();
+    HoldWhereBothDaemonsRun(local.Pid(), neighbour.Pid(), folder.Path());
     EXPECT_EQ(std::string::npos, local.Log().find("ERROR")) << local.Log();
     // The neighbour's namespace, and with it the veth pair, goes with the neighbour.
     neighbour.Stop();

@@ -29,7 +29,7 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 : > "$work/server.auth"
 : > "$work/client.auth"
 xauth -f "$work/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-Xvfb -displayfd 3 -listen tcp -nolisten unix -nolisten local -auth "$work/server.auth" \
+e2e_bound Xvfb -displayfd 3 -listen tcp -nolisten unix -nolisten local -auth "$work/server.auth" \
     -screen 0 1600x1000x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 e2e_pids+=($!)
 for _ in $(seq 300); do

@@ -2,8 +2,27 @@
 #
 # e2e_prepare OUTPUT_DIR: copies the output folder to a fresh $work/bin (the program must find its
 # libraries and documents beside itself), points the data and runtime folders into $work and
-# removes $work and every process listed in $e2e_pids on exit.
+# removes $work and every process listed in $e2e_pids on exit. A killed run's
+# $work is named as the tests' temporary folders are, and the next test that makes one removes it.
 e2e_pids=()
+
+# e2e_folder PREFIX: a fresh folder below the tests' temporary folder.
+e2e_folder()
+{
+    mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/vyxtest-$$-$1-XXXXXX"
+}
+
+# e2e_bound CMD [ARG...] &: runs CMD in the background; it is killed when this script ends,
+# however it ends (SIGKILL included). Only with "&" or in "( )": the function's own process
+# becomes CMD. e2e_bound_term sends SIGTERM instead, which `timeout` passes to all it started.
+e2e_bound()
+{
+    exec setpriv --pdeathsig KILL -- /bin/sh -c '[ "$PPID" = "$0" ] || exit 126; exec "$@"' "$$" "$@"
+}
+e2e_bound_term()
+{
+    exec setpriv --pdeathsig TERM -- /bin/sh -c '[ "$PPID" = "$0" ] || exit 126; exec "$@"' "$$" "$@"
+}
 
 e2e_cleanup()
 {
@@ -17,7 +36,7 @@ e2e_cleanup()
 
 e2e_prepare()
 {
-    work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/travenor-XXXXXX")
+    work=$(e2e_folder travenor)
     trap e2e_cleanup EXIT
     mkdir -p "$work/bin"
     # Without their owner, which a user's namespace cannot name when it is root (as in CI).
@@ -49,7 +68,7 @@ e2e_serve()
 {
     local tools=$1 name=$2 file=$3
     shift 3
-    "$tools/maintenance-testserver" --port 8070 --file "$file" "$@" > "$work/server/url" &
+    e2e_bound "$tools/maintenance-testserver" --port 8070 --file "$file" "$@" > "$work/server/url" &
     e2e_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$work/server/url" ] && break
@@ -58,7 +77,7 @@ e2e_serve()
     url=$(head -n 1 "$work/server/url")
     [ "$url" = "http://127.0.0.1:8070" ] || { echo "test server did not start" >&2; exit 1; }
 
-    "$tools/wsdd-announcer" --url "$url" --name "$name" --seconds 120 &
+    e2e_bound "$tools/wsdd-announcer" --url "$url" --name "$name" --seconds 120 &
     e2e_pids+=($!)
 }
 

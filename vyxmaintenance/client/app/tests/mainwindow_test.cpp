@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -492,17 +493,16 @@ protected:
     }
 
     // CutCells once the rows have taken their heights: waited for, then again after the events
-    // that follow.
+    // that follow. Events are taken as they come, with no pause between the looks.
     QStringList CutCellsWhenSettled()
     {
         QStringList cut;
-        QTest::qWaitFor(
-            [&]
-            {
-                cut = CutCells();
-                return cut.isEmpty();
-            },
-            5000);
+        const QDeadlineTimer deadline(5000);
+        do
+        {
+            QApplication::processEvents();
+            cut = CutCells();
+        } while (!cut.isEmpty() && !deadline.hasExpired());
         if (cut.isEmpty())
         {
             for (int pass = 0; pass < 3; ++pass)
@@ -565,7 +565,10 @@ TEST_F(TaskPageTest, EveryCellIsDrawnWholeAtEveryWidth)
 
     // Every width, each pixel: where a line breaks and how tall a row is change at single
     // pixels. The window is tall enough for every row to be in view. A few cut widths tell
-    // enough.
+    // enough. Painting the whole window at each width took most of the time and is nothing this
+    // reads: the window paints nothing meanwhile; it lays itself out as ever, and CutCells draws
+    // the table's rows, which fits them as a paint does.
+    window.setUpdatesEnabled(false);
     QStringList failures;
     for (int width = 1200; width <= 1700 && failures.size() < 3; ++width)
     {
@@ -580,6 +583,7 @@ TEST_F(TaskPageTest, EveryCellIsDrawnWholeAtEveryWidth)
             failures << QStringLiteral("at %1 px: %2").arg(width).arg(cut.join("; "));
         }
     }
+    window.setUpdatesEnabled(true);
     EXPECT_EQ(QStringList(), failures);
     // Rows whose texts fit keep the usual height.
     EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(1));
@@ -604,8 +608,8 @@ TEST_F(TaskPageTest, TheTaskTableFillsItsPage)
                    view->geometry().top() == room.top() && filter->geometry().bottom() == room.bottom() &&
                    view->geometry().bottom() + 1 + page->layout()->spacing() == filter->geometry().top();
         };
-        // Once the layouts have placed the page's parts in the window's new size.
-        QTest::qWaitFor(filled, 5000);
+        // Once the layouts have placed the page's parts in the window's new size, and still after.
+        EXPECT_TRUE(QTest::qWaitFor(filled, 5000));
         QApplication::processEvents();
         EXPECT_TRUE(filled()) << "page " << page->height() << ", table " << view->geometry().top() << "-"
                               << view->geometry().bottom() << ", button " << filter->geometry().top() << "-"

@@ -7,9 +7,10 @@
 # closes the window whose title holds TITLE and answers the program's exit code (100 when no
 # such window appeared).
 set -euo pipefail
+. "$(dirname "$0")/e2e_common.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-    "$2/bin/travenor" &
+    e2e_bound "$2/bin/travenor" &
     pid=$!
     if ! "$3" "$4" 30; then
         kill "$pid" 2>/dev/null || true
@@ -23,6 +24,5 @@ if [ "${1:-}" = "--inner" ]; then
     exit "$code"
 fi
 
-. "$(dirname "$0")/e2e_common.sh"
 e2e_prepare "$1"
 "${e2e_xvfb[@]}" "$0" --inner "$work" "$2" "Maintenance Client"

@@ -1,6 +1,8 @@
 // vyx_holdport PORT CMD [ARG...]
 // Holds the UDP port on every address, without address reuse, while CMD runs, so that CMD cannot
-// bind it; answers CMD's exit status (126 when CMD cannot be started).
+// bind it; answers CMD's exit status (126 when CMD cannot be started). CMD ends with it.
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     try
     {
         VyxTest::HeldPort held(static_cast<unsigned short>(std::atoi(argv[1])));
+        const pid_t parent = getpid();
         const pid_t child = fork();
         if (child < 0)
         {
@@ -27,6 +30,11 @@ int main(int argc, char** argv)
         }
         if (child == 0)
         {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+            {
+                _exit(126);
+            }
             execvp(argv[2], argv + 2);
             _exit(126);
         }
