@@ -12,7 +12,8 @@ namespace vyxmaintenance
 LogStatusFilterProxyModel::LogStatusFilterProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent), mFilterFinished(false)
 {
-    setDynamicSortFilter(false);
+    // A task that finishes, or stops being finished, leaves or joins the rows in its place.
+    setDynamicSortFilter(true);
 }
 
 void LogStatusFilterProxyModel::SetFilter(bool filterFinished)

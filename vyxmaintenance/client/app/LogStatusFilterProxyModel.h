@@ -5,7 +5,8 @@
 namespace vyxmaintenance
 {
 
-// Hides the successfully finished tasks of a ListLogStatusModel while the filter is on.
+// Hides the successfully finished tasks of a ListLogStatusModel while the filter is on; a row
+// that changes is filtered again.
 class LogStatusFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
