@@ -13,6 +13,9 @@ namespace vyxmaintenance
 namespace
 {
 const int kColumnCount = 4;
+// How many separate runs of tasks may finish in one change of a server's rows, each its own change
+// of the filter's rows, before they come again as one.
+const int kFlipRunsInPlace = 2;
 const char* const kComponent = "MaintenanceClient";
 } // namespace
 
@@ -384,6 +387,33 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
             InsertServerRows(server, firstRow, statuses, from, place);
         }
         ++place;
+    }
+    // A task that finishes, or stops being finished, leaves or joins the rows the filter shows, one
+    // removal or insertion each. Where many far apart do so at once, the rows between the first and
+    // the last of them come again instead, as one removal and one insertion.
+    const auto finishes = [&](int place)
+    {
+        return newKept[place] &&
+               (mServers[server].rows[place].shown.state == cs_finished) !=
+                   (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+    };
+    int flipRuns = 0;
+    int firstFlip = -1;
+    int lastFlip = -1;
+    for (int place = 0; place < newCount; ++place)
+    {
+        if (finishes(place))
+        {
+            flipRuns += lastFlip != place - 1 ? 1 : 0;
+            firstFlip = firstFlip < 0 ? place : firstFlip;
+            lastFlip = place;
+        }
+    }
+    if (flipRuns > kFlipRunsInPlace)
+    {
+        RemoveServerRows(server, firstRow, firstFlip, lastFlip + 1);
+        InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
+        std::fill(newKept.begin() + firstFlip, newKept.begin() + lastFlip + 1, 0);
     }
     std::vector<TaskRow>& kept = mServers[server].rows;
     for (int place = 0, changedFrom = -1; place <= newCount; ++place)

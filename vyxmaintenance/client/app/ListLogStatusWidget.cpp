@@ -76,6 +76,7 @@ public:
             const auto changed = [this, refit]
             {
                 refit();
+                mRowsChanged = true;
                 if (mChanges == 0)
                 {
                     RestorePlace(mHeld);
@@ -113,8 +114,13 @@ public:
     {
         if (--mChanges == 0)
         {
-            RestorePlace(mHeld);
+            // Rows changed in place keep their heights until they are painted.
+            if (mRowsChanged)
+            {
+                RestorePlace(mHeld);
+            }
             mHeld = Place();
+            mRowsChanged = false;
         }
     }
 
@@ -577,17 +583,33 @@ private:
         {
             return;
         }
-        updateGeometries();
         QScrollBar* bar = verticalScrollBar();
+        // Qt lays the view out later: where the rows give the place it has, that is all.
+        if (!place.current.isValid() &&
+            PlaceValue(place, std::max(verticalHeader()->length() - viewport()->height(), 0)) == bar->value())
+        {
+            return;
+        }
+        updateGeometries();
+        const int value = PlaceValue(place, bar->maximum());
+        if (value != bar->value())
+        {
+            bar->setValue(value);
+        }
+    }
+
+    // The scroll value that puts the view at its place, within [0, maximum].
+    int PlaceValue(const Place& place, int maximum) const
+    {
         const QHeaderView* header = verticalHeader();
-        int value = bar->value();
+        int value = verticalScrollBar()->value();
         if (place.top.isValid())
         {
             value = header->sectionPosition(place.top.row()) - place.topY;
         }
         if (place.atEnd)
         {
-            value = bar->maximum();
+            value = maximum;
         }
         if (place.current.isValid())
         {
@@ -597,11 +619,7 @@ private:
             value = height > room ? std::clamp(value, top - room + 1, top + height - 1)
                                   : std::clamp(value, top + height - room, top);
         }
-        value = std::clamp(value, bar->minimum(), bar->maximum());
-        if (value != bar->value())
-        {
-            bar->setValue(value);
-        }
+        return std::clamp(value, 0, maximum);
     }
 
     // Runs `fit`; where the cells it measured widen a column, the details narrow, and it runs again
@@ -647,6 +665,7 @@ private:
     // The place held through changes of the model, and how many are under way.
     Place mHeld;
     int mChanges = 0;
+    bool mRowsChanged = false;
     bool mHeightsChanged = false;
     bool mMovingUp = false;
     // The width of each text of the kind, progress and state columns in this font.
