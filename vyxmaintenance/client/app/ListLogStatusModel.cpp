@@ -13,9 +13,9 @@ namespace vyxmaintenance
 namespace
 {
 const int kColumnCount = 4;
-// How many separate runs of tasks may finish in one change of a server's rows, each its own change
-// of the filter's rows, before they come again as one.
-const int kFlipRunsInPlace = 2;
+// While finished tasks are filtered out, how many separate runs of tasks may finish in one change of
+// a server's rows, each its own change of the filter's rows, before they come again as one.
+const int kFlipRunsInPlace = 3;
 const char* const kComponent = "MaintenanceClient";
 } // namespace
 
@@ -388,9 +388,10 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         }
         ++place;
     }
-    // A task that finishes, or stops being finished, leaves or joins the rows the filter shows, one
-    // removal or insertion each. Where many far apart do so at once, the rows between the first and
-    // the last of them come again instead, as one removal and one insertion.
+    // While the filter hides finished tasks, a task that finishes, or stops being finished, leaves or
+    // joins the rows it shows, one removal or insertion each, and each costs the view a walk over all
+    // of its rows. Where many far apart do so at once, the rows between the first and the last of
+    // them come again instead, as one removal and one insertion.
     const auto finishes = [&](int place)
     {
         return newKept[place] &&
@@ -409,7 +410,7 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
             lastFlip = place;
         }
     }
-    if (flipRuns > kFlipRunsInPlace)
+    if (mFinishedFiltered && flipRuns > kFlipRunsInPlace)
     {
         RemoveServerRows(server, firstRow, firstFlip, lastFlip + 1);
         InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
@@ -534,6 +535,12 @@ int ListLogStatusModel::ServerOfRow(int row, int& rowInServer) const
 QString ListLogStatusModel::ProgressText(double percent)
 {
     return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
+}
+
+void ListLogStatusModel::SetFinishedFiltered(bool filtered)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    mFinishedFiltered = filtered;
 }
 
 CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const

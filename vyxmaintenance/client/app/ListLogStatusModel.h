@@ -54,6 +54,9 @@ public:
     // The server is named otherwise from now on: its rows, the client's own included, go to the
     // new name, which is shown or hidden as the former one was.
     void RenameServer(const QString& from, const QString& to);
+    // Whether a filter over the model hides the finished tasks: a change that finishes many tasks
+    // far apart then announces the rows between them anew rather than each one.
+    void SetFinishedFiltered(bool filtered);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
     // How a progress percent reads, on the bar and in its tool tip.
@@ -125,6 +128,7 @@ private:
     // The server under which each of the client's own rows is filed, by command identifier.
     QHash<QString, QString> mOwnRowServers;
     QSet<QString> mHidden;
+    bool mFinishedFiltered = false;
     mutable QRecursiveMutex mMutex;
 };
 

@@ -19,6 +19,10 @@ LogStatusFilterProxyModel::LogStatusFilterProxyModel(QObject* parent)
 void LogStatusFilterProxyModel::SetFilter(bool filterFinished)
 {
     mFilterFinished = filterFinished;
+    if (ListLogStatusModel* tasks = qobject_cast<ListLogStatusModel*>(sourceModel()))
+    {
+        tasks->SetFinishedFiltered(filterFinished);
+    }
     invalidateFilter();
 }
 

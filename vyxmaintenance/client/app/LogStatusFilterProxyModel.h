@@ -14,7 +14,7 @@ class LogStatusFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit LogStatusFilterProxyModel(QObject* parent = nullptr);
 
-    // Filters every row again.
+    // Filters every row again; tells the model whether finished tasks are filtered out.
     void SetFilter(bool filterFinished);
 
 protected:

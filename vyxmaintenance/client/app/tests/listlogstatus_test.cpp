@@ -709,6 +709,12 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
          [&](PollAround& poll, ListLogStatusWidget&) {
              finish(poll, {poll.top - 7, poll.bottom + 9});
          }},
+        {"six tasks finish far apart, above, in and below the view", false, kMiddle, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finish(poll, {poll.top - 40, poll.top - 21, poll.top - 7, poll.selected + 1, poll.bottom + 3,
+                           poll.bottom + 30});
+         }},
         {"two tasks finish around the view while the filter hides finished ones", true, kMiddle,
          kTopAndSelected,
          [&](PollAround& poll, ListLogStatusWidget&) {

@@ -207,12 +207,33 @@ public:
     }
 
     // The server's next report of the same tasks: some finish, go or change their texts, and new
-    // ones come between them.
-    QList<CommandStatusPtr> NextList(const QList<CommandStatusPtr>& former)
+    // ones come between them; or, in a list of ten or more, every other one finishes (a shorter one
+    // grows to that first).
+    QList<CommandStatusPtr> NextList(const QList<CommandStatusPtr>& former, bool everyOther = false)
     {
         QList<CommandStatusPtr> statuses;
+        if (everyOther && former.size() < 10)
+        {
+            statuses = former;
+            while (statuses.size() < 12)
+            {
+                statuses.append(AnyStatus(cs_running, QStringLiteral("n%1").arg(mSerial)));
+            }
+            return statuses;
+        }
         for (const CommandStatusPtr& status : former)
         {
+            if (everyOther)
+            {
+                CommandStatusPtr next = status;
+                if (status && statuses.size() % 2 == 0)
+                {
+                    next.reset(new CommandStatus(*status));
+                    next->SetCommandState(cs_finished);
+                }
+                statuses.append(next);
+                continue;
+            }
             if (Pick(8) == 0)
             {
                 statuses.append(
@@ -294,7 +315,8 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
     }
 }
 
-// Random reports, next reports of the same tasks (finished, gone, changed, new ones between),
+// Random reports, next reports of the same tasks (finished, gone, changed, new ones between, every
+// other one finished),
 // failed commands, disconnects, removals, hiding, showing and renaming over a few servers: after
 // each, the model and the filter over it show what the plain walk shows, the rows of the servers
 // left as they were stay where they were (no reset), a task that stays in its order keeps its row,
@@ -358,14 +380,15 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 }
             }
 
-            const int op = walk.Pick(11);
+            const int op = walk.Pick(12);
             SCOPED_TRACE(testing::Message() << "change " << op << " of " << url.toStdString());
             switch (op)
             {
             case 9:
             case 10:
+            case 11:
             {
-                const QList<CommandStatusPtr> statuses = walk.NextList(plain.Reported(url));
+                const QList<CommandStatusPtr> statuses = walk.NextList(plain.Reported(url), op == 11);
                 plain.Reset(url, statuses);
                 model.Reset(url, statuses);
                 break;
@@ -452,7 +475,10 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             // Tasks are told apart by their identifiers: only where each names one task.
             const auto distinct = [](const QMap<QString, int>& counts)
             { return std::all_of(counts.begin(), counts.end(), [](int count) { return count == 1; }); };
-            if (staying(before) != staying(expected) || !distinct(uniqueBefore) || !distinct(uniqueAfter))
+            // While the filter hides finished tasks, many finishing at once, or disconnected, may come
+            // again as one change.
+            if (staying(before) != staying(expected) || !distinct(uniqueBefore) || !distinct(uniqueAfter) ||
+                ((op == 11 || op == 3) && filterFinished))
             {
                 uniqueAfter.clear();
             }
