@@ -13,9 +13,10 @@ namespace vyxmaintenance
 namespace
 {
 const int kColumnCount = 4;
-// While finished tasks are filtered out, how many separate runs of tasks may finish in one change of
-// a server's rows, each its own change of the filter's rows, before they come again as one.
-const int kFlipRunsInPlace = 3;
+// While finished tasks are filtered out, a task that finishes leaves the filter's rows, and the view
+// walks over all of its rows for each removal; a row that comes again costs the filter about as
+// much as such a walk over this many rows.
+const int kRowsPerRemoval = 200;
 const char* const kComponent = "MaintenanceClient";
 } // namespace
 
@@ -390,8 +391,8 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     }
     // While the filter hides finished tasks, a task that finishes, or stops being finished, leaves or
     // joins the rows it shows, one removal or insertion each, and each costs the view a walk over all
-    // of its rows. Where many far apart do so at once, the rows between the first and the last of
-    // them come again instead, as one removal and one insertion.
+    // of its rows. Where many far apart do so at once and the rows between the first and the last of
+    // them are fewer, those rows come again instead, as one removal and one insertion.
     const auto finishes = [&](int place)
     {
         return newKept[place] &&
@@ -410,7 +411,9 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
             lastFlip = place;
         }
     }
-    if (mFinishedFiltered && flipRuns > kFlipRunsInPlace)
+    if (mFinishedFiltered && flipRuns > 2 &&
+        static_cast<long long>(lastFlip + 1 - firstFlip) * kRowsPerRemoval <
+            static_cast<long long>(flipRuns - 2) * mRowCount)
     {
         RemoveServerRows(server, firstRow, firstFlip, lastFlip + 1);
         InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
