@@ -1,6 +1,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QLocale>
 #include <QMutexLocker>
@@ -13,6 +14,10 @@ namespace vyxmaintenance
 namespace
 {
 const int kColumnCount = 4;
+// While finished tasks are filtered out, a task that finishes leaves the filter's rows, and the view
+// walks over all of its rows for each removal; a row that comes again costs the filter about as
+// much as such a walk over this many rows.
+const int kRowsPerRemoval = 200;
 const char* const kComponent = "MaintenanceClient";
 } // namespace
 
@@ -31,7 +36,8 @@ void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>
             {
                 if (status->GetCommandId() == reported->GetCommandId())
                 {
-                    FileOwnRow(url, status);
+                    // This server's rows change once, below.
+                    FileOwnRow(url, status, false);
                 }
             }
         }
@@ -131,7 +137,7 @@ void ListLogStatusModel::DropOwnRow(const QString& url, const QString& commandId
     }
 }
 
-void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& status)
+void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& status, bool apply)
 {
     const QString filed = mOwnRowServers.value(status->GetCommandId());
     if (!filed.isEmpty() && filed != url)
@@ -152,7 +158,10 @@ void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& 
         own.append(status);
     }
     mOwnRowServers.insert(status->GetCommandId(), url);
-    ApplyRows(url, MergeRows(url));
+    if (apply)
+    {
+        ApplyRows(url, MergeRows(url));
+    }
 }
 
 void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
@@ -250,11 +259,54 @@ void ListLogStatusModel::RemoveServer(const QString& url)
 
 namespace
 {
-bool IsFinishedTaskRow(const CommandStatusPtr& status)
+bool SameTask(const CommandStatusPtr& a, const CommandStatusPtr& b)
 {
-    return status && status->GetCommandState() == cs_finished;
+    return a && b ? a->GetCommandId() == b->GetCommandId() : a == b;
+}
+
+// The longest run of increasing values among `values` (-1 for none), as a mark per place.
+std::vector<char> IncreasingRun(const std::vector<int>& values)
+{
+    std::vector<int> ends; // place of the smallest last value of a run of each length
+    std::vector<int> before(values.size(), -1);
+    for (int place = 0; place < static_cast<int>(values.size()); ++place)
+    {
+        if (values[place] < 0)
+        {
+            continue;
+        }
+        auto at = std::lower_bound(ends.begin(), ends.end(), values[place],
+                                   [&](int end, int value) { return values[end] < value; });
+        before[place] = at == ends.begin() ? -1 : *(at - 1);
+        if (at == ends.end())
+        {
+            ends.push_back(place);
+        }
+        else
+        {
+            *at = place;
+        }
+    }
+    std::vector<char> marked(values.size(), 0);
+    for (int place = ends.empty() ? -1 : ends.back(); place >= 0; place = before[place])
+    {
+        marked[place] = 1;
+    }
+    return marked;
 }
 } // namespace
+
+ListLogStatusModel::Shown ListLogStatusModel::ShownOf(const CommandStatusPtr& status)
+{
+    if (!status)
+    {
+        return Shown{static_cast<eCommandType>(-1), static_cast<eCommandState>(-1), 0, QString()};
+    }
+    const eCommandState state = status->GetCommandState();
+    const bool progress = state == cs_pending || state == cs_running || state == cs_finished;
+    return Shown{status->GetCommandType(), state, status->GetProgressPercent(),
+                 progress ? status->GetProgressDetails() : status->GetErrorDetails()};
+}
 
 void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses)
 {
@@ -274,7 +326,7 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         added.rows.reserve(newCount);
         for (const CommandStatusPtr& status : statuses)
         {
-            added.rows.push_back(TaskRow{status, IsFinishedTaskRow(status)});
+            added.rows.push_back(TaskRow{status, ShownOf(status)});
         }
         mServers.insert(mServers.begin() + server, std::move(added));
         mRowCount += newCount;
@@ -293,71 +345,169 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         endRemoveRows();
         return;
     }
-    if (oldCount > newCount)
-    {
-        beginRemoveRows(QModelIndex(), firstRow + newCount, firstRow + oldCount - 1);
-        std::vector<TaskRow>& rows = mServers[server].rows;
-        rows.erase(rows.begin() + newCount, rows.end());
-        mRowCount -= oldCount - newCount;
-        AddServerRows(server, newCount - oldCount);
-        endRemoveRows();
-    }
-    ReplaceCommonRows(server, firstRow, statuses, std::min(oldCount, newCount));
-    if (newCount > oldCount)
-    {
-        InsertServerRows(server, firstRow, statuses, oldCount, newCount);
-    }
-}
 
-// Rows whose finished state changed since they were announced are removed and inserted again,
-// so that the filter answers for them anew; the others change in place.
-void ListLogStatusModel::ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses,
-                                           int count)
-{
-    std::vector<TaskRow>& rows = mServers[server].rows;
-    int firstFlip = -1;
-    int lastFlip = -1;
-    for (int i = 0; i < count; ++i)
+    // The row each status keeps: the same task at the start and the end as before, in between the
+    // n-th row of a command identifier for its n-th status, as far as they keep their order.
+    const std::vector<TaskRow>& rows = mServers[server].rows;
+    int head = 0;
+    while (head < oldCount && head < newCount && SameTask(rows[head].status, statuses.at(head)))
     {
-        if (IsFinishedTaskRow(statuses.at(i)) != rows[i].finishedAnnounced)
+        ++head;
+    }
+    int tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           SameTask(rows[oldCount - 1 - tail].status, statuses.at(newCount - 1 - tail)))
+    {
+        ++tail;
+    }
+    std::vector<char> oldKept(oldCount, 1);
+    std::vector<char> newKept(newCount, 1);
+    if (head + tail < oldCount || head + tail < newCount)
+    {
+        QHash<QString, std::vector<int>> byId;
+        std::vector<int> nulls;
+        for (int row = head; row < oldCount - tail; ++row)
         {
-            if (firstFlip < 0)
+            const CommandStatusPtr& status = rows[row].status;
+            (status ? byId[status->GetCommandId()] : nulls).push_back(row);
+        }
+        // Of the rows of an identifier, the first after the row taken last, where there is one.
+        std::vector<char> taken(oldCount, 0);
+        std::vector<int> rowOf(newCount - tail - head, -1);
+        int last = -1;
+        for (int place = head; place < newCount - tail; ++place)
+        {
+            const CommandStatusPtr& status = statuses.at(place);
+            auto same = status ? byId.find(status->GetCommandId()) : byId.end();
+            const std::vector<int>* candidates =
+                status ? (same == byId.end() ? nullptr : &same.value()) : &nulls;
+            if (!candidates)
             {
-                firstFlip = i;
+                continue;
             }
-            lastFlip = i;
+            auto free = std::lower_bound(candidates->begin(), candidates->end(), last + 1);
+            while (free != candidates->end() && taken[*free])
+            {
+                ++free;
+            }
+            if (free == candidates->end())
+            {
+                free = std::find_if(candidates->begin(), candidates->end(),
+                                    [&](int row) { return !taken[row]; });
+            }
+            if (free != candidates->end())
+            {
+                taken[*free] = 1;
+                rowOf[place - head] = last = *free;
+            }
+        }
+        const std::vector<char> inOrder = IncreasingRun(rowOf);
+        for (int row = head; row < oldCount - tail; ++row)
+        {
+            oldKept[row] = 0;
+        }
+        for (int place = head; place < newCount - tail; ++place)
+        {
+            newKept[place] = inOrder[place - head];
+            if (inOrder[place - head])
+            {
+                oldKept[rowOf[place - head]] = 1;
+            }
         }
     }
-    const int changedEnd = firstFlip < 0 ? count : firstFlip;
-    for (int i = 0; i < changedEnd; ++i)
+
+    for (int row = oldCount - 1; row >= 0;)
     {
-        rows[i].status = statuses.at(i);
+        const int last = row;
+        while (row >= 0 && !oldKept[row])
+        {
+            --row;
+        }
+        if (row < last)
+        {
+            RemoveServerRows(server, firstRow, row + 1, last + 1);
+        }
+        --row;
     }
-    if (changedEnd > 0)
+    for (int place = 0; place < newCount;)
     {
-        emit dataChanged(index(firstRow, 0), index(firstRow + changedEnd - 1, kColumnCount - 1));
+        const int from = place;
+        while (place < newCount && !newKept[place])
+        {
+            ++place;
+        }
+        if (place > from)
+        {
+            InsertServerRows(server, firstRow, statuses, from, place);
+        }
+        ++place;
     }
-    if (firstFlip < 0)
+    // While the filter hides finished tasks, a task that finishes, or stops being finished, leaves or
+    // joins the rows it shows, one removal or insertion each, and each costs the view a walk over all
+    // of its rows. Where many far apart do so at once and the rows between the first and the last of
+    // them are fewer, those rows come again instead, as one removal and one insertion.
+    const auto finishes = [&](int place)
     {
-        return;
+        return newKept[place] &&
+               (mServers[server].rows[place].shown.state == cs_finished) !=
+                   (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+    };
+    int flipRuns = 0;
+    int firstFlip = -1;
+    int lastFlip = -1;
+    for (int place = 0; place < newCount; ++place)
+    {
+        if (finishes(place))
+        {
+            flipRuns += lastFlip != place - 1 ? 1 : 0;
+            firstFlip = firstFlip < 0 ? place : firstFlip;
+            lastFlip = place;
+        }
     }
-    beginRemoveRows(QModelIndex(), firstRow + firstFlip, firstRow + lastFlip);
-    rows.erase(rows.begin() + firstFlip, rows.begin() + lastFlip + 1);
-    mRowCount -= lastFlip + 1 - firstFlip;
-    AddServerRows(server, firstFlip - lastFlip - 1);
-    endRemoveRows();
-    InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
-    for (int i = lastFlip + 1; i < count; ++i)
+    if (mFinishedFiltered && flipRuns > 2 &&
+        static_cast<long long>(lastFlip + 1 - firstFlip) * kRowsPerRemoval <
+            static_cast<long long>(flipRuns - 2) * mRowCount)
     {
-        rows[i].status = statuses.at(i);
+        RemoveServerRows(server, firstRow, firstFlip, lastFlip + 1);
+        InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
+        std::fill(newKept.begin() + firstFlip, newKept.begin() + lastFlip + 1, 0);
     }
-    if (lastFlip + 1 < count)
+    std::vector<TaskRow>& kept = mServers[server].rows;
+    for (int place = 0, changedFrom = -1; place <= newCount; ++place)
     {
-        emit dataChanged(index(firstRow + lastFlip + 1, 0), index(firstRow + count - 1, kColumnCount - 1));
+        bool changed = false;
+        if (place < newCount && newKept[place])
+        {
+            const Shown shown = ShownOf(statuses.at(place));
+            Shown& was = kept[place].shown;
+            kept[place].status = statuses.at(place);
+            changed =
+                shown.type != was.type || shown.state != was.state || shown.details != was.details ||
+                !(shown.percent == was.percent || (std::isnan(shown.percent) && std::isnan(was.percent)));
+            was = shown;
+        }
+        if (changed && changedFrom < 0)
+        {
+            changedFrom = place;
+        }
+        else if (!changed && changedFrom >= 0)
+        {
+            emit dataChanged(index(firstRow + changedFrom, 0), index(firstRow + place - 1, kColumnCount - 1));
+            changedFrom = -1;
+        }
     }
 }
 
-// Inserts statuses [from, to) as the server's rows from position from on.
+void ListLogStatusModel::RemoveServerRows(int server, int firstRow, int from, int to)
+{
+    beginRemoveRows(QModelIndex(), firstRow + from, firstRow + to - 1);
+    std::vector<TaskRow>& rows = mServers[server].rows;
+    rows.erase(rows.begin() + from, rows.begin() + to);
+    mRowCount -= to - from;
+    AddServerRows(server, from - to);
+    endRemoveRows();
+}
+
 void ListLogStatusModel::InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses,
                                           int from, int to)
 {
@@ -366,7 +516,7 @@ void ListLogStatusModel::InsertServerRows(int server, int firstRow, const QList<
     added.reserve(to - from);
     for (int i = from; i < to; ++i)
     {
-        added.push_back(TaskRow{statuses.at(i), IsFinishedTaskRow(statuses.at(i))});
+        added.push_back(TaskRow{statuses.at(i), ShownOf(statuses.at(i))});
     }
     std::vector<TaskRow>& rows = mServers[server].rows;
     rows.insert(rows.begin() + from, added.begin(), added.end());
@@ -441,6 +591,12 @@ int ListLogStatusModel::ServerOfRow(int row, int& rowInServer) const
 QString ListLogStatusModel::ProgressText(double percent)
 {
     return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
+}
+
+void ListLogStatusModel::SetFinishedFiltered(bool filtered)
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    mFinishedFiltered = filtered;
 }
 
 CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const

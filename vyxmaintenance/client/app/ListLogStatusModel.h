@@ -64,6 +64,9 @@ public:
     // The server is named otherwise from now on: its rows, the client's own included, go to the
     // new name, which is shown or hidden as the former one was.
     void RenameServer(const QString& from, const QString& to);
+    // Whether a filter over the model hides the finished tasks: a change that finishes many tasks
+    // far apart then announces the rows between them anew rather than each one.
+    void SetFinishedFiltered(bool filtered);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
     // How a progress percent reads, on the bar and in its tool tip.
@@ -79,12 +82,19 @@ public:
     QRecursiveMutex& Mutex() const { return mMutex; }
 
 private:
-    // A row and whether its task had finished when the row was last announced: the filter
-    // proxy, which does not filter changed rows again, answered for that state.
+    // What a row showed when it was last announced: a status may change in place (a disconnect),
+    // so a changed row is told by what it shows, not by its status.
+    struct Shown
+    {
+        eCommandType type;
+        eCommandState state;
+        double percent;
+        QString details;
+    };
     struct TaskRow
     {
         CommandStatusPtr status;
-        bool finishedAnnounced;
+        Shown shown;
     };
     struct ServerRows
     {
@@ -96,16 +106,21 @@ private:
     // The server's rows merged from its reported statuses and the client's own rows; none while
     // it is hidden.
     QList<CommandStatusPtr> MergeRows(const QString& url) const;
-    // Brings the server's rows to the given statuses (none removes the server), announcing
-    // changed, inserted and removed rows of that server only.
+    // Brings the server's rows to the given statuses (none removes the server). A task keeps its
+    // row: rows of tasks that went are removed, those of new tasks inserted, and a row whose task
+    // shows something else changes in place; the others are not announced.
     void ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses);
-    void ReplaceCommonRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int count);
+    // Removes the server's rows [from, to).
+    void RemoveServerRows(int server, int firstRow, int from, int to);
+    // Inserts statuses [from, to) as the server's rows from position from on.
     void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from,
                           int to);
     // Removes the command's own row from the server's, without announcing it.
     void DropOwnRow(const QString& url, const QString& commandId);
-    // Files the client's own row under the server, taking it from any other one.
-    void FileOwnRow(const QString& url, const CommandStatusPtr& status);
+    static Shown ShownOf(const CommandStatusPtr& status);
+    // Files the client's own row under the server, taking it from any other one; the server's rows
+    // change with it where asked.
+    void FileOwnRow(const QString& url, const CommandStatusPtr& status, bool apply = true);
     // Position of the URL among the servers, or where it would go.
     int ServerPosition(const QString& url) const;
 
@@ -129,6 +144,7 @@ private:
     QSet<QString> mReceiving;
     // Those that were stored since: a count told before is not shown any more.
     QSet<QString> mStored;
+    bool mFinishedFiltered = false;
     mutable QRecursiveMutex mMutex;
 };
 

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -37,6 +39,11 @@ namespace
 // sets the scroll range; a row out of view keeps its height until it comes into view. Qt places
 // the view around a row and pages with the heights the rows have, so those it is about to count
 // with are fitted first.
+//
+// What the user reads stays where it is while the rows change: through a poll, a fitting of rows
+// or a resize, the row at the top of the view keeps its place on the screen (a row in view that
+// grows pushes what is below it), a view at its end stays at its end, and a current row whole in
+// view stays whole in view. A row taller than the view is read by keyboard a view at a time.
 class TaskTableView : public QTableView
 {
 public:
@@ -65,17 +72,61 @@ public:
                     mFitColumns.start();
                 }
             };
-            mModelConnections = {connect(model, &QAbstractItemModel::rowsInserted, this, refit),
-                                 connect(model, &QAbstractItemModel::rowsRemoved, this, refit),
+            const auto hold = [this] { HoldForChange(); };
+            const auto changed = [this, refit]
+            {
+                refit();
+                mRowsChanged = true;
+                if (mChanges == 0)
+                {
+                    RestorePlace(mHeld);
+                    mHeld = Place();
+                }
+            };
+            mModelConnections = {connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, hold),
+                                 connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                         [this](const QModelIndex&, int first, int last)
+                                         {
+                                             HoldForChange();
+                                             mHeld.Leaving(*this, first, last);
+                                         }),
+                                 connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, hold),
+                                 connect(model, &QAbstractItemModel::modelAboutToBeReset, this, hold),
+                                 connect(model, &QAbstractItemModel::rowsInserted, this, changed),
+                                 connect(model, &QAbstractItemModel::rowsRemoved, this, changed),
                                  connect(model, &QAbstractItemModel::dataChanged, this, refit),
-                                 connect(model, &QAbstractItemModel::modelReset, this, refit),
-                                 connect(model, &QAbstractItemModel::layoutChanged, this, refit)};
+                                 connect(model, &QAbstractItemModel::modelReset, this, changed),
+                                 connect(model, &QAbstractItemModel::layoutChanged, this, changed)};
         }
         mFitColumns.start();
     }
 
+    // Around changes of the model made together (a poll): the view keeps its place through all of
+    // them, as through one.
+    void BeginChanges()
+    {
+        if (mChanges++ == 0)
+        {
+            mHeld = HoldPlace();
+        }
+    }
+    void EndChanges()
+    {
+        if (--mChanges == 0)
+        {
+            // Rows changed in place keep their heights until they are painted.
+            if (mRowsChanged)
+            {
+                RestorePlace(mHeld);
+            }
+            mHeld = Place();
+            mRowsChanged = false;
+        }
+    }
+
     // Wherever Qt places the row, the rows in view now and those that may be shown with it have
-    // their painted heights first, and the scroll range counts with them.
+    // their painted heights first, and the scroll range counts with them. Moving up onto a row
+    // taller than the view shows its end, where reading it upwards begins.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
     {
         if (index.isValid() && index.model() == model() &&
@@ -87,6 +138,13 @@ public:
                 }))
         {
             updateGeometries();
+        }
+        const int room = viewport()->height();
+        if (mMovingUp && hint == EnsureVisible && index.isValid() && rowHeight(index.row()) > room)
+        {
+            verticalScrollBar()->setValue(verticalHeader()->sectionPosition(index.row()) +
+                                          rowHeight(index.row()) - room);
+            return;
         }
         QTableView::scrollTo(index, hint);
     }
@@ -138,6 +196,58 @@ protected:
         return QTableView::moveCursor(action, modifiers);
     }
 
+    // On a current row taller than the view, the arrows and the page keys go through it a view at a
+    // time, a line of the former view kept, before going on to the next row.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown;
+        const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+        const QModelIndex current = currentIndex();
+        if ((down || up) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && current.isValid())
+        {
+            const int room = viewport()->height();
+            const int top = rowViewportPosition(current.row());
+            const int bottom = top + rowHeight(current.row());
+            if (bottom - top > room && top < room && bottom > 0 && (down ? bottom > room : top < 0))
+            {
+                const int step = std::max(room - fontMetrics().lineSpacing(), 1);
+                QScrollBar* bar = verticalScrollBar();
+                bar->setValue(down ? bar->value() + std::min(step, bottom - room)
+                                   : bar->value() - std::min(step, -top));
+                event->accept();
+                return;
+            }
+        }
+        mMovingUp = up;
+        QTableView::keyPressEvent(event);
+        mMovingUp = false;
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const Place place = HoldPlace();
+        QTableView::resizeEvent(event);
+        RestorePlace(place);
+    }
+
+    // The kind, progress and state of a row taller than the view are drawn where its part in view
+    // begins: they move with the view.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, dy);
+        const int room = viewport()->height();
+        for (int row = std::max(rowAt(0), 0);
+             dy != 0 && model() && row < model()->rowCount() && rowViewportPosition(row) < room; ++row)
+        {
+            if (rowHeight(row) > room)
+            {
+                viewport()->update();
+                break;
+            }
+        }
+    }
+
     void changeEvent(QEvent* event) override
     {
         QTableView::changeEvent(event);
@@ -154,6 +264,7 @@ protected:
             mFitColumns.stop();
             FitColumns();
         }
+        const int value = verticalScrollBar()->value();
         FitRows(
             [](RowHeights& rows)
             {
@@ -161,6 +272,11 @@ protected:
                 rows.FitLastScreenful();
             });
         QTableView::paintEvent(event);
+        // Kept in its place, the view shows other pixels than those Qt asked to paint.
+        if (verticalScrollBar()->value() != value)
+        {
+            viewport()->update();
+        }
     }
 
 private:
@@ -328,6 +444,7 @@ private:
             if (mView.rowHeight(row) != height)
             {
                 mView.setRowHeight(row, height);
+                mView.mHeightsChanged = true;
             }
             return height;
         }
@@ -394,9 +511,133 @@ private:
         QStyleOptionViewItem mOption;
     };
 
+    // Where the view stands: the row at its top and where it begins on the screen, whether the view
+    // is at its end, and the current row where it is whole in view (a row taller than the view:
+    // where any of it is).
+    struct Place
+    {
+        QPersistentModelIndex top;
+        int topY = 0;
+        bool atEnd = false;
+        QPersistentModelIndex current;
+
+        // Rows [first, last] are about to go: the row after them, or else the one before, takes the
+        // top's place, as far from it as it is now.
+        void Leaving(const TaskTableView& view, int first, int last)
+        {
+            if (!top.isValid() || top.row() < first || top.row() > last)
+            {
+                return;
+            }
+            const int count = view.model()->rowCount();
+            const int next = last + 1 < count ? last + 1 : first - 1;
+            if (next < 0)
+            {
+                top = QPersistentModelIndex();
+                return;
+            }
+            const QHeaderView* header = view.verticalHeader();
+            topY += header->sectionPosition(next) - header->sectionPosition(top.row());
+            top = view.model()->index(next, 0);
+        }
+    };
+
+    Place HoldPlace() const
+    {
+        Place place;
+        if (!model() || model()->rowCount() == 0)
+        {
+            return place;
+        }
+        const QScrollBar* bar = verticalScrollBar();
+        place.atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum();
+        const int top = std::max(rowAt(0), 0);
+        place.top = model()->index(top, 0);
+        place.topY = rowViewportPosition(top);
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && current.model() == model())
+        {
+            const int room = viewport()->height();
+            const int y = rowViewportPosition(current.row());
+            const int height = rowHeight(current.row());
+            if (height > room ? y < room && y + height > 0 : y >= 0 && y + height <= room)
+            {
+                place.current = current;
+            }
+        }
+        return place;
+    }
+
+    void HoldForChange()
+    {
+        if (mChanges == 0 && !mHeld.top.isValid())
+        {
+            mHeld = HoldPlace();
+        }
+    }
+
+    // Brings the view back to its place once rows have changed.
+    void RestorePlace(const Place& place)
+    {
+        if (!model() || (!place.top.isValid() && !place.atEnd && !place.current.isValid()))
+        {
+            return;
+        }
+        QScrollBar* bar = verticalScrollBar();
+        // Qt lays the view out later: where the rows give the place it has, that is all.
+        if (!place.current.isValid() &&
+            PlaceValue(place, std::max(verticalHeader()->length() - viewport()->height(), 0)) == bar->value())
+        {
+            return;
+        }
+        updateGeometries();
+        const int value = PlaceValue(place, bar->maximum());
+        if (value != bar->value())
+        {
+            bar->setValue(value);
+        }
+    }
+
+    // The scroll value that puts the view at its place, within [0, maximum].
+    int PlaceValue(const Place& place, int maximum) const
+    {
+        const QHeaderView* header = verticalHeader();
+        int value = verticalScrollBar()->value();
+        if (place.top.isValid())
+        {
+            value = header->sectionPosition(place.top.row()) - place.topY;
+        }
+        if (place.atEnd)
+        {
+            value = maximum;
+        }
+        if (place.current.isValid())
+        {
+            const int room = viewport()->height();
+            const int top = header->sectionPosition(place.current.row());
+            const int height = header->sectionSize(place.current.row());
+            value = height > room ? std::clamp(value, top - room + 1, top + height - 1)
+                                  : std::clamp(value, top + height - room, top);
+        }
+        return std::clamp(value, 0, maximum);
+    }
+
     // Runs `fit`; where the cells it measured widen a column, the details narrow, and it runs again
-    // at the width they are then painted at. False where there are no rows to fit.
+    // at the width they are then painted at. False where there are no rows to fit. The view keeps its
+    // place.
     bool FitRows(const std::function<void(RowHeights&)>& fit)
+    {
+        const Place place = HoldPlace();
+        mHeightsChanged = false;
+        const bool fitted = FitRowsInPlace(fit);
+        if (mHeightsChanged)
+        {
+            RestorePlace(place);
+        }
+        return fitted;
+    }
+
+    bool FitRowsInPlace(const std::function<void(RowHeights&)>& fit)
     {
         for (int round = 0; round < 3; ++round)
         {
@@ -421,6 +662,12 @@ private:
 
     QTimer mFitColumns;
     std::vector<QMetaObject::Connection> mModelConnections;
+    // The place held through changes of the model, and how many are under way.
+    Place mHeld;
+    int mChanges = 0;
+    bool mRowsChanged = false;
+    bool mHeightsChanged = false;
+    bool mMovingUp = false;
     // The width of each text of the kind, progress and state columns in this font.
     std::vector<QHash<QString, int>> mTextWidths;
     QFont mWidthsFont;
@@ -429,6 +676,15 @@ private:
     int mHeightsWidth = -1;
     QFont mHeightsFont;
 };
+
+// Changes the rows as one change, through which the view keeps its place.
+void ChangeRows(QTableView* view, const std::function<void()>& change)
+{
+    TaskTableView* table = static_cast<TaskTableView*>(view);
+    table->BeginChanges();
+    change();
+    table->EndChanges();
+}
 } // namespace
 
 ListLogStatusWidget::ListLogStatusWidget(QWidget* parent)
@@ -470,17 +726,17 @@ ListLogStatusWidget::ListLogStatusWidget(QWidget* parent)
 void ListLogStatusWidget::UpdateWidgetFromCommandList(const QString& url,
                                                       const QList<CommandStatusPtr>& statuses)
 {
-    mpModel->Reset(url, statuses);
+    ChangeRows(mpTableView, [&] { mpModel->Reset(url, statuses); });
 }
 
 void ListLogStatusWidget::UpdateToDisconnectState(const QString& url)
 {
-    mpModel->Disconnect(url);
+    ChangeRows(mpTableView, [&] { mpModel->Disconnect(url); });
 }
 
 void ListLogStatusWidget::AddCommandOutcome(const QString& url, const CommandStatusPtr& status)
 {
-    mpModel->AddCommandOutcome(url, status);
+    ChangeRows(mpTableView, [&] { mpModel->AddCommandOutcome(url, status); });
 }
 
 void ListLogStatusWidget::SetReceiving(const QString& url, const QString& commandId, eCommandType type,
@@ -496,27 +752,27 @@ void ListLogStatusWidget::EndReceiving(const QString& commandId)
 
 void ListLogStatusWidget::HideServer(const QString& url)
 {
-    mpModel->HideServer(url);
+    ChangeRows(mpTableView, [&] { mpModel->HideServer(url); });
 }
 
 void ListLogStatusWidget::ShowServer(const QString& url)
 {
-    mpModel->ShowServer(url);
+    ChangeRows(mpTableView, [&] { mpModel->ShowServer(url); });
 }
 
 void ListLogStatusWidget::RemoveServer(const QString& url)
 {
-    mpModel->RemoveServer(url);
+    ChangeRows(mpTableView, [&] { mpModel->RemoveServer(url); });
 }
 
 void ListLogStatusWidget::RenameServer(const QString& from, const QString& to)
 {
-    mpModel->RenameServer(from, to);
+    ChangeRows(mpTableView, [&] { mpModel->RenameServer(from, to); });
 }
 
 void ListLogStatusWidget::SlotFilterFinished(bool filterFinished)
 {
-    mpFilterModel->SetFilter(filterFinished);
+    ChangeRows(mpTableView, [&] { mpFilterModel->SetFilter(filterFinished); });
 }
 
 } // namespace vyxmaintenance

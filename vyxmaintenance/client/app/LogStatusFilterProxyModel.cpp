@@ -12,12 +12,17 @@ namespace vyxmaintenance
 LogStatusFilterProxyModel::LogStatusFilterProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent), mFilterFinished(false)
 {
-    setDynamicSortFilter(false);
+    // A task that finishes, or stops being finished, leaves or joins the rows in its place.
+    setDynamicSortFilter(true);
 }
 
 void LogStatusFilterProxyModel::SetFilter(bool filterFinished)
 {
     mFilterFinished = filterFinished;
+    if (ListLogStatusModel* tasks = qobject_cast<ListLogStatusModel*>(sourceModel()))
+    {
+        tasks->SetFinishedFiltered(filterFinished);
+    }
     invalidateFilter();
 }
 

@@ -5,7 +5,8 @@
 namespace vyxmaintenance
 {
 
-// Hides the successfully finished tasks of a ListLogStatusModel while the filter is on.
+// Hides the successfully finished tasks of a ListLogStatusModel while the filter is on; a row
+// that changes is filtered again.
 class LogStatusFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -13,7 +14,7 @@ class LogStatusFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit LogStatusFilterProxyModel(QObject* parent = nullptr);
 
-    // Filters every row again.
+    // Filters every row again; tells the model whether finished tasks are filtered out.
     void SetFilter(bool filterFinished);
 
 protected:

@@ -52,6 +52,22 @@ QRect TextArea(const QStyleOptionViewItem& item)
     return style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
 }
 
+// Where the cell's text or bar goes. In a row taller than the view, all but the details keep to a
+// row's usual height where the row's part in view begins, so that they are seen while the row is
+// read; elsewhere the whole cell.
+QRect ContentArea(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QTableView* table = qobject_cast<const QTableView*>(option.widget);
+    const QRect cell = option.rect;
+    if (!table || !table->isVisible() || !index.model() ||
+        index.column() == index.model()->columnCount() - 1 || cell.height() <= table->viewport()->height())
+    {
+        return cell;
+    }
+    const int usual = std::min(table->verticalHeader()->defaultSectionSize(), cell.height());
+    return QRect(cell.x(), std::clamp(0, cell.top(), cell.bottom() + 1 - usual), cell.width(), usual);
+}
+
 // Lays the cell's text out in lines of that width, breaking a word that is wider; answers the
 // lines' height. Painting and measuring both go through here, so a row is as tall as its text
 // is drawn.
@@ -102,12 +118,25 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
+    const QRect area = ContentArea(option, index);
     if (DrawsOwnText(item, index))
     {
-        PaintText(painter, item);
+        PaintText(painter, item, area);
         return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    if (area != option.rect && index.column() == 1)
+    {
+        // The bar covers the percent only where it is drawn.
+        QStyleOptionViewItem cell = item;
+        cell.text.clear();
+        const QWidget* widget = item.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    }
+    else
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
     if (index.column() != 1)
     {
         return;
@@ -121,7 +150,7 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     // In a row that grew for another cell's wrapped text, the bar keeps a row's usual height,
     // centred.
-    QRect cell = option.rect;
+    QRect cell = area;
     const QTableView* table = qobject_cast<const QTableView*>(option.widget);
     const int usual = table ? table->verticalHeader()->defaultSectionSize() : cell.height();
     if (usual > 0 && cell.height() > usual)
@@ -174,11 +203,14 @@ void ProgressWidgetDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     }
 }
 
-void ProgressWidgetDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& item) const
+void ProgressWidgetDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& item,
+                                       const QRect& content) const
 {
     const QWidget* widget = item.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    const QRect area = TextArea(item);
+    QStyleOptionViewItem placed = item;
+    placed.rect = content;
+    const QRect area = TextArea(placed);
     // The style paints the cell (background, selection, borders, focus) without the text.
     QStyleOptionViewItem cell = item;
     cell.text.clear();

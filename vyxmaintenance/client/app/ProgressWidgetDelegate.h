@@ -24,8 +24,8 @@ public:
     int ExtraTextHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
-    // Paints the cell as the style does, with its text laid out by the delegate.
-    void PaintText(QPainter* painter, const QStyleOptionViewItem& item) const;
+    // Paints the cell as the style does, with its text laid out by the delegate in `content`.
+    void PaintText(QPainter* painter, const QStyleOptionViewItem& item, const QRect& content) const;
 };
 
 } // namespace vyxmaintenance

@@ -9,6 +9,7 @@
 // (1,000 two-line "Stored as" texts, then 8,000 long rows): the whole list, window resize steps,
 // 1-pixel drags of the window's edge, polls in which every text changes, and paging by keyboard
 // from the first row to the last and back; in the default look and in the program's.
+// And polls of 10,000 rows of one server in which 100 tasks changed.
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace vyxmaintenance;
 
@@ -286,6 +288,71 @@ void RunLongTexts(int rows, int longPerTen, const char* look = "")
     Print(shape, "Page Up to the first row", pages(Qt::Key_End, Qt::Key_PageUp, 0));
 }
 
+// Round `round` of a server's 10,000 tasks: in each round the 100 tasks whose number ends in the
+// round's number change their progress and details, and 20 of them finish.
+QList<CommandStatusPtr> HundredChangedReport(int round)
+{
+    QList<CommandStatusPtr> statuses;
+    statuses.reserve(10000);
+    for (int task = 0; task < 10000; ++task)
+    {
+        const int changed = task % 100 >= 1 && task % 100 <= round ? task % 100 : 0;
+        const bool finished = changed > 0 && task % 500 < 100;
+        CommandStatusPtr status(new CommandStatus(QString::number(task), QStringLiteral("10.200.0.1"),
+                                                  ct_fetchlog, finished ? cs_finished : cs_running, 0,
+                                                  finished ? 100 : changed));
+        status->SetProgressDetails(
+            QStringLiteral("Streaming of file part %1, round %2").arg(task).arg(changed));
+        statuses.append(status);
+    }
+    return statuses;
+}
+
+// Polls of 10,000 rows of one server with 100 of them changed: on the model with its filter, and on
+// the page scrolled to its middle, with the finished filter off and on.
+void RunHundredChanged()
+{
+    const QString url = ServerUrl(0);
+    const int rounds = 20;
+    std::vector<QList<CommandStatusPtr>> reports;
+    for (int round = 0; round <= rounds; ++round)
+    {
+        reports.push_back(HundredChangedReport(round));
+    }
+    {
+        ListLogStatusModel model;
+        LogStatusFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        model.Reset(url, reports[0]);
+        Timing timing;
+        for (int round = 1; round <= rounds; ++round)
+        {
+            const double seconds = Once([&] { model.Reset(url, reports[round]); });
+            timing.totalSeconds += seconds;
+            timing.slowestSeconds = std::max(timing.slowestSeconds, seconds);
+        }
+        Print("model 10000 rows", "poll of 100 changed (20)", timing);
+    }
+    for (const bool filter : {false, true})
+    {
+        ListLogStatusWidget page;
+        page.resize(900, 600);
+        page.show();
+        Settle();
+        if (filter)
+        {
+            page.findChild<QPushButton*>()->click();
+        }
+        page.UpdateWidgetFromCommandList(url, reports[0]);
+        QTableView* view = page.findChild<QTableView*>();
+        view->scrollTo(view->model()->index(view->model()->rowCount() / 2, 0),
+                       QAbstractItemView::PositionAtCenter);
+        Settle();
+        Print(filter ? "page 10000 rows, filter on" : "page 10000 rows", "poll of 100 changed (20)",
+              Steps(rounds, [&](int round) { page.UpdateWidgetFromCommandList(url, reports[round + 1]); }));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -297,6 +364,7 @@ int main(int argc, char** argv)
         RunModel(shape[0], shape[1]);
         RunPage(shape[0], shape[1]);
     }
+    RunHundredChanged();
     RunLongTexts(10000, 1);
     RunLongTexts(10000, 8);
     // In the default look two lines fit into a row of the usual height; the program's larger font

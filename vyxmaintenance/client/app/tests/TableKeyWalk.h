@@ -16,7 +16,7 @@ namespace VyxTest
 
 // Walks a table as a keyboard user does and keeps what each step shows: after every step, once the
 // table has painted and laid out what the step brought, the current row must be whole in view, or
-// its top where the row is taller than the view; and the rows shown whole on the way are counted.
+// in view where the row is taller than the view; and the rows shown on the way are counted.
 class TableKeyWalk
 {
 public:
@@ -142,13 +142,13 @@ public:
     int CurrentRow() const { return mView.currentIndex().row(); }
 
 private:
-    // Whole in view, or its top where the row is taller than the view.
+    // Whole in view, or in view where the row is taller than the view (it is read a view at a time).
     bool Shown(int row) const
     {
         const int top = mView.rowViewportPosition(row);
         const int height = mView.rowHeight(row);
         const int room = mView.viewport()->height();
-        return top >= 0 && (top + height <= room || (height > room && top < room));
+        return height > room ? top < room && top + height > 0 : top >= 0 && top + height <= room;
     }
 
     // Paints the table and runs what follows until a paint changes no row height, scroll range

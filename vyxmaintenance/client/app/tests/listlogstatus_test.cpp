@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -715,6 +717,284 @@ TEST(ListLogStatusKeyboardTest, EveryMoveKeepsTheCurrentRowInViewAndPagingShowsE
         walk.Look();
         const QStringList wrong = test.walk(page, walk, test.rows);
         EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 6).join("\n").toStdString();
+    }
+}
+
+// A task of the poll table: its number leads its details, so that its row is found by it.
+struct PolledTask
+{
+    int number;
+    eCommandState state;
+    bool isLong;
+};
+
+QList<CommandStatusPtr> PolledStatuses(const std::vector<PolledTask>& tasks)
+{
+    QList<CommandStatusPtr> statuses;
+    for (const PolledTask& task : tasks)
+    {
+        QString details = QStringLiteral("#%1 Streaming of file part %1").arg(task.number);
+        if (task.isLong)
+        {
+            details +=
+                QStringLiteral(" of the maintenance logs gathered at the studio's second playout server "
+                               "in June, to /home/maintenance-operator/Documents/server logs/"
+                               "studio-b-playout-%1/maintenance_logs_demo (2).tar")
+                    .arg(task.number);
+        }
+        statuses << Status(QString::number(task.number), ct_fetchlog, task.state,
+                           task.state == cs_finished ? 100 : task.number % 100, details, "");
+    }
+    return statuses;
+}
+
+// The table's row of the task, -1 where it shows none.
+int RowOfTask(const QTableView& view, int number)
+{
+    const QString lead = QStringLiteral("#%1 ").arg(number);
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+    {
+        if (view.model()->index(row, 3).data().toString().startsWith(lead))
+        {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int TaskOfRow(const QTableView& view, int row)
+{
+    return view.model()->index(row, 3).data().toString().section(QLatin1Char(' '), 0, 0).mid(1).toInt();
+}
+
+// What a poll of the table brings, with the tasks around the view as they were.
+struct PollAround
+{
+    std::vector<PolledTask>& tasks;
+    int top;      // the task at the top of the view
+    int selected; // the selected task
+    int bottom;   // the last task in view
+    // The place of the task in the list.
+    size_t At(int number) const
+    {
+        return static_cast<size_t>(std::find_if(tasks.begin(), tasks.end(),
+                                                [&](const PolledTask& task)
+                                                { return task.number == number; }) -
+                                   tasks.begin());
+    }
+};
+
+// In the program's look, at 700x400 and 1200x600, with a task selected in the middle of a long list
+// (or near the bottom of the view, or at the end): whatever a poll adds, removes, finishes or
+// lengthens elsewhere, the row at the top of the view keeps its place on the screen, the selected
+// task stays selected and current and keeps its place, a view at its end stays there, and a
+// selected row whole in view stays whole in view also when rows above it in view grow or the
+// window narrows.
+TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
+{
+    VyxTest::ProgramStyle style;
+    enum Start
+    {
+        kMiddle, // the selected row in the middle of the view
+        kLow,    // the selected row the last whole one in view
+        kEnd,    // Ctrl+End
+    };
+    enum Kept
+    {
+        kTopAndSelected, // the top row and the selected row keep their places
+        kSelectedWhole,  // the selected row stays whole in view
+        kAtEnd,          // the view stays at its end, the selected last row whole in it
+        kHiddenSelected, // the selected task is hidden: the next one takes its place, current and selected
+    };
+    const auto finish = [](PollAround& poll, std::initializer_list<int> numbers)
+    {
+        for (const int number : numbers)
+        {
+            poll.tasks[poll.At(number)].state = cs_finished;
+        }
+    };
+    const auto lengthen = [](PollAround& poll, int from, int to)
+    {
+        for (int number = from; number <= to; ++number)
+        {
+            const size_t at = poll.At(number);
+            if (at < poll.tasks.size())
+            {
+                poll.tasks[at].isLong = true;
+            }
+        }
+    };
+    const struct
+    {
+        const char* change;
+        bool filter;
+        Start start;
+        Kept kept;
+        std::function<void(PollAround&, ListLogStatusWidget&)> poll;
+    } cases[] = {
+        {"two tasks finish, one above the view and one below", false, kMiddle, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             finish(poll, {poll.top - 7, poll.bottom + 9});
+         }},
+        {"six tasks finish far apart, above, in and below the view", false, kMiddle, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finish(poll, {poll.top - 40, poll.top - 21, poll.top - 7, poll.selected + 1, poll.bottom + 3,
+                           poll.bottom + 30});
+         }},
+        {"two tasks finish around the view while the filter hides finished ones", true, kMiddle,
+         kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             finish(poll, {poll.top - 7, poll.bottom + 9});
+         }},
+        {"tasks finish above the view and in view below the selected one, the filter on", true, kMiddle,
+         kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             finish(poll, {poll.top - 2, poll.selected + 2});
+         }},
+        {"ten tasks removed above the view", false, kMiddle, kTopAndSelected,
+         [](PollAround& poll, ListLogStatusWidget&)
+         {
+             const size_t at = poll.At(poll.top) - 15;
+             poll.tasks.erase(poll.tasks.begin() + static_cast<long>(at),
+                              poll.tasks.begin() + static_cast<long>(at + 10));
+         }},
+        {"tasks added above the view and at the end", false, kMiddle, kTopAndSelected,
+         [](PollAround& poll, ListLogStatusWidget&)
+         {
+             const size_t at = poll.At(poll.top) - 4;
+             poll.tasks.insert(poll.tasks.begin() + static_cast<long>(at),
+                               {PolledTask{100001, cs_running, true}, PolledTask{100002, cs_pending, false}});
+             poll.tasks.push_back(PolledTask{100003, cs_running, true});
+         }},
+        {"rows above and below the view lengthened", false, kMiddle, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             lengthen(poll, poll.top - 20, poll.top - 1);
+             lengthen(poll, poll.bottom + 1, poll.bottom + 20);
+         }},
+        {"the selected task finishes", false, kMiddle, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) { finish(poll, {poll.selected}); }},
+        {"the selected task finishes while the filter hides finished ones", true, kMiddle, kHiddenSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             finish(poll, {poll.selected, poll.top - 3});
+         }},
+        {"rows in view above the selected one lengthen", false, kLow, kSelectedWhole,
+         [&](PollAround& poll, ListLogStatusWidget&) { lengthen(poll, poll.top, poll.selected - 1); }},
+        {"the window narrows", false, kLow, kSelectedWhole,
+         [](PollAround&, ListLogStatusWidget& page) { page.resize(page.width() - 250, page.height()); }},
+        {"at the end, the last rows lengthen", false, kEnd, kAtEnd,
+         [&](PollAround& poll, ListLogStatusWidget&) { lengthen(poll, poll.top, poll.selected); }},
+        {"at the end, the window narrows", false, kEnd, kAtEnd,
+         [](PollAround&, ListLogStatusWidget& page) { page.resize(page.width() - 250, page.height()); }},
+    };
+    for (const QSize size : {QSize(700, 400), QSize(1200, 600)})
+    {
+        for (const auto& test : cases)
+        {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", " << test.change);
+            std::vector<PolledTask> tasks;
+            for (int number = 0; number < 300; ++number)
+            {
+                tasks.push_back(
+                    PolledTask{number, number % 5 == 4 ? cs_finished : cs_running, number % 10 < 3});
+            }
+            ListLogStatusWidget page;
+            page.resize(size);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            if (test.filter)
+            {
+                page.SlotFilterFinished(true);
+            }
+            page.UpdateWidgetFromCommandList(kUrlA, PolledStatuses(tasks));
+            QTableView* view = page.findChild<QTableView*>();
+            view->setFocus();
+            VyxTest::TableKeyWalk walk(*view);
+            walk.Look();
+            // The user's place: a selected task, the view around it.
+            if (test.start == kEnd)
+            {
+                // The first key makes the first row current.
+                walk.Press(Qt::Key_Home, Qt::ControlModifier);
+                ASSERT_EQ(QString(), walk.Press(Qt::Key_End, Qt::ControlModifier));
+            }
+            else
+            {
+                const QModelIndex middle = view->model()->index(RowOfTask(*view, 151), 0);
+                view->selectionModel()->setCurrentIndex(middle, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+                view->scrollTo(middle, test.start == kLow ? QAbstractItemView::PositionAtBottom
+                                                          : QAbstractItemView::PositionAtCenter);
+                ASSERT_EQ(QString(), walk.Look());
+            }
+            const int room = view->viewport()->height();
+            const int topRow = view->rowAt(0);
+            const int selectedRow = view->currentIndex().row();
+            ASSERT_TRUE(view->selectionModel()->isRowSelected(selectedRow, QModelIndex()));
+            int bottomRow = view->rowAt(room - 1);
+            bottomRow = bottomRow < 0 ? view->model()->rowCount() - 1 : bottomRow;
+            std::vector<PolledTask> polled = tasks;
+            PollAround around{polled, TaskOfRow(*view, topRow), TaskOfRow(*view, selectedRow),
+                              TaskOfRow(*view, bottomRow)};
+            const int topY = view->rowViewportPosition(topRow);
+            const int selectedY = view->rowViewportPosition(selectedRow);
+            const int next = TaskOfRow(*view, selectedRow + 1);
+
+            test.poll(around, page);
+            if (polled.size() != tasks.size() ||
+                !std::equal(polled.begin(), polled.end(), tasks.begin(),
+                            [](const PolledTask& a, const PolledTask& b)
+                            { return a.number == b.number && a.state == b.state && a.isLong == b.isLong; }))
+            {
+                page.UpdateWidgetFromCommandList(kUrlA, PolledStatuses(polled));
+            }
+            const QString look = walk.Look();
+
+            const int selectedNow = RowOfTask(*view, around.selected);
+            const auto placeOf = [&](int number)
+            {
+                const int row = RowOfTask(*view, number);
+                return row < 0
+                           ? QStringLiteral("task %1 not shown").arg(number)
+                           : QStringLiteral("task %1 at %2").arg(number).arg(view->rowViewportPosition(row));
+            };
+            switch (test.kept)
+            {
+            case kTopAndSelected:
+                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.top).arg(topY), placeOf(around.top));
+                [[fallthrough]];
+            case kSelectedWhole:
+                EXPECT_EQ(QString(), look);
+                EXPECT_EQ(selectedNow, view->currentIndex().row());
+                EXPECT_TRUE(selectedNow >= 0 &&
+                            view->selectionModel()->isRowSelected(selectedNow, QModelIndex()))
+                    << "selected: " << view->selectionModel()->selectedRows().size() << " rows";
+                if (test.kept == kTopAndSelected)
+                {
+                    EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.selected).arg(selectedY),
+                              placeOf(around.selected));
+                }
+                break;
+            case kAtEnd:
+                EXPECT_EQ(QString(), look);
+                EXPECT_EQ(view->verticalScrollBar()->maximum(), view->verticalScrollBar()->value());
+                EXPECT_EQ(view->model()->rowCount() - 1, view->currentIndex().row());
+                EXPECT_EQ(view->viewport()->height(),
+                          view->rowViewportPosition(view->model()->rowCount() - 1) +
+                              view->rowHeight(view->model()->rowCount() - 1));
+                break;
+            case kHiddenSelected:
+                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.top).arg(topY), placeOf(around.top));
+                EXPECT_EQ(QString(), look);
+                EXPECT_EQ(-1, selectedNow);
+                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(next).arg(selectedY), placeOf(next));
+                EXPECT_EQ(RowOfTask(*view, next), view->currentIndex().row());
+                EXPECT_TRUE(view->selectionModel()->isRowSelected(RowOfTask(*view, next), QModelIndex()));
+                EXPECT_EQ(1, view->selectionModel()->selectedRows().size());
+                break;
+            }
+        }
     }
 }
 

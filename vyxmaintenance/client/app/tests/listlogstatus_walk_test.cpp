@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -68,6 +69,7 @@ public:
         mHidden.insert(url);
     }
     void Show(const QString& url) { mHidden.remove(url); }
+    QList<CommandStatusPtr> Reported(const QString& url) const { return mReported.value(url); }
     void Rename(const QString& from, const QString& to)
     {
         if (from == to)
@@ -195,13 +197,69 @@ public:
 
     QString AnyUrl() { return QStringLiteral("http://10.0.0.%1:8070").arg(Pick(7)); }
 
-    CommandStatusPtr AnyStatus(eCommandState state)
+    CommandStatusPtr AnyStatus(eCommandState state, const QString& id = QString())
     {
-        CommandStatusPtr status(new CommandStatus(QString::number(Pick(6)), "10.1.1.1",
+        CommandStatusPtr status(new CommandStatus(id.isEmpty() ? QString::number(Pick(6)) : id, "10.1.1.1",
                                                   static_cast<eCommandType>(Pick(9)), state, 0, Pick(101)));
         status->SetProgressDetails(QStringLiteral("progress %1").arg(++mSerial));
         status->SetErrorDetails(QStringLiteral("error %1").arg(mSerial));
         return status;
+    }
+
+    // The server's next report of the same tasks: some finish, go or change their texts, and new
+    // ones come between them; or, in a list of ten or more, every other one finishes (a shorter one
+    // grows to that first).
+    QList<CommandStatusPtr> NextList(const QList<CommandStatusPtr>& former, bool everyOther = false)
+    {
+        QList<CommandStatusPtr> statuses;
+        if (everyOther && former.size() < 10)
+        {
+            statuses = former;
+            while (statuses.size() < 12)
+            {
+                statuses.append(AnyStatus(cs_running, QStringLiteral("n%1").arg(mSerial)));
+            }
+            return statuses;
+        }
+        for (const CommandStatusPtr& status : former)
+        {
+            if (everyOther)
+            {
+                CommandStatusPtr next = status;
+                if (status && statuses.size() % 2 == 0)
+                {
+                    next.reset(new CommandStatus(*status));
+                    next->SetCommandState(cs_finished);
+                }
+                statuses.append(next);
+                continue;
+            }
+            if (Pick(8) == 0)
+            {
+                statuses.append(
+                    AnyStatus(static_cast<eCommandState>(Pick(6)), QStringLiteral("n%1").arg(mSerial)));
+            }
+            const int change = status ? Pick(6) : 5;
+            if (change == 0)
+            {
+                continue;
+            }
+            CommandStatusPtr next = status;
+            if (change < 4)
+            {
+                next.reset(new CommandStatus(*status));
+                next->SetCommandState(change == 1 ? cs_finished : status->GetCommandState());
+                next->SetProgressDetails(change == 2 ? QStringLiteral("progress %1").arg(++mSerial)
+                                                     : status->GetProgressDetails());
+            }
+            statuses.append(next);
+        }
+        if (Pick(3) == 0)
+        {
+            statuses.append(
+                AnyStatus(static_cast<eCommandState>(Pick(6)), QStringLiteral("n%1").arg(mSerial)));
+        }
+        return statuses;
     }
 
     QList<CommandStatusPtr> AnyList()
@@ -257,10 +315,12 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
     }
 }
 
-// Random reports, failed commands, disconnects, removals, hiding, showing and renaming over a few
-// servers: after each, the model and the filter over it show what the plain walk shows, the rows
-// of the servers left as they were stay where they were (no reset), and the item-model tester
-// finds the signals consistent.
+// Random reports, next reports of the same tasks (finished, gone, changed, new ones between, every
+// other one finished),
+// failed commands, disconnects, removals, hiding, showing and renaming over a few servers: after
+// each, the model and the filter over it show what the plain walk shows, the rows of the servers
+// left as they were stay where they were (no reset), a task that stays in its order keeps its row,
+// and the item-model tester finds the signals consistent.
 TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomChanges)
 {
     for (unsigned seed = 1; seed <= 6; ++seed)
@@ -290,8 +350,49 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 }
             }
 
-            switch (walk.Pick(9))
+            // Tasks of this server told apart by their identifier, in the model and in the filter.
+            const auto unique = [&](const std::vector<WalkRow>& rows)
             {
+                QMap<QString, int> count;
+                for (const WalkRow& row : rows)
+                {
+                    if (row.first == url)
+                    {
+                        ++count[row.second ? row.second->GetCommandId() : QStringLiteral("no status")];
+                    }
+                }
+                return count;
+            };
+            const QMap<QString, int> uniqueBefore = unique(before);
+            std::vector<std::pair<QPersistentModelIndex, QString>> tasks;
+            std::vector<std::pair<QPersistentModelIndex, QString>> filtered;
+            for (int row = 0; row < static_cast<int>(before.size()); ++row)
+            {
+                const CommandStatusPtr& status = before[row].second;
+                if (before[row].first == url && status && uniqueBefore.value(status->GetCommandId()) == 1)
+                {
+                    tasks.emplace_back(QPersistentModelIndex(model.index(row, 0)), status->GetCommandId());
+                    const QModelIndex shown = proxy.mapFromSource(model.index(row, 0));
+                    if (shown.isValid())
+                    {
+                        filtered.emplace_back(QPersistentModelIndex(shown), status->GetCommandId());
+                    }
+                }
+            }
+
+            const int op = walk.Pick(12);
+            SCOPED_TRACE(testing::Message() << "change " << op << " of " << url.toStdString());
+            switch (op)
+            {
+            case 9:
+            case 10:
+            case 11:
+            {
+                const QList<CommandStatusPtr> statuses = walk.NextList(plain.Reported(url), op == 11);
+                plain.Reset(url, statuses);
+                model.Reset(url, statuses);
+                break;
+            }
             case 0:
             case 1:
             {
@@ -354,6 +455,66 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 }
                 return statuses;
             };
+            // Where the tasks that stay keep their order, each keeps its row, in the filter too while it
+            // shows there (a task that moved goes and comes again).
+            QMap<QString, int> uniqueAfter = unique(expected);
+            const auto staying = [&](const std::vector<WalkRow>& rows)
+            {
+                QStringList ids;
+                for (const WalkRow& row : rows)
+                {
+                    if (row.first == url && row.second &&
+                        uniqueBefore.value(row.second->GetCommandId()) == 1 &&
+                        uniqueAfter.value(row.second->GetCommandId()) == 1)
+                    {
+                        ids << row.second->GetCommandId();
+                    }
+                }
+                return ids;
+            };
+            // Tasks are told apart by their identifiers: only where each names one task.
+            const auto distinct = [](const QMap<QString, int>& counts)
+            { return std::all_of(counts.begin(), counts.end(), [](int count) { return count == 1; }); };
+            // While the filter hides finished tasks, many finishing at once, or disconnected, may come
+            // again as one change.
+            if (staying(before) != staying(expected) || !distinct(uniqueBefore) || !distinct(uniqueAfter) ||
+                ((op == 11 || op == 3) && filterFinished))
+            {
+                uniqueAfter.clear();
+            }
+            for (const auto& [index, id] : tasks)
+            {
+                if (uniqueAfter.value(id) != 1)
+                {
+                    continue;
+                }
+                ASSERT_TRUE(index.isValid())
+                    << "step " << step << ": task " << id.toStdString() << " lost its row";
+                const CommandStatusPtr status = model.GetStatusAtIndex(index.row());
+                ASSERT_TRUE(status) << "step " << step;
+                EXPECT_EQ(id, status->GetCommandId()) << "step " << step;
+            }
+            for (const auto& [index, id] : filtered)
+            {
+                if (uniqueAfter.value(id) != 1)
+                {
+                    continue;
+                }
+                bool shown = false;
+                for (const WalkRow& row : expected)
+                {
+                    shown = shown || (row.first == url && row.second && row.second->GetCommandId() == id &&
+                                      !(filterFinished && WalkFinished(row.second)));
+                }
+                ASSERT_EQ(shown, index.isValid()) << "step " << step << ": task " << id.toStdString();
+                if (!shown)
+                {
+                    continue;
+                }
+                const CommandStatusPtr status = model.GetStatusAtIndex(proxy.mapToSource(index).row());
+                ASSERT_TRUE(status) << "step " << step;
+                EXPECT_EQ(id, status->GetCommandId()) << "step " << step;
+            }
             for (const auto& kept : others)
             {
                 if (rowsOf(before, kept.second.first) != rowsOf(expected, kept.second.first))

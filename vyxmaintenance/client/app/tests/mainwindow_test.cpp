@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QResource>
 #include <QStyle>
@@ -648,63 +649,115 @@ TEST_F(TaskPageTest, PagingThroughStoredTasksKeepsTheSelectedRowInView)
     }
 }
 
-// A failed task whose error is taller than the table: the keyboard lands on its top and pages on
-// past it, and scrolling through it with the wheel brings every line of it into view.
+// A failed task whose error is taller than the table is read whole: by the arrows and by the page
+// keys, down and up, a view at a time, with its kind, progress and state in view at every step; and
+// by the wheel.
 TEST_F(TaskPageTest, ARowTallerThanTheTableIsReadWhole)
 {
-    QString error;
-    for (int part = 1; error.size() < 2000; ++part)
-    {
-        error += QStringLiteral("Part %1 of maintenance_logs_demo.tar could not be written to "
-                                "/home/maintenance-operator/Documents/server logs: no space left on device. ")
-                     .arg(part);
-    }
-    error = error.trimmed();
-    CommandStatusPtr failed(
-        new CommandStatus("{failed}", "", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_failed, 1, 40.0));
-    failed->SetErrorDetails(error);
-    page->UpdateWidgetFromCommandList(
-        kTaskServer, {TaskStatus("{list}", vyxmaintenance::ct_listcollections, vyxmaintenance::cs_finished,
-                                 100.0, "Finished"),
-                      failed,
-                      TaskStatus("{download}", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_running, 42.0,
-                                 "Streaming of file maintenance_logs_demo.tar")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 3; }, 5000));
-    const QModelIndex cell = view->model()->index(1, 3);
-    ASSERT_EQ(error, cell.data().toString());
-
-    view->setFocus();
-    VyxTest::TableKeyWalk walk(*view);
-    EXPECT_EQ(QString(), walk.Press(Qt::Key_Home, Qt::ControlModifier));
-    EXPECT_EQ(QString(), walk.Press(Qt::Key_Down));
-    ASSERT_EQ(1, walk.CurrentRow());
-    ASSERT_GT(view->rowHeight(1), view->viewport()->height()) << "the row fits into the table";
-    EXPECT_EQ(0, view->rowViewportPosition(1));
-
-    // The lines drawn wholly inside the view, by their place in the row.
-    std::map<int, QString> read;
     const QFontMetricsF metrics(view->font());
-    const auto readLines = [&]
+    // The lines of the row drawn wholly inside the view, by their place in the row, and what of its
+    // kind, progress and state is not drawn in view.
+    const auto look = [&](const QModelIndex& cell, std::map<int, QString>& read)
     {
         VyxGuiTest::PaintRecorder recorder(view->viewport()->size());
         view->viewport()->render(&recorder);
         const QRect area = view->visualRect(cell);
+        const int room = view->viewport()->height();
         std::map<int, QString> shown;
+        QStringList unseen = {"Download log collection", "40.0 %", "Failed"};
         for (const VyxGuiTest::PaintRecorder::Text& item : recorder.Texts())
         {
+            const bool whole = item.at.y() - metrics.ascent() >= 0 && item.at.y() + metrics.descent() <= room;
             if (item.at.x() >= area.left() && item.at.x() < area.right() && item.at.y() > area.top() &&
-                item.at.y() < area.bottom() && item.at.y() - metrics.ascent() >= 0 &&
-                item.at.y() + metrics.descent() <= view->viewport()->height())
+                item.at.y() < area.bottom() && whole)
             {
                 shown[qRound(item.at.y()) - area.top()] += item.text;
+            }
+            else if (whole && item.at.x() < area.left() && item.at.y() > area.top() &&
+                     item.at.y() < area.bottom())
+            {
+                unseen.removeAll(item.text);
             }
         }
         for (const auto& line : shown)
         {
             read[line.first] = line.second;
         }
+        return unseen;
     };
-    readLines();
+    const auto text = [](const std::map<int, QString>& read)
+    {
+        QStringList lines;
+        for (const auto& line : read)
+        {
+            lines << line.second;
+        }
+        return WithoutBlanks(lines.join(QString()));
+    };
+
+    for (const int length : {2000, 3000})
+    {
+        QString error;
+        for (int part = 1; error.size() < length; ++part)
+        {
+            error +=
+                QStringLiteral("Part %1 of maintenance_logs_demo.tar could not be written to "
+                               "/home/maintenance-operator/Documents/server logs: no space left on device. ")
+                    .arg(part);
+        }
+        error = error.trimmed();
+        CommandStatusPtr failed(new CommandStatus("{failed}", "", vyxmaintenance::ct_fetchlog,
+                                                  vyxmaintenance::cs_failed, 1, 40.0));
+        failed->SetErrorDetails(error);
+        page->UpdateWidgetFromCommandList(
+            kTaskServer, {TaskStatus("{list}", vyxmaintenance::ct_listcollections,
+                                     vyxmaintenance::cs_finished, 100.0, "Finished"),
+                          failed,
+                          TaskStatus("{download}", vyxmaintenance::ct_fetchlog, vyxmaintenance::cs_running,
+                                     42.0, "Streaming of file maintenance_logs_demo.tar")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 3; }, 5000));
+        const QModelIndex cell = view->model()->index(1, 3);
+        ASSERT_EQ(error, cell.data().toString());
+        view->setFocus();
+        VyxTest::TableKeyWalk walk(*view);
+
+        for (const auto& [down, up] :
+             {std::pair(Qt::Key_Down, Qt::Key_Up), std::pair(Qt::Key_PageDown, Qt::Key_PageUp)})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << length << " characters, " << QKeySequence(down).toString().toStdString()
+                         << " and " << QKeySequence(up).toString().toStdString());
+            EXPECT_EQ(QString(), walk.Press(Qt::Key_Home, Qt::ControlModifier));
+            for (const auto& [key, end] : {std::pair(down, 2), std::pair(up, 0)})
+            {
+                std::map<int, QString> read;
+                QStringList unseen;
+                for (int press = 0; press < 100 && walk.CurrentRow() != end; ++press)
+                {
+                    EXPECT_EQ(QString(), walk.Press(key));
+                    if (walk.CurrentRow() == 1)
+                    {
+                        ASSERT_GT(view->rowHeight(1), view->viewport()->height())
+                            << "the row fits into the table";
+                        for (const QString& missing : look(cell, read))
+                        {
+                            unseen << QStringLiteral("press %1: %2").arg(press + 1).arg(missing);
+                        }
+                    }
+                }
+                EXPECT_EQ(end, walk.CurrentRow());
+                EXPECT_EQ(WithoutBlanks(error), text(read)) << QKeySequence(key).toString().toStdString();
+                EXPECT_EQ(QStringList(), unseen) << QKeySequence(key).toString().toStdString();
+            }
+        }
+    }
+
+    // The wheel reads it too.
+    const QModelIndex cell = view->model()->index(1, 3);
+    EXPECT_EQ(QString(), VyxTest::TableKeyWalk(*view).Press(Qt::Key_Home, Qt::ControlModifier));
+    view->verticalScrollBar()->setValue(view->verticalHeader()->sectionPosition(1));
+    std::map<int, QString> read;
+    look(cell, read);
     for (int notch = 0;
          notch < 100 && view->rowViewportPosition(1) + view->rowHeight(1) > view->viewport()->height();
          ++notch)
@@ -713,19 +766,7 @@ TEST_F(TaskPageTest, ARowTallerThanTheTableIsReadWhole)
         QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view->viewport(), &wheel);
-        readLines();
+        look(cell, read);
     }
-    QStringList lines;
-    for (const auto& line : read)
-    {
-        lines << line.second;
-    }
-    EXPECT_EQ(WithoutBlanks(error), WithoutBlanks(lines.join(QString())));
-
-    // The keyboard goes on past the row and back onto its top.
-    EXPECT_EQ(QString(), walk.Press(Qt::Key_PageDown));
-    EXPECT_EQ(2, walk.CurrentRow());
-    EXPECT_EQ(QString(), walk.Press(Qt::Key_PageUp));
-    EXPECT_EQ(1, walk.CurrentRow());
-    EXPECT_EQ(0, view->rowViewportPosition(1));
+    EXPECT_EQ(WithoutBlanks(cell.data().toString()), text(read));
 }
