@@ -625,6 +625,10 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
     {
         return status->GetCommandState() == cs_finished;
     }
+    if (role == kCommandIdRole)
+    {
+        return status->GetCommandId();
+    }
     if (role == Qt::ToolTipRole)
     {
         // A cell's whole text, also where its column cuts it: the progress as the bar writes it.
