@@ -683,6 +683,10 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
     {
         return QString(); // a file of unknown size: its details say how much arrived
     }
+    if (role == kCommandIdRole)
+    {
+        return status->GetCommandId();
+    }
     if (role == Qt::ToolTipRole)
     {
         // A cell's whole text, also where its column cuts it: the progress as the bar writes it.

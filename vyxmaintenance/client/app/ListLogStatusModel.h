@@ -17,7 +17,7 @@ namespace vyxmaintenance
 
 // The task statuses of each server as one flat four-column table: kind, progress percent,
 // state and details, servers in the order of the texts that name them (see below). Role
-// Qt::UserRole answers whether the task finished.
+// Qt::UserRole answers whether the task finished, kCommandIdRole its command identifier.
 //
 // Besides what the server reports, a server's rows hold the outcomes of the user's commands as
 // the client knows them (a transfer that failed in the client, one stored under another name):
@@ -36,6 +36,9 @@ class ListLogStatusModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
+    // By it a view finds a task's row again after the row came anew.
+    static constexpr int kCommandIdRole = Qt::UserRole + 1;
+
     explicit ListLogStatusModel(QObject* parent = nullptr);
 
     // Replaces the server's reported rows and shows the server; an empty list removes them. The

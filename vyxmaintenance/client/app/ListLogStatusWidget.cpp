@@ -13,6 +13,7 @@
 #include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 
@@ -79,6 +80,7 @@ public:
                 mRowsChanged = true;
                 if (mChanges == 0)
                 {
+                    FindTasks(mHeld);
                     RestorePlace(mHeld);
                     mHeld = Place();
                 }
@@ -92,6 +94,9 @@ public:
                                          }),
                                  connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, hold),
                                  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, hold),
+                                 connect(model, &QAbstractItemModel::rowsInserted, this,
+                                         [this](const QModelIndex&, int first, int last)
+                                         { mHeld.Arrived(*this, first, last); }),
                                  connect(model, &QAbstractItemModel::rowsInserted, this, changed),
                                  connect(model, &QAbstractItemModel::rowsRemoved, this, changed),
                                  connect(model, &QAbstractItemModel::dataChanged, this, refit),
@@ -107,7 +112,7 @@ public:
     {
         if (mChanges++ == 0)
         {
-            mHeld = HoldPlace();
+            mHeld = HoldPlaceAndTasks();
         }
     }
     void EndChanges()
@@ -117,6 +122,7 @@ public:
             // Rows changed in place keep their heights until they are painted.
             if (mRowsChanged)
             {
+                FindTasks(mHeld);
                 RestorePlace(mHeld);
             }
             mHeld = Place();
@@ -513,21 +519,82 @@ private:
 
     // Where the view stands: the row at its top and where it begins on the screen, whether the view
     // is at its end, and the current row where it is whole in view (a row taller than the view:
-    // where any of it is).
+    // where any of it is); the current row and the selected ones wherever they are.
+    //
+    // Rows may go and come anew with their tasks (many far apart leaving the filter's rows at once):
+    // the tasks of the rows that went from the top, the current and a selected row on are kept, in
+    // their order, and the first that comes again takes that row's place.
     struct Place
     {
         QPersistentModelIndex top;
         int topY = 0;
         bool atEnd = false;
         QPersistentModelIndex current;
+        QPersistentModelIndex anyCurrent;
+        int currentColumn = 0;
+        bool currentSelected = false;
+        QList<QPersistentModelIndex> selected;
+        // Each with where it began on the screen.
+        std::vector<std::pair<QString, int>> topTasks;
+        QStringList currentTasks;
+        bool currentWhole = false;
+        QStringList selectedTasks;
+        // Those tasks, and the rows of those that came again.
+        QSet<QString> gone;
+        QHash<QString, QPersistentModelIndex> cameAgain;
 
-        // Rows [first, last] are about to go: the row after them, or else the one before, takes the
-        // top's place, as far from it as it is now.
+        // Rows [first, last] came.
+        void Arrived(const TaskTableView& view, int first, int last)
+        {
+            for (int row = first; !gone.isEmpty() && row <= last; ++row)
+            {
+                const QModelIndex index = view.model()->index(row, 0);
+                const QString task = index.data(ListLogStatusModel::kCommandIdRole).toString();
+                if (gone.contains(task) && !cameAgain.contains(task))
+                {
+                    cameAgain.insert(task, index);
+                }
+            }
+        }
+
+        // Rows [first, last] are about to go: the tasks of those from the top, the current or a
+        // selected row on are kept; the row after them, or else the one before, takes the top's
+        // place, as far from it as it is now.
         void Leaving(const TaskTableView& view, int first, int last)
         {
-            if (!top.isValid() || top.row() < first || top.row() > last)
+            const auto taskOf = [&](int row)
+            {
+                const QString task =
+                    view.model()->index(row, 0).data(ListLogStatusModel::kCommandIdRole).toString();
+                gone.insert(task);
+                return task;
+            };
+            const auto goes = [&](const QPersistentModelIndex& index)
+            { return index.isValid() && index.row() >= first && index.row() <= last; };
+            const QHeaderView* header = view.verticalHeader();
+            if (goes(anyCurrent))
+            {
+                currentWhole = currentWhole || current == anyCurrent;
+                for (int row = anyCurrent.row(); row <= last; ++row)
+                {
+                    currentTasks << taskOf(row);
+                }
+            }
+            for (const QPersistentModelIndex& index : selected)
+            {
+                if (goes(index))
+                {
+                    selectedTasks << taskOf(index.row());
+                }
+            }
+            if (!goes(top))
             {
                 return;
+            }
+            for (int row = top.row(); row <= last; ++row)
+            {
+                topTasks.emplace_back(taskOf(row), topY + header->sectionPosition(row) -
+                                                       header->sectionPosition(top.row()));
             }
             const int count = view.model()->rowCount();
             const int next = last + 1 < count ? last + 1 : first - 1;
@@ -536,7 +603,6 @@ private:
                 top = QPersistentModelIndex();
                 return;
             }
-            const QHeaderView* header = view.verticalHeader();
             topY += header->sectionPosition(next) - header->sectionPosition(top.row());
             top = view.model()->index(next, 0);
         }
@@ -568,11 +634,77 @@ private:
         return place;
     }
 
+    // The place held through changes of the model, with the current row and the selected ones.
+    Place HoldPlaceAndTasks() const
+    {
+        Place place = HoldPlace();
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && current.model() == model())
+        {
+            place.anyCurrent = current;
+            place.currentColumn = current.column();
+            place.currentSelected = selectionModel()->isSelected(current);
+        }
+        if (selectionModel())
+        {
+            for (const QModelIndex& index : selectionModel()->selectedRows())
+            {
+                place.selected << index;
+            }
+        }
+        return place;
+    }
+
+    // Rows that went with the top, the current or a selected row and came anew: their tasks take
+    // those places again, each the first of its tasks shown.
+    void FindTasks(Place& place)
+    {
+        const auto rowOf = [&](const QString& task)
+        {
+            const QPersistentModelIndex found = place.cameAgain.value(task);
+            return found.isValid() ? found.row() : -1;
+        };
+        for (const auto& task : place.topTasks)
+        {
+            if (rowOf(task.first) >= 0)
+            {
+                place.top = model()->index(rowOf(task.first), 0);
+                place.topY = task.second;
+                break;
+            }
+        }
+        for (const QString& task : place.currentTasks)
+        {
+            if (rowOf(task) >= 0)
+            {
+                const QModelIndex current = model()->index(rowOf(task), place.currentColumn);
+                // The place is restored after.
+                const bool scroll = hasAutoScroll();
+                setAutoScroll(false);
+                selectionModel()->setCurrentIndex(current, place.currentSelected
+                                                               ? QItemSelectionModel::ClearAndSelect |
+                                                                     QItemSelectionModel::Rows
+                                                               : QItemSelectionModel::NoUpdate);
+                setAutoScroll(scroll);
+                place.current = place.currentWhole ? current : QModelIndex();
+                break;
+            }
+        }
+        for (const QString& task : place.selectedTasks)
+        {
+            if (rowOf(task) >= 0)
+            {
+                selectionModel()->select(model()->index(rowOf(task), 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        }
+    }
+
     void HoldForChange()
     {
         if (mChanges == 0 && !mHeld.top.isValid())
         {
-            mHeld = HoldPlace();
+            mHeld = HoldPlaceAndTasks();
         }
     }
 

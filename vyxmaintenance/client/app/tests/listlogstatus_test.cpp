@@ -824,6 +824,17 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             }
         }
     };
+    // Tasks still running finish, each one given or else the next: with the filter on, rows far apart
+    // leave the filter's rows, and those between them come again as one block.
+    const auto finishApart = [](PollAround& poll, std::initializer_list<int> numbers)
+    {
+        for (const int number : numbers)
+        {
+            size_t at = poll.At(number);
+            at += poll.tasks[at].state == cs_finished ? 1 : 0;
+            poll.tasks[at].state = cs_finished;
+        }
+    };
     const struct
     {
         const char* change;
@@ -831,6 +842,8 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
         Start start;
         Kept kept;
         std::function<void(PollAround&, ListLogStatusWidget&)> poll;
+        // The rows between the tasks that finish come again as one block.
+        bool block = false;
     } cases[] = {
         {"two tasks finish, one above the view and one below", false, kMiddle, kTopAndSelected,
          [&](PollAround& poll, ListLogStatusWidget&) {
@@ -852,6 +865,20 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
          [&](PollAround& poll, ListLogStatusWidget&) {
              finish(poll, {poll.top - 2, poll.selected + 2});
          }},
+        {"tasks finish far apart above, in and below the view, the filter on", true, kMiddle, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finishApart(poll, {poll.top - 30, poll.top - 21, poll.top - 12, poll.top - 3, poll.selected + 2,
+                                poll.bottom + 4, poll.bottom + 13, poll.bottom + 22, poll.bottom + 31});
+         },
+         true},
+        {"the selected task finishes among others far apart, the filter on", true, kMiddle, kHiddenSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finishApart(poll, {poll.top - 30, poll.top - 21, poll.top - 12, poll.top - 3, poll.selected,
+                                poll.bottom + 4, poll.bottom + 13, poll.bottom + 22, poll.bottom + 31});
+         },
+         true},
         {"ten tasks removed above the view", false, kMiddle, kTopAndSelected,
          [](PollAround& poll, ListLogStatusWidget&)
          {
@@ -894,7 +921,7 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
         {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", " << test.change);
             std::vector<PolledTask> tasks;
-            for (int number = 0; number < 300; ++number)
+            for (int number = 0; number < 3000; ++number)
             {
                 tasks.push_back(
                     PolledTask{number, number % 5 == 4 ? cs_finished : cs_running, number % 10 < 3});
@@ -941,6 +968,11 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             const int selectedY = view->rowViewportPosition(selectedRow);
             const int next = TaskOfRow(*view, selectedRow + 1);
 
+            int mostRemoved = 0;
+            const QMetaObject::Connection removals =
+                QObject::connect(view->model(), &QAbstractItemModel::rowsRemoved,
+                                 [&](const QModelIndex&, int first, int last)
+                                 { mostRemoved = std::max(mostRemoved, last + 1 - first); });
             test.poll(around, page);
             if (polled.size() != tasks.size() ||
                 !std::equal(polled.begin(), polled.end(), tasks.begin(),
@@ -949,6 +981,9 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             {
                 page.UpdateWidgetFromCommandList(kUrlA, PolledStatuses(polled));
             }
+            QObject::disconnect(removals);
+            // Tens of rows go at once only where they come again as a block.
+            EXPECT_EQ(test.block, mostRemoved > 20) << mostRemoved << " rows removed at once";
             const QString look = walk.Look();
 
             const int selectedNow = RowOfTask(*view, around.selected);
