@@ -215,6 +215,7 @@ public:
     {
         Impl* server = nullptr;
         size_t (*plainRecv)(struct soap*, char*, size_t) = nullptr;
+        int (*plainClose)(struct soap*, SOAP_SOCKET) = nullptr;
         std::string received;
         std::unique_ptr<AttachmentReader> attachment;
     };
@@ -247,6 +248,16 @@ public:
         const size_t n = connection->plainRecv(soap, buffer, length);
         connection->received.append(buffer, n);
         return n;
+    }
+
+    // The connection leaves the open ones as its socket closes, under the lock: the next one
+    // accepted may get the same number, and must not be taken off in its place.
+    static int ClosingSocket(struct soap* soap, SOAP_SOCKET socket)
+    {
+        Connection* connection = static_cast<Connection*>(soap->user);
+        std::lock_guard<std::mutex> lock(connection->server->mMutex);
+        connection->server->mOpenSockets.erase(socket);
+        return connection->plainClose(soap, socket);
     }
 
     mutable std::mutex mMutex;
@@ -606,15 +617,14 @@ void MaintenanceTestServer::Impl::Serve(struct soap* context)
     connection.plainRecv = context->frecv;
     context->user = &connection;
     context->frecv = RecordingRecv;
-    const SOAP_SOCKET socket = context->socket;
+    connection.plainClose = context->fclosesocket;
+    context->fclosesocket = ClosingSocket;
     {
         Handler handler(*this, context);
         handler.serve();
         handler.soap_force_close_socket();
         // the handler's destructor frees the context and what the call allocated
     }
-    std::lock_guard<std::mutex> lock(mMutex);
-    mOpenSockets.erase(socket);
 }
 
 MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* soap, Request request)
