@@ -20,6 +20,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 #include "vyxmaintenance/client/app/ProgressWidgetDelegate.h"
+#include "vyxmaintenance/client/commands/ReceivingTransfers.h"
 #include "vyxstyle/BaseStyle.h"
 
 namespace vyxmaintenance
@@ -871,10 +872,17 @@ void ListLogStatusWidget::AddCommandOutcome(const QString& url, const CommandSta
     ChangeRows(mpTableView, [&] { mpModel->AddCommandOutcome(url, status); });
 }
 
-void ListLogStatusWidget::SetReceiving(const QString& url, const QString& commandId, eCommandType type,
-                                       quint64 received, qint64 total)
+void ListLogStatusWidget::FollowReceiving(std::function<QString(const QString& commandId)> serverOf)
 {
-    mpModel->SetReceiving(url, commandId, type, received, total);
+    connect(ReceivingTransfers::Instance(), &ReceivingTransfers::SignalReceiving, this,
+            [this, serverOf](QString id, int type, qulonglong received, qlonglong total)
+            {
+                const QString url = serverOf(id);
+                if (!url.isEmpty())
+                {
+                    mpModel->SetReceiving(url, id, eCommandType(type), received, total);
+                }
+            });
 }
 
 void ListLogStatusWidget::EndReceiving(const QString& commandId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -32,10 +34,10 @@ public:
     // name) as the server's row of that task, whatever the server reports for it, until the
     // server's rows are removed; kept while the server is hidden.
     void AddCommandOutcome(const QString& url, const CommandStatusPtr& status);
-    // The client is receiving the file of the command's transfer (ListLogStatusModel::
-    // SetReceiving); EndReceiving once it is stored under its final name.
-    void SetReceiving(const QString& url, const QString& commandId, eCommandType type, quint64 received,
-                      qint64 total);
+    // Shows the bytes of a gather or download still arriving (ListLogStatusModel::SetReceiving)
+    // under the server that serverOf names for its command, none: not one of the page's;
+    // EndReceiving once its file is stored under its final name.
+    void FollowReceiving(std::function<QString(const QString& commandId)> serverOf);
     void EndReceiving(const QString& commandId);
     // The server's rows leave the page; the client's own come back with ShowServer or the
     // server's next list.

@@ -28,7 +28,6 @@
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/CommandPollWorker.h"
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
-#include "vyxmaintenance/client/commands/ReceivingTransfers.h"
 #include "vyxstyle/BaseStyle.h"
 #include "zanderlin/source/FileOperations.h"
 
@@ -192,15 +191,8 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     }
     connect(TransferOutcomes::Instance(), &TransferOutcomes::SignalTransferFinished, this,
             &WorkspaceWidget::SlotTransferFinished);
-    connect(ReceivingTransfers::Instance(), &ReceivingTransfers::SignalReceiving, this,
-            [this](QString id, int type, qulonglong received, qlonglong total)
-            {
-                if (mTransferServers.contains(id)) // until the transfer's outcome
-                {
-                    mpListLogStatusWidget->SetReceiving(mTransferServers[id].server, id, eCommandType(type),
-                                                        received, total);
-                }
-            });
+    mpListLogStatusWidget->FollowReceiving([this](const QString& id)
+                                           { return mTransferServers.value(id).server; });
 }
 
 WorkspaceWidget::~WorkspaceWidget()
@@ -676,9 +668,8 @@ void WorkspaceWidget::SlotGather()
     {
         return;
     }
-    mTransferServers.insert(mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources())
-                                ->GetStatus()
-                                ->GetCommandId(),
+    const CommandPtr gather = mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources());
+    mTransferServers.insert(gather->GetStatus()->GetCommandId(),
                             {mCurrentServer, mpController->GetServerName()});
 }
 
