@@ -375,6 +375,18 @@ protected:
     }
     static QDateTime NarrowedStart() { return QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC); }
 
+    // srv-two listing two sources, selected, with the user's work on it: the choices of
+    // ChooseTheSecondSourceAndNarrowTheSpan and the Failed row of a download (`failed`).
+    void SelectTwoWithTheUsersWork(std::string& untickedType, std::string& failed)
+    {
+        two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                         {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+        PressAndConnect(recordTwo, two);
+        ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+        failed = FailedDownloadOfTwo();
+        ASSERT_FALSE(failed.empty());
+    }
+
     // The choices of ChooseTheSecondSourceAndNarrowTheSpan and the row of the failed download
     // `failed` are still there, and no box has opened.
     void ExpectTheUsersWorkKept(const std::string& untickedType, const std::string& failed)

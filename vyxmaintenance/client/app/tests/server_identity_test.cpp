@@ -715,13 +715,9 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
 TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsTheUsersWork)
 {
     const VyxTest::PollIntervals polling{kPollMs, 2000};
-    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
-                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
-    PressAndConnect(recordTwo, two);
     std::string untickedType;
-    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
-    const std::string failed = FailedDownloadOfTwo();
-    ASSERT_FALSE(failed.empty());
+    std::string failed;
+    ASSERT_NO_FATAL_FAILURE(SelectTwoWithTheUsersWork(untickedType, failed));
 
     const QString named = "Current server: srv-two (" + Address(two) + ")";
     model->Changed(recordTwo, ListedRecord("urn:uuid:two", "Studio B", two.Url()));

@@ -723,13 +723,9 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
     std::string chosen = folder.Path() + "/missing";
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
-    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
-                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
-    PressAndConnect(recordTwo, two);
     std::string untickedType;
-    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
-    const std::string failed = FailedDownloadOfTwo();
-    ASSERT_FALSE(failed.empty());
+    std::string failed;
+    ASSERT_NO_FATAL_FAILURE(SelectTwoWithTheUsersWork(untickedType, failed));
     const QString address = QString::fromStdString(two.Url()).mid(7);
 
     const bool same = GetParam().is == Arrival::RestartedUpgraded;
@@ -1063,14 +1059,10 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
     std::string chosen = folder.Path() + "/missing";
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(chosen); });
-    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
-                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
-    PressAndConnect(recordTwo, two);
-    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
     std::string untickedType;
-    ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
-    const std::string failed = FailedDownloadOfTwo();
-    ASSERT_FALSE(failed.empty());
+    std::string failed;
+    ASSERT_NO_FATAL_FAILURE(SelectTwoWithTheUsersWork(untickedType, failed));
+    auto* page = workspace->findChild<vyxmaintenance::CreateLogWidget*>();
 
     ListedServer hanging;
     ASSERT_TRUE(hanging.Start());
