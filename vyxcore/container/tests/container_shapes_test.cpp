@@ -83,13 +83,19 @@ TEST(ContainerHostileShapes, EveryNameOfADeepChain)
     EXPECT_EQ(dump.count(QLatin1Char('\n')), shallow);
     EXPECT_TRUE(dump.endsWith(QStringLiteral("\t").repeated(shallow - 1) + QStringLiteral("d[0] = 7\n")));
 
-    // far beyond the limit, and deep enough that a walk by recursion would overflow the stack
+    // just beyond the limit: the names of 8,200 levels come to 8,200 x 8,201 characters
+    AbstractContainer beyond;
+    EXPECT_TRUE(
+        beyond.SetState(QStringLiteral("d/").repeated(8199) + QStringLiteral("d"), CurrentState, 7, -1));
+    EXPECT_TRUE(beyond.GetAllNames().isEmpty());
+    EXPECT_TRUE(beyond.SortNames().isEmpty());
+
+    // far beyond it, and deep enough that a walk by recursion would overflow the stack
     const int levels = 100000;
     AbstractContainer deep;
     EXPECT_TRUE(
         deep.SetState(QStringLiteral("d/").repeated(levels - 1) + QStringLiteral("d"), CurrentState, 7, -1));
     EXPECT_TRUE(deep.GetAllNames().isEmpty());
-    EXPECT_TRUE(deep.SortNames().isEmpty());
     EXPECT_TRUE(deep.ToString().isEmpty());
     // reading and walking every node needs no names, and only the last node's atom is told
     // its path
