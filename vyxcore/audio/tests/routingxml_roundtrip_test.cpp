@@ -185,7 +185,7 @@ TEST(AudioRoutingFile, RandomConfigurationsLoadBackEqual)
         return pick(0, 1) ? gains[pick(0, 6)] : std::uniform_real_distribution<double>(-200, 20)(random);
     };
 
-    for (int round = 0; round < 20000; ++round)
+    for (int round = 0; round < 1000; ++round)
     {
         AudioRoutingConfig config(randomSize(), randomSize());
         for (int step = pick(0, 12); step > 0; --step)

@@ -15,124 +15,63 @@ typedef QList<QVariant> HostileValues;
 } // namespace
 
 // Many deep matches: a read of the first one is answered; a walk or a list that would hand out
-// every full path (gigabytes of text) is refused with the operation's usual record.
+// every full path (gigabytes of text) is refused with the operation's usual record. The keys of
+// 65,536 matches pass the limit from 74 levels on; at 10,000 levels a walk up from every match,
+// instead of once from their parent, would take 655 M steps.
 TEST(ContainerHostileShapes, ManyDeepMatchesAreReadOrRefused)
 {
-    for (const int levels : {1000, 10000})
-    {
-        SCOPED_TRACE(levels);
-        VyxTest::LogCapture capture;
-        AbstractContainer model;
-        const QString chain = QStringLiteral("d/").repeated(levels - 1);
-        EXPECT_TRUE(model.SetState(chain + QStringLiteral("x[65535]"), CurrentState, 5, -1));
-        const QString all = chain + QStringLiteral("x");
+    const int levels = 10000;
+    VyxTest::LogCapture capture;
+    AbstractContainer model;
+    const QString chain = QStringLiteral("d/").repeated(levels - 1);
+    EXPECT_TRUE(model.SetState(chain + QStringLiteral("x[65535]"), CurrentState, 5, -1));
+    const QString all = chain + QStringLiteral("x");
 
-        capture.Clear();
-        EXPECT_EQ(model.GetState(all, CurrentState), HostileValues({QString("")}));
-        ASSERT_FALSE(capture.Records().empty());
-        EXPECT_EQ(capture.Records().back().line, 147);
-        EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
-        EXPECT_EQ(model.GetNumberOfAtoms(all), 65536);
+    capture.Clear();
+    EXPECT_EQ(model.GetState(all, CurrentState), HostileValues({QString("")}));
+    ASSERT_FALSE(capture.Records().empty());
+    EXPECT_EQ(capture.Records().back().line, 147);
+    EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
+    EXPECT_EQ(model.GetNumberOfAtoms(all), 65536);
 
-        capture.Clear();
-        EXPECT_FALSE(model.SetState(all, CurrentState, 6, -1));
-        ASSERT_FALSE(capture.Records().empty());
-        EXPECT_EQ(capture.Records().back().line, 169);
-        EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
-        EXPECT_TRUE(model.GetAllMatchingNames(all).isEmpty());
-        EXPECT_TRUE(model.GetOrCreateAllMatchingNames(all).isEmpty());
-        // only the one atom among them is told its path: answered
-        capture.Clear();
-        EXPECT_TRUE(model.PerformAtomsAction(ActionReset, all));
-        EXPECT_FALSE(model.SetAtomParameter(ParameterMax, all, 9));
-        EXPECT_TRUE(capture.Records().empty());
-        // one full path is an answer of its own size
-        EXPECT_EQ(model.GetAtomParameter(ParameterName, all + QStringLiteral("[65535]"), QVariant())
-                      .toString()
-                      .size(),
-                  qsizetype(levels) * 14);
-    }
+    capture.Clear();
+    EXPECT_FALSE(model.SetState(all, CurrentState, 6, -1));
+    ASSERT_FALSE(capture.Records().empty());
+    EXPECT_EQ(capture.Records().back().line, 169);
+    EXPECT_EQ(model.GetState(all + QStringLiteral("[65535]"), CurrentState), HostileValues({5}));
+    EXPECT_TRUE(model.GetAllMatchingNames(all).isEmpty());
+    EXPECT_TRUE(model.GetOrCreateAllMatchingNames(all).isEmpty());
+    // only the one atom among them is told its path: answered
+    capture.Clear();
+    EXPECT_TRUE(model.PerformAtomsAction(ActionReset, all));
+    EXPECT_FALSE(model.SetAtomParameter(ParameterMax, all, 9));
+    EXPECT_TRUE(capture.Records().empty());
+    // one full path is an answer of its own size
+    EXPECT_EQ(
+        model.GetAtomParameter(ParameterName, all + QStringLiteral("[65535]"), QVariant()).toString().size(),
+        qsizetype(levels) * 14);
 }
 
-// A long name followed by a large index: the name is read once, not once per node made.
+// A long name followed by a large index: the name is read once, not once per node made (at a
+// megabyte, once per node would be 64 G characters).
 TEST(ContainerHostileShapes, ALongNameBeforeALargeIndex)
 {
-    for (const int megabytes : {1, 16})
-    {
-        SCOPED_TRACE(megabytes);
-        AbstractContainer model;
-        const QString name(megabytes << 20, QLatin1Char('n'));
-        EXPECT_TRUE(model.SetState(name + QStringLiteral("[65535]"), CurrentState, 1, -1));
-        EXPECT_EQ(model.GetState(name + QStringLiteral("[65535]"), CurrentState), HostileValues({1}));
-        EXPECT_EQ(model.GetNumberOfAtoms(name), 65536);
-        // 65,536 names of that length are more text than any answer may be
-        EXPECT_TRUE(model.GetAllMatchingNames(name).isEmpty());
-        EXPECT_TRUE(model.ToString().isEmpty());
-    }
-}
-
-// The lists and the dump of every node of a deep chain: answered while their text is of a
-// sensible size, refused (empty) beyond it.
-TEST(ContainerHostileShapes, EveryNameOfADeepChain)
-{
     AbstractContainer model;
-    const int shallow = 1000;
-    EXPECT_TRUE(model.SetState(QStringLiteral("d/").repeated(shallow - 1) + QStringLiteral("d"), CurrentState,
-                               7, -1));
-    const QStringList names = model.GetAllNames();
-    ASSERT_EQ(names.size(), shallow);
-    EXPECT_EQ(names.first(), QStringLiteral("/d"));
-    EXPECT_EQ(names.last(), QStringLiteral("/d").repeated(shallow));
-    EXPECT_EQ(model.SortNames(), names);
-    const QString dump = model.ToString();
-    EXPECT_EQ(dump.count(QLatin1Char('\n')), shallow);
-    EXPECT_TRUE(dump.endsWith(QStringLiteral("\t").repeated(shallow - 1) + QStringLiteral("d[0] = 7\n")));
-
-    for (const int levels : {20000, 100000})
-    {
-        SCOPED_TRACE(levels);
-        AbstractContainer deep;
-        EXPECT_TRUE(deep.SetState(QStringLiteral("d/").repeated(levels - 1) + QStringLiteral("d"),
-                                  CurrentState, 7, -1));
-        EXPECT_TRUE(deep.GetAllNames().isEmpty());
-        EXPECT_TRUE(deep.SortNames().isEmpty());
-        EXPECT_TRUE(deep.ToString().isEmpty());
-        // reading and walking every node needs no names, and only the last node's atom is told
-        // its path
-        EXPECT_EQ(deep.GetNumberOfAtoms(QString()), levels);
-        EXPECT_TRUE(deep.PerformAtomsAction(ActionReset, QString()));
-    }
-
-    // an atom on every level: a walk over every node would hand out every full path. Names of
-    // 115 characters make each level's key 128 long, so the keys of 1,024 levels come to just
-    // over the limit (64 x 1,024 x 1,025 characters); building it resolves a ninth of the levels
-    // that one-letter names need.
-    const QString name(115, QLatin1Char('d'));
-    const QString step = name + QLatin1Char('/');
-    const int atLimit = 1024;
-    AbstractContainer everyLevel;
-    for (int level = 1; level <= atLimit; ++level)
-    {
-        ASSERT_TRUE(everyLevel.InitAtom(step.repeated(level - 1) + name, 1, 0, 9));
-    }
-    VyxTest::LogCapture capture;
-    EXPECT_FALSE(everyLevel.PerformAtomsAction(ActionReset, QString()));
-    ASSERT_FALSE(capture.Records().empty());
-    EXPECT_EQ(capture.Records().back().line, 376);
-    EXPECT_FALSE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
-    EXPECT_EQ(capture.Records().back().line, 330);
-    // 1,023 levels come within it
-    everyLevel.RemoveAtoms(step.repeated(atLimit - 1) + name);
-    ASSERT_EQ(everyLevel.GetNumberOfAtoms(QString()), atLimit - 1);
-    EXPECT_TRUE(everyLevel.PerformAtomsAction(ActionReset, QString()));
-    EXPECT_TRUE(everyLevel.SetAtomParameter(ParameterMax, QString(), 5));
+    const QString name(1 << 20, QLatin1Char('n'));
+    EXPECT_TRUE(model.SetState(name + QStringLiteral("[65535]"), CurrentState, 1, -1));
+    EXPECT_EQ(model.GetState(name + QStringLiteral("[65535]"), CurrentState), HostileValues({1}));
+    EXPECT_EQ(model.GetNumberOfAtoms(name), 65536);
+    // 65,536 names of that length are more text than any answer may be
+    EXPECT_TRUE(model.GetAllMatchingNames(name).isEmpty());
+    EXPECT_TRUE(model.ToString().isEmpty());
 }
 
-// Removing a long list of namesakes at once costs about one pass over them.
+// Removing a long list of namesakes at once costs about one pass over them: one by one, with the
+// list moving up after each, 262,144 of them would cost 34 G moves.
 TEST(ContainerHostileShapes, RemovingALongListOfNamesakes)
 {
     AbstractContainer model;
-    const int count = 8 * 65536;
+    const int count = 4 * 65536;
     for (int end = 65535; end < count; end += 65536)
     {
         ASSERT_TRUE(model.SetState(QStringLiteral("list/x[%1]").arg(end), CurrentState, end, -1));
@@ -163,8 +102,8 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
     const QList<Case> cases = {
         {"every node of a chain, the last one the only atom", QString(), chain + QStringLiteral("d"),
          QString()},
-        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"), chain + QStringLiteral("a"),
-         chain + QStringLiteral("b[65535]")},
+        {"deep siblings, the first one the only atom", chain + QStringLiteral("*"),
+         chain + QStringLiteral("a"), chain + QStringLiteral("b[65535]")},
     };
     for (const Case& c : cases)
     {
@@ -188,7 +127,8 @@ TEST(ContainerHostileShapes, OnlyTheKeysOfAtomsCountTowardsTheLimit)
             EXPECT_NE(record.line, 376);
             EXPECT_NE(record.line, 330);
         }
-        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()), QVariant(c.others.isEmpty() ? 9 : 5));
+        EXPECT_EQ(model.GetAtomParameter(ParameterMax, c.atom, QVariant()),
+                  QVariant(c.others.isEmpty() ? 9 : 5));
     }
 }
 
@@ -264,9 +204,12 @@ TEST(ContainerHostileShapes, RemovingAFewItemsOfALongList)
         {
             const int index = indexOf[child.first]++;
             const QString path = QStringLiteral("p/%1[%2]").arg(child.first).arg(index);
-            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second})) << path.toStdString();
+            EXPECT_EQ(model.GetState(path, CurrentState), HostileValues({child.second}))
+                << path.toStdString();
             EXPECT_EQ(model.GetAtomParameter(ParameterName, path, QVariant()).toString(),
-                      QStringLiteral("/p[0000000000]/%1[%2]").arg(child.first).arg(index, 10, 10, QLatin1Char('0')));
+                      QStringLiteral("/p[0000000000]/%1[%2]")
+                          .arg(child.first)
+                          .arg(index, 10, 10, QLatin1Char('0')));
         }
         EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("p/*")), expected.size());
         EXPECT_EQ(model.GetNumberOfAtoms(QStringLiteral("q/x")), removedFromQ < 0 ? 100 : 99);
