@@ -259,7 +259,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
                 mRecordUrls = RecordUrls(entry);
                 FollowRecordName(AnnouncedName(entry));
             }
-            if (server == mCurrentServer && IsMoved() && mState != ServerState::Moved)
+            if (server == mCurrentServer && Link().IsMoved() && Link().state != ServerLink::State::Moved)
             {
                 // One that does not answer is looked for at every address its record names, and
                 // followed to the first where it answers.
@@ -269,7 +269,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
             {
                 FollowServer(url, name);
             }
-            else if (server == mCurrentServer && IsChecking())
+            else if (server == mCurrentServer && Link().IsChecking())
             {
                 // Its own record is back at the address, in place of the other one: whoever
                 // answers there decides, and another machine there has no record of its own.
@@ -290,7 +290,8 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         LeaveServerPages();
         mPendingServer.clear();
         mPendingName.clear();
-        SetState(ServerState::Settled);
+        mpController->Notice(ServerLink::Event::Selected);
+        ApplyLink();
         UpdateInfoLabel(name, url);
     }
 
@@ -317,7 +318,7 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     ++mServerSession;
     mRecordUrls = RecordUrls(entry);
     mRecordName = AnnouncedName(entry);
-    SetState(ServerState::Settled);
+    ApplyLink();
     // The client's own rows of the server, kept while it was away, show at once.
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
@@ -344,14 +345,15 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
                     .arg(name, url, QString::fromUtf8(exception.what())));
-        LookForMovedServer(false);
+        mpController->Notice(ServerLink::Event::UnusableAddress);
+        LookForMovedServer();
         UpdateInfoLabel(mpController->GetServerName(), url);
         return;
     }
     VYX_LOG(4, 0, kComponent, QStringLiteral("Server %1 moved from %2 to %3.").arg(name, former, url));
     // The pages stay as they are and update in place from the new address's answers: the
     // user's choice of sources and span, the collections and the task rows are the server's.
-    SetState(ServerState::Moved);
+    ApplyLink();
     UpdateInfoLabel();
     // Unanswered by then, the status line says so and the record's other addresses are tried.
     mpRetryTimer->start(CommandPollWorker::PollInterval());
@@ -361,10 +363,10 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
 void WorkspaceWidget::AskMovedServer()
 {
     mpController->StartQueryMachineInformation();
-    if (mpController->IsMoveUnconfirmed())
+    if (Link().IsMoveUnconfirmed())
     {
-        // Another machine may hold the address: its lists would replace the server's.
-        mMovedListsHeld = true;
+        // Another machine may hold the address: its lists would replace the server's. They are
+        // asked once it answers with the server's name.
         return;
     }
     mpController->StartListAvailableLogs();
@@ -373,7 +375,7 @@ void WorkspaceWidget::AskMovedServer()
 
 void WorkspaceWidget::CheckServerAtAddress(const QString& server, const QString& recordName)
 {
-    const bool asking = IsChecking();
+    const bool asking = Link().IsChecking();
     mPendingServer = server;
     mPendingName = recordName;
     if (asking)
@@ -384,14 +386,14 @@ void WorkspaceWidget::CheckServerAtAddress(const QString& server, const QString&
     VYX_LOG(4, 0, kComponent,
             QStringLiteral("%1 is announced at %2, the address of %3: asking who answers there.")
                 .arg(server, mpController->GetUrl(), mCurrentServer));
-    SetState(ServerState::Checking);
     mpController->ConfirmServerIdentity();
+    ApplyLink();
     UpdateInfoLabel();
 }
 
 void WorkspaceWidget::SlotServerAnswered(QString name)
 {
-    if (!mpController || !mpController->IsIdentityPending())
+    if (!mpController || !Link().IsChecking())
     {
         return;
     }
@@ -400,7 +402,8 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     const QList<UntoldFailure> untold = mUntoldFailures;
     mPendingServer.clear();
     mPendingName.clear();
-    SetState(ServerState::Settled);
+    mpController->Notice(ServerLink::Event::AnswerTaken);
+    ApplyLink();
     if (mpController->IsServersName(name))
     {
         // The record is the server's only if it announces the server's name, or the label of
@@ -455,19 +458,9 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     {
         return;
     }
-    const bool listsHeld = mMovedListsHeld;
-    if (IsMoved() || mState == ServerState::Silent || mState == ServerState::Doubted)
-    {
-        // It answers again, or at its new address: the work goes on there.
-        SetState(ServerState::Settled);
-    }
+    // It answers again, or at its new address: the work goes on there.
+    ApplyLink();
     UpdateInfoLabel(name, mpController->GetUrl());
-    if (listsHeld)
-    {
-        mMovedListsHeld = false;
-        mpController->StartListAvailableLogs();
-        mpController->StartListLogCollections();
-    }
 }
 
 void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
@@ -482,14 +475,15 @@ void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
     VYX_LOG(3, 0, kComponent,
             QStringLiteral("%1 answers at %2, the new address of %3: the server is looked for elsewhere.")
                 .arg(name, mpController->GetUrl(), mpController->GetServerName()));
-    LookForMovedServer(true);
+    ApplyLink();
+    LookForMovedServer();
     UpdateInfoLabel();
     EndBusyCursor();
 }
 
 void WorkspaceWidget::SlotAddressAnswered(QString url)
 {
-    if (!mpController || !IsMoved())
+    if (!mpController || !Link().IsMoved())
     {
         return;
     }
@@ -505,7 +499,7 @@ void WorkspaceWidget::SlotAddressAnswered(QString url)
 
 void WorkspaceWidget::SlotAddressesSilent()
 {
-    if (mpController && IsMoved())
+    if (mpController && Link().IsMoved())
     {
         mpRetryTimer->start(CommandPollWorker::PollInterval());
     }
@@ -517,15 +511,18 @@ void WorkspaceWidget::SlotRetry()
     {
         return;
     }
-    if (IsChecking() || mState == ServerState::Silent || mState == ServerState::Doubted)
+    const ServerLink former = mpController->Notice(ServerLink::Event::RetryDue);
+    const ServerLink link = Link();
+    if (link.IsChecking() || link.state == ServerLink::State::Silent ||
+        link.state == ServerLink::State::InDoubt)
     {
         mpController->StartQueryMachineInformation();
     }
-    else if (IsMoved())
+    else if (link.IsMoved())
     {
-        if (mState == ServerState::Moved)
+        if (link != former)
         {
-            SetState(ServerState::MovedLate);
+            ApplyLink();
             UpdateInfoLabel();
         }
         mpController->ProbeAddresses(mRecordUrls);
@@ -546,7 +543,8 @@ bool WorkspaceWidget::MaySendToServer(const char* what, QString url, int session
     const QPointer<WorkspaceWidget> self(this);
     // A server in doubt is being asked again: its answer decides, within one poll interval.
     const QDeadlineTimer deadline(CommandPollWorker::PollInterval());
-    while (self && mState == ServerState::Doubted && mServerSession == session && !deadline.hasExpired())
+    while (self && Link().state == ServerLink::State::InDoubt && mServerSession == session &&
+           !deadline.hasExpired())
     {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
@@ -587,17 +585,18 @@ QString WorkspaceWidget::Refusal() const
 {
     const QString name = mpController->GetServerName();
     const QString address = QString(mpController->GetUrl()).remove(kHttpPrefix);
-    if (IsChecking())
+    const ServerLink link = Link();
+    if (link.IsChecking())
     {
         return QStringLiteral(
                    "Another server is announced at %1 and has not answered as %2: nothing was started.")
             .arg(address, name);
     }
-    if (mState == ServerState::Silent || mState == ServerState::Doubted)
+    if (link.state == ServerLink::State::Silent || link.state == ServerLink::State::InDoubt)
     {
         return QStringLiteral("%1 does not answer at %2: nothing was started.").arg(name, address);
     }
-    if (mpController->IsMoveUnconfirmed())
+    if (link.IsMoveUnconfirmed())
     {
         return QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
             .arg(name, address);
@@ -624,7 +623,7 @@ void WorkspaceWidget::FollowRecordName(const QString& recordName)
             QStringLiteral("Server %1 at %2 is named %3 by its record.")
                 .arg(mpController->GetServerName(), mpController->GetUrl(), recordName));
     mpController->AcceptRecordName(recordName);
-    if (mState == ServerState::Settled)
+    if (Link().IsSettled())
     {
         mpController->StartQueryMachineInformation();
     }
@@ -754,10 +753,7 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 {
     if (mpController)
     {
-        if (IsMoved())
-        {
-            SetState(ServerState::Settled);
-        }
+        ApplyLink();
         UpdateInfoLabel();
     }
     mpCreateLogWidget->UpdateWidgetFromLogEntryList(sources);
@@ -781,65 +777,70 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
 
 void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr command)
 {
-    if (command && command->GetType() == ct_querymachinfo && IsChecking())
-    {
-        // The server announced at the address does not answer: it is asked again, and the
-        // user's work waits.
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("The server announced at %1 does not answer: %2")
-                    .arg(command->GetServerUrl(), command->GetStatus()->GetErrorDetails()));
-        SetState(ServerState::CheckingSilent);
-        UpdateInfoLabel();
-        mpRetryTimer->start(CommandPollWorker::PollInterval());
-        return;
-    }
     if (!command || !mpController)
     {
         return;
     }
-    const bool information = command->GetType() == ct_querymachinfo;
-    if (mState == ServerState::Doubted || (mState == ServerState::Silent && information))
+    const ServerLink::Event event = MaintenanceController::FailureEvent(*command);
+    const ServerLink former = mpController->Notice(event);
+    const ServerLink link = Link();
+    const QString details = command->GetStatus()->GetErrorDetails();
+    const QString name = mpController->GetServerName();
+    const bool information = event == ServerLink::Event::NameUnanswered;
+    typedef ServerLink::State S;
+    if (link.state == S::InDoubt && former.state != S::InDoubt)
     {
-        // One lost answer is no proof: the name is asked again once the interval has passed, and
-        // only if that fails too is the server silent. A silent one is asked every interval; the
-        // poll of its log sources drops it, as for any server that cannot list them.
-        if (information && !mpRetryTimer->isActive())
+        // One lost answer is no proof: its name is asked again at once and after the interval.
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 does not answer at %2: %3")
+                    .arg(name, command->GetServerUrl(), details));
+        ApplyLink();
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
+        mpController->StartQueryMachineInformation();
+    }
+    else if (information && (link.IsChecking() || link.state == S::Silent) && !mpRetryTimer->isActive())
+    {
+        // The server there is asked again every interval.
+        if (link.IsChecking())
         {
-            SetState(ServerState::Silent);
-            UpdateInfoLabel();
-            mpRetryTimer->start(CommandPollWorker::PollInterval());
+            VYX_LOG(3, 0, kComponent,
+                    QStringLiteral("The server announced at %1 does not answer: %2")
+                        .arg(command->GetServerUrl(), details));
         }
-        return;
+        ApplyLink();
+        UpdateInfoLabel();
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
     }
-    if (mState == ServerState::Settled && command->IsUnanswered() && mpController->HasAnswered())
+    else if (link.state == S::NameUnreadable && former.state != S::NameUnreadable)
     {
-        RecheckServer(command);
-        return;
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 at %2 answers, but not with its name: %3")
+                    .arg(name, command->GetServerUrl(), details));
+        ApplyLink();
+        UpdateInfoLabel();
     }
-    // Gathers and downloads are told through SlotTransferFinished. At an address the server
-    // has not answered at yet only its information is asked for.
-    const bool unconfirmed = information && mpController->IsMoveUnconfirmed();
-    if (command->GetType() != ct_listlogfiles && !unconfirmed)
-    {
-        return;
-    }
-    if (IsMoved() || unconfirmed)
+    else if (link.state == S::MovedSilent &&
+             (link != former || event == ServerLink::Event::SourcesUnanswered ||
+              event == ServerLink::Event::SourcesRefused || information))
     {
         // The server moved to an address it does not answer at (yet): the user's work stays,
         // and every address its record names is tried.
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 does not answer at its new address %2: %3")
-                    .arg(mpController->GetServerName(), command->GetServerUrl(),
-                         command->GetStatus()->GetErrorDetails()));
-        LookForMovedServer(false);
+                    .arg(name, command->GetServerUrl(), details));
+        ApplyLink();
+        LookForMovedServer();
         UpdateInfoLabel();
         EndBusyCursor();
-        return;
     }
-    ShowConnectionError(command->GetServerUrl());
-    // Deletes the controller inside its own signal, which it allows for.
-    SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
-    emit SignalServerDropped();
+    else if (link.state == S::Dropped)
+    {
+        ShowConnectionError(command->GetServerUrl());
+        // Deletes the controller inside its own signal, which it allows for.
+        SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
+        emit SignalServerDropped();
+    }
+    // Gathers and downloads are told through SlotTransferFinished.
 }
 
 void WorkspaceWidget::ShowConnectionError(const QString& url)
@@ -888,7 +889,7 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         ShowTransferFailure(command, origin.name);
     }
-    else if (mState != ServerState::Settled)
+    else if (!Link().IsSettled())
     {
         mUntoldFailures.append({command, origin.name});
     }
@@ -929,56 +930,42 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     mpTransferFailureBox = TransferFailureBox::Tell(mpTransferFailureBox, this, text);
 }
 
-void WorkspaceWidget::SetState(ServerState state)
+ServerLink WorkspaceWidget::Link() const
 {
-    if (state == ServerState::Settled || state == ServerState::Checking || state == ServerState::Moved)
+    return mpController ? mpController->Link() : ServerLink();
+}
+
+void WorkspaceWidget::ApplyLink()
+{
+    const ServerLink shown = mShownLink;
+    const ServerLink link = Link();
+    mShownLink = link;
+    typedef ServerLink::State S;
+    if (link.state != shown.state &&
+        (link.IsSettled() || link.state == S::Checking || link.state == S::Moved || !mpController))
     {
-        // A new wait: the retry of the former one goes.
+        // A new wait, or none: the retry of the former one goes.
         mpRetryTimer->stop();
     }
-    if (state != ServerState::MovedLate && state != ServerState::MovedSilent &&
-        state != ServerState::MovedOther)
-    {
-        mMovedListsHeld = false;
-    }
-    mState = state;
-    if (state == ServerState::Settled)
+    if (link.IsSettled())
     {
         // It answers at the address, or is no longer current: its page tells its failures.
         mUntoldFailures.clear();
     }
     // While the server at the address is not known to be the current one, the pages take no
     // requests.
-    const bool enabled = !IsChecking() && state != ServerState::Silent;
-    mpPageStack->setEnabled(enabled);
-    mpListLogWidget->setEnabled(enabled);
+    mpPageStack->setEnabled(link.PagesUsable());
+    mpListLogWidget->setEnabled(link.PagesUsable());
+    if (mpController && shown.IsMoveUnconfirmed() && link.state == S::Answering)
+    {
+        // The lists held back at its new address.
+        mpController->StartListAvailableLogs();
+        mpController->StartListLogCollections();
+    }
 }
 
-void WorkspaceWidget::RecheckServer(const CommandPtr& failed)
+void WorkspaceWidget::LookForMovedServer()
 {
-    VYX_LOG(3, 0, kComponent,
-            QStringLiteral("Server %1 does not answer at %2: %3")
-                .arg(mpController->GetServerName(), failed->GetServerUrl(),
-                     failed->GetStatus()->GetErrorDetails()));
-    SetState(ServerState::Doubted);
-    mpRetryTimer->start(CommandPollWorker::PollInterval());
-    mpController->RecheckServer();
-}
-
-bool WorkspaceWidget::IsChecking() const
-{
-    return mState == ServerState::Checking || mState == ServerState::CheckingSilent;
-}
-
-bool WorkspaceWidget::IsMoved() const
-{
-    return mState == ServerState::Moved || mState == ServerState::MovedLate ||
-           mState == ServerState::MovedSilent || mState == ServerState::MovedOther;
-}
-
-void WorkspaceWidget::LookForMovedServer(bool anotherAnswers)
-{
-    SetState(anotherAnswers ? ServerState::MovedOther : ServerState::MovedSilent);
     mpController->ProbeAddresses(mRecordUrls);
 }
 
@@ -1040,32 +1027,38 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         text +=
             name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
         // What is known of the server at this moment.
-        switch (mState)
+        typedef ServerLink::State S;
+        switch (Link().state)
         {
-        case ServerState::Settled:
-        case ServerState::Doubted:
+        case S::Connecting:
+        case S::Answering:
+        case S::InDoubt:
+        case S::Dropped:
             break;
-        case ServerState::Moved:
-            text += mpController && mpController->IsMoveUnconfirmed()
+        case S::NameUnreadable:
+            text += QStringLiteral(": its name could not be read.");
+            break;
+        case S::Moved:
+            text += Link().IsMoveUnconfirmed()
                         ? QStringLiteral(": waiting for its answer at its new address.")
                         : QString();
             break;
-        case ServerState::Checking:
+        case S::Checking:
             text += QStringLiteral(": another server is announced at this address; waiting for its answer.");
             break;
-        case ServerState::CheckingSilent:
+        case S::CheckingSilent:
             text += QStringLiteral(": another server is announced at this address and does not answer.");
             break;
-        case ServerState::Silent:
+        case S::Silent:
             text += QStringLiteral(" does not answer.");
             break;
-        case ServerState::MovedLate:
+        case S::MovedLate:
             text += QStringLiteral(" has not answered at its new address yet.");
             break;
-        case ServerState::MovedSilent:
+        case S::MovedSilent:
             text += QStringLiteral(" does not answer at its new address.");
             break;
-        case ServerState::MovedOther:
+        case S::AnotherMachine:
             text += QStringLiteral(": another server answers at its new address.");
             break;
         }
@@ -1127,7 +1120,7 @@ void WorkspaceWidget::DropController()
     mPendingServer.clear();
     mPendingName.clear();
     mRecordName.clear();
-    SetState(ServerState::Settled);
+    ApplyLink();
     mRecordUrls.clear();
 }
 

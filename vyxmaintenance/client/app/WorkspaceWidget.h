@@ -13,6 +13,7 @@
 #include "vyxmaintenance/CommandStatus.h"
 #include "vyxmaintenance/LogEntryList.h"
 #include "vyxmaintenance/client/commands/Command.h"
+#include "vyxmaintenance/client/commands/ServerLink.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
 class QLabel;
@@ -122,44 +123,15 @@ private:
     // Lets the controller's server go from the pages, however it leaves: its rows are kept for
     // its return, the create page empties, and the failures its page has not shown go to the box.
     void LeaveServerPages();
-    // What is known of the current server at the address in use.
-    enum class ServerState
-    {
-        // It answers there, or has not been asked yet.
-        Settled,
-        // A request got no answer: it is asked again at once and after the poll interval; the
-        // pages stay usable and a request of the user waits for the answer. Silent only once both
-        // have failed.
-        Doubted,
-        // Another record names the address: the server there is asked who it is.
-        Checking,
-        // ... and it did not answer; it is asked again every poll interval.
-        CheckingSilent,
-        // It was asked again in doubt and still did not answer: it is asked who it is every poll
-        // interval, and nothing of the address is shown or sent in the user's name until it has
-        // answered.
-        Silent,
-        // Its record moved it: only its information is asked at the new address.
-        Moved,
-        // ... and it has not answered there within a poll interval; every address its record
-        // names is asked.
-        MovedLate,
-        // ... and a request there failed; the same.
-        MovedSilent,
-        // ... and another machine answers there; the same.
-        MovedOther
-    };
-    // Also what the pages take: no requests while it is not known who answers at the address
-    // in use, or while the server is silent.
-    void SetState(ServerState state);
-    // Another record's check runs at the address in use.
-    bool IsChecking() const;
-    bool IsMoved() const;
-    // The current server failed to answer: it is asked for its name again.
-    void RecheckServer(const CommandPtr& failed);
+    // The link to the current server; a fresh one's while none is connected.
+    ServerLink Link() const;
+    // Maps the link to the pages as it changed since the last call: whether they take requests,
+    // the retry of a wait that ended, the failures their page now tells, and the lists of a
+    // moved server that answered with its name.
+    void ApplyLink();
     // The current server does not answer where it moved, or another machine does: its work
     // stays, and every address its record names is asked for it.
-    void LookForMovedServer(bool anotherAnswers);
+    void LookForMovedServer();
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
     // Asks the moved server at the address in use for its information, and for its lists once
@@ -224,7 +196,8 @@ private:
     // the address in use. Its page shows them once it answers; if it leaves first by the
     // workspace's own decision, the box tells them.
     QList<UntoldFailure> mUntoldFailures;
-    ServerState mState = ServerState::Settled;
+    // The link as the pages last took it.
+    ServerLink mShownLink;
     // The key of another record at the address in use while its server has not answered as
     // the current one, and the name it announces.
     QString mPendingServer;
@@ -236,9 +209,6 @@ private:
     // Asks a silent server again after the poll interval.
     QTimer* mpRetryTimer;
     bool mBusyCursor = false;
-    // The lists were not asked at the moved server's new address: they are once it answers
-    // there with its name.
-    bool mMovedListsHeld = false;
 };
 
 } // namespace vyxmaintenance

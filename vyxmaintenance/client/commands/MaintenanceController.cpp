@@ -73,8 +73,7 @@ TransferOutcomes* TransferOutcomes::Instance()
 MaintenanceController::MaintenanceController(const QString& url, const QString& serverName,
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
-      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
-      mpPollingThread(new VyxCore::QThreadWrapper(nullptr))
+      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion))
 {
     RegisterCommandMetaType();
     StartPollingThread();
@@ -97,12 +96,15 @@ void MaintenanceController::ReleasePollingThread()
     // Joining here could wait for a poll of a silent server until its time-outs: the thread
     // is told to quit once the slot in progress returns, and is released from its own end.
     DropDeleted(ReleasedPollingThreads());
-    ReleasedPollingThreads().append(mpPollingThread);
-    PollingThreadReleaser* releaser = new PollingThreadReleaser(mpPollingThread);
-    mpPollingThread->AddObject(releaser);
-    QMetaObject::invokeMethod(
-        releaser, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
-    mpPollingThread = nullptr;
+    for (VyxCore::QThreadWrapper* thread : std::as_const(mPollingThreads))
+    {
+        ReleasedPollingThreads().append(thread);
+        PollingThreadReleaser* releaser = new PollingThreadReleaser(thread);
+        thread->AddObject(releaser);
+        QMetaObject::invokeMethod(
+            releaser, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    }
+    mPollingThreads.clear();
 }
 
 void MaintenanceController::EndAllThreads(int timeoutMs)
@@ -166,8 +168,7 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     }
     SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
     mMismatchWarned.clear();
-    mAddressState = AddressState::FirstAnswer;
-    mServerAnswered = false;
+    mLink = mLink.Next(ServerLink::Event::Selected);
     mRecordName.clear();
     ++mServerGeneration;
     ++mProbeRound;
@@ -176,33 +177,46 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
 
 void MaintenanceController::ConfirmServerIdentity()
 {
-    HoldAddress();
+    Notice(ServerLink::Event::OtherRecordAtAddress);
     StartQueryMachineInformation();
 }
 
-void MaintenanceController::HoldAddress()
+void MaintenanceController::HoldAddress(const ServerLink& former)
 {
     ++mServerGeneration;
     mPendingAnswer.reset();
-    if (mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted)
+    const ServerLink::State state = former.state;
+    if (state == ServerLink::State::Answering || state == ServerLink::State::InDoubt ||
+        state == ServerLink::State::Silent || state == ServerLink::State::NameUnreadable)
     {
         // Fresh pollers without the address, on the former ones' schedule.
         SwitchConnection(new ServerConnection(*mpServerConnection), PollersDue());
     }
-    mAddressState = AddressState::IdentityPending;
 }
 
-void MaintenanceController::RecheckServer()
+ServerLink MaintenanceController::Notice(ServerLink::Event event)
 {
-    if (!mServerAnswered)
+    const ServerLink former = mLink;
+    mLink = mLink.Next(event);
+    if (mLink.IsChecking() && !former.IsChecking())
     {
-        return;
+        HoldAddress(former);
     }
-    if (mAddressState == AddressState::Polled)
+    return former;
+}
+
+ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
+{
+    typedef ServerLink::Event Event;
+    if (command.IsType(ct_querymachinfo))
     {
-        mAddressState = AddressState::Doubted;
+        return Event::NameUnanswered;
     }
-    StartQueryMachineInformation();
+    if (command.IsType(ct_listlogfiles))
+    {
+        return command.IsUnanswered() ? Event::SourcesUnanswered : Event::SourcesRefused;
+    }
+    return command.IsUnanswered() ? Event::RequestUnanswered : Event::RequestRefused;
 }
 
 QList<QPair<int, int>> MaintenanceController::PollersDue() const
@@ -217,14 +231,13 @@ QList<QPair<int, int>> MaintenanceController::PollersDue() const
 
 void MaintenanceController::TakeServerAnswer(bool asNewServer)
 {
-    if (mAddressState != AddressState::IdentityPending || !mPendingAnswer)
+    if (!mPendingAnswer)
     {
         return;
     }
     const boost::shared_ptr<CommandQueryMachineInformation> information = mPendingAnswer;
     mPendingAnswer.reset();
-    // Polled once TakeInformation has taken it.
-    mAddressState = AddressState::FirstAnswer;
+    Notice(ServerLink::Event::AnswerTaken);
     if (asNewServer)
     {
         mRecordName.clear();
@@ -295,7 +308,7 @@ void MaintenanceController::MoveServerConnection(const QString& url)
     // A record that changes more often than the polls' interval must not starve them.
     SwitchConnection(moved, PollersDue());
     ++mProbeRound;
-    if (mAddressState == AddressState::IdentityPending)
+    if (mLink.IsChecking())
     {
         // The record of the server in use names another address: no answer is awaited here.
         ++mServerGeneration;
@@ -303,7 +316,7 @@ void MaintenanceController::MoveServerConnection(const QString& url)
     }
     // Another machine may answer at the new address: a server known by its answer is polled
     // there once the server there has answered with its name.
-    mAddressState = mServerAnswered ? AddressState::MoveUnconfirmed : AddressState::FirstAnswer;
+    Notice(ServerLink::Event::Moved);
 }
 
 void MaintenanceController::SwitchConnection(ServerConnection* connection,
@@ -311,7 +324,6 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
 {
     mpServerConnection.reset(connection);
     ReleasePollingThread();
-    mpPollingThread = new VyxCore::QThreadWrapper(nullptr);
     StartPollingThread(firstDelays);
 }
 
@@ -426,7 +438,10 @@ void MaintenanceController::StartPollingThread(const QList<QPair<int, int>>& fir
         connect(poller, &CommandPollWorker::SigCommandFinished, this,
                 [this, generation](vyxmaintenance::CommandPtr command)
                 { HandleFinished(command, generation == mPollGeneration); });
-        mpPollingThread->AddObject(poller);
+        // A thread each: a poll that hangs holds up no other poller.
+        VyxCore::QThreadWrapper* thread = new VyxCore::QThreadWrapper(nullptr);
+        mPollingThreads << thread;
+        thread->AddObject(poller);
     }
     emit SignalStartPolling();
 }
@@ -457,10 +472,15 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         return;
     }
-    if (mAddressState == AddressState::Doubted && !pCommand->IsType(ct_querymachinfo))
+    if (!pCommand->IsType(ct_querymachinfo))
     {
-        // Whoever answers at the address has not said who it is yet.
-        return;
+        Notice(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
+                                                 : ServerLink::Event::RequestAnswered);
+        if (!mLink.TakesResults())
+        {
+            // Whoever answers at the address has not said who it is yet.
+            return;
+        }
     }
     switch (pCommand->GetType())
     {
@@ -480,24 +500,25 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
         const bool anotherName = !IsServersName(information->GetServerName());
-        if ((mAddressState == AddressState::Polled || mAddressState == AddressState::Doubted) && anotherName)
+        const ServerLink former =
+            Notice(anotherName ? ServerLink::Event::OtherNameAnswered : ServerLink::Event::NameAnswered);
+        if (mLink.IsChecking())
         {
-            // Another machine answers at the address in use: nothing more of the address is
-            // taken until the workspace has decided whose it is.
-            VYX_LOG(3, 0, Component,
-                    QStringLiteral("%1 answers at %2 in place of %3.")
-                        .arg(information->GetServerName(), information->GetServerUrl(),
-                             mpServerConnection->mServerName));
-            HoldAddress();
-        }
-        if (mAddressState == AddressState::IdentityPending)
-        {
+            if (!former.IsChecking())
+            {
+                // Another machine answers at the address in use: nothing more of the address is
+                // taken until the workspace has decided whose it is.
+                VYX_LOG(3, 0, Component,
+                        QStringLiteral("%1 answers at %2 in place of %3.")
+                            .arg(information->GetServerName(), information->GetServerUrl(),
+                                 mpServerConnection->mServerName));
+            }
             // The workspace decides whose answer it is; the receivers may delete this controller.
             mPendingAnswer = information;
             emit SignalServerAnswered(information->GetServerName());
             return;
         }
-        if (mAddressState == AddressState::MoveUnconfirmed && anotherName)
+        if (mLink.state == ServerLink::State::AnotherMachine)
         {
             VYX_LOG(3, 0, Component,
                     QStringLiteral("%1 is not at %2: the server there is %3")
@@ -546,8 +567,6 @@ void MaintenanceController::TakeInformation(
     {
         poller->AddUrl(information->GetServerUrl());
     }
-    mAddressState = AddressState::Polled;
-    mServerAnswered = true;
     mpServerConnection->SetServerName(information->GetServerName());
     emit SignalServerNamed(information->GetServerName());
 }

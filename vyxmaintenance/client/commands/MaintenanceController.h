@@ -13,6 +13,7 @@
 #include "vyxmaintenance/CommandStatus.h"
 #include "vyxmaintenance/LogEntryList.h"
 #include "vyxmaintenance/client/commands/Command.h"
+#include "vyxmaintenance/client/commands/ServerLink.h"
 
 namespace VyxCore
 {
@@ -41,7 +42,7 @@ signals:
 };
 
 // The workspace's one way to the maintenance service of the selected server. Every Start
-// operation runs its command on a thread of its own; three pollers on a polling thread of the
+// operation runs its command on a thread of its own; three pollers, each on a thread of its own, of the
 // current server keep its task statuses and collections (every 5 s) and its log sources (every
 // 60 s, after its information: whether the same server answers) current once it has answered
 // its information query. Results come back here on the GUI thread, where those of any server
@@ -78,34 +79,34 @@ public:
     // does, keeping its name and versions, and a version mismatch it was already warned of is
     // not warned of again. The polls keep their schedule. A server that has answered before is
     // used at its new address only once the server there has answered its information query
-    // with the server's name (IsMoveUnconfirmed until then): that answer starts its polls, any
-    // other name is told by SignalAnotherServerAnswers. One that has not answered yet is polled
-    // there once it answers, as at its first address.
+    // with the server's name: that answer starts its polls, any other name is told by
+    // SignalAnotherServerAnswers. One that has not answered yet is polled there once it
+    // answers, as at its first address.
     // Throws like the constructor, keeping the current address.
     void MoveServerConnection(const QString& url);
-    bool IsMoveUnconfirmed() const { return mAddressState == AddressState::MoveUnconfirmed; }
     // A record of another endpoint names the address in use: the server there may be another
     // machine. Until the workspace has taken its answer to a fresh information query
     // (TakeServerAnswer), nothing of the address is polled and results of commands started
     // before are dropped; SignalServerAnswered tells the answer.
     void ConfirmServerIdentity();
-    bool IsIdentityPending() const { return mAddressState == AddressState::IdentityPending; }
-    // The current server failed to answer at the address in use: its information is asked at
-    // once. Its polls go on, but until it has answered with its name again only their failures
-    // are passed on; another name is told by SignalServerAnswered as for ConfirmServerIdentity.
-    // A server that has not answered yet is left alone: its first answer names it.
-    void RecheckServer();
     // The answer told by SignalServerAnswered is the current server's again (its version is
     // checked as for a move), or a new server's, which then replaces the current record with
-    // the name and versions it reported. Either way its address is polled from now on.
+    // the name and versions it reported. Either way its address is polled from now on. The
+    // link has taken the answer by then (ServerLink::Event::AnswerTaken).
     void TakeServerAnswer(bool asNewServer);
+    // The connection to the current server, as far as is known now.
+    const ServerLink& Link() const { return mLink; }
+    // Changes the link by the event; returns what it was. While the server is in doubt or
+    // silent, only its information's answers and the failures of its requests are passed on;
+    // while another record's server is asked, or a moved one is unconfirmed, nothing of the
+    // address is polled.
+    ServerLink Notice(ServerLink::Event event);
+    // The event a failed command of the current server is for its link.
+    static ServerLink::Event FailureEvent(const Command& command);
     // Asks each address for the server's information at once: SignalAddressAnswered tells the
     // first that answers with the server's name, SignalAddressesSilent that none did. A new
     // round, a reset and a move drop the results of the former round.
     void ProbeAddresses(const QStringList& urls);
-    // Whether the current server has answered its information query since it became current,
-    // wherever it answered.
-    bool HasAnswered() const { return mServerAnswered; }
     QString GetUrl() const;
     QString GetServerName() const;
     // The server's own record now labels it with this name: it may have been renamed. An answer
@@ -155,7 +156,7 @@ private:
     void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
     // Nothing of the address in use is polled or taken until TakeServerAnswer: commands started
     // before are no longer the current server's.
-    void HoldAddress();
+    void HoldAddress(const ServerLink& former);
     // When each poller's next ticks are due, for pollers that take over their schedule.
     QList<QPair<int, int>> PollersDue() const;
     // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
@@ -168,34 +169,13 @@ private:
 
     boost::shared_ptr<ServerConnection> mpServerConnection;
     // Held by pointer: it is released by its own thread's end, not by this destructor.
-    VyxCore::QThreadWrapper* mpPollingThread;
+    QList<VyxCore::QThreadWrapper*> mPollingThreads;
     QList<CommandPollWorker*> mPollWorkers;
     // Counts the polling threads started; results of earlier ones are not the current server's.
     int mPollGeneration = 0;
     // The service version of the current server that the mismatch warning has named.
     QString mMismatchWarned;
-    // What the pollers and the signals do with the address in use.
-    enum class AddressState
-    {
-        // The server has not answered there yet: its first answer names it and starts its polls.
-        FirstAnswer,
-        // It answered there with its name: its pollers poll it. Each poll of its log sources asks
-        // its name first: another name makes the identity pending.
-        Polled,
-        // It answered there before and failed to answer since: polled, but only failures are
-        // passed on until it has answered with its name.
-        Doubted,
-        // It answered before and moved: only its information is asked there until it answers
-        // with its name.
-        MoveUnconfirmed,
-        // The workspace decides whose the address is by the answer of the server there; nothing
-        // of the address is polled.
-        IdentityPending
-    };
-    AddressState mAddressState = AddressState::FirstAnswer;
-    // Kept apart from the address state: a server that answered before stays known by its name
-    // wherever it moves, also while its address is being checked.
-    bool mServerAnswered = false;
+    ServerLink mLink;
     // Counts the changes of the server behind the URL in use; user commands started before
     // the last one are not the current server's.
     int mServerGeneration = 0;

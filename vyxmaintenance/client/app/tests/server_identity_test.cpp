@@ -709,6 +709,45 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
+// A server whose name alone goes unanswered answers everything else: it is asked again as any
+// doubted server is, then stays usable, and the status line says its name could not be read.
+TEST_F(ServerListAndWorkspace, AServerThatAnswersAllButItsNameStaysUsable)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 1000};
+    PressAndConnect(recordTwo, two);
+    const auto asked = [this]
+    { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
+    const int before = asked();
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
+    const QString unreadable = "Current server: srv-two (" + Address(two) + "): its name could not be read.";
+    QString otherwise;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel() != unreadable && InfoLabel().contains("answer") && otherwise.isEmpty())
+            {
+                otherwise = InfoLabel();
+            }
+            return InfoLabel() == unreadable;
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_GE(asked(), before + 3) << "called unreadable before it was asked again";
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+    PressDeleteAll();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections) == 1; },
+        10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
+    // Its name read again, it is named as before.
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")"; }, 10000))
+        << InfoLabel().toStdString();
+}
+
 // srv-two's own record is relabelled while the server keeps answering with its name: a new label
 // is not another machine. The status line keeps the name it answers with, and the user's choices
 // and rows stay through polls of the sources.

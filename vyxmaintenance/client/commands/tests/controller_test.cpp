@@ -13,6 +13,7 @@
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/Messagebox.h"
+#include "vyxmaintenance/client/commands/CommandPollWorker.h"
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 #include "vyxmaintenance/client/commands/ServerConnection.h"
 #include "vyxmaintenance/client/commands/tests/ClientTestSupport.h"
@@ -418,11 +419,41 @@ TEST_F(ControllerTest, DestructorReturnsAtOnceWhileAPollWaitsForTheServer)
 
     QElapsedTimer timer;
     timer.start();
+    // The other polls go on beside the stalled one until then.
+    const std::size_t before = emitted.Count();
     delete controller.data();
     EXPECT_LT(timer.elapsed(), 2000);
     server.Stop(); // ends the stalled poll; its result goes nowhere
     WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(0u, emitted.Count());
+    EXPECT_EQ(before, emitted.Count());
+}
+
+// A poll that hangs holds up no other poll: while the name asked with the poll of the sources
+// gets no answer, the tasks are still polled at their interval.
+TEST_F(ControllerTest, AStalledPollHoldsUpNoOtherPoll)
+{
+    const int pollMs = CommandPollWorker::PollInterval();
+    const int lazyMs = CommandPollWorker::LazyPollInterval();
+    CommandPollWorker::SetIntervals(100, 300);
+    MaintenanceController polled(url, "Given name", "sw", "sv");
+    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    const auto count = [this](Operation operation)
+    {
+        int requests = 0;
+        for (const Server::Request& request : server.Requests())
+        {
+            requests += request.operation == operation;
+        }
+        return requests;
+    };
+    polled.StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) > 0; }, 10000));
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer(std::chrono::seconds(60)));
+    const int asked = count(Operation::ServiceFetchInformation);
+    ASSERT_TRUE(WaitUntil([&] { return count(Operation::ServiceFetchInformation) > asked; }, 10000));
+    const int polls = count(Operation::LogStatus);
+    EXPECT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= polls + 3; }, 10000))
+        << "task polls stalled behind the name";
 }
 
 // A switch ends the polls of the former server: it is asked nothing more, and a poll of it that

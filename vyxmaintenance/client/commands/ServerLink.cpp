@@ -1,0 +1,139 @@
+#include "vyxmaintenance/client/commands/ServerLink.h"
+
+namespace vyxmaintenance
+{
+
+namespace
+{
+ServerLink With(ServerLink link, ServerLink::State state)
+{
+    link.state = state;
+    link.askedAgain = false;
+    link.answeredMeanwhile = false;
+    return link;
+}
+} // namespace
+
+ServerLink ServerLink::Next(Event event) const
+{
+    typedef ServerLink::State S;
+    switch (event)
+    {
+    case Event::Selected:
+        return ServerLink();
+    case Event::NameAnswered:
+    case Event::OtherNameAnswered:
+    {
+        if (IsChecking())
+        {
+            // The workspace decides whose the address is.
+            return *this;
+        }
+        if (event == Event::OtherNameAnswered && known)
+        {
+            // Another machine: at the address in use, it is asked who it is; where the server
+            // moved to, the server is looked for elsewhere.
+            return With(*this, IsMoved() ? S::AnotherMachine : S::Checking);
+        }
+        ServerLink named = With(*this, S::Answering);
+        named.known = true;
+        return named;
+    }
+    case Event::NameUnanswered:
+        switch (state)
+        {
+        case S::Answering:
+            return With(*this, S::InDoubt);
+        case S::InDoubt:
+            if (!askedAgain)
+            {
+                // The retry after the interval decides.
+                return *this;
+            }
+            // Two attempts over a poll interval: silent, unless it answered everything else.
+            return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
+        case S::Checking:
+            return With(*this, S::CheckingSilent);
+        case S::Moved:
+        case S::MovedLate:
+        case S::MovedSilent:
+        case S::AnotherMachine:
+            // Only a server known by its name is asked just for it where it moved.
+            return known ? With(*this, S::MovedSilent) : *this;
+        default:
+            return *this;
+        }
+    case Event::SourcesUnanswered:
+    case Event::RequestUnanswered:
+        switch (state)
+        {
+        case S::Connecting:
+            // Nothing says yet that a server answers there at all.
+            return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
+        case S::Answering:
+        case S::NameUnreadable:
+            return With(*this, S::InDoubt);
+        case S::Silent:
+            // The poll of its sources lets a silent server go.
+            return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
+        case S::Moved:
+        case S::MovedLate:
+        case S::MovedSilent:
+        case S::AnotherMachine:
+            return event == Event::SourcesUnanswered ? With(*this, S::MovedSilent) : *this;
+        default:
+            return *this;
+        }
+    case Event::SourcesRefused:
+        if (IsMoved())
+        {
+            return With(*this, S::MovedSilent);
+        }
+        // A server that cannot list its sources is of no use here; the one being asked who it
+        // is, or asked again, has not said it is the one that refused.
+        return IsChecking() || state == S::InDoubt ? *this : With(*this, S::Dropped);
+    case Event::RequestAnswered:
+    case Event::RequestRefused:
+    case Event::SourcesListed:
+        if (state == S::InDoubt)
+        {
+            // A failure it answered with is an answer too.
+            ServerLink answered = *this;
+            answered.answeredMeanwhile = true;
+            return answered;
+        }
+        // Where a server not known by its name yet moved, its lists are its answer.
+        return event == Event::SourcesListed && IsMoved() && !known ? With(*this, S::Connecting) : *this;
+    case Event::RetryDue:
+        switch (state)
+        {
+        case S::InDoubt:
+        {
+            ServerLink retried = *this;
+            retried.askedAgain = true;
+            return retried;
+        }
+        case S::Moved:
+            return With(*this, S::MovedLate);
+        default:
+            return *this;
+        }
+    case Event::Moved:
+        return state == S::Dropped ? *this : With(*this, S::Moved);
+    case Event::OtherRecordAtAddress:
+        return IsChecking() || state == S::Dropped ? *this : With(*this, S::Checking);
+    case Event::UnusableAddress:
+        return state == S::Dropped ? *this : With(*this, S::MovedSilent);
+    case Event::AnswerTaken:
+        if (IsChecking())
+        {
+            ServerLink taken = With(*this, S::Answering);
+            taken.known = true;
+            return taken;
+        }
+        return *this;
+    }
+    return *this;
+}
+
+} // namespace vyxmaintenance

@@ -1,0 +1,125 @@
+#pragma once
+
+namespace vyxmaintenance
+{
+
+// What is known of the selected server at the address in use: one value, changed only by
+// `Next`, so that the controller, which owns it, and the workspace, which maps it to the pages,
+// the refusals and the status line, never disagree.
+struct ServerLink
+{
+    enum class State
+    {
+        // It has not answered yet: its first answer, with whatever name, names it.
+        Connecting,
+        // It answered with its name: it is polled, and its results are taken.
+        Answering,
+        // A request got no answer: its name is asked again at once and after one poll interval.
+        // Its pages stay usable, a request of the user waits for the answer, and nothing it
+        // answers is taken until it has said who it is.
+        InDoubt,
+        // It was asked again after the interval and still did not answer: asked every
+        // interval; the pages take no requests.
+        Silent,
+        // Asked again, its name went unanswered while other requests were answered: it stays
+        // usable, and is asked for its name with every poll of its sources.
+        NameUnreadable,
+        // Another record names the address: who answers there is asked, and nothing of the
+        // address is polled, taken or sent in the user's name until the answer is taken.
+        Checking,
+        // ... and the server there did not answer; it is asked every interval.
+        CheckingSilent,
+        // Its record moved it: it is asked at the new address. One that has answered before
+        // is asked only for its name there until it answers with it.
+        Moved,
+        // ... and it has not answered there within a poll interval: every address its record
+        // names is asked.
+        MovedLate,
+        // ... and a request there failed: the same.
+        MovedSilent,
+        // ... and another machine answers there: the same.
+        AnotherMachine,
+        // It could not list its log sources, or was silent when they were polled: the workspace
+        // lets it go.
+        Dropped
+    };
+
+    enum class Event
+    {
+        // The user selected a server: a fresh link.
+        Selected,
+        // Its information answered with one of the server's names.
+        NameAnswered,
+        // Its information answered with another name.
+        OtherNameAnswered,
+        // Its information got no answer.
+        NameUnanswered,
+        // The poll or list of its log sources got no answer.
+        SourcesUnanswered,
+        // The server answered the list of its log sources with a failure.
+        SourcesRefused,
+        // Another request got no answer.
+        RequestUnanswered,
+        // Another request was answered with a failure: the server is there.
+        RequestRefused,
+        // A request other than its information was answered.
+        RequestAnswered,
+        // Its log sources were listed.
+        SourcesListed,
+        // The poll interval since the last wait began has passed.
+        RetryDue,
+        // Its record names another address, which the connection now uses.
+        Moved,
+        // Another record names the address in use.
+        OtherRecordAtAddress,
+        // The workspace took the answer at the checked address: the server's or a new one's.
+        AnswerTaken,
+        // The address its record names cannot be used: it is looked for at the others.
+        UnusableAddress
+    };
+
+    State state = State::Connecting;
+    // It answered with its name since it was selected: it is known by that name wherever it
+    // moves, and a moved one must answer with it.
+    bool known = false;
+    // In doubt: the retry after the interval has been asked.
+    bool askedAgain = false;
+    // In doubt: another request was answered meanwhile.
+    bool answeredMeanwhile = false;
+
+    ServerLink Next(Event event) const;
+
+    bool operator==(const ServerLink& other) const
+    {
+        return state == other.state && known == other.known && askedAgain == other.askedAgain &&
+               answeredMeanwhile == other.answeredMeanwhile;
+    }
+    bool operator!=(const ServerLink& other) const { return !(*this == other); }
+
+    // Another record's server is being asked at the address in use.
+    bool IsChecking() const { return state == State::Checking || state == State::CheckingSilent; }
+    bool IsMoved() const
+    {
+        return state == State::Moved || state == State::MovedLate || state == State::MovedSilent ||
+               state == State::AnotherMachine;
+    }
+    // A moved server known by its name that has not answered with it where it is asked now.
+    bool IsMoveUnconfirmed() const { return known && IsMoved(); }
+    // What the pollers take: results of the address are passed on.
+    bool TakesResults() const
+    {
+        return state == State::Connecting || state == State::Answering || state == State::NameUnreadable ||
+               ((state == State::Moved || state == State::MovedLate || state == State::MovedSilent) &&
+                !known);
+    }
+    // Whether the pages take requests.
+    bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
+    // Whether the server answers at the address as far as is known: failures of its transfers
+    // show on its page then, and are kept to be told otherwise.
+    bool IsSettled() const
+    {
+        return state == State::Connecting || state == State::Answering || state == State::NameUnreadable;
+    }
+};
+
+} // namespace vyxmaintenance

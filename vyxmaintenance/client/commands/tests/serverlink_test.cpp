@@ -1,0 +1,139 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vyxmaintenance/client/commands/ServerLink.h"
+
+namespace
+{
+using vyxmaintenance::ServerLink;
+typedef ServerLink::State S;
+typedef ServerLink::Event E;
+
+ServerLink At(S state, bool known = true, bool askedAgain = false, bool answeredMeanwhile = false)
+{
+    ServerLink link;
+    link.state = state;
+    link.known = known;
+    link.askedAgain = askedAgain;
+    link.answeredMeanwhile = answeredMeanwhile;
+    return link;
+}
+
+std::string Show(const ServerLink& link)
+{
+    static const char* const names[] = {"Connecting",     "Answering",   "InDoubt",        "Silent",
+                                        "NameUnreadable", "Checking",    "CheckingSilent", "Moved",
+                                        "MovedLate",      "MovedSilent", "AnotherMachine", "Dropped"};
+    return std::string(names[static_cast<int>(link.state)]) + (link.known ? " known" : "") +
+           (link.askedAgain ? " asked again" : "") + (link.answeredMeanwhile ? " answered meanwhile" : "");
+}
+
+struct Step
+{
+    const char* what;
+    ServerLink from;
+    E event;
+    ServerLink to;
+};
+
+// Every wait of the life cycle, and the evidence each needs before it costs the user anything.
+TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
+{
+    const std::vector<Step> steps = {
+        // A fresh server: its first answer names it, whatever the name.
+        {"first answer", At(S::Connecting, false), E::NameAnswered, At(S::Answering)},
+        {"first answer, another name", At(S::Connecting, false), E::OtherNameAnswered, At(S::Answering)},
+        {"fresh and its name lost", At(S::Connecting, false), E::NameUnanswered, At(S::Connecting, false)},
+        {"fresh and no sources", At(S::Connecting, false), E::SourcesUnanswered, At(S::Dropped, false)},
+        {"fresh and a request lost", At(S::Connecting, false), E::RequestUnanswered,
+         At(S::Connecting, false)},
+        // One lost answer is no proof.
+        {"a poll lost", At(S::Answering), E::RequestUnanswered, At(S::InDoubt)},
+        {"its sources poll lost", At(S::Answering), E::SourcesUnanswered, At(S::InDoubt)},
+        {"its name lost", At(S::Answering), E::NameUnanswered, At(S::InDoubt)},
+        {"answered with a failure", At(S::Answering), E::RequestRefused, At(S::Answering)},
+        {"in doubt, the name asked at once lost", At(S::InDoubt), E::NameUnanswered, At(S::InDoubt)},
+        {"in doubt, more lost", At(S::InDoubt), E::SourcesUnanswered, At(S::InDoubt)},
+        {"in doubt, sources refused", At(S::InDoubt), E::SourcesRefused, At(S::InDoubt)},
+        {"in doubt, its name", At(S::InDoubt, true, true), E::NameAnswered, At(S::Answering)},
+        {"in doubt, the interval", At(S::InDoubt), E::RetryDue, At(S::InDoubt, true, true)},
+        {"in doubt, a poll answered", At(S::InDoubt), E::RequestAnswered, At(S::InDoubt, true, false, true)},
+        {"in doubt, sources listed", At(S::InDoubt), E::SourcesListed, At(S::InDoubt, true, false, true)},
+        // Two attempts over an interval.
+        {"asked again, lost again", At(S::InDoubt, true, true), E::NameUnanswered, At(S::Silent)},
+        {"asked again, only its name lost", At(S::InDoubt, true, true, true), E::NameUnanswered,
+         At(S::NameUnreadable)},
+        {"in doubt, another name", At(S::InDoubt, true, true), E::OtherNameAnswered, At(S::Checking)},
+        {"silent, its name", At(S::Silent), E::NameAnswered, At(S::Answering)},
+        {"silent, the interval", At(S::Silent), E::RetryDue, At(S::Silent)},
+        {"silent, lost again", At(S::Silent), E::NameUnanswered, At(S::Silent)},
+        {"silent, its sources poll lost", At(S::Silent), E::SourcesUnanswered, At(S::Dropped)},
+        {"silent, another name", At(S::Silent), E::OtherNameAnswered, At(S::Checking)},
+        {"name unreadable, its name", At(S::NameUnreadable), E::NameAnswered, At(S::Answering)},
+        {"name unreadable, lost again", At(S::NameUnreadable), E::NameUnanswered, At(S::NameUnreadable)},
+        {"name unreadable, a poll lost", At(S::NameUnreadable), E::RequestUnanswered, At(S::InDoubt)},
+        {"name unreadable, another name", At(S::NameUnreadable), E::OtherNameAnswered, At(S::Checking)},
+        // Who answers at the address.
+        {"another name at the address", At(S::Answering), E::OtherNameAnswered, At(S::Checking)},
+        {"another record at the address", At(S::Answering), E::OtherRecordAtAddress, At(S::Checking)},
+        {"checked, no answer", At(S::Checking), E::NameUnanswered, At(S::CheckingSilent)},
+        {"checked, an answer waits for the workspace", At(S::Checking), E::NameAnswered, At(S::Checking)},
+        {"checked, the answer taken", At(S::CheckingSilent, false), E::AnswerTaken, At(S::Answering)},
+        {"checked, sources refused", At(S::Checking), E::SourcesRefused, At(S::Checking)},
+        {"another record while checked", At(S::Checking), E::OtherRecordAtAddress, At(S::Checking)},
+        // Moved.
+        {"moved", At(S::Answering), E::Moved, At(S::Moved)},
+        {"moved while checked", At(S::CheckingSilent), E::Moved, At(S::Moved)},
+        {"moved, its name", At(S::Moved), E::NameAnswered, At(S::Answering)},
+        {"moved, another machine", At(S::Moved), E::OtherNameAnswered, At(S::AnotherMachine)},
+        {"moved unknown, any name", At(S::Moved, false), E::OtherNameAnswered, At(S::Answering)},
+        {"moved, late", At(S::Moved), E::RetryDue, At(S::MovedLate)},
+        {"moved, its name lost", At(S::MovedLate), E::NameUnanswered, At(S::MovedSilent)},
+        {"moved unknown, its name lost", At(S::Moved, false), E::NameUnanswered, At(S::Moved, false)},
+        {"moved unknown, its sources lost", At(S::Moved, false), E::SourcesUnanswered,
+         At(S::MovedSilent, false)},
+        {"moved unknown, sources listed", At(S::MovedLate, false), E::SourcesListed,
+         At(S::Connecting, false)},
+        {"moved, sources refused", At(S::AnotherMachine), E::SourcesRefused, At(S::MovedSilent)},
+        {"another machine, its name", At(S::AnotherMachine), E::NameAnswered, At(S::Answering)},
+        {"unusable address", At(S::Answering), E::UnusableAddress, At(S::MovedSilent)},
+        // Gone.
+        {"sources refused", At(S::Answering), E::SourcesRefused, At(S::Dropped)},
+        {"name unreadable, sources refused", At(S::NameUnreadable), E::SourcesRefused, At(S::Dropped)},
+        {"dropped stays", At(S::Dropped), E::Moved, At(S::Dropped)},
+        {"a new selection", At(S::Silent, true, true, true), E::Selected, At(S::Connecting, false)},
+    };
+    for (const Step& step : steps)
+    {
+        EXPECT_EQ(Show(step.to), Show(step.from.Next(step.event))) << step.what;
+    }
+}
+
+// What the pages make of each state.
+TEST(ServerLinkTest, OnlyEvidenceGreysThePagesOrHoldsTheResults)
+{
+    struct Case
+    {
+        ServerLink link;
+        bool usable;
+        bool takesResults;
+        bool settled;
+    };
+    const std::vector<Case> cases = {
+        {At(S::Connecting, false), true, true, true}, {At(S::Answering), true, true, true},
+        {At(S::InDoubt), true, false, false},         {At(S::Silent), false, false, false},
+        {At(S::NameUnreadable), true, true, true},    {At(S::Checking), false, false, false},
+        {At(S::CheckingSilent), false, false, false}, {At(S::Moved), true, false, false},
+        {At(S::Moved, false), true, true, false},     {At(S::AnotherMachine), true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.usable, c.link.PagesUsable()) << Show(c.link);
+        EXPECT_EQ(c.takesResults, c.link.TakesResults()) << Show(c.link);
+        EXPECT_EQ(c.settled, c.link.IsSettled()) << Show(c.link);
+    }
+}
+
+} // namespace
