@@ -777,3 +777,140 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
     EXPECT_TRUE(ShowsCreatePage());
     ExpectTheUsersWorkKept(untickedType, failed);
 }
+
+// While srv-two is asked again after a lost poll, nothing the address answers reaches its pages:
+// another machine may hold it. Its name's answer hangs here, so the doubt lasts.
+TEST_F(ServerListAndWorkspace, WhileAskedAgainTheAddressListsReachNoPage)
+{
+    PressAndConnect(recordTwo, two);
+    const auto count = [this](ListedServer::Operation operation)
+    { return CountListedRequests(two, operation); };
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
+    const int asked = count(ListedServer::Operation::ServiceFetchInformation);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return count(ListedServer::Operation::ServiceFetchInformation) > asked; }, 10000));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer());
+    two.SetCollections({"c.zip"});
+    const auto handled = [this]
+    { return log.Find(5, "Maintenance Client", "Command: ListLogCollections processed 2").size(); };
+    const std::size_t listed = handled();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled() >= listed + 3; }, 10000));
+    EXPECT_EQ(2, Collections());
+    EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+}
+
+namespace
+{
+
+enum class Taken
+{
+    Silent,
+    ByAnotherMachine
+};
+
+class WhileTheFolderDialogIsOpen : public ServerListRoads<Taken>
+{
+};
+
+} // namespace
+
+// srv-two stops answering, or another machine takes its address and is taken as a new selection,
+// while the folder dialog of "Save as" is open: what the dialog returns starts nothing, and the
+// user is told why.
+TEST_P(WhileTheFolderDialogIsOpen, SaveAsSendsNothingOnceTheServerIsNoLongerThere)
+{
+    const bool silent = GetParam().is == Taken::Silent;
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs(
+        [&]
+        {
+            if (silent)
+            {
+                ReplyToEverything(two, ListedServer::Reply::Drop());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 15000))
+                    << InfoLabel().toStdString();
+            }
+            else
+            {
+                BecomeAnotherMachine(two, "srv-c");
+                model->AddSorted(ListedRecord("urn:uuid:c", "srv-c", two.Url()));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel().contains("srv-c"); }, 15000))
+                    << InfoLabel().toStdString();
+            }
+            return folder.Path();
+        });
+    // No poll of the sources, which would drop the silent server before the dialog returns.
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    workspace->SlotGather();
+    EXPECT_EQ(0, CountListedRequests(two, ListedServer::Operation::LogCreateAndFetchCollection));
+    EXPECT_FALSE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WhileTheFolderDialogIsOpen,
+                         testing::Values(Road<Taken>{"Silent", Taken::Silent},
+                                         Road<Taken>{"ByAnotherMachine", Taken::ByAnotherMachine}),
+                         RoadName<Taken>);
+
+// A transfer that fails while srv-two is asked again shows on its page once it answers: leaving it
+// afterwards tells the failure no second time.
+TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServerAnswers)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder, true);
+    AnswerFolderDialogs([&] { return target; });
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    // In doubt: a poll lost, its name answered late.
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(1500)));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
+    const int asked = CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked; },
+        10000));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer());
+    two.ReleaseHeld();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed"; }, 10000));
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
+    const int named =
+        static_cast<int>(log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return static_cast<int>(
+                       log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size()) >
+                   named;
+        },
+        10000));
+    PressAndConnect(recordOne, one);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
+}
+
+// A new selection is a server not heard from yet: srv-two, silent from the start, is let go with
+// the connection error, not taken for srv-one that answered before it.
+TEST_F(ServerListAndWorkspace, ANewSelectionKeepsNothingOfTheFormerServersAnswers)
+{
+    PressAndConnect(recordOne, one);
+    ReplyToEverything(two, ListedServer::Reply::Drop());
+    ClickRow(recordTwo);
+    QString doubted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel().contains("answer") && doubted.isEmpty())
+            {
+                doubted = InfoLabel();
+            }
+            return !VyxTest::OpenBoxes("Connection Error").isEmpty();
+        },
+        10000));
+    EXPECT_TRUE(doubted.isEmpty()) << doubted.toStdString();
+    EXPECT_TRUE(SelectedUrl().isEmpty()) << SelectedUrl().toStdString();
+}
