@@ -323,6 +323,11 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     ConnectController();
+    if (mAnsweredNames.contains(server))
+    {
+        // Another machine may have taken its address since: its rows are no other's.
+        mpController->ExpectServerName(mAnsweredNames.value(server));
+    }
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
@@ -459,6 +464,7 @@ void WorkspaceWidget::SlotServerNamed(QString name)
         return;
     }
     // It answers again, or at its new address: the work goes on there.
+    mAnsweredNames.insert(mCurrentServer, name);
     ApplyLink();
     UpdateInfoLabel(name, mpController->GetUrl());
 }
@@ -889,7 +895,7 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         ShowTransferFailure(command, origin.name);
     }
-    else if (!Link().IsSettled())
+    else if (Link().KeepsFailures())
     {
         mUntoldFailures.append({command, origin.name});
     }
@@ -947,9 +953,10 @@ void WorkspaceWidget::ApplyLink()
         // A new wait, or none: the retry of the former one goes.
         mpRetryTimer->stop();
     }
-    if (link.IsSettled())
+    if (!link.KeepsFailures())
     {
-        // It answers at the address, or is no longer current: its page tells its failures.
+        // Its page tells its failures: it answers at the address, is no longer current, or is
+        // declared silent or lost there.
         mUntoldFailures.clear();
     }
     // While the server at the address is not known to be the current one, the pages take no

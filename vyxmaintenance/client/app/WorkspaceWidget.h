@@ -184,6 +184,8 @@ private:
     // The current server, whichever address it answers at (its endpoint); its task rows are
     // kept under this key.
     QString mCurrentServer;
+    // The name each server answered with here, by its key.
+    QHash<QString, QString> mAnsweredNames;
     // The server of each gather and download still running, by command identifier: its key
     // and the name it had when the transfer began.
     struct TransferServer
@@ -192,9 +194,9 @@ private:
         QString name;
     };
     QHash<QString, TransferServer> mTransferServers;
-    // Failures of the current server's transfers that came while it was not known to answer at
-    // the address in use. Its page shows them once it answers; if it leaves first by the
-    // workspace's own decision, the box tells them.
+    // Failures of the current server's transfers that came during a short wait whose end may
+    // take its page away (ServerLink::KeepsFailures). Its page tells them once the wait ends
+    // otherwise; if the page leaves first, however, the box tells them.
     QList<UntoldFailure> mUntoldFailures;
     // The link as the pages last took it.
     ServerLink mShownLink;

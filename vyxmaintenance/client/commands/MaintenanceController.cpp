@@ -170,6 +170,7 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     mMismatchWarned.clear();
     mLink = mLink.Next(ServerLink::Event::Selected);
     mRecordName.clear();
+    mExpectedName.clear();
     ++mServerGeneration;
     ++mProbeRound;
     mPendingAnswer.reset();
@@ -241,6 +242,7 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     if (asNewServer)
     {
         mRecordName.clear();
+        mExpectedName.clear();
         mpServerConnection.reset(new ServerConnection(mpServerConnection->mUrl, information->GetServerName(),
                                                       information->GetSoftwareVersion(),
                                                       information->GetServiceVersion()));
@@ -344,7 +346,14 @@ void MaintenanceController::AcceptRecordName(const QString& name)
 
 bool MaintenanceController::IsServersName(const QString& name) const
 {
-    return name == mpServerConnection->mServerName || (!mRecordName.isEmpty() && name == mRecordName);
+    return name == mpServerConnection->mServerName || (!mRecordName.isEmpty() && name == mRecordName) ||
+           (!mExpectedName.isEmpty() && name == mExpectedName);
+}
+
+void MaintenanceController::ExpectServerName(const QString& name)
+{
+    mExpectedName = name;
+    Notice(ServerLink::Event::Reselected);
 }
 
 void MaintenanceController::StartQueryMachineInformation()

@@ -115,6 +115,10 @@ public:
     void AcceptRecordName(const QString& name);
     // Whether an answer with this name is the current server's.
     bool IsServersName(const QString& name) const;
+    // The server just selected answered here before with this name: only an answer with its
+    // name or its record's is its own; another one is told by SignalServerAnswered, as at a
+    // checked address.
+    void ExpectServerName(const QString& name);
 
     void StartQueryMachineInformation();
     // The transfer started, so that its outcome can be told apart from others'.
@@ -181,8 +185,9 @@ private:
     int mServerGeneration = 0;
     // The answer SignalServerAnswered told, until it is taken.
     boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
-    // The name of AcceptRecordName, until a new server.
+    // The names of AcceptRecordName and ExpectServerName, until a new server.
     QString mRecordName;
+    QString mExpectedName;
     int mProbeRound = 0;
     int mProbesOpen = 0;
 };

@@ -21,6 +21,12 @@ ServerLink ServerLink::Next(Event event) const
     {
     case Event::Selected:
         return ServerLink();
+    case Event::Reselected:
+    {
+        ServerLink reselected;
+        reselected.known = true;
+        return reselected;
+    }
     case Event::NameAnswered:
     case Event::OtherNameAnswered:
     {
@@ -31,8 +37,8 @@ ServerLink ServerLink::Next(Event event) const
         }
         if (event == Event::OtherNameAnswered && known)
         {
-            // Another machine: at the address in use, it is asked who it is; where the server
-            // moved to, the server is looked for elsewhere.
+            // Another machine: at the address in use, the workspace decides whose answer it is;
+            // where the server moved to, the server is looked for elsewhere.
             return With(*this, IsMoved() ? S::AnotherMachine : S::Checking);
         }
         ServerLink named = With(*this, S::Answering);

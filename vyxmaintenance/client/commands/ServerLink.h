@@ -48,6 +48,8 @@ struct ServerLink
     {
         // The user selected a server: a fresh link.
         Selected,
+        // The user selected a server that answered here before: it must answer with its name.
+        Reselected,
         // Its information answered with one of the server's names.
         NameAnswered,
         // Its information answered with another name.
@@ -114,8 +116,11 @@ struct ServerLink
     }
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
-    // Whether the server answers at the address as far as is known: failures of its transfers
-    // show on its page then, and are kept to be told otherwise.
+    // A short wait whose end may take the server's page away: failures of its transfers that
+    // come meanwhile are kept, to be told in the box if the page goes. Otherwise their rows on
+    // its page tell them, also while it is declared silent or lost.
+    bool KeepsFailures() const { return state == State::InDoubt || state == State::Moved || IsChecking(); }
+    // Whether the server answers at the address as far as is known.
     bool IsSettled() const
     {
         return state == State::Connecting || state == State::Answering || state == State::NameUnreadable;

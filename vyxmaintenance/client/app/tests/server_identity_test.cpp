@@ -340,7 +340,8 @@ class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
 
 // A download of srv-two breaks off while it is in doubt who answers at its address, and srv-two
 // then stops being the current server, by the workspace's own decision or as its record goes:
-// the failure, filed on srv-two's page that leaves, is told in the box.
+// the failure, filed on srv-two's page that leaves, is told in the box, once. Only a server
+// declared silent first has told it on its page.
 TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
 {
     const Leaving leaving = GetParam().is;
@@ -398,6 +399,15 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     if (leaving == Leaving::ByeWhileDown)
     {
         model->Remove(recordTwo);
+    }
+    if (leaving == Leaving::Dropped)
+    {
+        // It was declared silent before the poll of its sources let it go: its row on its page
+        // told the failure then, and the box does not tell it again.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 15000));
+        EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
+        EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
+        return;
     }
 
     ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
@@ -913,4 +923,33 @@ TEST_F(ServerListAndWorkspace, ANewSelectionKeepsNothingOfTheFormerServersAnswer
         10000));
     EXPECT_TRUE(doubted.isEmpty()) << doubted.toStdString();
     EXPECT_TRUE(SelectedUrl().isEmpty()) << SelectedUrl().toStdString();
+}
+
+// Another machine took srv-two's address unannounced and was taken as a new selection, while
+// srv-two's record is still listed. Selected again after another server, srv-two shows its rows
+// under its name until the machine there answers, and they show on no page of that machine.
+TEST_F(ServerListAndWorkspace, TheFormerServersRowShowsItsFailuresOnNoPageOfTheMachineThatTookItsAddress)
+{
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    BecomeAnotherMachine(two, "srv-c");
+    // A poll lost as the address changes hands: who answers there is asked.
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 10000))
+        << InfoLabel().toStdString();
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer());
+    PressAndConnect(recordOne, one);
+    ASSERT_NO_FATAL_FAILURE(ClickRow(recordTwo));
+    bool shownOnC = false;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            shownOnC = shownOnC || (InfoLabel().contains("srv-c") && !TaskRows(failed).empty());
+            return InfoLabel().startsWith("Current server: srv-c") && Collections() == 1;
+        },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_FALSE(shownOnC) << "srv-two's failure on srv-c's page";
+    EXPECT_TRUE(TaskRows(failed).empty());
 }

@@ -104,6 +104,10 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"name unreadable, sources refused", At(S::NameUnreadable), E::SourcesRefused, At(S::Dropped)},
         {"dropped stays", At(S::Dropped), E::Moved, At(S::Dropped)},
         {"a new selection", At(S::Silent, true, true, true), E::Selected, At(S::Connecting, false)},
+        // A server that answered here before must answer with its name again.
+        {"selected again", At(S::Silent, false, true, true), E::Reselected, At(S::Connecting)},
+        {"selected again, its name", At(S::Connecting), E::NameAnswered, At(S::Answering)},
+        {"selected again, another name", At(S::Connecting), E::OtherNameAnswered, At(S::Checking)},
     };
     for (const Step& step : steps)
     {
