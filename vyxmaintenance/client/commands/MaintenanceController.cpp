@@ -325,6 +325,10 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
                                              const QList<QPair<int, int>>& firstDelays)
 {
     mpServerConnection.reset(connection);
+    // Held results of the former pollers go with them, and a check under way counts no more.
+    mUnconfirmed.clear();
+    mNameCheckOpen = false;
+    ++mNameChecks;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
 }
@@ -446,7 +450,7 @@ void MaintenanceController::StartPollingThread(const QList<QPair<int, int>>& fir
         // generation.
         connect(poller, &CommandPollWorker::SigCommandFinished, this,
                 [this, generation](vyxmaintenance::CommandPtr command)
-                { HandleFinished(command, generation == mPollGeneration); });
+                { HandleFinished(command, generation == mPollGeneration, true); });
         // A thread each: a poll that hangs holds up no other poller.
         VyxCore::QThreadWrapper* thread = new VyxCore::QThreadWrapper(nullptr);
         mPollingThreads << thread;
@@ -455,7 +459,7 @@ void MaintenanceController::StartPollingThread(const QList<QPair<int, int>>& fir
     emit SignalStartPolling();
 }
 
-void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool fromCurrentPollers)
+void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool fromCurrentPollers, bool polled)
 {
     if (!pCommand)
     {
@@ -490,20 +494,21 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             // Whoever answers at the address has not said who it is yet.
             return;
         }
+        if (polled && mLink.state == ServerLink::State::Answering && !pCommand->IsType(ct_listlogfiles))
+        {
+            // The poll of the sources asks the name just before them.
+            mUnconfirmed.append(qMakePair(mNameChecks, pCommand));
+            if (!mNameCheckOpen && IsTickWaiting())
+            {
+                StartNameCheck();
+            }
+            return;
+        }
+        PassOn(pCommand);
+        return;
     }
     switch (pCommand->GetType())
     {
-    case ct_listlogfiles:
-        emit SignalListAvailableLogsFinished(
-            boost::static_pointer_cast<CommandListAvailableLogs>(pCommand)->GetAvailableLogSources());
-        break;
-    case ct_listcollections:
-        emit SignalListLogConnectionsFinished(
-            boost::static_pointer_cast<CommandListLogCollections>(pCommand)->GetLogCollections());
-        break;
-    case ct_logstatus:
-        UpdateCommandListStatuus(boost::static_pointer_cast<CommandLogStatus>(pCommand));
-        break;
     case ct_querymachinfo:
     {
         const boost::shared_ptr<CommandQueryMachineInformation> information =
@@ -541,6 +546,92 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     }
     default:
         break;
+    }
+}
+
+void MaintenanceController::PassOn(const CommandPtr& command)
+{
+    switch (command->GetType())
+    {
+    case ct_listlogfiles:
+        emit SignalListAvailableLogsFinished(
+            boost::static_pointer_cast<CommandListAvailableLogs>(command)->GetAvailableLogSources());
+        break;
+    case ct_listcollections:
+        emit SignalListLogConnectionsFinished(
+            boost::static_pointer_cast<CommandListLogCollections>(command)->GetLogCollections());
+        break;
+    case ct_logstatus:
+        UpdateCommandListStatuus(boost::static_pointer_cast<CommandLogStatus>(command));
+        break;
+    default:
+        break;
+    }
+}
+
+bool MaintenanceController::IsTickWaiting() const
+{
+    int statuses = 0;
+    int collections = 0;
+    for (const QPair<int, CommandPtr>& held : mUnconfirmed)
+    {
+        if (held.first == mNameChecks)
+        {
+            (held.second->IsType(ct_logstatus) ? statuses : collections) += 1;
+        }
+    }
+    // The task and collection polls tick together: one name check answers for both.
+    return (statuses > 0 && collections > 0) || statuses > 1 || collections > 1;
+}
+
+void MaintenanceController::StartNameCheck()
+{
+    const int round = ++mNameChecks;
+    const int generation = mServerGeneration;
+    mNameCheckOpen = true;
+    StartThread(CommandPtr(new CommandQueryMachineInformation(GetUrl())),
+                [this, round, generation](vyxmaintenance::CommandPtr command)
+                {
+                    const QPointer<MaintenanceController> self(this);
+                    HandleFinished(command, generation == mServerGeneration);
+                    if (self && round == mNameChecks)
+                    {
+                        EndNameCheck(round);
+                    }
+                });
+}
+
+void MaintenanceController::EndNameCheck(int round)
+{
+    mNameCheckOpen = false;
+    if (mLink.state != ServerLink::State::Answering)
+    {
+        if (!mUnconfirmed.isEmpty())
+        {
+            // Its name went unanswered, the polls it came for were answered.
+            Notice(ServerLink::Event::RequestAnswered);
+        }
+        // Another machine, or no answer: nothing held is the server's for sure.
+        mUnconfirmed.clear();
+        return;
+    }
+    QList<CommandPtr> confirmed;
+    while (!mUnconfirmed.isEmpty() && mUnconfirmed.first().first < round)
+    {
+        confirmed << mUnconfirmed.takeFirst().second;
+    }
+    if (IsTickWaiting())
+    {
+        StartNameCheck();
+    }
+    const QPointer<MaintenanceController> self(this);
+    for (const CommandPtr& command : std::as_const(confirmed))
+    {
+        if (!self)
+        {
+            return;
+        }
+        PassOn(command);
     }
 }
 

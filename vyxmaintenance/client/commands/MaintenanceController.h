@@ -150,7 +150,16 @@ signals:
 private:
     // A result of the current URL is the current server's unless it comes from pollers released
     // since (a switch away and back).
-    void HandleFinished(const CommandPtr& command, bool fromCurrentPollers);
+    void HandleFinished(const CommandPtr& command, bool fromCurrentPollers, bool polled = false);
+    // Passes a result of the current server on to the workspace.
+    void PassOn(const CommandPtr& command);
+    // Whether the results of a whole poll interval wait for a name check not yet begun.
+    bool IsTickWaiting() const;
+    // Asks the server's name for the poll results held until then.
+    void StartNameCheck();
+    // The name check `round` answered: results held before it began go on if the server
+    // answered with its name, and are dropped otherwise.
+    void EndNameCheck(int round);
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
     void StartThread(const CommandPtr& command,
@@ -188,6 +197,12 @@ private:
     // The names of AcceptRecordName and ExpectServerName, until a new server.
     QString mRecordName;
     QString mExpectedName;
+    // Task and collection polls of the server wait for its name, asked after they came: a machine
+    // that took the address between two polls shows nothing under its name. Each with the
+    // number of name checks begun when it came; one check runs at a time.
+    QList<QPair<int, CommandPtr>> mUnconfirmed;
+    int mNameChecks = 0;
+    bool mNameCheckOpen = false;
     int mProbeRound = 0;
     int mProbesOpen = 0;
 };

@@ -953,3 +953,23 @@ TEST_F(ServerListAndWorkspace, TheFormerServersRowShowsItsFailuresOnNoPageOfTheM
     EXPECT_FALSE(shownOnC) << "srv-two's failure on srv-c's page";
     EXPECT_TRUE(TaskRows(failed).empty());
 }
+
+// Another machine takes srv-two's address between two polls, and no request fails: its
+// collections show under no name of srv-two, and it is found at the next task poll.
+TEST_F(ServerListAndWorkspace, AMachineThatTakesTheAddressBetweenPollsShowsNothingUnderTheServersName)
+{
+    // No poll of the sources in the test's time: the task polls find it.
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    BecomeAnotherMachine(two, "srv-c");
+    bool shownUnderTwo = false;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            shownUnderTwo = shownUnderTwo || (InfoLabel().contains("srv-two") && Collections() == 1);
+            return InfoLabel().startsWith("Current server: srv-c") && Collections() == 1;
+        },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_FALSE(shownUnderTwo) << "srv-c's collections under srv-two's name";
+}

@@ -183,11 +183,11 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
     server.SetServiceInformation({"1.0", "srv-c", "5.0"});
     server.SetReply(ListedServer::Operation::ServiceFetchInformation,
                     ListedServer::Reply::Answer(std::chrono::seconds(4)));
-    const int asked = CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation);
     Announce(Announced("urn:uuid:wire-c", "srv-c", server.Url(), 1));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation) > asked; },
-        30000));
+    // The name is asked with the polls as well: the status line tells that the announcement is
+    // being checked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().contains("another server is announced"); }, 30000))
+        << InfoLabel().toStdString();
     ASSERT_TRUE(RemoveTransferFolder(target));
     server.ReleaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 15000))
