@@ -350,8 +350,8 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
         VYX_LOG(3, 0, kComponent,
                 QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
                     .arg(name, url, QString::fromUtf8(exception.what())));
-        mpController->Notice(ServerLink::Event::UnusableAddress);
-        LookForMovedServer();
+        ApplyLink();
+        mpController->ProbeAddresses(mRecordUrls);
         UpdateInfoLabel(mpController->GetServerName(), url);
         return;
     }
@@ -482,7 +482,7 @@ void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
             QStringLiteral("%1 answers at %2, the new address of %3: the server is looked for elsewhere.")
                 .arg(name, mpController->GetUrl(), mpController->GetServerName()));
     ApplyLink();
-    LookForMovedServer();
+    mpController->ProbeAddresses(mRecordUrls);
     UpdateInfoLabel();
     EndBusyCursor();
 }
@@ -519,19 +519,23 @@ void WorkspaceWidget::SlotRetry()
     }
     const ServerLink former = mpController->Notice(ServerLink::Event::RetryDue);
     const ServerLink link = Link();
-    if (link.IsChecking() || link.state == ServerLink::State::Silent ||
-        link.state == ServerLink::State::InDoubt)
+    if (link.state != former.state)
+    {
+        ApplyLink();
+        UpdateInfoLabel();
+    }
+    if (link.IsMoved())
+    {
+        mpController->ProbeAddresses(mRecordUrls);
+        return;
+    }
+    if (link.IsRetriedEachInterval())
+    {
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
+    }
+    if (link.IsRetriedEachInterval() || link.IsChecking() || link.state == ServerLink::State::Silent)
     {
         mpController->StartQueryMachineInformation();
-    }
-    else if (link.IsMoved())
-    {
-        if (link != former)
-        {
-            ApplyLink();
-            UpdateInfoLabel();
-        }
-        mpController->ProbeAddresses(mRecordUrls);
     }
 }
 
@@ -835,7 +839,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                 QStringLiteral("Server %1 does not answer at its new address %2: %3")
                     .arg(name, command->GetServerUrl(), details));
         ApplyLink();
-        LookForMovedServer();
+        mpController->ProbeAddresses(mRecordUrls);
         UpdateInfoLabel();
         EndBusyCursor();
     }
@@ -947,8 +951,8 @@ void WorkspaceWidget::ApplyLink()
     const ServerLink link = Link();
     mShownLink = link;
     typedef ServerLink::State S;
-    if (link.state != shown.state &&
-        (link.IsSettled() || link.state == S::Checking || link.state == S::Moved || !mpController))
+    if (link.state != shown.state && (link.state == S::Connecting || link.state == S::Answering ||
+                                      link.state == S::Checking || link.state == S::Moved || !mpController))
     {
         // A new wait, or none: the retry of the former one goes.
         mpRetryTimer->stop();
@@ -969,11 +973,6 @@ void WorkspaceWidget::ApplyLink()
         mpController->StartListAvailableLogs();
         mpController->StartListLogCollections();
     }
-}
-
-void WorkspaceWidget::LookForMovedServer()
-{
-    mpController->ProbeAddresses(mRecordUrls);
 }
 
 void WorkspaceWidget::LeaveServerPages()

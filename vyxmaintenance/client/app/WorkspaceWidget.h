@@ -129,9 +129,6 @@ private:
     // the retry of a wait that ended, the failures their page now tells, and the lists of a
     // moved server that answered with its name.
     void ApplyLink();
-    // The current server does not answer where it moved, or another machine does: its work
-    // stays, and every address its record names is asked for it.
-    void LookForMovedServer();
     // The current server answers at another address: the connection goes there, the pages stay.
     void FollowServer(const QString& url, const QString& name);
     // Asks the moved server at the address in use for its information, and for its lists once

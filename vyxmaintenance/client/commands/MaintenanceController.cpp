@@ -305,8 +305,18 @@ void MaintenanceController::MoveServerConnection(const QString& url)
         return;
     }
     const ServerConnection& current = *mpServerConnection;
-    ServerConnection* moved =
-        new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion);
+    ServerConnection* moved = nullptr;
+    try
+    {
+        moved =
+            new ServerConnection(url, current.mServerName, current.mSoftwareVersion, current.mServiceVersion);
+    }
+    catch (const std::exception&)
+    {
+        // It is looked for at the addresses that can be used.
+        Notice(ServerLink::Event::UnusableAddress);
+        throw;
+    }
     // A record that changes more often than the polls' interval must not starve them.
     SwitchConnection(moved, PollersDue());
     ++mProbeRound;
@@ -498,7 +508,22 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         {
             // The poll of the sources asks the name just before them.
             mUnconfirmed.append(qMakePair(mNameChecks, pCommand));
-            if (!mNameCheckOpen && IsTickWaiting())
+            if (mNameCheckOpen && IsTickWaiting())
+            {
+                // A whole interval without its name: a lost answer, as if the check had failed.
+                // Its late answer releases nothing.
+                const CommandPtr overdue(new CommandQueryMachineInformation(GetUrl()));
+                overdue->GetStatus()->SetErrorDetails(QStringLiteral("No answer within the poll interval."));
+                mNameCheckOpen = false;
+                ++mNameChecks;
+                const QPointer<MaintenanceController> self(this);
+                emit SignalCommandHandlingFailed(overdue);
+                if (self)
+                {
+                    EndNameCheck(mNameChecks);
+                }
+            }
+            else if (!mNameCheckOpen && IsTickWaiting())
             {
                 StartNameCheck();
             }

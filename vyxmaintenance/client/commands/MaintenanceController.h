@@ -82,7 +82,8 @@ public:
     // with the server's name: that answer starts its polls, any other name is told by
     // SignalAnotherServerAnswers. One that has not answered yet is polled there once it
     // answers, as at its first address.
-    // Throws like the constructor, keeping the current address.
+    // Throws like the constructor, keeping the current address; the link then looks for the
+    // server elsewhere (ServerLink::Event::UnusableAddress).
     void MoveServerConnection(const QString& url);
     // A record of another endpoint names the address in use: the server there may be another
     // machine. Until the workspace has taken its answer to a fresh information query

@@ -115,6 +115,11 @@ ServerLink ServerLink::Next(Event event) const
         {
         case S::InDoubt:
         {
+            if (askedAgain)
+            {
+                // A second interval without its name: a name that hangs bounds the doubt too.
+                return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
+            }
             ServerLink retried = *this;
             retried.askedAgain = true;
             return retried;

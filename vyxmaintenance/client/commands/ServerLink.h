@@ -114,6 +114,9 @@ struct ServerLink
                ((state == State::Moved || state == State::MovedLate || state == State::MovedSilent) &&
                 !known);
     }
+    // Its name is asked on a timer of the poll interval: in a doubt's second interval, or
+    // while it could not be read (its poll of the sources may hang on it).
+    bool IsRetriedEachInterval() const { return state == State::InDoubt || state == State::NameUnreadable; }
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
     // A short wait whose end may take the server's page away: failures of its transfers that

@@ -719,16 +719,29 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
-// A server whose name alone goes unanswered answers everything else: it is asked again as any
-// doubted server is, then stays usable, and the status line says its name could not be read.
-TEST_F(ServerListAndWorkspace, AServerThatAnswersAllButItsNameStaysUsable)
+namespace
 {
+
+class NameAlone : public ServerListRoads<bool>
+{
+};
+
+} // namespace
+
+// A server whose name alone goes unanswered, lost or hanging, answers everything else: it is
+// asked again as any doubted server is, then stays usable, and the status line says its name
+// could not be read.
+TEST_P(NameAlone, UnansweredLeavesTheServerUsable)
+{
+    const bool hangs = GetParam().is;
     const VyxTest::PollIntervals polling{kPollMs, 1000};
     PressAndConnect(recordTwo, two);
     const auto asked = [this]
     { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
     const int before = asked();
-    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 hangs ? ListedServer::Reply::Answer(std::chrono::seconds(600))
+                       : ListedServer::Reply::Drop());
     const QString unreadable = "Current server: srv-two (" + Address(two) + "): its name could not be read.";
     QString otherwise;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -757,6 +770,10 @@ TEST_F(ServerListAndWorkspace, AServerThatAnswersAllButItsNameStaysUsable)
         [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")"; }, 10000))
         << InfoLabel().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, NameAlone,
+                         testing::Values(Road<bool>{"Lost", false}, Road<bool>{"Hangs", true}),
+                         RoadName<bool>);
 
 // srv-two's own record is relabelled while the server keeps answering with its name: a new label
 // is not another machine. The status line keeps the name it answers with, and the user's choices

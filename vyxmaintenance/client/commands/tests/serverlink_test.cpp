@@ -59,6 +59,9 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"in doubt, sources refused", At(S::InDoubt), E::SourcesRefused, At(S::InDoubt)},
         {"in doubt, its name", At(S::InDoubt, true, true), E::NameAnswered, At(S::Answering)},
         {"in doubt, the interval", At(S::InDoubt), E::RetryDue, At(S::InDoubt, true, true)},
+        {"in doubt, a second interval", At(S::InDoubt, true, true), E::RetryDue, At(S::Silent)},
+        {"in doubt, a second interval, polls answered", At(S::InDoubt, true, true, true), E::RetryDue,
+         At(S::NameUnreadable)},
         {"in doubt, a poll answered", At(S::InDoubt), E::RequestAnswered, At(S::InDoubt, true, false, true)},
         {"in doubt, sources listed", At(S::InDoubt), E::SourcesListed, At(S::InDoubt, true, false, true)},
         // Two attempts over an interval.
