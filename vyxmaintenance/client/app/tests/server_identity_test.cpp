@@ -806,9 +806,10 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
 }
 
 // While srv-two is asked again after a lost poll, nothing the address answers reaches its pages:
-// another machine may hold it. Its name's answer hangs here, so the doubt lasts.
+// another machine may hold it. Its name hangs here, so the doubt lasts two poll intervals.
 TEST_F(ServerListAndWorkspace, WhileAskedAgainTheAddressListsReachNoPage)
 {
+    const VyxTest::PollIntervals polling{1500, 60000};
     PressAndConnect(recordTwo, two);
     const auto count = [this](ListedServer::Operation operation)
     { return CountListedRequests(two, operation); };
@@ -823,8 +824,23 @@ TEST_F(ServerListAndWorkspace, WhileAskedAgainTheAddressListsReachNoPage)
     const auto handled = [this]
     { return log.Find(5, "Maintenance Client", "Command: ListLogCollections processed 2").size(); };
     const std::size_t listed = handled();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handled() >= listed + 3; }, 10000));
-    EXPECT_EQ(2, Collections());
+    bool polledInDoubt = false;
+    bool shownInDoubt = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (!InfoLabel().contains("could not be read"))
+            {
+                polledInDoubt = polledInDoubt || handled() > listed;
+                shownInDoubt = shownInDoubt || Collections() == 1;
+                return false;
+            }
+            return true;
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(polledInDoubt) << "no poll of the collections came in the doubt";
+    EXPECT_FALSE(shownInDoubt);
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
