@@ -123,6 +123,7 @@ protected:
         {
             two.SetCollections({"a.zip", "b.zip"});
         }
+        TakeServerRequests(now);
         TakeLogLines(now);
         TakeBoxes(now);
         if (mConnected && SelectedUrl() != QString::fromStdString(two.Url()))
@@ -180,6 +181,23 @@ protected:
         }
         mGreyed = false;
         mConnected = false;
+    }
+
+    // What the server got since the last look, among the log lines; read only when it got more.
+    void TakeServerRequests(qint64 now)
+    {
+        if (!two.WaitForRequests(mRequestsTaken + 1, std::chrono::milliseconds(0)))
+        {
+            return;
+        }
+        const std::vector<ListedServer::Request> requests = two.Requests();
+        for (std::size_t i = mRequestsTaken; i < requests.size(); ++i)
+        {
+            mLines.push_back({now, std::string("server got ") +
+                                       ListedServer::OperationName(requests[i].operation) +
+                                       (requests[i].droppedAtRandom ? ", dropped it" : "")});
+        }
+        mRequestsTaken = requests.size();
     }
 
     void TakeLogLines(qint64 now)
@@ -377,6 +395,7 @@ protected:
     std::vector<LossyEvent> mLost;
     std::vector<LossyEvent> mLines;
     std::size_t mLinesTaken = 0;
+    std::size_t mRequestsTaken = 0;
     std::size_t mBoxesTaken = 0;
     std::map<UserRequest, UserFigures> mUser;
     qint64 mLongestPressMs = 0;
@@ -417,6 +436,8 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
         });
     PressAndConnect(recordTwo, two);
     const int requestsBefore = static_cast<int>(two.Requests().size());
+    mRequestsTaken = requestsBefore;
+    mLinesTaken = log.Records().size();
 
     QObject::connect(workspace, &vyxmaintenance::WorkspaceWidget::SignalServerDropped, workspace,
                      [this] { Dropped(Now(), "SignalServerDropped"); });
@@ -446,6 +467,10 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     observer.stop();
     Observe();
     const qint64 ranMs = Now();
+    if (mGreyed)
+    {
+        mGreyStretches.back().why += " (still at the end)";
+    }
 
     // What the server got, by operation.
     std::map<std::string, std::pair<int, int>> byOperation;
