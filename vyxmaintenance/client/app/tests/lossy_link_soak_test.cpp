@@ -290,16 +290,28 @@ protected:
             ++figures.greyed;
             return;
         }
+        // The user waits until there is something to act on: the list after "Delete all" comes
+        // with the next poll.
+        const auto listed = [&]
+        { return request == UserRequest::SaveAs ? !ShownSources().empty() : Collections() > 0; };
+        ObserveUntil([&] { return listed() || !page->isEnabled(); },
+                     2 * vyxmaintenance::CommandPollWorker::PollIntervalMs);
+        if (!page->isEnabled())
+        {
+            ++figures.greyed;
+            return;
+        }
         if (request == UserRequest::Delete || request == UserRequest::Download)
         {
+            // The table selects several rows: a click on a selected one would unselect it.
+            list->findChild<QTableWidget*>()->clearSelection();
             list->findChild<QTableWidget*>()->selectRow(0);
         }
         QPushButton* button = Button(page, request == UserRequest::SaveAs      ? "Save as"
                                            : request == UserRequest::DeleteAll ? "Delete all"
                                            : request == UserRequest::Delete    ? "Delete"
                                                                                : "Download");
-        const bool listed = request == UserRequest::SaveAs ? !ShownSources().empty() : Collections() > 0;
-        if (!button || !button->isEnabled() || !listed)
+        if (!button || !button->isEnabled() || !listed())
         {
             ++figures.nothingListed;
             return;
@@ -447,9 +459,9 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     observer.start(kLossyObserveEveryMs);
     two.SetRandomDrops(kLossyDropOneIn, kLossySeed);
 
-    // Downloads and deletions long after "Delete all": the list has been polled again by then.
-    const UserRequest order[] = {UserRequest::Download, UserRequest::Delete, UserRequest::SaveAs,
-                                 UserRequest::DeleteAll};
+    // Deletions and downloads long after "Delete all": the list has been polled again by then.
+    const UserRequest order[] = {UserRequest::DeleteAll, UserRequest::SaveAs, UserRequest::Delete,
+                                 UserRequest::Download};
     int failedReconnects = 0;
     for (int n = 0; Now() < seconds * 1000LL && failedReconnects < 3; ++n)
     {
@@ -526,7 +538,12 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
         sent += f.sent;
     }
     report << "  all: " << made << " made, " << sent
-           << " sent; longest press until it returned: " << mLongestPressMs << " ms\n";
+           << " sent; longest press until it returned: " << mLongestPressMs << " ms, " << mLongPresses.size()
+           << " over 1 s:\n";
+    for (const LossyEvent& press : mLongPresses)
+    {
+        report << "    at " << press.ms << " ms: " << press.what << "\n";
+    }
     report << "dropped from the workspace: " << mDrops.size() << " signs, " << mReconnects << " reconnects\n";
     report << "greyed or silent: " << mGreyStretches.size() << " stretches, longest " << longestGreyMs
            << " ms";
