@@ -44,6 +44,7 @@ enum class UserRequest
     Download
 };
 
+// The text of the request's button.
 const char* UserRequestName(UserRequest request)
 {
     switch (request)
@@ -307,10 +308,7 @@ protected:
             list->findChild<QTableWidget*>()->clearSelection();
             list->findChild<QTableWidget*>()->selectRow(0);
         }
-        QPushButton* button = Button(page, request == UserRequest::SaveAs      ? "Save as"
-                                           : request == UserRequest::DeleteAll ? "Delete all"
-                                           : request == UserRequest::Delete    ? "Delete"
-                                                                               : "Download");
+        QPushButton* button = Button(page, UserRequestName(request));
         if (!button || !button->isEnabled() || !listed())
         {
             ++figures.nothingListed;
