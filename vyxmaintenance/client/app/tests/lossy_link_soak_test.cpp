@@ -35,6 +35,9 @@ const int kLossyObserveEveryMs = 50;
 // What the log shows before and after an event that is reported.
 const qint64 kLossyContextBeforeMs = 8000;
 const qint64 kLossyContextAfterMs = 2000;
+// What the measure of a greyed stretch may exceed the poll interval by: the observation's ticks
+// and the round trip of the answer that ends it.
+const qint64 kLossyGreyToleranceMs = 500;
 
 enum class UserRequest
 {
@@ -197,6 +200,10 @@ protected:
             mLines.push_back({now, std::string("server got ") +
                                        ListedServer::OperationName(requests[i].operation) +
                                        (requests[i].droppedAtRandom ? ", dropped it" : "")});
+            if (requests[i].droppedAtRandom)
+            {
+                mRandomDrops.push_back({now, i - mRequestsBefore + 1, requests[i].operation});
+            }
         }
         mRequestsTaken = requests.size();
     }
@@ -207,8 +214,11 @@ protected:
         for (std::size_t i = mLinesTaken; i < records.size(); ++i)
         {
             const VyxTest::LogRecord& record = records[i];
+            // One line each: a fault's text comes with its own line breaks.
+            std::string message = record.message;
+            std::replace(message.begin(), message.end(), '\n', ' ');
             mLines.push_back(
-                {now, "L" + std::to_string(record.level) + " " + record.component + ": " + record.message});
+                {now, "L" + std::to_string(record.level) + " " + record.component + ": " + message});
             if (record.message.find(" not sent.") != std::string::npos ||
                 record.message.find("nothing is started") != std::string::npos)
             {
@@ -406,6 +416,15 @@ protected:
     std::vector<LossyEvent> mLines;
     std::size_t mLinesTaken = 0;
     std::size_t mRequestsTaken = 0;
+    // The server's requests before the soak, and those it dropped during it.
+    std::size_t mRequestsBefore = 0;
+    struct RandomDrop
+    {
+        qint64 ms = 0;
+        std::size_t number = 0;
+        ListedServer::Operation operation = ListedServer::Operation::LogStatus;
+    };
+    std::vector<RandomDrop> mRandomDrops;
     std::size_t mBoxesTaken = 0;
     std::map<UserRequest, UserFigures> mUser;
     qint64 mLongestPressMs = 0;
@@ -447,6 +466,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     PressAndConnect(recordTwo, two);
     const int requestsBefore = static_cast<int>(two.Requests().size());
     mRequestsTaken = requestsBefore;
+    mRequestsBefore = requestsBefore;
     mLinesTaken = log.Records().size();
 
     QObject::connect(workspace, &vyxmaintenance::WorkspaceWidget::SignalServerDropped, workspace,
@@ -506,7 +526,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
             longestGreyMs = length;
             longest = &stretch;
         }
-        if (length > pollMs)
+        if (length > pollMs + kLossyGreyToleranceMs)
         {
             tooLong.push_back(&stretch);
         }
@@ -557,6 +577,21 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     report << "refusals: " << mRefusals.size() << " logged, " << mRefusalBoxes.size()
            << " boxes; other boxes: " << mOtherBoxes.size() << "\n";
     report << Events("other box", mOtherBoxes) << Events("lost", mLost);
+    // Where the draws fell, to compare runs; what the user saw of a request of theirs that the
+    // server dropped.
+    report << "dropped at random (the server's request number since the soak began):\n";
+    for (const RandomDrop& drop : mRandomDrops)
+    {
+        report << "  at " << drop.ms << " ms: #" << drop.number << " "
+               << ListedServer::OperationName(drop.operation) << "\n";
+        for (const UserRequest request : order)
+        {
+            if (drop.operation == UserOperation(request))
+            {
+                report << Context(drop.ms, drop.ms + 4000);
+            }
+        }
+    }
     std::cout << report.str() << std::flush;
 
     EXPECT_TRUE(mDrops.empty()) << "the healthy server was dropped:\n" << Events("dropped", mDrops);
@@ -566,8 +601,9 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
         grey << "  " << stretch->startMs << " .. " << stretch->endMs << " ms: " << stretch->why << "\n"
              << Context(stretch->startMs, stretch->endMs);
     }
-    EXPECT_LE(longestGreyMs, pollMs) << "greyed or called silent for longer than a poll interval:\n"
-                                     << grey.str();
+    EXPECT_LE(longestGreyMs, pollMs + kLossyGreyToleranceMs)
+        << "greyed or called silent for longer than a poll interval:\n"
+        << grey.str();
     EXPECT_TRUE(mRefusals.empty() && mRefusalBoxes.empty())
         << "requests of the user were refused:\n"
         << Events("refused", mRefusals) << Events("refusal box", mRefusalBoxes);
