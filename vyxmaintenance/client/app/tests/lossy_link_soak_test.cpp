@@ -560,7 +560,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
            << " over 1 s:\n";
     for (const LossyEvent& press : mLongPresses)
     {
-        report << "    at " << press.ms << " ms: " << press.what << "\n";
+        report << "    at " << press.ms << " ms: " << press.what << "\n" << Context(press.ms, press.ms);
     }
     report << "dropped from the workspace: " << mDrops.size() << " signs, " << mReconnects << " reconnects\n";
     report << "greyed or silent: " << mGreyStretches.size() << " stretches, longest " << longestGreyMs
