@@ -98,6 +98,8 @@ struct UserFigures
 {
     int made = 0;
     int sent = 0;
+    int userDropped = 0;
+    int sentAgain = 0;
     int refused = 0;
     // Neither sent nor refused within the bound.
     int lost = 0;
@@ -546,6 +548,8 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     }
     int made = 0;
     int sent = 0;
+    int userDropped = 0;
+    int sentAgain = 0;
     report << "user requests (made / sent / refused / neither / not possible: greyed, nothing listed):\n";
     for (const auto& request : mUser)
     {
@@ -554,10 +558,15 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
                << f.refused << " / " << f.lost << " / " << f.greyed << ", " << f.nothingListed << "\n";
         made += f.made;
         sent += f.sent;
+        const std::pair<int, int>& got =
+            byOperation[ListedServer::OperationName(UserOperation(request.first))];
+        sentAgain += got.first - f.sent;
+        userDropped += got.second;
     }
-    report << "  all: " << made << " made, " << sent
-           << " sent; longest press until it returned: " << mLongestPressMs << " ms, " << mLongPresses.size()
-           << " over 1 s:\n";
+    report << "  all: " << made << " made, " << sent << " sent, " << userDropped
+           << " of them dropped by the server, " << sentAgain
+           << " sent again by the client; longest press until it returned: " << mLongestPressMs << " ms, "
+           << mLongPresses.size() << " over 1 s:\n";
     for (const LossyEvent& press : mLongPresses)
     {
         report << "    at " << press.ms << " ms: " << press.what << "\n" << Context(press.ms, press.ms);
