@@ -15,8 +15,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include "testsupport/Unavailable.h"
