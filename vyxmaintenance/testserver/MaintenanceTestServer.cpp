@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -270,6 +271,9 @@ public:
     std::vector<Status> mServedTasks;
     Attachment mAttachment;
     std::map<Operation, Reply> mReplies;
+    int mDropOneIn = 0;
+    std::mt19937 mDropDraws;
+    int mRandomDrops = 0;
     std::vector<Request> mRequests;
     int mConnections = 0;
     // Accept time-outs that found no connection open: nothing waited to be accepted either.
@@ -638,8 +642,16 @@ MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* so
 
     std::lock_guard<std::mutex> lock(mMutex);
     const Operation operation = request.operation;
+    // Drawn in the order the requests are recorded, whichever thread serves them.
+    request.droppedAtRandom = mDropOneIn > 0 && mDropDraws() % static_cast<unsigned>(mDropOneIn) == 0;
+    const bool dropped = request.droppedAtRandom;
+    mRandomDrops += dropped;
     mRequests.push_back(std::move(request));
     mChanged.notify_all();
+    if (dropped)
+    {
+        return Reply::Drop();
+    }
     const auto reply = mReplies.find(operation);
     return reply == mReplies.end() ? Reply() : reply->second;
 }
@@ -942,6 +954,19 @@ void MaintenanceTestServer::SetReply(Operation operation, const Reply& reply)
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     mImpl->mReplies[operation] = reply;
+}
+
+void MaintenanceTestServer::SetRandomDrops(int oneIn, unsigned seed)
+{
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    mImpl->mDropOneIn = std::max(oneIn, 0);
+    mImpl->mDropDraws.seed(seed);
+}
+
+int MaintenanceTestServer::RandomDrops() const
+{
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    return mImpl->mRandomDrops;
 }
 
 std::vector<MaintenanceTestServer::Request> MaintenanceTestServer::Requests() const

@@ -14,8 +14,8 @@ namespace VyxTest
 // definition (server side). It answers the nine operations from scripted state, records every
 // request, streams the collection file of the gather and fetch answers from a file as a DIME
 // attachment of any size, and can be told per operation to fail, stall, answer with raw bytes
-// or drop the connection. Every connection is served on a thread of its own, so polls and
-// user commands do not queue behind each other.
+// or drop the connection, or to drop a share of all connections at random. Every connection
+// is served on a thread of its own, so polls and user commands do not queue behind each other.
 //
 // Run it only inside a private network namespace (NETNS tests, scripts/netns-run).
 //
@@ -138,6 +138,8 @@ public:
         std::string folder;                         // LogFilePath or ClientPath
         std::string logFileName;
         std::optional<Status> status;
+        // Closed without an answer by SetRandomDrops.
+        bool droppedAtRandom = false;
     };
 
     MaintenanceTestServer();
@@ -172,6 +174,13 @@ public:
     // server does, which cannot know whether the client stored the file.
     void SetReportServedTasks(bool report);
     void SetReply(Operation operation, const Reply& reply);
+    // From now on one request in `oneIn` of any operation, drawn from a generator seeded with
+    // `seed`, is recorded and then dropped as by Reply::Drop, whatever its reply is; 0 ends it.
+    // The n-th request recorded after the call gets the n-th draw, so a seed drops the same
+    // places of the sequence of requests in every run.
+    void SetRandomDrops(int oneIn, unsigned seed);
+    // Requests dropped by SetRandomDrops so far.
+    int RandomDrops() const;
 
     std::vector<Request> Requests() const;
     void ClearRequests();

@@ -819,3 +819,92 @@ TEST_F(ServiceProxyTest, AStalledCallDoesNotHoldUpOthers)
     stalled.join();
     EXPECT_EQ(SOAP_EOF, stalledResult);
 }
+
+// One connection in N of any operation is dropped at random, at the same places of the
+// sequence of requests for a seed, also while calls come from several threads at once.
+TEST_F(ServiceProxyTest, RandomDropsCloseAShareOfConnectionsAtTheSamePlacesForASeed)
+{
+    const int oneIn = 10;
+    const int calls = 200;
+    // Which of `count` calls in a row, alternating two operations, were dropped.
+    const auto dropped = [&](int count)
+    {
+        std::vector<bool> failed;
+        for (int i = 0; i < count; ++i)
+        {
+            int result = SOAP_OK;
+            if (i % 2)
+            {
+                vyx__LogStatusRequest request;
+                vyx__LogStatusResponse response;
+                result = proxy->LogStatus(url.c_str(), "", &request, response);
+            }
+            else
+            {
+                vyx__LogListCollectionsRequest request;
+                vyx__LogListCollectionsResponse response;
+                result = proxy->LogListCollections(url.c_str(), "", &request, response);
+            }
+            EXPECT_TRUE(result == SOAP_OK || result == SOAP_EOF) << FaultText();
+            failed.push_back(result != SOAP_OK);
+            proxy->destroy();
+        }
+        return failed;
+    };
+
+    server.SetRandomDrops(oneIn, 7);
+    const std::vector<bool> first = dropped(calls);
+    const std::vector<Server::Request> requests = server.Requests();
+    ASSERT_EQ(static_cast<std::size_t>(calls), requests.size());
+    int drops = 0;
+    for (int i = 0; i < calls; ++i)
+    {
+        EXPECT_EQ(first[i], requests[i].droppedAtRandom) << i;
+        drops += first[i];
+    }
+    EXPECT_EQ(drops, server.RandomDrops());
+    EXPECT_GE(drops, calls / oneIn / 2);
+    EXPECT_LE(drops, calls / oneIn * 2);
+
+    server.SetRandomDrops(oneIn, 7);
+    EXPECT_EQ(first, dropped(calls));
+    server.SetRandomDrops(oneIn, 8);
+    EXPECT_NE(std::vector<bool>(first.begin(), first.begin() + 60), dropped(60));
+    const int before = server.RandomDrops();
+    server.SetRandomDrops(0, 7);
+    EXPECT_EQ(std::vector<bool>(60, false), dropped(60));
+    EXPECT_EQ(before, server.RandomDrops());
+
+    // Four threads at once: every drop is counted once, and each failed call is one.
+    server.SetRandomDrops(4, 7);
+    server.ClearRequests();
+    std::atomic<int> failedCalls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                std::unique_ptr<ServiceProxy> own = NewProxy();
+                for (int i = 0; i < 25; ++i)
+                {
+                    vyx__LogStatusRequest request;
+                    vyx__LogStatusResponse response;
+                    failedCalls += own->LogStatus(url.c_str(), "", &request, response) != SOAP_OK;
+                    own->destroy();
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(before + failedCalls, server.RandomDrops());
+    int flagged = 0;
+    for (const Server::Request& request : server.Requests())
+    {
+        flagged += request.droppedAtRandom;
+    }
+    EXPECT_EQ(failedCalls.load(), flagged);
+    EXPECT_GT(failedCalls.load(), 0);
+}
