@@ -252,7 +252,8 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     {
         // The current server keeps its connection while its record still names the address in
         // use, and is followed to another: a change of its record is no new selection.
-        if (server == mCurrentServer || (server == mPendingServer && url == mpController->GetUrl()))
+        if (server == mCurrentServer ||
+            (Link().IsChecking() && server == mPendingServer && url == mpController->GetUrl()))
         {
             if (server == mCurrentServer)
             {
