@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -96,7 +97,13 @@ void SliderWidget::Init()
             const QString path = QStringLiteral(":/data/style/pushbutton_%1_%2.png")
                                      .arg(QLatin1String(kTileSetNames[set]))
                                      .arg(tile + 1);
-            mTiles[set][tile] = QPixmap::fromImage(QImage(path));
+            // Every slider draws the same tiles: decoded once, shared by all.
+            QPixmap& pixmap = mTiles[set][tile];
+            if (!QPixmapCache::find(path, &pixmap))
+            {
+                pixmap = QPixmap::fromImage(QImage(path));
+                QPixmapCache::insert(path, pixmap);
+            }
         }
     }
 }

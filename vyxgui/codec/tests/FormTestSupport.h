@@ -171,6 +171,25 @@ inline void TypeAsUser(QAbstractSpinBox* pBox, const QString& rText, Qt::Key end
 
 // Changes the control once as a user does; false when this way does not apply to it, or the user
 // cannot reach it (hidden, disabled, a list of one item).
+// Whether the way of editing is one for the control's kind, as EditAsUser takes them; its state
+// (hidden, disabled, one value) is for EditAsUser to judge.
+inline bool EditFitsKind(const QWidget* pControl, UserEdit edit)
+{
+    if (qobject_cast<const QComboBox*>(pControl) != nullptr)
+    {
+        return edit == UserEdit::Key;
+    }
+    if (qobject_cast<const QAbstractSlider*>(pControl) != nullptr)
+    {
+        return edit == UserEdit::Key || edit == UserEdit::Wheel;
+    }
+    if (qobject_cast<const QAbstractSpinBox*>(pControl) != nullptr)
+    {
+        return edit != UserEdit::Click;
+    }
+    return qobject_cast<const QAbstractButton*>(pControl) != nullptr && edit == UserEdit::Click;
+}
+
 inline bool EditAsUser(QWidget* pControl, UserEdit edit)
 {
     if (pControl == nullptr || !pControl->isVisibleTo(pControl->window()) || !pControl->isEnabled())
@@ -346,9 +365,27 @@ FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const ch
     for (const auto& [setName, stored] : rStored)
     {
         const QMap<QString, QString> before = VyxTest::Settings(stored);
+        // The ways each control's kind takes: a fresh form is opened only for those.
+        std::vector<std::vector<UserEdit>> ways;
         {
             SCOPED_TRACE(std::string(setName) + ", tabbing through");
             auto form = makeForm(stored);
+            for (const FormControl& control : rControls)
+            {
+                const QWidget* widget = control.find(*form);
+                if (widget == nullptr)
+                {
+                    ADD_FAILURE() << control.name << ": no control";
+                }
+                ways.emplace_back();
+                for (UserEdit edit : edits)
+                {
+                    if (widget != nullptr && EditFitsKind(widget, edit))
+                    {
+                        ways.back().push_back(edit);
+                    }
+                }
+            }
             form->show();
             QApplication::setActiveWindow(form.get());
             QSet<QWidget*> focused;
@@ -371,10 +408,11 @@ FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const ch
             form->close();
             EXPECT_EQ(QStringList(), DifferingSettings(before, VyxTest::Settings(form->GetConfig())));
         }
+        auto controlWays = ways.cbegin();
         for (const FormControl& control : rControls)
         {
-            int ways = 0;
-            for (UserEdit edit : edits)
+            int reached = 0;
+            for (UserEdit edit : *controlWays++)
             {
                 SCOPED_TRACE(std::string(setName) + ", " + control.name + ", " + UserEditName(edit));
                 auto form = makeForm(stored);
@@ -398,7 +436,7 @@ FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const ch
                     EXPECT_EQ(typedText.toDouble(), ShownState(widget).toDouble()) << typedText.toStdString();
                 }
                 ++tally.edits;
-                ++ways;
+                ++reached;
                 const QStringList changed = DifferingSettings(before, VyxTest::Settings(form->GetConfig()));
                 if (!control.mayChange.contains("*"))
                 {
@@ -419,7 +457,7 @@ FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const ch
                 auto reopened = makeForm(form->GetConfig());
                 EXPECT_EQ(ShownState(control.find(*reopened)), ShownState(widget));
             }
-            tally.unreachable += ways == 0 ? 1 : 0;
+            tally.unreachable += reached == 0 ? 1 : 0;
         }
     }
     EXPECT_EQ(0, tally.untouchedChanged);

@@ -104,7 +104,11 @@ TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
                         const double first = rSelection.allowed.first().toDouble();
                         const double last = rSelection.allowed.last().toDouble();
                         const int steps = int(std::lround((last - first) / rSelection.typedStep));
-                        for (const QVariant& rStart : rSelection.allowed)
+                        // after the previous typed value, the walk from each start would type the
+                        // same values after the same ones
+                        const QList<QVariant> starts =
+                            fromModel ? rSelection.allowed : QList<QVariant>{rSelection.allowed.first()};
+                        for (const QVariant& rStart : starts)
                         {
                             for (int i = 0; i <= steps; ++i)
                             {

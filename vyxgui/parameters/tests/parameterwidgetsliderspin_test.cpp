@@ -146,8 +146,10 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
             QStringList wrong;
             int typedCount = 0;
             int wrongValues = 0;
-            // every value of the range, in an order that changes sign and size from one to the next
-            for (int i = 0; i <= last - first; ++i)
+            // values all over the range, in an order that changes sign and size from one to the
+            // next; every value of the spin box's steps goes through the slider in
+            // EveryStepOfTheSpinBoxCanBeEntered
+            for (int i = 0; i <= last - first; i += 1 + (last - first) / 600)
             {
                 const int position = first + int((qint64(i) * 7919) % (last - first + 1));
                 const double typed = double(position) / scale;

@@ -43,12 +43,25 @@ bool DrawsOwnText(const QStyleOptionViewItem& item, const QModelIndex& index)
     return (item.features & QStyleOptionViewItem::WrapText) && index.column() != 1 && !item.text.isEmpty();
 }
 
-// The room the style gives the cell's text, less the margins it keeps at the sides.
+// The room the style gives the cell's text, less the margins it keeps at the sides. Where the
+// cell's whole width beside a decoration is the text's, as in a table, the text's own size does
+// not count: the style is asked with its first letter, for it would lay out a long text (at every
+// paint of every row) only to throw that away.
 QRect TextArea(const QStyleOptionViewItem& item)
 {
     const QWidget* widget = item.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const bool textTakesTheRoom =
+        item.showDecorationSelected && (item.decorationPosition == QStyleOptionViewItem::Left ||
+                                        item.decorationPosition == QStyleOptionViewItem::Right);
+    if (textTakesTheRoom && item.text.size() > 1)
+    {
+        QStyleOptionViewItem asked = item;
+        asked.text.truncate(1);
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &asked, widget)
+            .adjusted(margin, 0, -margin, 0);
+    }
     return style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
 }
 

@@ -605,6 +605,8 @@ TEST(ListLogStatusKeyboardTest, EveryMoveKeepsTheCurrentRowInViewAndPagingShowsE
     };
     const QSize wide(1000, 600);
     const QSize small(700, 400);
+    // Paging walks 2000 rows: more than a header measures for the columns, and every page boundary
+    // meets the long rows' pattern many times over; the jumps go over 10000.
     const struct
     {
         const char* road;
@@ -614,8 +616,8 @@ TEST(ListLogStatusKeyboardTest, EveryMoveKeepsTheCurrentRowInViewAndPagingShowsE
         std::function<QStringList(ListLogStatusWidget&, Walk&, int)> walk;
     } cases[] = {
         {"Page Down, 1 long row in 10", 2000, 1, wide, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
-        {"Page Down, 8 long rows in 10", 10000, 8, wide, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
-        {"Page Up from the end, 1 long row in 10", 10000, 1, wide, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
+        {"Page Down, 8 long rows in 10", 2000, 8, wide, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
+        {"Page Up from the end, 1 long row in 10", 2000, 1, wide, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
         {"Page Up from the end, 8 long rows in 10", 2000, 8, wide, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
         {"Page Down, a small list", 60, 1, small, pageThrough(Qt::Key_Home, Qt::Key_PageDown)},
         {"Page Up, a small list", 60, 1, small, pageThrough(Qt::Key_End, Qt::Key_PageUp)},
@@ -656,7 +658,7 @@ TEST(ListLogStatusKeyboardTest, EveryMoveKeepsTheCurrentRowInViewAndPagingShowsE
              }
              return wrong;
          }},
-        {"Ctrl+End and Ctrl+Home right after polls that lengthened the rows there", 10000, 1, wide,
+        {"Ctrl+End and Ctrl+Home right after polls that lengthened the rows there", 2000, 1, wide,
          [](ListLogStatusWidget& page, Walk& walk, int rows)
          {
              QStringList wrong;
