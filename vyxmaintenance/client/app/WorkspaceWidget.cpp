@@ -809,9 +809,9 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         mpRetryTimer->start(CommandPollWorker::PollInterval());
         mpController->StartQueryMachineInformation();
     }
-    else if (information && (link.IsChecking() || link.state == S::Silent) && !mpRetryTimer->isActive())
+    else if (information && (link.IsChecking() || link.state == S::Silent) &&
+             (link.state != former.state || !mpRetryTimer->isActive()))
     {
-        // The server there is asked again every interval.
         if (link.IsChecking())
         {
             VYX_LOG(3, 0, kComponent,

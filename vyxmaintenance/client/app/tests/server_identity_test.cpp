@@ -775,6 +775,38 @@ INSTANTIATE_TEST_SUITE_P(Roads, NameAlone,
                          testing::Values(Road<bool>{"Lost", false}, Road<bool>{"Hangs", true}),
                          RoadName<bool>);
 
+// srv-two goes silent after a request of the user is lost: its pages grey, and the status line
+// says so, as soon as its name asked again after the interval fails, not an interval later.
+TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    const auto count = [this](ListedServer::Operation operation)
+    { return CountListedRequests(two, operation); };
+    // Polls that hang bring neither answers nor failures, and no name check.
+    const int statuses = count(ListedServer::Operation::LogStatus);
+    const int collections = count(ListedServer::Operation::LogListCollections);
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    two.SetReply(ListedServer::Operation::LogListCollections,
+                 ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return count(ListedServer::Operation::LogStatus) > statuses &&
+                   count(ListedServer::Operation::LogListCollections) > collections;
+        },
+        10000));
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
+    two.SetReply(ListedServer::Operation::LogDeleteAllCollections, ListedServer::Reply::Drop());
+    const int asked = count(ListedServer::Operation::ServiceFetchInformation);
+    PressDeleteAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 10000))
+        << InfoLabel().toStdString();
+    // Asked at once and after the interval.
+    EXPECT_EQ(asked + 2, count(ListedServer::Operation::ServiceFetchInformation));
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+}
+
 // srv-two's own record is relabelled while the server keeps answering with its name: a new label
 // is not another machine. The status line keeps the name it answers with, and the user's choices
 // and rows stay through polls of the sources.
