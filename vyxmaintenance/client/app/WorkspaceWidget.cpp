@@ -1,6 +1,7 @@
 #include "vyxmaintenance/client/app/WorkspaceWidget.h"
 #include "vyxgui/WidgetHelpers.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QApplication>
@@ -405,7 +406,6 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
     }
     const QString announced = mPendingServer;
     const QString announcedName = mPendingName;
-    const QList<UntoldFailure> untold = mUntoldFailures;
     mPendingServer.clear();
     mPendingName.clear();
     mpController->Notice(ServerLink::Event::AnswerTaken);
@@ -428,7 +428,6 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         mpController->TakeServerAnswer(false);
         return;
     }
-    TellUntoldFailures(untold);
     if (announced.isEmpty())
     {
         TakeNewServer(UnlistedServerKey(mpController->GetUrl(), name), name, QString());
@@ -783,6 +782,14 @@ void WorkspaceWidget::SlotUpdateCommandStatusWidget(QString url,
     if (mpController && url == mpController->GetUrl())
     {
         mpListLogStatusWidget->UpdateWidgetFromCommandList(mCurrentServer, statuses);
+        // A row has told its failure once a whole poll showed it; the first may predate it.
+        for (UntoldFailure& failure : mUntoldFailures)
+        {
+            ++failure.polls;
+        }
+        mUntoldFailures.erase(std::remove_if(mUntoldFailures.begin(), mUntoldFailures.end(),
+                                             [](const UntoldFailure& failure) { return failure.polls > 1; }),
+                              mUntoldFailures.end());
     }
 }
 
@@ -900,17 +907,9 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
     {
         ShowTransferFailure(command, origin.name);
     }
-    else if (Link().KeepsFailures())
+    else if (!Link().IsDeclaredLost())
     {
         mUntoldFailures.append({command, origin.name});
-    }
-}
-
-void WorkspaceWidget::TellUntoldFailures(const QList<UntoldFailure>& untold)
-{
-    for (const UntoldFailure& failure : untold)
-    {
-        ShowTransferFailure(failure.command, failure.name);
     }
 }
 
@@ -958,10 +957,8 @@ void WorkspaceWidget::ApplyLink()
         // A new wait, or none: the retry of the former one goes.
         mpRetryTimer->stop();
     }
-    if (!link.KeepsFailures())
+    if (link.IsDeclaredLost() || !mpController)
     {
-        // Its page tells its failures: it answers at the address, is no longer current, or is
-        // declared silent or lost there.
         mUntoldFailures.clear();
     }
     // While the server at the address is not known to be the current one, the pages take no
@@ -978,7 +975,10 @@ void WorkspaceWidget::ApplyLink()
 
 void WorkspaceWidget::LeaveServerPages()
 {
-    TellUntoldFailures(mUntoldFailures);
+    for (const UntoldFailure& failure : std::as_const(mUntoldFailures))
+    {
+        ShowTransferFailure(failure.command, failure.name);
+    }
     mUntoldFailures.clear();
     mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
     mpCreateLogWidget->Clear();

@@ -93,11 +93,13 @@ private slots:
     void SlotRetry();
 
 private:
-    // A failed transfer and the name its server had when it began.
+    // A failed transfer, the name its server had when it began, and the task polls its row has
+    // stood through on the page since.
     struct UntoldFailure
     {
         CommandPtr command;
         QString name;
+        int polls = 0;
     };
 
     void UpdateInfoLabel(const QString& name, const QString& url);
@@ -117,9 +119,6 @@ private:
     void ShowConnectionError(const QString& url);
     // The non-modal box about a gather or download of a server that is not current which failed.
     void ShowTransferFailure(const CommandPtr& command, const QString& name);
-    // The current server leaves: the failures its page has not shown while it was in doubt go
-    // to the box.
-    void TellUntoldFailures(const QList<UntoldFailure>& untold);
     // Lets the controller's server go from the pages, however it leaves: its rows are kept for
     // its return, the create page empties, and the failures its page has not shown go to the box.
     void LeaveServerPages();
@@ -191,9 +190,10 @@ private:
         QString name;
     };
     QHash<QString, TransferServer> mTransferServers;
-    // Failures of the current server's transfers that came during a short wait whose end may
-    // take its page away (ServerLink::KeepsFailures). Its page tells them once the wait ends
-    // otherwise; if the page leaves first, however, the box tells them.
+    // Failures of the current server's transfers whose rows have not told them yet: a row tells
+    // its failure once it has stood through a whole task poll with the server answering, or
+    // once the status line says the server is lost (ServerLink::IsDeclaredLost). If the page
+    // leaves first, however it leaves, the box tells them.
     QList<UntoldFailure> mUntoldFailures;
     // The link as the pages last took it.
     ServerLink mShownLink;

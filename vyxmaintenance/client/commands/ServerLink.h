@@ -119,10 +119,13 @@ struct ServerLink
     bool IsRetriedEachInterval() const { return state == State::InDoubt || state == State::NameUnreadable; }
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
-    // A short wait whose end may take the server's page away: failures of its transfers that
-    // come meanwhile are kept, to be told in the box if the page goes. Otherwise their rows on
-    // its page tell them, also while it is declared silent or lost.
-    bool KeepsFailures() const { return state == State::InDoubt || state == State::Moved || IsChecking(); }
+    // The status line says it does not answer where it is asked, for as long as that lasts: the
+    // rows of its page have told the failures of its transfers.
+    bool IsDeclaredLost() const
+    {
+        return state == State::Silent || state == State::MovedLate || state == State::MovedSilent ||
+               state == State::AnotherMachine;
+    }
     // Whether the server answers at the address as far as is known.
     bool IsSettled() const
     {

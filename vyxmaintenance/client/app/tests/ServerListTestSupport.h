@@ -328,6 +328,20 @@ protected:
         }
     }
     // The task page's kind, state and details of the command's rows.
+    // Waits until two task polls of the server have shown on the page, each asked after the one
+    // before had shown: a row the page showed before has stood through a whole poll. The
+    // server reports `reported` besides their marks.
+    void WaitForTwoTaskPolls(ListedServer& server, std::vector<std::optional<ListedServer::Status>> reported = {})
+    {
+        reported.emplace_back();
+        for (const char* mark : {"poll-mark-1", "poll-mark-2"})
+        {
+            reported.back() = FinishedTask(mark, "ct_loggather");
+            server.SetStatuses(reported);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(mark).empty(); }, 20000)) << mark;
+        }
+    }
+
     std::vector<std::vector<QString>> TaskRows(const std::string& commandId) const
     {
         const auto* tasks = workspace->findChild<vyxmaintenance::ListLogStatusModel*>();

@@ -329,7 +329,11 @@ enum class Leaving
     RenamedWhileDown,        // a record of a new endpoint and name: the server renamed while it was down
     ReplacedUnannounced,     // the connection breaks and another machine answers at the address
     Dropped,                 // the connection breaks and the server fails its poll of the log sources
-    ByeWhileDown             // the connection breaks, and the server's record goes while it is in doubt
+    ByeWhileDown,            // the connection breaks, and the server's record goes while it is in doubt
+    // the connection breaks and the server answers its name at once; before a task poll has
+    // shown the failure, its record goes (it restarts elsewhere) or the user selects srv-one
+    ByeOnceItAnswered,
+    OtherSelectedOnceItAnswered
 };
 
 class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
@@ -338,16 +342,18 @@ class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
 
 } // namespace
 
-// A download of srv-two breaks off while it is in doubt who answers at its address, and srv-two
-// then stops being the current server, by the workspace's own decision or as its record goes:
-// the failure, filed on srv-two's page that leaves, is told in the box, once. Only a server
-// declared silent first has told it on its page.
+// A download of srv-two breaks off, and srv-two stops being the current server before its page
+// has shown the failure through a task poll: by the workspace's own decision, as its record
+// goes, or by the user's choice. The failure, filed on srv-two's page that leaves, is told in
+// the box, once. Only a server declared silent first has told it on its page.
 TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
 {
     const Leaving leaving = GetParam().is;
+    const bool answers = leaving == Leaving::ByeOnceItAnswered || leaving == Leaving::OtherSelectedOnceItAnswered;
     const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped ||
-                        leaving == Leaving::ByeWhileDown;
-    const VyxTest::PollIntervals polling{kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
+                        leaving == Leaving::ByeWhileDown || answers;
+    // Where it answers, no task poll comes within the test.
+    const VyxTest::PollIntervals polling{answers ? 60000 : kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
     const std::string target = HoldTransfersOfTwo(folder, breaks);
     AnswerFolderDialogs([&] { return target; });
@@ -355,6 +361,9 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     workspace->SlotFetch({"a.zip"});
     ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
     const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    const auto named = [this]
+    { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
+    const std::size_t namedBefore = named();
 
     switch (leaving)
     {
@@ -380,6 +389,10 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         BecomeAnotherMachine(two, "srv-c");
         two.ReleaseHeld();
         break;
+    case Leaving::ByeOnceItAnswered:
+    case Leaving::OtherSelectedOnceItAnswered:
+        two.ReleaseHeld();
+        break;
     case Leaving::Dropped:
     case Leaving::ByeWhileDown:
         ReplyToEverything(two, ListedServer::Reply::Drop());
@@ -396,7 +409,15 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
         10000));
     ASSERT_EQ(1u, TaskRows(id).size()) << InfoLabel().toStdString();
     EXPECT_EQ("Failed", TaskRows(id)[0][1]);
-    if (leaving == Leaving::ByeWhileDown)
+    if (answers)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return named() > namedBefore; }, 10000));
+        if (leaving == Leaving::OtherSelectedOnceItAnswered)
+        {
+            PressAndConnect(recordOne, one);
+        }
+    }
+    if (leaving == Leaving::ByeWhileDown || leaving == Leaving::ByeOnceItAnswered)
     {
         model->Remove(recordTwo);
     }
@@ -425,7 +446,10 @@ INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
                                          Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
                                          Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
                                          Road<Leaving>{"Dropped", Leaving::Dropped},
-                                         Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown}),
+                                         Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown},
+                                         Road<Leaving>{"ByeOnceItAnswered", Leaving::ByeOnceItAnswered},
+                                         Road<Leaving>{"OtherSelectedOnceItAnswered",
+                                                       Leaving::OtherSelectedOnceItAnswered}),
                          RoadName<Leaving>);
 
 namespace
@@ -930,7 +954,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, WhileTheFolderDialogIsOpen,
                          RoadName<Taken>);
 
 // A transfer that fails while srv-two is asked again shows on its page once it answers: leaving it
-// afterwards tells the failure no second time.
+// after the page showed it through a task poll tells the failure no second time.
 TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServerAnswers)
 {
     VyxTest::TemporaryFolder folder;
@@ -963,6 +987,7 @@ TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServ
                    named;
         },
         10000));
+    ASSERT_NO_FATAL_FAILURE(WaitForTwoTaskPolls(two));
     PressAndConnect(recordOne, one);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());

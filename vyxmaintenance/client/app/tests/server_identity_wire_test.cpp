@@ -16,8 +16,11 @@ namespace
 
 enum class OnTheWire
 {
-    Renamed,                // the server's Hello announces a new name, then a new address
-    ReplacedDuringATransfer // another machine's Hello names the address while a download runs
+    Renamed,                 // the server's Hello announces a new name, then a new address
+    ReplacedDuringATransfer, // another machine's Hello names the address while a download runs
+    // a download breaks off and the server still answers its name; then its Bye, and its Hello
+    // under a new endpoint at another address
+    RestartedElsewhereDuringATransfer
 };
 
 // A maintenance service's Hello or Bye as the servers send them.
@@ -96,8 +99,8 @@ protected:
     static QString Address(const ListedServer& at) { return QString::fromStdString(at.Url()).mid(7); }
 
     // Clicks the row of the address once discovery has listed it, and waits for the server's lists
-    // and its name.
-    void ClickAndConnect(const ListedServer& at, const QString& name)
+    // and its name, and for its first task poll where asked.
+    void ClickAndConnect(const ListedServer& at, const QString& name, bool polled = true)
     {
         int row = -1;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -120,7 +123,8 @@ protected:
             [&]
             {
                 return InfoLabel() == "Current server: " + name + " (" + Address(at) + ")" &&
-                       CountListedRequests(at, ListedServer::Operation::LogStatus) > 0;
+                       CountListedRequests(at, polled ? ListedServer::Operation::LogStatus
+                                                      : ListedServer::Operation::LogListCollections) > 0;
             },
             10000))
             << InfoLabel().toStdString();
@@ -131,6 +135,7 @@ protected:
     VyxTest::PollIntervals pollIntervals{500, 60000};
     VyxTest::ScopedDataHome dataHome;
     VyxTest::BoxRecorder boxes;
+    VyxTest::LogCapture log;
     VyxTest::WsddTestPeer peer;
     std::vector<VyxTest::WsddService> announced;
     ListedServer server;
@@ -145,11 +150,14 @@ std::unique_ptr<VyxViewTest::ProgramRepository> ServerIdentityOnTheWire::discove
 
 // What the list learns by discovery reaches the workspace as by hand: a renamed server is known
 // by its new name where it moves, and a download that breaks off as another machine takes the
-// address is told in the box.
+// address, or as the server restarts elsewhere, is told in the box.
 TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
 {
+    const bool restarts = GetParam().is == OnTheWire::RestartedElsewhereDuringATransfer;
+    // Where the server restarts, no task poll shows the failure before its Bye.
+    const VyxTest::PollIntervals polling{restarts ? 60000 : 500, 60000};
     Announce(Announced("urn:uuid:wire-w", "srv-w", server.Url(), 1));
-    ASSERT_NO_FATAL_FAILURE(ClickAndConnect(server, "srv-w"));
+    ASSERT_NO_FATAL_FAILURE(ClickAndConnect(server, "srv-w", !restarts));
 
     if (GetParam().is == OnTheWire::Renamed)
     {
@@ -173,12 +181,33 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
     }
 
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfers(server, folder);
+    const std::string target = HoldTransfers(server, folder, restarts);
     const auto previous = vyxmaintenance::WorkspaceWidget::SetFolderChooser(
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
     workspace->SlotFetch({"a.zip"});
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
     ASSERT_TRUE(server.WaitForHeld(1, std::chrono::seconds(10)));
+
+    if (restarts)
+    {
+        const auto named = [this]
+        { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
+        const std::size_t namedBefore = named();
+        server.ReleaseHeld();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return named() > namedBefore; }, 30000));
+        ASSERT_TRUE(peer.SendToGroup(VyxTest::ByeEnvelope(announced.front())));
+        announced.clear();
+        ListedServer restarted;
+        ASSERT_TRUE(StartServing(restarted, "srv-w"));
+        Announce(Announced("urn:uuid:wire-w2", "srv-w", restarted.Url(), 1));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 30000))
+            << InfoLabel().toStdString();
+        const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
+        EXPECT_EQ(1, text.count("The download of a.zip from srv-w (" + Address(server) + ")")) << text.toStdString();
+        EXPECT_EQ("Current server: ", InfoLabel());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 1; }, 30000));
+        return;
+    }
 
     server.SetServiceInformation({"1.0", "srv-c", "5.0"});
     server.SetReply(ListedServer::Operation::ServiceFetchInformation,
@@ -201,5 +230,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
 INSTANTIATE_TEST_SUITE_P(Roads, ServerIdentityOnTheWire,
                          testing::Values(Road<OnTheWire>{"Renamed", OnTheWire::Renamed},
                                          Road<OnTheWire>{"ReplacedDuringATransfer",
-                                                         OnTheWire::ReplacedDuringATransfer}),
+                                                         OnTheWire::ReplacedDuringATransfer},
+                                         Road<OnTheWire>{"RestartedElsewhereDuringATransfer",
+                                                         OnTheWire::RestartedElsewhereDuringATransfer}),
                          RoadName<OnTheWire>);

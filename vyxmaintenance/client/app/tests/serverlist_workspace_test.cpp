@@ -643,7 +643,8 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
     ASSERT_FALSE(failed.empty());
     const std::vector<std::optional<ListedServer::Status>> reported{FinishedTask(stored, "ct_loggather"),
                                                                     FinishedTask(failed, "ct_fetchlog")};
-    two.SetStatuses(reported);
+    // The user has seen the failure on the page.
+    ASSERT_NO_FATAL_FAILURE(WaitForTwoTaskPolls(two, reported));
 
     const WebServiceInfoPtr renewed = ListedRecord("urn:uuid:two-renewed", "srv-two", two.Url());
     ListedServer moved;
