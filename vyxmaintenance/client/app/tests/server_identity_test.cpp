@@ -353,7 +353,7 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped ||
                         leaving == Leaving::ByeWhileDown || answers;
     // Where it answers, no task poll comes within the test.
-    const VyxTest::PollIntervals polling{answers ? 60000 : kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
+    const VyxTest::PollIntervals polling{answers ? 600000 : kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
     const std::string target = HoldTransfersOfTwo(folder, breaks);
     AnswerFolderDialogs([&] { return target; });

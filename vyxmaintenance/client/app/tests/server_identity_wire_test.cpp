@@ -155,7 +155,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
 {
     const bool restarts = GetParam().is == OnTheWire::RestartedElsewhereDuringATransfer;
     // Where the server restarts, no task poll shows the failure before its Bye.
-    const VyxTest::PollIntervals polling{restarts ? 60000 : 500, 60000};
+    const VyxTest::PollIntervals polling{restarts ? 600000 : 500, 60000};
     Announce(Announced("urn:uuid:wire-w", "srv-w", server.Url(), 1));
     ASSERT_NO_FATAL_FAILURE(ClickAndConnect(server, "srv-w", !restarts));
 
