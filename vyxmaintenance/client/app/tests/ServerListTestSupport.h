@@ -98,6 +98,13 @@ inline std::string ReadListedFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// How many information answers the controller has taken: the server it names is known by its
+// name from then on.
+inline std::size_t InformationTaken(const VyxTest::LogCapture& log)
+{
+    return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size();
+}
+
 inline int CountListedRequests(const ListedServer& server, ListedServer::Operation operation)
 {
     int count = 0;
@@ -209,9 +216,7 @@ protected:
     {
         const int row = RowOf(record);
         ASSERT_GE(row, 0);
-        const auto named = [this]
-        { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
-        const std::size_t namedBefore = named();
+        const std::size_t namedBefore = InformationTaken(log);
         const auto asked = [&server]
         {
             return std::vector<int>{
@@ -236,7 +241,7 @@ protected:
                 // The sources' answer may come last: "Save as" needs them.
                 return Collections() == static_cast<int>(server.Collections().size()) &&
                        (sourcesHeld || !ShownSources().empty()) && InfoLabel().contains("srv-") &&
-                       named() > namedBefore;
+                       InformationTaken(log) > namedBefore;
             },
             10000));
     }

@@ -361,9 +361,7 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     workspace->SlotFetch({"a.zip"});
     ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
     const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
-    const auto named = [this]
-    { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
-    const std::size_t namedBefore = named();
+    const std::size_t namedBefore = InformationTaken(log);
 
     switch (leaving)
     {
@@ -411,7 +409,7 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     EXPECT_EQ("Failed", TaskRows(id)[0][1]);
     if (answers)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return named() > namedBefore; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InformationTaken(log) > namedBefore; }, 10000));
         if (leaving == Leaving::OtherSelectedOnceItAnswered)
         {
             PressAndConnect(recordOne, one);
@@ -977,16 +975,8 @@ TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServ
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed"; }, 10000));
     two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
-    const int named =
-        static_cast<int>(log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            return static_cast<int>(
-                       log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size()) >
-                   named;
-        },
-        10000));
+    const std::size_t named = InformationTaken(log);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InformationTaken(log) > named; }, 10000));
     ASSERT_NO_FATAL_FAILURE(WaitForTwoTaskPolls(two));
     PressAndConnect(recordOne, one);
     EXPECT_TRUE(boxes.Boxes().empty());

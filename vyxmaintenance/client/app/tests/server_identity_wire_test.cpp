@@ -190,11 +190,9 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
 
     if (restarts)
     {
-        const auto named = [this]
-        { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
-        const std::size_t namedBefore = named();
+        const std::size_t namedBefore = InformationTaken(log);
         server.ReleaseHeld();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return named() > namedBefore; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InformationTaken(log) > namedBefore; }, 30000));
         ASSERT_TRUE(peer.SendToGroup(VyxTest::ByeEnvelope(announced.front())));
         announced.clear();
         ListedServer restarted;
