@@ -24,14 +24,51 @@ e2e_bound_term()
     exec setpriv --pdeathsig TERM -- /bin/sh -c '[ "$PPID" = "$0" ] || exit 126; exec "$@"' "$$" "$@"
 }
 
+# What the script started ends before $work goes, the last started first (a program before its
+# display).
 e2e_cleanup()
 {
-    local pid
-    for pid in "${e2e_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+    local i
+    for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+        kill "${e2e_pids[$i]}" 2>/dev/null || true
+        wait "${e2e_pids[$i]}" 2>/dev/null || true
     done
     rm -rf "$work"
+}
+
+# e2e_run CMD [ARG...]: runs CMD and answers its exit code. However this script ends, CMD has
+# ended before $work goes: the clean-up ends it with SIGTERM (which `timeout` passes to all it
+# started) and waits for it, and SIGKILL of this script sends it SIGTERM.
+e2e_run()
+{
+    local code=0
+    e2e_bound_term "$@" &
+    e2e_pids+=($!)
+    wait "$!" || code=$?
+    return "$code"
+}
+
+# e2e_display: a virtual X server of this script's own on a free display, which ends with the
+# script however it ends; exports DISPLAY and XAUTHORITY (with its cookie) for what is started
+# after it. (xvfb-run would outlive a killed script, and its X server with it.)
+e2e_display()
+{
+    local cookie number _
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    : > "$work/xserver.auth"
+    xauth -q -f "$work/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+    e2e_bound_term Xvfb -displayfd 3 -nolisten tcp -auth "$work/xserver.auth" -screen 0 1600x1000x24 \
+        3> "$work/display" > "$work/xvfb.log" 2>&1 &
+    e2e_pids+=($!)
+    for _ in $(seq 600); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    number=$(cat "$work/display")
+    [ -n "$number" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$number" XAUTHORITY="$work/xauthority"
+    : > "$XAUTHORITY"
+    xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie"
 }
 
 e2e_prepare()
@@ -80,8 +117,6 @@ e2e_serve()
     e2e_bound "$tools/wsdd-announcer" --url "$url" --name "$name" --seconds 120 &
     e2e_pids+=($!)
 }
-
-e2e_xvfb=(xvfb-run -a -s "-screen 0 1600x1000x24")
 
 # e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME beside stand-ins
 # for scripts/setup and scripts/build that note their calls in $work/steps.
