@@ -1,36 +1,49 @@
 #!/usr/bin/env bash
 # e2e_killed.sh OUTPUT_DIR TOOLS_DIR XCLOSE
-# Each end-to-end script that runs the program under a virtual X server, ended while the program
-# starts (held stopped there, as on a busy machine), as CTest's time-out or a user ends a test:
-# by SIGTERM, once the script has ended
-# nothing it started runs any more (X server, program, helpers) and its folder is gone; by
-# SIGKILL, all it started ends by itself (its folder stays for the next run to remove).
+# Shell tests ended as CTest's time-out or a user ends them, each with a temporary folder of its
+# own:
+# - each end-to-end script that runs the program under a virtual X server, while the program
+#   starts (held stopped there, as on a busy machine): by SIGTERM, once the script has ended
+#   nothing it started runs any more (X server, program, helpers) and it left no folder; by
+#   SIGKILL, all it started ends by itself;
+# - scripts/start's and CI's run-as-a-user test, once they have made their folder, by SIGKILL;
+# after SIGKILL, what a script left is named as the tests' temporary folders are
+# (vyxtest-PID-...), so that the next test removes it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../../.." && pwd)
 . "$here/e2e_common.sh"
 output=$1
 tools=$2
 xclose=$3
 work=$(e2e_folder killed)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tmp" "$work/screenshots"
 failures=0
 
-# check SIGNAL SCRIPT [ARG...]
+# check SIGNAL program|folder SCRIPT [ARG...]: ends SCRIPT with SIGNAL once the program runs in
+# its session (stopped there) or once it has made a folder.
 check()
 {
-    local signal=$1 name=${2##*/} problem="" pid program="" _ left
-    shift
-    setsid "$@" > "$work/out" 2>&1 < /dev/null &
+    local signal=$1 when=$2 name=${3##*/} problem="" pid program="" _ left entry
+    shift 2
+    setsid env VYX_TEST_TMPDIR="$work/tmp" "$@" > "$work/out" 2>&1 < /dev/null &
     pid=$!
     for _ in $(seq 600); do
-        program=$(pgrep -s "$pid" "^travenor" || true)
-        [ -z "$program" ] || break
+        if [ "$when" = program ]; then
+            program=$(pgrep -s "$pid" "^travenor" || true)
+            [ -z "$program" ] || break
+        else
+            [ -z "$(ls -A "$work/tmp")" ] || break
+        fi
         sleep 0.1
     done
-    if [ -n "$program" ]; then
-        kill -STOP $program 2> /dev/null || true
-    else
-        problem="; the program did not start within 60 s"
+    if [ "$when" = program ]; then
+        if [ -n "$program" ]; then
+            kill -STOP $program 2> /dev/null || true
+        else
+            problem="; the program did not start within 60 s"
+        fi
     fi
     kill -s "$signal" "$pid" 2> /dev/null || problem="$problem; the script had ended"
     wait "$pid" 2> /dev/null || true
@@ -40,19 +53,24 @@ check()
             pgrep -s "$pid" > /dev/null || break
             sleep 0.1
         done
-        left=$(find "${VYX_TEST_TMPDIR:-/tmp}" -maxdepth 1 -name "vyxtest-$pid-*")
-        [ -z "$left" ] || problem="$problem; its folder stayed: $left"
+        left=$(ls -A "$work/tmp")
+        [ -z "$left" ] || problem="$problem; it left: $left"
     else
         for _ in $(seq 100); do
             pgrep -s "$pid" > /dev/null || break
             sleep 0.1
         done
-        find "${VYX_TEST_TMPDIR:-/tmp}" -maxdepth 1 -name "vyxtest-$pid-*" -exec rm -rf {} +
+        for entry in "$work"/tmp/* "$work"/tmp/.[!.]*; do
+            [ -e "$entry" ] || continue
+            [[ "${entry##*/}" == "vyxtest-$pid-"* ]] ||
+                problem="$problem; it left ${entry##*/}, which the next test does not remove"
+        done
     fi
     if pgrep -s "$pid" > /dev/null; then
         problem="$problem; left running: $(pgrep -a -s "$pid" | tr '\n' ' ')"
         pkill -KILL -s "$pid" || true
     fi
+    rm -rf "$work"/tmp/* "$work"/tmp/.[!.]*
     if [ -n "$problem" ]; then
         echo "FAIL $signal $name:${problem#;}" >&2
         sed 's/^/    /' "$work/out" >&2
@@ -62,11 +80,14 @@ check()
     fi
 }
 
-mkdir -p "$work/screenshots"
 for signal in TERM KILL; do
-    check "$signal" "$here/start_and_close.sh" "$output" "$xclose"
-    check "$signal" "$here/discovery_port_held.sh" "$output" "$tools"
-    check "$signal" "$here/end_to_end.sh" "$output" "$tools" "$work/screenshots"
-    check "$signal" "$here/close_while_downloading.sh" "$output" "$tools"
+    check "$signal" program "$here/start_and_close.sh" "$output" "$xclose"
+    check "$signal" program "$here/discovery_port_held.sh" "$output" "$tools"
+    check "$signal" program "$here/end_to_end.sh" "$output" "$tools" "$work/screenshots"
+    check "$signal" program "$here/close_while_downloading.sh" "$output" "$tools"
 done
+check KILL folder "$here/start_display.sh" "$top/scripts/start" "${output%/*}"
+if [ "$(id -u)" -eq 0 ]; then
+    check KILL folder "$top/scripts/tests/test_as_user.sh"
+fi
 [ "$failures" -eq 0 ]

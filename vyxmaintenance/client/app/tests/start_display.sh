@@ -11,7 +11,7 @@
 #   servers share.
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.sh"
-work=$(mktemp -d "${VYX_TEST_TMPDIR:-/tmp}/start-XXXXXX")
+work=$(e2e_folder start)
 trap 'rm -rf "$work"' EXIT
 e2e_script_copy "$1" start
 mkdir -p "$work/standin/bin"
