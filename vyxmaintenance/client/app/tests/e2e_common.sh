@@ -48,9 +48,9 @@ e2e_run()
     return "$code"
 }
 
-# e2e_display: a virtual X server of this script's own on a free display, which ends with the
-# script however it ends; exports DISPLAY and XAUTHORITY (with its cookie) for what is started
-# after it. (xvfb-run would outlive a killed script, and its X server with it.)
+# e2e_display [XVFB_ARG...]: a virtual X server of this script's own on a free display, which ends
+# with the script however it ends; exports DISPLAY and XAUTHORITY (with its cookie) for what is
+# started after it. (xvfb-run would outlive a killed script, and its X server with it.)
 e2e_display()
 {
     local cookie number _
@@ -58,7 +58,7 @@ e2e_display()
     : > "$work/xserver.auth"
     xauth -q -f "$work/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
     e2e_bound_term Xvfb -displayfd 3 -nolisten tcp -auth "$work/xserver.auth" -screen 0 1600x1000x24 \
-        3> "$work/display" > "$work/xvfb.log" 2>&1 &
+        "$@" 3> "$work/display" > "$work/xvfb.log" 2>&1 &
     e2e_pids+=($!)
     for _ in $(seq 600); do
         [ -s "$work/display" ] && break
@@ -118,13 +118,15 @@ e2e_serve()
     e2e_pids+=($!)
 }
 
-# e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME beside stand-ins
-# for scripts/setup and scripts/build that note their calls in $work/steps.
+# e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME, with what the
+# scripts there source, beside stand-ins for scripts/setup and scripts/build that note their calls
+# in $work/steps.
 e2e_script_copy()
 {
     local step
     mkdir -p "$work/scripts"
     cp "$1" "$work/scripts/$2"
+    cp -r "$(dirname "$1")/lib" "$work/scripts/"
     for step in setup build; do
         printf '#!/bin/sh\necho %s >> "%s/steps"\n' "$step" "$work" > "$work/scripts/$step"
         chmod +x "$work/scripts/$step"
