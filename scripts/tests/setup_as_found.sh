@@ -204,15 +204,23 @@ alive()
     [ "${line%% *}" != Z ]
 }
 
+# session_of PID: sets sid to the session of the process.
+session_of()
+{
+    local line="" fields
+    read -r line 2> /dev/null < "/proc/$1/stat" || true
+    read -r -a fields <<< "${line##*) } x x x x"
+    sid=${fields[3]}
+}
+
 # release STEP LEADER: lets the stand-in held at STEP go on: at once where it runs outside the
 # session that LEADER leads, which an ending of that session does not reach; else once set-up
 # (the session's leader) has ended.
 release()
 {
-    local line="" fields _
-    read -r line 2> /dev/null < "/proc/$(cat "$work/db/held-$1" 2> /dev/null)/stat" || true
-    read -r -a fields <<< "${line##*) } x x x x"
-    if [ "${fields[3]}" = "$2" ]; then
+    local _
+    session_of "$(cat "$work/db/held-$1" 2> /dev/null)"
+    if [ "$sid" = "$2" ]; then
         for _ in $(seq 1200); do
             alive "$2" || break
             nap 0.05
@@ -317,6 +325,19 @@ for policy_case in with without; do
         rm -f "$work/db/hold-unpack-wsdd"
         run_setup out-again
         verdict "cut: all of set-up killed while installing, then set-up again, $policy_case an administrator's policy-rc.d" installed
+    fi
+    # The session that the install runs in (set-up's own where it runs it there) killed while
+    # wsdd is unpacked, set-up going on.
+    if picked job; then
+        fresh "$policy_case"
+        : > "$work/db/hold-unpack-wsdd"
+        start_setup out
+        await held-unpack-wsdd
+        session_of "$(cat "$work/db/held-unpack-wsdd")"
+        kill -KILL "$sid" 2> /dev/null || true
+        release unpack-wsdd "$session"
+        wait "$session" 2> /dev/null || true
+        verdict "job: the install's session leader killed while installing, $policy_case an administrator's policy-rc.d" installed
     fi
     # A second set-up while the first installs.
     if picked two; then
