@@ -50,13 +50,14 @@ e2e_run()
 
 # e2e_display [XVFB_ARG...]: a virtual X server of this script's own on a free display, which ends
 # with the script however it ends; exports DISPLAY and XAUTHORITY (with its cookie) for what is
-# started after it. (xvfb-run would outlive a killed script, and its X server with it.)
+# started after it, and its cookie as e2e_cookie. (xvfb-run would outlive a killed script, and its
+# X server with it.)
 e2e_display()
 {
-    local cookie number _
-    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    local number _
+    e2e_cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     : > "$work/xserver.auth"
-    xauth -q -f "$work/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+    xauth -q -f "$work/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$e2e_cookie"
     e2e_bound_term Xvfb -displayfd 3 -nolisten tcp -auth "$work/xserver.auth" -screen 0 1600x1000x24 \
         "$@" 3> "$work/display" > "$work/xvfb.log" 2>&1 &
     e2e_pids+=($!)
@@ -68,7 +69,7 @@ e2e_display()
     [ -n "$number" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$number" XAUTHORITY="$work/xauthority"
     : > "$XAUTHORITY"
-    xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie"
+    xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$e2e_cookie"
 }
 
 e2e_prepare()
@@ -133,10 +134,23 @@ e2e_script_copy()
     done
 }
 
+# e2e_verdict NAME PROBLEMS: prints ok, or FAIL with PROBLEMS ("; "-separated) and the output of
+# the run in $work/out, and counts a failure in $e2e_failures.
+e2e_failures=0
+e2e_verdict()
+{
+    if [ -n "$2" ]; then
+        echo "FAIL $1:${2#;}" >&2
+        sed 's/^/    /' "$work/out" >&2
+        e2e_failures=$((e2e_failures + 1))
+    else
+        echo "ok   $1"
+    fi
+}
+
 # e2e_script_verdict NAME CODE EXPECTED_CODE EXPECTED_STEPS TEXT [PROBLEM]: the run of a copied
 # script, whose output is in $work/out, against its expected exit code, the steps it took and
-# TEXT (if any) in its output; prints ok or FAIL with the output and counts it in $e2e_failures.
-e2e_failures=0
+# TEXT (if any) in its output (e2e_verdict).
 e2e_script_verdict()
 {
     local name=$1 code=$2 expected=$3 steps=$4 text=$5 problem=${6:-} took
@@ -145,11 +159,5 @@ e2e_script_verdict()
     [ "$code" -eq "$expected" ] || problem="$problem; ended with $code, expected $expected"
     [ "$took" = "$steps" ] || problem="$problem; ran '$took', expected '$steps'"
     [ -z "$text" ] || grep -qF -- "$text" "$work/out" || problem="$problem; output lacks '$text'"
-    if [ -n "$problem" ]; then
-        echo "FAIL $name:${problem#;}" >&2
-        sed 's/^/    /' "$work/out" >&2
-        e2e_failures=$((e2e_failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    e2e_verdict "$name" "$problem"
 }

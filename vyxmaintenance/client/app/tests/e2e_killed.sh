@@ -19,7 +19,6 @@ xclose=$3
 work=$(e2e_folder killed)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp" "$work/screenshots"
-failures=0
 
 # check SIGNAL program|folder SCRIPT [ARG...]: ends SCRIPT with SIGNAL once the program runs in
 # its session (stopped there) or once it has made a folder.
@@ -71,13 +70,7 @@ check()
         pkill -KILL -s "$pid" || true
     fi
     rm -rf "$work"/tmp/* "$work"/tmp/.[!.]*
-    if [ -n "$problem" ]; then
-        echo "FAIL $signal $name:${problem#;}" >&2
-        sed 's/^/    /' "$work/out" >&2
-        failures=$((failures + 1))
-    else
-        echo "ok   $signal $name"
-    fi
+    e2e_verdict "$signal $name" "$problem"
 }
 
 for signal in TERM KILL; do
@@ -90,4 +83,4 @@ check KILL folder "$here/start_display.sh" "$top/scripts/start" "${output%/*}"
 if [ "$(id -u)" -eq 0 ]; then
     check KILL folder "$top/scripts/tests/test_as_user.sh"
 fi
-[ "$failures" -eq 0 ]
+[ "$e2e_failures" -eq 0 ]

@@ -60,11 +60,5 @@ grep -qF "cannot open a window on the display \"$unreachable\" (DISPLAY)" "$work
     problem="$problem; it does not name the display"
 cat "$work"/data/VYX/MaintenanceClient/log/*.txt 2> /dev/null | grep -qF "could not connect to display $unreachable" ||
     problem="$problem; the log file does not name the display"
-if [ -n "$problem" ]; then
-    echo "FAIL the program on a display not reached:${problem#;}" >&2
-    sed 's/^/    /' "$work/out" >&2
-    e2e_failures=$((e2e_failures + 1))
-else
-    echo "ok   the program on a display not reached"
-fi
+e2e_verdict "the program on a display not reached" "$problem"
 [ "$e2e_failures" -eq 0 ]
