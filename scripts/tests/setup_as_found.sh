@@ -350,7 +350,7 @@ for policy_case in with without; do
         second=$session
         # The second one is under way before the first goes on: it waits, or has gone on to apt.
         for _ in $(seq 1200); do
-            ! grep -q "waiting for another set-up" "$work/out-second" || break
+            ! grep -qs "waiting for another set-up" "$work/out-second" || break
             [ "$(grep -c "apt-get update" "$work/db/calls" 2> /dev/null)" -lt 2 ] || break
             nap 0.05
         done
