@@ -29,6 +29,7 @@ check()
     setsid env VYX_TEST_TMPDIR="$work/tmp" "$@" > "$work/out" 2>&1 < /dev/null &
     pid=$!
     for _ in $(seq 600); do
+        kill -0 "$pid" 2> /dev/null || break
         if [ "$when" = program ]; then
             program=$(pgrep -s "$pid" "^travenor" || true)
             [ -z "$program" ] || break
@@ -41,7 +42,7 @@ check()
         if [ -n "$program" ]; then
             kill -STOP $program 2> /dev/null || true
         else
-            problem="; the program did not start within 60 s"
+            problem="; the program did not start"
         fi
     fi
     kill -s "$signal" "$pid" 2> /dev/null || problem="$problem; the script had ended"
