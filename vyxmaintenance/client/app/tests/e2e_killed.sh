@@ -2,8 +2,9 @@
 # e2e_killed.sh OUTPUT_DIR TOOLS_DIR XCLOSE
 # Shell tests ended as CTest's time-out or a user ends them, each with a temporary folder of its
 # own:
-# - each end-to-end script that runs the program under a virtual X server, while the program
-#   starts (held stopped there, as on a busy machine): by SIGTERM, once the script has ended
+# - each end-to-end script that runs the program under a virtual X server, as the program starts
+#   (a stand-in for it stops itself before it runs the program, as on a busy machine, so that
+#   the script cannot end first): by SIGTERM, once the script has ended
 #   nothing it started runs any more (X server, program, helpers) and it left no folder; by
 #   SIGKILL, all it started ends by itself;
 # - scripts/start's and CI's run-as-a-user test, once they have made their folder, by SIGKILL;
@@ -18,10 +19,25 @@ tools=$2
 xclose=$3
 work=$(e2e_folder killed)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/tmp" "$work/screenshots"
+mkdir -p "$work/tmp" "$work/screenshots" "$work/bin" "$work/tools"
+# The output folder and the tools, with stand-ins for the program and the automated program.
+cp -as "$output"/. "$work/bin"/
+for tool in maintenance-testserver wsdd-announcer vyx_holdport vyx_xclose; do
+    ln -s "$tools/$tool" "$work/tools/"
+done
+stand_in()
+{
+    rm -f "$2"
+    printf '#!/bin/sh\nkill -STOP $$\nexec %q "$@"\n' "$1" > "$2"
+    chmod +x "$2"
+}
+stand_in "$output/travenor" "$work/bin/travenor"
+stand_in "$tools/travenor-automation" "$work/tools/travenor-automation"
+output=$work/bin
+tools=$work/tools
 
-# check SIGNAL program|folder SCRIPT [ARG...]: ends SCRIPT with SIGNAL once the program runs in
-# its session (stopped there) or once it has made a folder.
+# check SIGNAL program|folder SCRIPT [ARG...]: ends SCRIPT with SIGNAL once the program's
+# stand-in has stopped in its session or once it has made a folder.
 check()
 {
     local signal=$1 when=$2 name=${3##*/} problem="" pid program="" _ left entry
@@ -31,19 +47,15 @@ check()
     for _ in $(seq 600); do
         kill -0 "$pid" 2> /dev/null || break
         if [ "$when" = program ]; then
-            program=$(pgrep -s "$pid" "^travenor" || true)
+            program=$(pgrep -s "$pid" -r T "^travenor" || true)
             [ -z "$program" ] || break
         else
             [ -z "$(ls -A "$work/tmp")" ] || break
         fi
         sleep 0.1
     done
-    if [ "$when" = program ]; then
-        if [ -n "$program" ]; then
-            kill -STOP $program 2> /dev/null || true
-        else
-            problem="; the program did not start"
-        fi
+    if [ "$when" = program ] && [ -z "$program" ]; then
+        problem="; the program did not start"
     fi
     kill -s "$signal" "$pid" 2> /dev/null || problem="$problem; the script had ended"
     wait "$pid" 2> /dev/null || true
