@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# test_as_user.sh TMPDIR
+# test_as_user.sh
 # .ci/test-as-user with scripts/skipped-cases, on a build tree of a few stand-in tests run as the
-# user nobody (as root; elsewhere it cannot run):
+# user nobody (as root; elsewhere it cannot run), whatever root's umask:
 # - a failing test fails the run, and a case that could not run is named with its reason;
 # - a link or a FIFO that a test puts in place of CTest's log neither shows what the link points
-#   to nor holds the run up.
+#   to nor holds the run up;
+# - its scratch folder is made in $TMPDIR.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
     echo "Could not run here: it runs .ci/test-as-user, which needs root to run as another user"
     exit 77
 fi
-work=$(mktemp -d "$1/test-as-user-XXXXXX")
+# Nothing here may rest on root's umask: the strictest.
+umask 077
+. "$top/vyxmaintenance/client/app/tests/e2e_common.sh"
+work=$(e2e_folder test-as-user)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
+# Its scratch folder too.
+export TMPDIR="$work"
 # What only root may read, under the log's name.
 mkdir -m 700 "$work/root-only"
 echo "secret-of-root" > "$work/root-only/LastTest.log"
@@ -28,6 +34,8 @@ run()
     local tree="$work/$name"
     mkdir -p "$tree"
     printf '%s\n' "$@" > "$tree/CTestTestfile.cmake"
+    # As a build tree is made for its users to read.
+    chmod -R a+rX "$tree"
     out=$(BUILD_DIR="$tree" VYX_TEST_USER=nobody timeout 120 "$top/.ci/test-as-user" 2>&1) || code=$?
     kept=$(cat "$tree/Testing/Temporary/LastTestAsUser.log" 2> /dev/null || true)
     if [ "$code" -ne "$expected" ]; then
@@ -57,5 +65,8 @@ run link 0 "add_test(links /bin/sh -c \"$moved && ln -s $work/root-only Testing/
 ! grep -q "secret-of-root" <<< "$out$kept" || fail "link: what only root may read was shown"
 
 run fifo 0 "add_test(fifo /bin/sh -c \"$moved && mkdir Testing/F && mkfifo Testing/F/LastTest.log && ln -s F Testing/Temporary\")"
+
+# Its scratch folder lies in the temporary folder it is given, not the system's.
+run scratch 0 "add_test(scratch /bin/sh -c \"ls -d $work/travenor-test-as-user-*\")"
 
 [ "$failures" -eq 0 ] && echo "ok"

@@ -17,8 +17,9 @@ head -c 4194304 /dev/urandom > "$collection"
 e2e_serve "$tools" "Close-Server" "$collection" --hold-after 1048576
 
 code=0
-(e2e_bound_term timeout 120 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \
-    --download-into "$work/downloaded" --expect-url "$url" --close-while-downloading) || code=$?
+e2e_display
+e2e_run timeout 120 "$work/bin/travenor-automation" --gather-into "$work/gathered" \
+    --download-into "$work/downloaded" --expect-url "$url" --close-while-downloading || code=$?
 echo "travenor exited with $code"
 [ "$code" -eq 0 ]
 

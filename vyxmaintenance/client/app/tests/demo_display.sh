@@ -25,19 +25,11 @@ ln -s "$work/bin" "$work/build/bin"
 ln -s "$4" "$work/build/tests"
 xclose=$5
 
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-: > "$work/server.auth"
+e2e_display -listen tcp -nolisten unix -nolisten local
+number=${DISPLAY#:}
+cookie=$e2e_cookie
+unset DISPLAY
 : > "$work/client.auth"
-xauth -f "$work/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-e2e_bound Xvfb -displayfd 3 -listen tcp -nolisten unix -nolisten local -auth "$work/server.auth" \
-    -screen 0 1600x1000x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-number=$(cat "$work/display")
-[ -n "$number" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 # As sshd stores it for the display it forwards.
 xauth -f "$work/client.auth" add "$(uname -n)/unix:$number" MIT-MAGIC-COOKIE-1 "$cookie"
 export XAUTHORITY="$work/client.auth"

@@ -8,9 +8,10 @@ here=$(dirname "$0")
 . "$here/e2e_common.sh"
 tools=$2
 e2e_prepare "$1"
+e2e_display
 code=0
-"$tools/vyx_holdport" 3702 "${e2e_xvfb[@]}" "$here/start_and_close.sh" --inner "$work" "$tools/vyx_xclose" \
-    "Critical" || code=$?
+e2e_run "$tools/vyx_holdport" 3702 "$here/start_and_close.sh" --inner "$work" "$tools/vyx_xclose" "Critical" ||
+    code=$?
 [ "$code" -eq 1 ]
 
 log=$(e2e_log_file)

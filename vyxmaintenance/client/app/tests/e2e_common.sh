@@ -24,14 +24,52 @@ e2e_bound_term()
     exec setpriv --pdeathsig TERM -- /bin/sh -c '[ "$PPID" = "$0" ] || exit 126; exec "$@"' "$$" "$@"
 }
 
+# What the script started ends before $work goes, the last started first (a program before its
+# display).
 e2e_cleanup()
 {
-    local pid
-    for pid in "${e2e_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+    local i
+    for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+        kill "${e2e_pids[$i]}" 2>/dev/null || true
+        wait "${e2e_pids[$i]}" 2>/dev/null || true
     done
     rm -rf "$work"
+}
+
+# e2e_run CMD [ARG...]: runs CMD and answers its exit code. However this script ends, CMD has
+# ended before $work goes: the clean-up ends it with SIGTERM (which `timeout` passes to all it
+# started) and waits for it, and SIGKILL of this script sends it SIGTERM.
+e2e_run()
+{
+    local code=0
+    e2e_bound_term "$@" &
+    e2e_pids+=($!)
+    wait "$!" || code=$?
+    return "$code"
+}
+
+# e2e_display [XVFB_ARG...]: a virtual X server of this script's own on a free display, which ends
+# with the script however it ends; exports DISPLAY and XAUTHORITY (with its cookie) for what is
+# started after it, and its cookie as e2e_cookie. (xvfb-run would outlive a killed script, and its
+# X server with it.)
+e2e_display()
+{
+    local number _
+    e2e_cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    : > "$work/xserver.auth"
+    xauth -q -f "$work/xserver.auth" add :0 MIT-MAGIC-COOKIE-1 "$e2e_cookie"
+    e2e_bound_term Xvfb -displayfd 3 -nolisten tcp -auth "$work/xserver.auth" -screen 0 1600x1000x24 \
+        "$@" 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+    e2e_pids+=($!)
+    for _ in $(seq 600); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    number=$(cat "$work/display")
+    [ -n "$number" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$number" XAUTHORITY="$work/xauthority"
+    : > "$XAUTHORITY"
+    xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$e2e_cookie"
 }
 
 e2e_prepare()
@@ -81,25 +119,38 @@ e2e_serve()
     e2e_pids+=($!)
 }
 
-e2e_xvfb=(xvfb-run -a -s "-screen 0 1600x1000x24")
-
-# e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME beside stand-ins
-# for scripts/setup and scripts/build that note their calls in $work/steps.
+# e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME, with what the
+# scripts there source, beside stand-ins for scripts/setup and scripts/build that note their calls
+# in $work/steps.
 e2e_script_copy()
 {
     local step
     mkdir -p "$work/scripts"
     cp "$1" "$work/scripts/$2"
+    cp -r "$(dirname "$1")/lib" "$work/scripts/"
     for step in setup build; do
         printf '#!/bin/sh\necho %s >> "%s/steps"\n' "$step" "$work" > "$work/scripts/$step"
         chmod +x "$work/scripts/$step"
     done
 }
 
+# e2e_verdict NAME PROBLEMS: prints ok, or FAIL with PROBLEMS ("; "-separated) and the output of
+# the run in $work/out, and counts a failure in $e2e_failures.
+e2e_failures=0
+e2e_verdict()
+{
+    if [ -n "$2" ]; then
+        echo "FAIL $1:${2#;}" >&2
+        sed 's/^/    /' "$work/out" >&2
+        e2e_failures=$((e2e_failures + 1))
+    else
+        echo "ok   $1"
+    fi
+}
+
 # e2e_script_verdict NAME CODE EXPECTED_CODE EXPECTED_STEPS TEXT [PROBLEM]: the run of a copied
 # script, whose output is in $work/out, against its expected exit code, the steps it took and
-# TEXT (if any) in its output; prints ok or FAIL with the output and counts it in $e2e_failures.
-e2e_failures=0
+# TEXT (if any) in its output (e2e_verdict).
 e2e_script_verdict()
 {
     local name=$1 code=$2 expected=$3 steps=$4 text=$5 problem=${6:-} took
@@ -108,11 +159,5 @@ e2e_script_verdict()
     [ "$code" -eq "$expected" ] || problem="$problem; ended with $code, expected $expected"
     [ "$took" = "$steps" ] || problem="$problem; ran '$took', expected '$steps'"
     [ -z "$text" ] || grep -qF -- "$text" "$work/out" || problem="$problem; output lacks '$text'"
-    if [ -n "$problem" ]; then
-        echo "FAIL $name:${problem#;}" >&2
-        sed 's/^/    /' "$work/out" >&2
-        e2e_failures=$((e2e_failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    e2e_verdict "$name" "$problem"
 }

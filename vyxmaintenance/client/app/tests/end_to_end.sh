@@ -20,8 +20,9 @@ tar -cf "$collection" -C "$work/bin" Copyright.txt docs
 e2e_serve "$tools" "E2E-Server" "$collection"
 
 code=0
-(e2e_bound_term timeout 150 "${e2e_xvfb[@]}" "$work/bin/travenor-automation" --gather-into "$work/gathered" \
-    --download-into "$work/downloaded" --expect-url "$url" --screenshots "$screenshots") || code=$?
+e2e_display
+e2e_run timeout 150 "$work/bin/travenor-automation" --gather-into "$work/gathered" \
+    --download-into "$work/downloaded" --expect-url "$url" --screenshots "$screenshots" || code=$?
 echo "travenor exited with $code"
 [ "$code" -eq 0 ]
 

@@ -5,14 +5,16 @@
 #
 # start_and_close.sh --inner WORK XCLOSE TITLE (under an X server): starts WORK/bin/travenor,
 # closes the window whose title holds TITLE and answers the program's exit code (100 when no
-# such window appeared).
+# such window appeared). What it starts ends with it.
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.sh"
 
 if [ "${1:-}" = "--inner" ]; then
     e2e_bound "$2/bin/travenor" &
     pid=$!
-    if ! "$3" "$4" 30; then
+    e2e_bound "$3" "$4" 30 &
+    xclose=$!
+    if ! wait "$xclose"; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         echo "travenor showed no window \"$4\"" >&2
@@ -25,4 +27,5 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 e2e_prepare "$1"
-"${e2e_xvfb[@]}" "$0" --inner "$work" "$2" "Maintenance Client"
+e2e_display
+e2e_run "$0" --inner "$work" "$2" "Maintenance Client"

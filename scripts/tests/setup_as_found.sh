@@ -1,0 +1,388 @@
+#!/usr/bin/env bash
+# setup_as_found.sh SETUP [CASE...]
+# scripts/setup installing wsdd through stand-ins for apt and dpkg (setup_standins/, whose wsdd
+# enables its unit and starts it unless policy-rc.d forbids it), ended in every way a user's
+# set-up can end; each time, once all it started has ended, the host is as it found it: an
+# administrator's policy-rc.d back byte for byte (or none), no unit enabled that was not before,
+# no service started, no package left half set up, nothing of set-up left behind. It runs in a
+# private mount namespace with empty folders over /usr/sbin and /etc/systemd/system (for a user,
+# in a user namespace of its own). CASE names (the words before the colon in the output) pick
+# cases; by default all run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+setup=$(readlink -f "$1")
+shift
+
+if [ "${VYX_SETUP_TEST_INSIDE:-}" != 1 ]; then
+    . "$here/../../vyxmaintenance/client/app/tests/e2e_common.sh"
+    unshare=(unshare --mount --propagation private)
+    [ "$(id -u)" -eq 0 ] || unshare=(unshare --user --map-root-user --mount --propagation private)
+    if ! "${unshare[@]}" true 2> /dev/null; then
+        echo "skipped: no private mount namespace can be made here (${unshare[*]})"
+        exit 0
+    fi
+    work=$(e2e_folder setup)
+    trap 'rm -rf "$work"' EXIT
+    code=0
+    VYX_SETUP_TEST_INSIDE=1 VYX_SETUP_TEST_WORK="$work" "${unshare[@]}" -- "$0" "$setup" "$@" || code=$?
+    exit "$code"
+fi
+
+work=$VYX_SETUP_TEST_WORK
+mount -t tmpfs -o mode=755 none /usr/sbin
+mount -t tmpfs -o mode=755 none /etc/systemd/system
+export PATH="$here/setup_standins:$PATH"
+export SETUP_STANDIN_DB="$work/db"
+export TMPDIR="$work/tmp"
+export LC_ALL=C.UTF-8
+policy=/usr/sbin/policy-rc.d
+admin="$work/admin-policy-rc.d"
+printf '#!/bin/sh\n# the administrator'"'"'s own: every service may start\nexit 0\n' > "$admin"
+chmod 750 "$admin"
+touch -d '2001-02-03 04:05:06' "$admin"
+picked=("$@")
+shopt -s nullglob dotglob
+
+# nap SECONDS: a pause that starts no process (a FIFO that nothing writes to).
+mkfifo "$work/nap"
+exec {napfd}<> "$work/nap"
+nap()
+{
+    read -r -t "$1" -u "$napfd" _ || true
+}
+
+failures=0
+problem=""
+# A problem of the case under way.
+wrong()
+{
+    problem="$problem; $*"
+}
+
+links()
+{
+    find /etc/systemd/system -type l -printf '%p -> %l\n' | LC_ALL=C sort
+}
+
+# fresh with|without: a host with wsdd not installed, a unit the administrator enabled and, with
+# "with", the administrator's policy-rc.d.
+fresh()
+{
+    rm -rf "$work/db" "$work/tmp" "$work/out"* /usr/sbin/* /etc/systemd/system/*
+    mkdir -p "$work/db/status" "$work/tmp" /etc/systemd/system/multi-user.target.wants
+    echo not-installed > "$work/db/status/wsdd"
+    ln -s /lib/systemd/system/ssh.service /etc/systemd/system/multi-user.target.wants/ssh.service
+    [ "$1" = without ] || cp -a "$admin" "$policy"
+    [ -n "${links_before:-}" ] || links_before=$(links)
+    policy_before=$1
+}
+
+# text FILE: sets text to the bytes of FILE.
+text()
+{
+    text=""
+    IFS= read -r -d '' text < "$1" || true
+}
+
+# The processes of this test's mount namespace besides the test itself.
+others()
+{
+    local p
+    found=()
+    for p in /proc/[0-9]*; do
+        [ "${p#/proc/}" != "$$" ] || continue
+        [[ "$p/ns/mnt" -ef /proc/self/ns/mnt ]] 2> /dev/null && found+=("${p#/proc/}")
+    done
+    [ "${#found[@]}" -gt 0 ]
+}
+
+# settle: waits until all that set-up started has ended.
+settle()
+{
+    local _
+    for _ in $(seq 1200); do
+        others || return 0
+        nap 0.05
+    done
+    wrong "still running after 60 s: $(for p in "${found[@]}"; do tr '\0' ' ' < /proc/$p/cmdline; echo; done)"
+    kill -KILL "${found[@]}" 2> /dev/null || true
+}
+
+# await FILE: waits until the stand-ins write FILE in their database.
+await()
+{
+    local _
+    for _ in $(seq 1200); do
+        [ ! -e "$work/db/$1" ] || return 0
+        nap 0.05
+    done
+    wrong "$1 did not come within 60 s"
+}
+
+# start_setup OUT [VAR=VALUE...]: set-up as a user's terminal starts it, as the leader of a
+# session (its process group too); sets $session.
+start_setup()
+{
+    local out=$1
+    shift
+    # As from a terminal: a background job of this script would ignore an interrupt.
+    env --default-signal=INT,QUIT "$@" setsid "$setup" > "$work/$out" 2>&1 < /dev/null &
+    session=$!
+}
+
+# run_setup OUT: one plain set-up to its end.
+run_setup()
+{
+    local code=0
+    "$setup" > "$work/$1" 2>&1 < /dev/null || code=$?
+    [ "$code" -eq 0 ] || wrong "set-up again ended with $code"
+}
+
+# verdict NAME installed|any: the host as found, wsdd installed (or, with "any", installed or not
+# at all, never half), and nothing running.
+verdict()
+{
+    local name=$1 expected=$2 status
+    settle
+    local left=(/usr/sbin/*) admin_text
+    if [ "$policy_before" = with ]; then
+        text "$admin"
+        admin_text=$text
+        if [ ! -e "$policy" ]; then
+            wrong "the administrator's policy-rc.d is gone"
+        elif text "$policy" && [ "$text" != "$admin_text" ]; then
+            wrong "the administrator's policy-rc.d is replaced by: $text"
+        elif mapfile -t modes < <(stat -c '%a %y' "$admin" "$policy") && [ "${modes[0]}" != "${modes[1]}" ]; then
+            wrong "the administrator's policy-rc.d came back as ${modes[1]}"
+        fi
+        left=("${left[@]/#$policy/}")
+    elif [ -e "$policy" ]; then
+        text "$policy"
+        wrong "a policy-rc.d is left: $text"
+    fi
+    [ -z "${left[*]}" ] || wrong "left beside the policy: ${left[*]}"
+    [ "$(links)" = "$links_before" ] || wrong "enablement links now: $(links | tr '\n' ' ')"
+    if [ -e "$work/db/started" ]; then
+        text "$work/db/started"
+        wrong "started: $text"
+    fi
+    read -r status < "$work/db/status/wsdd"
+    case "$expected:$status" in
+        *:installed | any:not-installed) ;;
+        *) wrong "wsdd is $status" ;;
+    esac
+    left=("$work"/tmp/*)
+    [ "${#left[@]}" -eq 0 ] || wrong "left in the temporary folder: ${left[*]}"
+    if [ -n "$problem" ]; then
+        echo "FAIL $name:${problem#;}"
+        for out in "$work"/out*; do
+            [ -s "$out" ] && sed "s|^|    ${out##*/}: |" "$out"
+        done
+        failures=$((failures + 1))
+    elif [ -z "${quiet:-}" ]; then
+        echo "ok   $name"
+    fi
+    problem=""
+}
+
+picked()
+{
+    [ "${#picked[@]}" -eq 0 ] && return 0
+    local name
+    for name in "${picked[@]}"; do
+        [ "$name" != "$1" ] || return 0
+    done
+    return 1
+}
+
+# alive PID: the process runs (a zombie has ended).
+alive()
+{
+    local line
+    read -r line 2> /dev/null < "/proc/$1/stat" || return 1
+    line=${line##*) }
+    [ "${line%% *}" != Z ]
+}
+
+# session_of PID: sets sid to the session of the process.
+session_of()
+{
+    local line="" fields
+    read -r line 2> /dev/null < "/proc/$1/stat" || true
+    read -r -a fields <<< "${line##*) } x x x x"
+    sid=${fields[3]}
+}
+
+# release STEP LEADER: lets the stand-in held at STEP go on: at once where it runs outside the
+# session that LEADER leads, which an ending of that session does not reach; else once set-up
+# (the session's leader) has ended.
+release()
+{
+    local _
+    session_of "$(cat "$work/db/held-$1" 2> /dev/null)"
+    if [ "$sid" = "$2" ]; then
+        for _ in $(seq 1200); do
+            alive "$2" || break
+            nap 0.05
+        done
+    fi
+    : > "$work/db/release"
+}
+
+# Set-up's terminal goes while wsdd is unpacked (the terminal program killed, as when its
+# window is closed or the ssh link drops): its session hangs up and writes to it fail.
+terminal_closed()
+{
+    fresh "$1"
+    : > "$work/db/hold-unpack-wsdd"
+    script -qec "'$setup'" /dev/null > "$work/out" 2>&1 < /dev/null &
+    local terminal=$! leader="" line fields stat _
+    await held-unpack-wsdd
+    # The terminal's session: led by the child of the terminal program.
+    for stat in /proc/[0-9]*/stat; do
+        read -r line 2> /dev/null < "$stat" || continue
+        read -r -a fields <<< "${line##*) }"
+        [ "${fields[1]}" != "$terminal" ] || leader=${fields[3]}
+    done
+    kill -KILL "$terminal"
+    wait "$terminal" 2> /dev/null || true
+    release unpack-wsdd "$leader"
+}
+
+# signal_to_session SIGNAL STEP with|without: the signal to set-up's whole session while STEP
+# holds (the desktop ending a session, Ctrl-C, a kill of the group).
+signal_to_session()
+{
+    fresh "$3"
+    : > "$work/db/hold-$2"
+    start_setup out
+    await "held-$2"
+    kill -s "$1" -- "-$session" 2> /dev/null || true
+    release "$2" "$session"
+    wait "$session" 2> /dev/null || true
+}
+
+# A signal at every line set-up runs (TERM: asked to end; KILL: killed there, then set-up
+# again). The lines come from one run that notes them; the signal is sent from bash's DEBUG trap
+# before the first command of that line in each process of set-up. Workers, each in a mount
+# namespace of its own, share the lines.
+inject="$here/setup_inject.bash"
+inject_lines()
+{
+    local signal line
+    mkdir -p "$work/inject"
+    for signal in ${VYX_SETUP_TEST_SIGNALS:-TERM KILL}; do
+        for line in "$@"; do
+            fresh with
+            rm -f "$work/inject/"*
+            # (bash names a process that a signal ended on its standard error)
+            { BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
+                VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null || true; } 2> /dev/null
+            settle
+            if [ "$signal" = KILL ]; then
+                run_setup out-again
+            fi
+            sent=("$work"/inject/sent.*)
+            [ "${#sent[@]}" -gt 0 ] || wrong "no command ran at line $line"
+            quiet=1 verdict "line: $signal at line $line" "$([ "$signal" = KILL ] && echo installed || echo any)"
+        done
+    done
+}
+if [ -n "${VYX_SETUP_TEST_LINES:-}" ]; then
+    read -r -a lines <<< "$VYX_SETUP_TEST_LINES"
+    inject_lines "${lines[@]}"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+for policy_case in with without; do
+    name="closed terminal while installing, $policy_case an administrator's policy-rc.d"
+    if picked terminal; then
+        terminal_closed "$policy_case"
+        verdict "terminal: $name" installed
+    fi
+    for signal in HUP INT TERM KILL; do
+        if picked "$signal"; then
+            signal_to_session "$signal" unpack-wsdd "$policy_case"
+            verdict "$signal: $signal to set-up's session while installing, $policy_case an administrator's policy-rc.d" installed
+        fi
+    done
+    if picked update; then
+        signal_to_session TERM update "$policy_case"
+        verdict "update: TERM to set-up's session while apt updates its lists, $policy_case an administrator's policy-rc.d" any
+        run_setup out-again
+        verdict "update: and set-up again" installed
+    fi
+    # Set-up and everything it started killed at once (a power cut, the machine's kill of a
+    # whole cgroup) while wsdd is unpacked; then set-up again.
+    if picked cut; then
+        fresh "$policy_case"
+        : > "$work/db/hold-unpack-wsdd"
+        start_setup out
+        await held-unpack-wsdd
+        others && kill -KILL "${found[@]}" 2> /dev/null || true
+        wait "$session" 2> /dev/null || true
+        settle
+        rm -f "$work/db/hold-unpack-wsdd"
+        run_setup out-again
+        verdict "cut: all of set-up killed while installing, then set-up again, $policy_case an administrator's policy-rc.d" installed
+    fi
+    # The session that the install runs in (set-up's own where it runs it there) killed while
+    # wsdd is unpacked, set-up going on.
+    if picked job; then
+        fresh "$policy_case"
+        : > "$work/db/hold-unpack-wsdd"
+        start_setup out
+        await held-unpack-wsdd
+        session_of "$(cat "$work/db/held-unpack-wsdd")"
+        kill -KILL "$sid" 2> /dev/null || true
+        release unpack-wsdd "$session"
+        wait "$session" 2> /dev/null || true
+        verdict "job: the install's session leader killed while installing, $policy_case an administrator's policy-rc.d" installed
+    fi
+    # A second set-up while the first installs.
+    if picked two; then
+        fresh "$policy_case"
+        : > "$work/db/hold-unpack-wsdd"
+        start_setup out
+        first=$session
+        await held-unpack-wsdd
+        start_setup out-second
+        second=$session
+        # The second one is under way before the first goes on: it waits, or has gone on to apt.
+        for _ in $(seq 1200); do
+            ! grep -qs "waiting for another set-up" "$work/out-second" || break
+            [ "$(grep -c "apt-get update" "$work/db/calls" 2> /dev/null)" -lt 2 ] || break
+            nap 0.05
+        done
+        : > "$work/db/release"
+        wait "$first" "$second" 2> /dev/null || true
+        verdict "two: a second set-up while one installs, $policy_case an administrator's policy-rc.d" installed
+    fi
+done
+
+if picked line; then
+    mkdir -p "$work/inject"
+    fresh with
+    BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null || true
+    settle
+    mapfile -t lines < <(LC_ALL=C sort -nu "$work/inject/lines")
+    workers=4
+    pids=()
+    for ((w = 0; w < workers; w++)); do
+        part=()
+        for ((i = w; i < ${#lines[@]}; i += workers)); do
+            part+=("${lines[$i]}")
+        done
+        mkdir -p "$work/worker$w"
+        VYX_SETUP_TEST_WORK="$work/worker$w" VYX_SETUP_TEST_LINES="${part[*]}" \
+            unshare --mount --propagation private -- "$0" "$setup" > "$work/worker$w.out" 2>&1 &
+        pids+=($!)
+    done
+    for ((w = 0; w < workers; w++)); do
+        wait "${pids[$w]}" || failures=$((failures + 1))
+        cat "$work/worker$w.out"
+    done
+    echo "done line: TERM and KILL at each of ${#lines[@]} lines; any failure is named above"
+fi
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,2 @@
+#!/bin/sh
+echo "update-rc.d $*" >> "$SETUP_STANDIN_DB/calls"
