@@ -21,7 +21,8 @@ work=$(e2e_folder killed)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp" "$work/screenshots" "$work/bin" "$work/tools"
 # The output folder and the tools, with stand-ins for the program and the automated program.
-cp -as "$output"/. "$work/bin"/
+# Links, not copies, and without their owner, which a user's namespace cannot name (as in CI).
+cp -Rs "$output"/. "$work/bin"/
 for tool in maintenance-testserver wsdd-announcer vyx_holdport vyx_xclose; do
     ln -s "$tools/$tool" "$work/tools/"
 done
