@@ -81,6 +81,41 @@ TEST(CommandStatusList, AddFindAndRemoveByIdentity)
     EXPECT_TRUE(list.IsEmpty());
 }
 
+// Walked in the order added, also after removals and an id added again: a list filled from a
+// server's answer keeps the answer's order. Enough ids that a hash would scatter them.
+TEST(CommandStatusList, EntriesAreWalkedInTheOrderTheyWereAdded)
+{
+    CommandStatusList list;
+    std::vector<QString> expected;
+    for (int i = 0; i < 300; ++i)
+    {
+        const QString id = QStringLiteral("{task-%1}").arg((i * 7919) % 1000);
+        list.Add(Status(id.toUtf8().constData()));
+        expected.push_back(id);
+    }
+    for (int i = 0; i < 300; i += 3)
+    {
+        EXPECT_TRUE(list.Remove(expected[i]));
+    }
+    list.Add(Status(expected[0].toUtf8().constData()));
+    std::vector<QString> kept;
+    for (int i = 0; i < 300; ++i)
+    {
+        if (i % 3 != 0)
+        {
+            kept.push_back(expected[i]);
+        }
+    }
+    kept.push_back(expected[0]);
+    std::vector<QString> walked;
+    for (auto it = list.GetFirstEntry(); it != list.GetLastEntry(); ++it)
+    {
+        EXPECT_EQ(it->first, it->second->GetCommandId());
+        walked.push_back(it->first);
+    }
+    EXPECT_EQ(kept, walked);
+}
+
 TEST(CommandStatusList, SetFailedChangesOnlyPendingAndRunning)
 {
     TReadWriteObjectPtr<CommandStatusList> shared(new CommandStatusList);
