@@ -260,29 +260,31 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
     {
         return QList<CommandStatusPtr>();
     }
+    const QList<CommandStatusPtr> reportedRows = mReportedStatuses.value(url);
     const QList<CommandStatusPtr> ownRows = mOwnRows.value(url);
+    if (ownRows.isEmpty())
+    {
+        return reportedRows;
+    }
     QHash<QString, CommandStatusPtr> ownById;
     for (const CommandStatusPtr& status : ownRows)
     {
         ownById.insert(status->GetCommandId(), status);
     }
     QList<CommandStatusPtr> rows;
-    QSet<QString> shown;
-    for (const CommandStatusPtr& reported : mReportedStatuses.value(url))
+    rows.reserve(reportedRows.size() + ownRows.size());
+    QSet<QString> shown; // the own rows in the place of a reported one
+    for (const CommandStatusPtr& reported : reportedRows)
     {
-        const QString id = reported ? reported->GetCommandId() : QString();
-        const auto own = reported ? ownById.constFind(id) : ownById.constEnd();
+        const auto own = reported ? ownById.constFind(reported->GetCommandId()) : ownById.constEnd();
         if (own == ownById.constEnd())
         {
             rows.append(reported);
         }
-        else if (!shown.contains(id))
+        else if (!shown.contains(own.key()))
         {
             rows.append(own.value()); // in the reported row's place, once
-        }
-        if (reported)
-        {
-            shown.insert(id);
+            shown.insert(own.key());
         }
     }
     // The own rows the server does not report: each follows the row it followed as last shown,
@@ -453,16 +455,24 @@ ListLogStatusModel::Shown ListLogStatusModel::ShownOf(const CommandStatusPtr& st
 
 void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses)
 {
-    // Own rows alone, as before the server's first report, do not tell where they stand among its rows.
+    // Kept for the own rows of a server that reports rows: own rows alone, as before the server's
+    // first report, do not tell where they stand among its rows.
     if (!mHidden.contains(url) && mReportedStatuses.contains(url))
     {
-        QStringList order;
-        order.reserve(statuses.size());
-        for (const CommandStatusPtr& status : statuses)
+        if (mOwnRows.contains(url))
         {
-            order.append(status ? status->GetCommandId() : QString());
+            QStringList order;
+            order.reserve(statuses.size());
+            for (const CommandStatusPtr& status : statuses)
+            {
+                order.append(status ? status->GetCommandId() : QString());
+            }
+            mShownOrder.insert(url, order);
         }
-        mShownOrder.insert(url, order);
+        else
+        {
+            mShownOrder.remove(url);
+        }
     }
     const int server = ServerPosition(url);
     const bool known = server < static_cast<int>(mServers.size()) && mServers[server].url == url;
@@ -519,12 +529,18 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     }
     if (head + tail < oldCount || head + tail < newCount)
     {
-        QHash<QString, std::vector<int>> byId;
-        std::vector<int> nulls;
-        for (int row = head; row < oldCount - tail; ++row)
+        // The rows of each identifier, and those without a status, in their order: the first (plus
+        // one; 0: none), then each the next.
+        QHash<QString, int> firstOf;
+        firstOf.reserve(oldCount - tail - head);
+        int firstNull = 0;
+        std::vector<int> nextOf(oldCount, -1);
+        for (int row = oldCount - tail - 1; row >= head; --row)
         {
             const CommandStatusPtr& status = rows[row].status;
-            (status ? byId[status->GetCommandId()] : nulls).push_back(row);
+            int& first = status ? firstOf[status->GetCommandId()] : firstNull;
+            nextOf[row] = first - 1;
+            first = row + 1;
         }
         // Of the rows of an identifier, the first after the row taken last, where there is one.
         std::vector<char> taken(oldCount, 0);
@@ -532,27 +548,20 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         for (int place = head; place < newCount - tail; ++place)
         {
             const CommandStatusPtr& status = statuses.at(place);
-            const auto same = status ? byId.constFind(status->GetCommandId()) : byId.constEnd();
-            const std::vector<int>* candidates =
-                status ? (same == byId.constEnd() ? nullptr : &same.value()) : &nulls;
-            if (!candidates)
+            const int first = (status ? firstOf.value(status->GetCommandId()) : firstNull) - 1;
+            int row = first;
+            while (row >= 0 && (taken[row] || row <= last))
             {
-                continue;
+                row = nextOf[row];
             }
-            auto free = std::lower_bound(candidates->begin(), candidates->end(), last + 1);
-            while (free != candidates->end() && taken[*free])
+            for (int earlier = first; row < 0 && earlier >= 0; earlier = nextOf[earlier])
             {
-                ++free;
+                row = taken[earlier] ? -1 : earlier;
             }
-            if (free == candidates->end())
+            if (row >= 0)
             {
-                free = std::find_if(candidates->begin(), candidates->end(),
-                                    [&](int row) { return !taken[row]; });
-            }
-            if (free != candidates->end())
-            {
-                taken[*free] = 1;
-                rowOf[place] = last = *free;
+                taken[row] = 1;
+                rowOf[place] = last = row;
             }
         }
     }

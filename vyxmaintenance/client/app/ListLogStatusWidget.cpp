@@ -71,6 +71,10 @@ public:
         QTableView::setModel(model);
         if (model)
         {
+            // A change of the rows' layout leaves the columns as they are: the column header would
+            // take their widths apart and stretch the details anew, which paints the table again.
+            disconnect(model, &QAbstractItemModel::layoutAboutToBeChanged, horizontalHeader(), nullptr);
+            disconnect(model, &QAbstractItemModel::layoutChanged, horizontalHeader(), nullptr);
             const auto refit = [this]
             {
                 if (!mFitColumns.isActive())
@@ -654,6 +658,8 @@ private:
     // The rows have changed: the view goes back to the place held.
     void Restore()
     {
+        // Qt lays the rows out at once rather than after the next paint, which it would repeat.
+        executeDelayedItemsLayout();
         FollowCurrent(mHeld);
         RestorePlace(mHeld);
         mHeld = Place();

@@ -1,7 +1,6 @@
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 
 #include <QMutexLocker>
-#include <QPersistentModelIndex>
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
@@ -35,15 +34,20 @@ bool LogStatusFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelInde
         return false;
     }
 
+    if (!mFilterFinished)
+    {
+        return true;
+    }
     QMutexLocker<QRecursiveMutex> lock(&p_connection_model->Mutex());
-    const QPersistentModelIndex source_index(p_connection_model->index(sourceRow, 0, sourceParent));
+    // A plain index: the row is read under the lock, and a change of the layout filters every row
+    // again, which a persistent index each would make the model track meanwhile.
+    const QModelIndex source_index = p_connection_model->index(sourceRow, 0, sourceParent);
     if (!source_index.isValid())
     {
         VYX_LOG(2, 0, "Maintenance", "! source_index.isValid()");
         return false;
     }
-    const bool finished = source_index.data(Qt::UserRole).toBool();
-    return !(finished && mFilterFinished);
+    return !source_index.data(Qt::UserRole).toBool();
 }
 
 } // namespace vyxmaintenance

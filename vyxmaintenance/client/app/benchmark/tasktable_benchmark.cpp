@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -388,7 +389,7 @@ std::vector<int> FarApart(int count, int size)
 
 // Polls of 10,000 rows of one server in which tasks far apart went, or moved far away, on the page
 // scrolled to its middle, with the finished filter off and on: the median of 7 polls, each applied
-// to the whole list (the time of the call alone).
+// to the whole list; the time of the call alone, and until the page has painted what it brought.
 void RunScattered()
 {
     const QString url = ServerUrl(0);
@@ -418,9 +419,9 @@ void RunScattered()
         const char* road;
         QList<CommandStatusPtr> poll;
     } polls[] = {
-        {"poll, 5000 far apart went (7)", removed(5000)}, {"poll, 1000 far apart went (7)", removed(1000)},
-        {"poll, 100 far apart went (7)", removed(100)},   {"poll, 1000 moved far (7)", moved(1000)},
-        {"poll, 5000 moved far (7)", moved(5000)},
+        {"poll, 5000 far apart went", removed(5000)}, {"poll, 1000 far apart went", removed(1000)},
+        {"poll, 100 far apart went", removed(100)},   {"poll, 1000 moved far", moved(1000)},
+        {"poll, 5000 moved far", moved(5000)},
     };
     for (const bool filter : {false, true})
     {
@@ -439,22 +440,30 @@ void RunScattered()
         Settle();
         for (const auto& poll : polls)
         {
-            std::vector<double> seconds;
+            std::vector<double> applied;
+            std::vector<double> painted;
             for (int round = 0; round < 7; ++round)
             {
                 QElapsedTimer timer;
                 timer.start();
                 page.UpdateWidgetFromCommandList(url, poll.poll);
-                seconds.push_back(timer.nsecsElapsed() / 1e9);
+                applied.push_back(timer.nsecsElapsed() / 1e9);
                 Settle();
+                painted.push_back(timer.nsecsElapsed() / 1e9);
                 page.UpdateWidgetFromCommandList(url, base);
                 Settle();
             }
-            std::sort(seconds.begin(), seconds.end());
-            Timing timing;
-            timing.totalSeconds = seconds[seconds.size() / 2];
-            timing.slowestSeconds = seconds.back();
-            Print(filter ? "page 10000 rows, filter on" : "page 10000 rows", poll.road, timing);
+            const char* shape = filter ? "page 10000 rows, filter on" : "page 10000 rows";
+            const auto median = [](std::vector<double> seconds)
+            {
+                std::sort(seconds.begin(), seconds.end());
+                Timing timing;
+                timing.totalSeconds = seconds[seconds.size() / 2];
+                timing.slowestSeconds = seconds.back();
+                return timing;
+            };
+            Print(shape, (std::string(poll.road) + " (7)").c_str(), median(applied));
+            Print(shape, (std::string(poll.road) + ", painted (7)").c_str(), median(painted));
         }
     }
 }

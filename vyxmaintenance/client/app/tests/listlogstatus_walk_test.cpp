@@ -202,8 +202,12 @@ public:
             }
             rows.erase(rows.begin() + static_cast<long>(first), rows.end());
             rows.insert(rows.end(), merged.begin(), merged.end());
-            // Remembered where the server reports rows.
-            if (mReported.contains(url))
+            // Remembered for the failed commands of a server that reports rows.
+            if (mReported.contains(url) && failed.isEmpty())
+            {
+                mShown.remove(url);
+            }
+            else if (mReported.contains(url))
             {
                 QStringList shown;
                 for (const WalkRow& row : merged)
