@@ -527,7 +527,27 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         rowOf[newCount - 1 - tail] = oldCount - 1 - tail;
         ++tail;
     }
-    if (head + tail < oldCount || head + tail < newCount)
+    // Mostly tasks only went, or only came: walked in order, the tasks of the shorter list are found
+    // in the longer one as a table of identifiers would find them, without it.
+    const bool fewer = newCount - tail - head < oldCount - tail - head;
+    const int shorterEnd = fewer ? newCount - tail : oldCount - tail;
+    const int longerEnd = fewer ? oldCount - tail : newCount - tail;
+    int shorter = head;
+    for (int longer = head; shorter < shorterEnd && longer < longerEnd; ++longer)
+    {
+        const CommandStatusPtr& kept = fewer ? statuses.at(shorter) : rows[shorter].status;
+        const CommandStatusPtr& other = fewer ? rows[longer].status : statuses.at(longer);
+        if (SameTask(kept, other))
+        {
+            rowOf[fewer ? shorter : longer] = fewer ? longer : shorter;
+            ++shorter;
+        }
+    }
+    if (shorter < shorterEnd)
+    {
+        std::fill(rowOf.begin() + head, rowOf.begin() + newCount - tail, -1);
+    }
+    if (shorter < shorterEnd)
     {
         // The rows of each identifier, and those without a status, in their order: the first (plus
         // one; 0: none), then each the next.
