@@ -92,15 +92,45 @@ public:
                     Restore();
                 }
             };
+            const auto relay = [this, model]
+            {
+                HoldForChange();
+                mHeld.AboutToRelay(*model);
+            };
+            const auto relaid = [this, changed]
+            {
+                mHeld.Relaid();
+                // Qt lays every row out again, at once rather than after the next paint, which it
+                // would repeat.
+                executeDelayedItemsLayout();
+                changed();
+            };
             mModelConnections = {connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, hold),
                                  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold),
-                                 connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, hold),
+                                 connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, relay),
+                                 connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, relay),
                                  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, hold),
-                                 connect(model, &QAbstractItemModel::rowsInserted, this, changed),
-                                 connect(model, &QAbstractItemModel::rowsRemoved, this, changed),
+                                 connect(model, &QAbstractItemModel::rowsInserted, this,
+                                         [this, changed](const QModelIndex&, int first, int last)
+                                         {
+                                             mHeld.Inserted(first, last);
+                                             changed();
+                                         }),
+                                 connect(model, &QAbstractItemModel::rowsRemoved, this,
+                                         [this, changed](const QModelIndex&, int first, int last)
+                                         {
+                                             mHeld.Removed(first, last);
+                                             changed();
+                                         }),
                                  connect(model, &QAbstractItemModel::dataChanged, this, refit),
-                                 connect(model, &QAbstractItemModel::modelReset, this, changed),
-                                 connect(model, &QAbstractItemModel::layoutChanged, this, changed)};
+                                 connect(model, &QAbstractItemModel::modelReset, this,
+                                         [this, changed]
+                                         {
+                                             mHeld.Gone();
+                                             changed();
+                                         }),
+                                 connect(model, &QAbstractItemModel::layoutChanged, this, relaid),
+                                 connect(model, &QAbstractItemModel::rowsMoved, this, relaid)};
         }
         mFitColumns.start();
     }
@@ -525,6 +555,46 @@ private:
         QStyleOptionViewItem mOption;
     };
 
+    // Rows held by their number: through rows that come and go the numbers follow them (-1: gone),
+    // and through a change of the layout they are held as persistent indexes, which only that needs.
+    struct HeldRows
+    {
+        std::vector<int> rows;
+        std::vector<QPersistentModelIndex> relaid;
+
+        void Inserted(int first, int last)
+        {
+            for (int& row : rows)
+            {
+                row += row >= first ? last - first + 1 : 0;
+            }
+        }
+        void Removed(int first, int last)
+        {
+            for (int& row : rows)
+            {
+                row = row < first ? row : row > last ? row - (last - first + 1) : -1;
+            }
+        }
+        void AboutToRelay(const QAbstractItemModel& model)
+        {
+            relaid.clear();
+            for (const int row : rows)
+            {
+                relaid.emplace_back(row < 0 ? QModelIndex() : model.index(row, 0));
+            }
+        }
+        void Relaid()
+        {
+            for (size_t i = 0; i < relaid.size(); ++i)
+            {
+                rows[i] = relaid[i].isValid() ? relaid[i].row() : -1;
+            }
+            relaid.clear();
+        }
+        void Gone() { rows.assign(rows.size(), -1); }
+    };
+
     // Where the view stands: the row at its top and where it begins on the screen, whether the view
     // is at its end, and the current row where it is whole in view (a row taller than the view:
     // where any of it is).
@@ -536,14 +606,41 @@ private:
     // place as the current row, selected where it was.
     struct Place
     {
-        std::vector<std::pair<QPersistentModelIndex, int>> marks;
+        HeldRows marks;
+        std::vector<int> markYs;
         bool atEnd = false;
         QPersistentModelIndex current;
         QPersistentModelIndex anyCurrent;
-        std::vector<QPersistentModelIndex> followers;
+        HeldRows followers;
         int currentColumn = 0;
         bool currentSelected = false;
         bool currentWhole = false;
+
+        void Inserted(int first, int last)
+        {
+            marks.Inserted(first, last);
+            followers.Inserted(first, last);
+        }
+        void Removed(int first, int last)
+        {
+            marks.Removed(first, last);
+            followers.Removed(first, last);
+        }
+        void AboutToRelay(const QAbstractItemModel& model)
+        {
+            marks.AboutToRelay(model);
+            followers.AboutToRelay(model);
+        }
+        void Relaid()
+        {
+            marks.Relaid();
+            followers.Relaid();
+        }
+        void Gone()
+        {
+            marks.Gone();
+            followers.Gone();
+        }
     };
 
     // The scroll value at which the last row ends at the bottom of the view, as the rows are now
@@ -563,7 +660,8 @@ private:
         place.atEnd =
             (end > 0 && bar->value() >= end) || (bar->maximum() > 0 && bar->value() >= bar->maximum());
         const int top = std::max(rowAt(0), 0);
-        place.marks.emplace_back(model()->index(top, 0), rowViewportPosition(top));
+        place.marks.rows.push_back(top);
+        place.markYs.push_back(rowViewportPosition(top));
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
         {
@@ -583,22 +681,24 @@ private:
     Place HoldPlaceAndRows() const
     {
         Place place = HoldPlace();
-        if (place.marks.empty())
+        if (place.marks.rows.empty())
         {
             return place;
         }
         const int count = model()->rowCount();
         const int room = viewport()->height();
-        const int top = place.marks.front().first.row();
-        for (int row = top + 1, y = place.marks.front().second + rowHeight(top); row < count && y < 2 * room;
+        const int top = place.marks.rows.front();
+        for (int row = top + 1, y = place.markYs.front() + rowHeight(top); row < count && y < 2 * room;
              y += rowHeight(row), ++row)
         {
-            place.marks.emplace_back(model()->index(row, 0), y);
+            place.marks.rows.push_back(row);
+            place.markYs.push_back(y);
         }
-        for (int row = top - 1, y = place.marks.front().second; row >= 0 && y > -room; --row)
+        for (int row = top - 1, y = place.markYs.front(); row >= 0 && y > -room; --row)
         {
             y -= rowHeight(row);
-            place.marks.emplace_back(model()->index(row, 0), y);
+            place.marks.rows.push_back(row);
+            place.markYs.push_back(y);
         }
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
@@ -608,11 +708,11 @@ private:
             place.currentSelected = selectionModel()->isSelected(current);
             for (int row = current.row() + 1; row < count && row <= current.row() + kFollowers; ++row)
             {
-                place.followers.emplace_back(model()->index(row, 0));
+                place.followers.rows.push_back(row);
             }
             for (int row = current.row() - 1; row >= 0 && row >= current.row() - kFollowers; --row)
             {
-                place.followers.emplace_back(model()->index(row, 0));
+                place.followers.rows.push_back(row);
             }
         }
         return place;
@@ -622,28 +722,26 @@ private:
     // neighbours that stays.
     void FollowCurrent(Place& place)
     {
-        if (!place.followers.empty() && !place.anyCurrent.isValid())
+        if (!place.followers.rows.empty() && !place.anyCurrent.isValid())
         {
             QModelIndex next = currentIndex();
-            for (auto follower = place.followers.begin();
-                 !next.isValid() && follower != place.followers.end(); ++follower)
+            const auto stays = std::find_if(place.followers.rows.begin(), place.followers.rows.end(),
+                                            [](int row) { return row >= 0; });
+            if (!next.isValid() && stays != place.followers.rows.end())
             {
-                if (follower->isValid())
-                {
-                    next = model()->index(follower->row(), place.currentColumn);
-                    // The place is restored after.
-                    const bool scroll = hasAutoScroll();
-                    setAutoScroll(false);
-                    selectionModel()->setCurrentIndex(next, place.currentSelected
-                                                                ? QItemSelectionModel::ClearAndSelect |
-                                                                      QItemSelectionModel::Rows
-                                                                : QItemSelectionModel::NoUpdate);
-                    setAutoScroll(scroll);
-                }
+                next = model()->index(*stays, place.currentColumn);
+                // The place is restored after.
+                const bool scroll = hasAutoScroll();
+                setAutoScroll(false);
+                selectionModel()->setCurrentIndex(next, place.currentSelected
+                                                            ? QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows
+                                                            : QItemSelectionModel::NoUpdate);
+                setAutoScroll(scroll);
             }
             place.current = place.currentWhole ? QPersistentModelIndex(next) : QPersistentModelIndex();
         }
-        place.followers.clear();
+        place.followers = HeldRows();
     }
 
     void HoldForChange()
@@ -658,8 +756,6 @@ private:
     // The rows have changed: the view goes back to the place held.
     void Restore()
     {
-        // Qt lays the rows out at once rather than after the next paint, which it would repeat.
-        executeDelayedItemsLayout();
         FollowCurrent(mHeld);
         RestorePlace(mHeld);
         mHeld = Place();
@@ -670,7 +766,7 @@ private:
     // Brings the view back to its place once rows have changed.
     void RestorePlace(const Place& place)
     {
-        if (!model() || (place.marks.empty() && !place.atEnd && !place.current.isValid()))
+        if (!model() || (place.marks.rows.empty() && !place.atEnd && !place.current.isValid()))
         {
             return;
         }
@@ -701,11 +797,11 @@ private:
     {
         const QHeaderView* header = verticalHeader();
         int value = verticalScrollBar()->value();
-        const auto mark = std::find_if(place.marks.begin(), place.marks.end(),
-                                       [](const auto& held) { return held.first.isValid(); });
-        if (mark != place.marks.end())
+        const auto mark =
+            std::find_if(place.marks.rows.begin(), place.marks.rows.end(), [](int row) { return row >= 0; });
+        if (mark != place.marks.rows.end())
         {
-            value = header->sectionPosition(mark->first.row()) - mark->second;
+            value = header->sectionPosition(*mark) - place.markYs[mark - place.marks.rows.begin()];
         }
         if (place.atEnd)
         {
