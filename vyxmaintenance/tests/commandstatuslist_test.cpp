@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "vyxmaintenance/CommandStatusList.h"
@@ -86,34 +88,33 @@ TEST(CommandStatusList, AddFindAndRemoveByIdentity)
 TEST(CommandStatusList, EntriesAreWalkedInTheOrderTheyWereAdded)
 {
     CommandStatusList list;
-    std::vector<QString> expected;
+    QStringList added;
     for (int i = 0; i < 300; ++i)
     {
-        const QString id = QStringLiteral("{task-%1}").arg((i * 7919) % 1000);
-        list.Add(Status(id.toUtf8().constData()));
-        expected.push_back(id);
+        added << QStringLiteral("{task-%1}").arg((i * 7919) % 1000);
+        list.Add(Status(added.last().toUtf8().constData()));
     }
-    for (int i = 0; i < 300; i += 3)
-    {
-        EXPECT_TRUE(list.Remove(expected[i]));
-    }
-    list.Add(Status(expected[0].toUtf8().constData()));
-    std::vector<QString> kept;
+    QStringList kept;
     for (int i = 0; i < 300; ++i)
     {
-        if (i % 3 != 0)
+        if (i % 3 == 0)
         {
-            kept.push_back(expected[i]);
+            EXPECT_TRUE(list.Remove(added[i]));
+        }
+        else
+        {
+            kept << added[i];
         }
     }
-    kept.push_back(expected[0]);
-    std::vector<QString> walked;
+    list.Add(Status(added[0].toUtf8().constData()));
+    kept << added[0];
+    QStringList walked;
     for (auto it = list.GetFirstEntry(); it != list.GetLastEntry(); ++it)
     {
         EXPECT_EQ(it->first, it->second->GetCommandId());
-        walked.push_back(it->first);
+        walked << it->first;
     }
-    EXPECT_EQ(kept, walked);
+    EXPECT_EQ(kept.join(' ').toStdString(), walked.join(' ').toStdString());
 }
 
 TEST(CommandStatusList, SetFailedChangesOnlyPendingAndRunning)

@@ -597,7 +597,7 @@ private:
 
     // Where the view stands: the row at its top and where it begins on the screen, whether the view
     // is at its end, and the current row where it is whole in view (a row taller than the view:
-    // where any of it is).
+    // where any of it is). A view at its end stays there, whatever rows come after the current one.
     //
     // Through changes of the rows it also holds the rows below the top, through the view and a
     // view's height on, then those above it, each with where it begins: where the top row goes, the
@@ -807,7 +807,7 @@ private:
         {
             value = maximum;
         }
-        if (place.current.isValid())
+        else if (place.current.isValid())
         {
             const int room = viewport()->height();
             const int top = header->sectionPosition(place.current.row());

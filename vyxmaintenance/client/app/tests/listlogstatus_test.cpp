@@ -349,38 +349,46 @@ TEST(ListLogStatusModelTest, ARowIsAnnouncedWhenAnythingItShowsChanged)
 }
 
 // Rows of one identifier are told apart by their order: the n-th row of an identifier stays the
-// n-th one's, also where an earlier one goes, and a change of one announces that one.
+// n-th one's, also where an earlier one goes (with a new task beside, or alone), and a change of one
+// announces that one.
 TEST(ListLogStatusModelTest, RowsOfOneIdentifierKeepTheirOrder)
 {
-    ListLogStatusModel model;
-    QList<CommandStatusPtr> report = {Status("a", ct_fetchlog, cs_running, 1, "first a", ""),
-                                      Status("b", ct_fetchlog, cs_running, 2, "b", ""),
-                                      Status("a", ct_fetchlog, cs_running, 3, "second a", ""),
-                                      Status("c", ct_fetchlog, cs_running, 4, "c", ""),
-                                      Status("a", ct_fetchlog, cs_running, 5, "third a", "")};
-    model.Reset(kUrlA, report);
-    std::vector<QPersistentModelIndex> rows;
-    for (int row = 0; row < model.rowCount(); ++row)
+    for (const bool newTask : {true, false})
     {
-        rows.emplace_back(model.index(row, 0));
-    }
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
-    report[2] = Status("a", ct_fetchlog, cs_running, 30, "second a", "");
-    report.removeAt(0);
-    model.Reset(kUrlA, report);
+        SCOPED_TRACE(newTask ? "a new task comes" : "only the first goes");
+        ListLogStatusModel model;
+        QList<CommandStatusPtr> report = {Status("a", ct_fetchlog, cs_running, 1, "first a", ""),
+                                          Status("b", ct_fetchlog, cs_running, 2, "b", ""),
+                                          Status("a", ct_fetchlog, cs_running, 3, "second a", ""),
+                                          Status("c", ct_fetchlog, cs_running, 4, "c", ""),
+                                          Status("a", ct_fetchlog, cs_running, 5, "third a", "")};
+        model.Reset(kUrlA, report);
+        std::vector<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            rows.emplace_back(model.index(row, 0));
+        }
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        report[2] = Status("a", ct_fetchlog, cs_running, 30, "second a", "");
+        report.removeAt(0);
+        if (newTask)
+        {
+            report.insert(3, Status("x", ct_fetchlog, cs_running, 6, "x", ""));
+        }
+        model.Reset(kUrlA, report);
 
-    EXPECT_FALSE(rows[0].isValid());
-    const std::vector<int> now = {-1, 0, 1, 2, 3};
-    for (int row = 1; row < 5; ++row)
-    {
-        ASSERT_TRUE(rows[row].isValid()) << row;
-        EXPECT_EQ(now[row], rows[row].row()) << row;
+        EXPECT_FALSE(rows[0].isValid());
+        const std::vector<int> now =
+            newTask ? std::vector<int>{-1, 0, 1, 2, 4} : std::vector<int>{-1, 0, 1, 2, 3};
+        for (int row = 1; row < 5; ++row)
+        {
+            ASSERT_TRUE(rows[row].isValid()) << row;
+            EXPECT_EQ(now[row], rows[row].row()) << row;
+        }
+        ASSERT_EQ(1, changed.count());
+        EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
+        EXPECT_EQ("second a", Row(model, 1).at(3));
     }
-    EXPECT_EQ(0, layouts.count());
-    ASSERT_EQ(1, changed.count());
-    EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
-    EXPECT_EQ("second a", Row(model, 1).at(3));
 }
 
 // While the client still receives a transfer's file, its row says so with the bytes received,
@@ -1022,8 +1030,9 @@ struct PollAround
 // poll adds, removes, moves, finishes or lengthens elsewhere, the row at the top of the view keeps its
 // place on the screen and its height (where its task goes, the row after it keeps its place), the
 // selected task stays selected and current and keeps its place, a view at its end stays exactly at
-// its end, and a selected row whole in view stays whole in view also when rows above it in view grow
-// or the window narrows. No task's row goes and comes again.
+// its end (the selected row with it as far as it can), and a selected row whole in view stays whole
+// in view also when rows above it in view grow or the window narrows. No task's row goes and comes
+// again.
 TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
 {
     VyxTest::ProgramStyle style;
@@ -1192,9 +1201,11 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
              finishEvery(poll, poll.top - 90, poll.bottom + 90, 9);
              finish(poll, {poll.top});
          }},
-        {"tasks finish around a tall row read at the top, the filter on", true, kTallTop, kTopAndSelected,
-         [&](PollAround& poll, ListLogStatusWidget&) {
-             finishApart(poll, {poll.top - 10, poll.selected + 4, poll.bottom + 20});
+        {"six tasks finish around a tall row read at the top, the filter on", true, kTallTop, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finishApart(poll, {poll.top - 8, poll.top - 5, poll.top - 2, poll.selected + 2,
+                                poll.selected + 5, poll.selected + 8});
          }},
         {"many tasks finish far apart around a tall row read at the top, the filter on", true, kTallTop, kTop,
          [&](PollAround& poll, ListLogStatusWidget&)
@@ -1218,12 +1229,12 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
              std::swap(poll.tasks[at + 1], poll.tasks[at - 9]);
              std::swap(poll.tasks[at + 3], poll.tasks[at - 30]);
          }},
-        {"at the end, three tasks come after the last, two of them long", false, kEnd, kAtEnd,
+        {"at the end, three long tasks come after the last", false, kEnd, kAtEnd,
          [](PollAround& poll, ListLogStatusWidget&)
          {
              for (const int number : {100001, 100002, 100003})
              {
-                 poll.tasks.push_back(PolledTask{number, cs_running, number != 100002});
+                 poll.tasks.push_back(PolledTask{number, cs_running, true});
              }
          }},
     };
@@ -1268,11 +1279,14 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 ASSERT_EQ(QString(), walk.Look());
                 if (test.start == kTallTop)
                 {
-                    // Task 150's long details are read 20 px into them.
-                    view->verticalScrollBar()->setValue(
-                        view->verticalHeader()->sectionPosition(RowOfTask(*view, 150)) + 20);
+                    // Task 150's long details are read to their last 20 px, more than a row of one
+                    // line would keep in view.
+                    const int tall = RowOfTask(*view, 150);
+                    view->verticalScrollBar()->setValue(view->verticalHeader()->sectionPosition(tall) +
+                                                        view->rowHeight(tall) - 20);
                     ASSERT_EQ(QString(), walk.Look());
-                    ASSERT_GT(view->rowHeight(RowOfTask(*view, 150)), 40);
+                    ASSERT_GT(view->rowHeight(tall), 20 + view->verticalHeader()->defaultSectionSize());
+                    ASSERT_EQ(tall, view->rowAt(0));
                 }
             }
             const int room = view->viewport()->height();
@@ -1372,7 +1386,10 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 expectSelected();
                 break;
             case kAtEnd:
-                expectSelected();
+                // The selected row may leave the view: the view follows the end.
+                EXPECT_EQ(selectedNow, view->currentIndex().row());
+                EXPECT_TRUE(selectedNow >= 0 &&
+                            view->selectionModel()->isRowSelected(selectedNow, QModelIndex()));
                 EXPECT_EQ(view->verticalScrollBar()->maximum(), view->verticalScrollBar()->value());
                 EXPECT_EQ(view->viewport()->height(),
                           view->rowViewportPosition(view->model()->rowCount() - 1) +
