@@ -967,6 +967,7 @@ struct PolledTask
     int number;
     eCommandState state;
     bool isLong;
+    bool huge = false; // an error of 40,000 characters, many views high
 };
 
 QList<CommandStatusPtr> PolledStatuses(const std::vector<PolledTask>& tasks)
@@ -982,6 +983,15 @@ QList<CommandStatusPtr> PolledStatuses(const std::vector<PolledTask>& tasks)
                                "in June, to /home/maintenance-operator/Documents/server logs/"
                                "studio-b-playout-%1/maintenance_logs_demo (2).tar")
                     .arg(task.number);
+        }
+        if (task.huge)
+        {
+            for (int line = 0; details.size() < 40000; ++line)
+            {
+                details += QStringLiteral(" line %1 of the error the server reported while it gathered the "
+                                          "logs of the studio's second playout server;")
+                               .arg(line);
+            }
         }
         statuses << Status(QString::number(task.number), ct_fetchlog, task.state,
                            task.state == cs_finished ? 100 : task.number % 100, details, "");
@@ -1038,10 +1048,11 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
     VyxTest::ProgramStyle style;
     enum Start
     {
-        kMiddle,  // the selected row in the middle of the view
-        kLow,     // the selected row the last whole one in view
-        kEnd,     // Ctrl+End
-        kTallTop, // a tall row read at the top, begun above the view, the selected row below it
+        kMiddle,     // the selected row in the middle of the view
+        kLow,        // the selected row the last whole one in view
+        kEnd,        // Ctrl+End
+        kTallTop,    // a tall row read at the top, begun above the view, the selected row below it
+        kDeepInHuge, // a selected row many views high read by keyboard 4 views deep
     };
     enum Kept
     {
@@ -1207,6 +1218,11 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
              finishApart(poll, {poll.top - 8, poll.top - 5, poll.top - 2, poll.selected + 2,
                                 poll.selected + 5, poll.selected + 8});
          }},
+        {"six tasks finish around a row read 4 views deep, the filter on", true, kDeepInHuge, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             finishApart(
+                 poll, {poll.top - 8, poll.top - 5, poll.top - 2, poll.top + 2, poll.top + 5, poll.top + 8});
+         }},
         {"many tasks finish far apart around a tall row read at the top, the filter on", true, kTallTop, kTop,
          [&](PollAround& poll, ListLogStatusWidget&)
          { finishEvery(poll, poll.top - 200, poll.bottom + 200, 7); }},
@@ -1246,8 +1262,8 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             std::vector<PolledTask> tasks;
             for (int number = 0; number < 3000; ++number)
             {
-                tasks.push_back(
-                    PolledTask{number, number % 5 == 4 ? cs_finished : cs_running, number % 10 < 3});
+                tasks.push_back(PolledTask{number, number % 5 == 4 ? cs_finished : cs_running,
+                                           number % 10 < 3, test.start == kDeepInHuge && number == 151});
             }
             ListLogStatusWidget page;
             page.resize(size);
@@ -1277,6 +1293,18 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 view->scrollTo(middle, test.start == kLow ? QAbstractItemView::PositionAtBottom
                                                           : QAbstractItemView::PositionAtCenter);
                 ASSERT_EQ(QString(), walk.Look());
+                if (test.start == kDeepInHuge)
+                {
+                    // Page Down reads the current row, task 151, a view at a time.
+                    for (int page = 0; page < 4; ++page)
+                    {
+                        walk.Press(Qt::Key_PageDown);
+                    }
+                    ASSERT_EQ(QString(), walk.Look());
+                    ASSERT_EQ(RowOfTask(*view, 151), view->currentIndex().row());
+                    ASSERT_LT(view->rowViewportPosition(view->currentIndex().row()),
+                              -3 * view->viewport()->height());
+                }
                 if (test.start == kTallTop)
                 {
                     // Task 150's long details are read to their last 20 px, more than a row of one
