@@ -291,6 +291,25 @@ void RunLongTexts(int rows, int longPerTen, const char* look = "")
     Print(shape, "Page Up to the first row", pages(Qt::Key_End, Qt::Key_PageUp, 0));
 }
 
+// The page as the user sees it, with the finished filter on or off, showing the list from its
+// middle.
+void ShowFromTheMiddle(ListLogStatusWidget& page, bool filter, const QString& url,
+                       const QList<CommandStatusPtr>& statuses)
+{
+    page.resize(900, 600);
+    page.show();
+    Settle();
+    if (filter)
+    {
+        page.findChild<QPushButton*>()->click();
+    }
+    page.UpdateWidgetFromCommandList(url, statuses);
+    QTableView* view = page.findChild<QTableView*>();
+    view->scrollTo(view->model()->index(view->model()->rowCount() / 2, 0),
+                   QAbstractItemView::PositionAtCenter);
+    Settle();
+}
+
 // Round `round` of a server's 10,000 tasks: in each round the 100 tasks whose number ends in the
 // round's number change their progress and details, and 20 of them finish.
 QList<CommandStatusPtr> HundredChangedReport(int round)
@@ -339,18 +358,7 @@ void RunHundredChanged()
     for (const bool filter : {false, true})
     {
         ListLogStatusWidget page;
-        page.resize(900, 600);
-        page.show();
-        Settle();
-        if (filter)
-        {
-            page.findChild<QPushButton*>()->click();
-        }
-        page.UpdateWidgetFromCommandList(url, reports[0]);
-        QTableView* view = page.findChild<QTableView*>();
-        view->scrollTo(view->model()->index(view->model()->rowCount() / 2, 0),
-                       QAbstractItemView::PositionAtCenter);
-        Settle();
+        ShowFromTheMiddle(page, filter, url, reports[0]);
         Print(filter ? "page 10000 rows, filter on" : "page 10000 rows", "poll of 100 changed (20)",
               Steps(rounds, [&](int round) { page.UpdateWidgetFromCommandList(url, reports[round + 1]); }));
     }
@@ -426,18 +434,7 @@ void RunScattered()
     for (const bool filter : {false, true})
     {
         ListLogStatusWidget page;
-        page.resize(900, 600);
-        page.show();
-        Settle();
-        if (filter)
-        {
-            page.findChild<QPushButton*>()->click();
-        }
-        page.UpdateWidgetFromCommandList(url, base);
-        QTableView* view = page.findChild<QTableView*>();
-        view->scrollTo(view->model()->index(view->model()->rowCount() / 2, 0),
-                       QAbstractItemView::PositionAtCenter);
-        Settle();
+        ShowFromTheMiddle(page, filter, url, base);
         for (const auto& poll : polls)
         {
             std::vector<double> applied;
