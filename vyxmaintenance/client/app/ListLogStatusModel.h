@@ -161,8 +161,9 @@ private:
     QSet<QString> mStored;
     // Own rows of stored transfers, shown until the server reports their task past running.
     QSet<QString> mUntilReported;
-    // The command identifiers of each server's rows as last shown, also while it is hidden: by
-    // them an own row the server does not report keeps its place.
+    // For a server with own rows, the command identifiers of its rows as last shown with its
+    // reported ones, also while it is hidden: by them an own row the server does not report keeps
+    // its place.
     QHash<QString, QStringList> mShownOrder;
     bool mFinishedFiltered = false;
     mutable QRecursiveMutex mMutex;

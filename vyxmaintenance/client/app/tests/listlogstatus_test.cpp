@@ -1094,11 +1094,12 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
     // Every `step`-th task from `from` to `to` finishes, but for the top and the selected one.
     const auto finishEvery = [](PollAround& poll, int from, int to, int step)
     {
-        for (int number = from; number <= to; number += step)
+        for (int number = std::max(from, 0); number <= to; number += step)
         {
-            if (number != poll.top && number != poll.selected)
+            const size_t at = poll.At(number);
+            if (number != poll.top && number != poll.selected && at < poll.tasks.size())
             {
-                poll.tasks[poll.At(number)].state = cs_finished;
+                poll.tasks[at].state = cs_finished;
             }
         }
     };
