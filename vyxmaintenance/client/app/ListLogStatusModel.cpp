@@ -856,6 +856,13 @@ CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
     return StatusAtRow(row);
 }
 
+bool ListLogStatusModel::IsFinishedAt(int row) const
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    const CommandStatusPtr status = StatusAtRow(row);
+    return status && status->GetCommandState() == cs_finished;
+}
+
 CommandStatusPtr ListLogStatusModel::StatusAtRow(int row) const
 {
     if (row < 0 || row >= mRowCount)

@@ -78,6 +78,9 @@ public:
     void SetFinishedFiltered(bool filtered);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
+    // Whether the row's task finished, as role Qt::UserRole answers; false for a row outside the
+    // table.
+    bool IsFinishedAt(int row) const;
     // How a progress percent reads, on the bar and in its tool tip.
     static QString ProgressText(double percent);
 

@@ -1,7 +1,5 @@
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 
-#include <QMutexLocker>
-
 #include "vyxcore/base/LogRecord.h"
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 
@@ -38,16 +36,13 @@ bool LogStatusFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelInde
     {
         return true;
     }
-    QMutexLocker<QRecursiveMutex> lock(&p_connection_model->Mutex());
-    // A plain index: the row is read under the lock, and a change of the layout filters every row
-    // again, which a persistent index each would make the model track meanwhile.
-    const QModelIndex source_index = p_connection_model->index(sourceRow, 0, sourceParent);
-    if (!source_index.isValid())
+    // Read straight from the model: a change of the layout filters every row again.
+    if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= p_connection_model->rowCount())
     {
         VYX_LOG(2, 0, "Maintenance", "! source_index.isValid()");
         return false;
     }
-    return !source_index.data(Qt::UserRole).toBool();
+    return !p_connection_model->IsFinishedAt(sourceRow);
 }
 
 } // namespace vyxmaintenance
