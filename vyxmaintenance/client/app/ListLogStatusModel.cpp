@@ -398,37 +398,6 @@ bool SameTask(const CommandStatusPtr& a, const CommandStatusPtr& b)
     return a && b ? a->GetCommandId() == b->GetCommandId() : a == b;
 }
 
-// The longest run of increasing values among `values` (-1 for none), as a mark per place.
-std::vector<char> IncreasingRun(const std::vector<int>& values)
-{
-    std::vector<int> ends; // place of the smallest last value of a run of each length
-    std::vector<int> before(values.size(), -1);
-    for (int place = 0; place < static_cast<int>(values.size()); ++place)
-    {
-        if (values[place] < 0)
-        {
-            continue;
-        }
-        auto at = std::lower_bound(ends.begin(), ends.end(), values[place],
-                                   [&](int end, int value) { return values[end] < value; });
-        before[place] = at == ends.begin() ? -1 : *(at - 1);
-        if (at == ends.end())
-        {
-            ends.push_back(place);
-        }
-        else
-        {
-            *at = place;
-        }
-    }
-    std::vector<char> marked(values.size(), 0);
-    for (int place = ends.empty() ? -1 : ends.back(); place >= 0; place = before[place])
-    {
-        marked[place] = 1;
-    }
-    return marked;
-}
-
 // Runs of marked places.
 int MarkedRuns(const std::vector<char>& marked)
 {
@@ -605,9 +574,13 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     }
     std::vector<char> gone(oldCount, 0);
     std::transform(kept.begin(), kept.end(), gone.begin(), [](char row) { return !row; });
-    const std::vector<char> inOrder = IncreasingRun(rowOf);
-    const bool moves =
-        std::count(inOrder.begin(), inOrder.end(), 1) < std::count(kept.begin(), kept.end(), 1);
+    // A task moved where the rows kept are not in their former order.
+    bool moves = false;
+    for (int place = 0, last = -1; place < newCount && !moves; ++place)
+    {
+        moves = rowOf[place] >= 0 && rowOf[place] < last;
+        last = std::max(last, rowOf[place]);
+    }
     if (moves || MarkedRuns(gone) + MarkedRuns(added) + MarkedRuns(flips) > kChangesAlone)
     {
         RelayServerRows(server, firstRow, statuses, rowOf);
