@@ -16,16 +16,23 @@ LogStatusFilterProxyModel::LogStatusFilterProxyModel(QObject* parent)
 void LogStatusFilterProxyModel::SetFilter(bool filterFinished)
 {
     mFilterFinished = filterFinished;
-    if (ListLogStatusModel* tasks = qobject_cast<ListLogStatusModel*>(sourceModel()))
+    if (mTasks)
     {
-        tasks->SetFinishedFiltered(filterFinished);
+        mTasks->SetFinishedFiltered(filterFinished);
     }
     invalidateFilter();
 }
 
+void LogStatusFilterProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    // Known before the base class filters the new rows.
+    mTasks = qobject_cast<ListLogStatusModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 bool LogStatusFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    const ListLogStatusModel* p_connection_model = qobject_cast<const ListLogStatusModel*>(sourceModel());
+    const ListLogStatusModel* p_connection_model = mTasks;
     if (!p_connection_model)
     {
         VYX_LOG(2, 0, "Maintenance", "! p_connection_model");
