@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QMutexLocker>
+#include <QStringView>
 
 #include "vyxcore/base/LogRecord.h"
 
@@ -520,14 +521,15 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     {
         // The rows of each identifier, and those without a status, in their order: the first (plus
         // one; 0: none), then each the next.
-        QHash<QString, int> firstOf;
+        // Keyed by views of the identifiers the rows hold: nothing is copied.
+        QHash<QStringView, int> firstOf;
         firstOf.reserve(oldCount - tail - head);
         int firstNull = 0;
         std::vector<int> nextOf(oldCount, -1);
         for (int row = oldCount - tail - 1; row >= head; --row)
         {
             const CommandStatusPtr& status = rows[row].status;
-            int& first = status ? firstOf[status->GetCommandId()] : firstNull;
+            int& first = status ? firstOf[QStringView(status->GetCommandId())] : firstNull;
             nextOf[row] = first - 1;
             first = row + 1;
         }
@@ -537,7 +539,7 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         for (int place = head; place < newCount - tail; ++place)
         {
             const CommandStatusPtr& status = statuses.at(place);
-            const int first = (status ? firstOf.value(status->GetCommandId()) : firstNull) - 1;
+            const int first = (status ? firstOf.value(QStringView(status->GetCommandId())) : firstNull) - 1;
             int row = first;
             while (row >= 0 && (taken[row] || row <= last))
             {
