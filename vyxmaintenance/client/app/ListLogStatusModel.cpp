@@ -305,6 +305,15 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
             unreported.emplace_back(placeBefore.value(status->GetCommandId(), before.size()), status);
         }
     }
+    if (before.isEmpty())
+    {
+        // None was shown among reported rows yet: all come after them.
+        for (const auto& own : unreported)
+        {
+            rows.append(own.second);
+        }
+        return rows;
+    }
     if (unreported.empty())
     {
         return rows;
