@@ -18,7 +18,7 @@ CommandStatusList::CommandStatusList() : mLock(QReadWriteLock::Recursive) {}
 
 bool CommandStatusList::Contains(const QString& commandId) const
 {
-    return mMap.find(commandId) != mMap.end();
+    return mById.find(commandId) != mById.end();
 }
 
 bool CommandStatusList::Contains(const CommandStatusPtr& status) const
@@ -27,14 +27,14 @@ bool CommandStatusList::Contains(const CommandStatusPtr& status) const
     {
         return false;
     }
-    const const_iterator it = mMap.find(status->GetCommandId());
-    return it != mMap.end() && it->second == status;
+    const auto it = mById.find(status->GetCommandId());
+    return it != mById.end() && it->second->second == status;
 }
 
 CommandStatusPtr CommandStatusList::Find(const QString& commandId) const
 {
-    const const_iterator it = mMap.find(commandId);
-    return it == mMap.end() ? CommandStatusPtr() : it->second;
+    const auto it = mById.find(commandId);
+    return it == mById.end() ? CommandStatusPtr() : it->second->second;
 }
 
 bool CommandStatusList::Add(const CommandStatusPtr& status)
@@ -43,12 +43,31 @@ bool CommandStatusList::Add(const CommandStatusPtr& status)
     {
         return false;
     }
-    return mMap.emplace(status->GetCommandId(), status).second;
+    const QString& id = status->GetCommandId();
+    if (mById.find(id) != mById.end())
+    {
+        return false;
+    }
+    mById.emplace(id, mEntries.emplace(mEntries.end(), id, status));
+    return true;
 }
 
 bool CommandStatusList::Remove(const QString& commandId)
 {
-    return mMap.erase(commandId) > 0;
+    const auto it = mById.find(commandId);
+    if (it == mById.end())
+    {
+        return false;
+    }
+    mEntries.erase(it->second);
+    mById.erase(it);
+    return true;
+}
+
+void CommandStatusList::Clear()
+{
+    mById.clear();
+    mEntries.clear();
 }
 
 bool CommandStatusList::Remove(const CommandStatusPtr& status)
@@ -57,17 +76,16 @@ bool CommandStatusList::Remove(const CommandStatusPtr& status)
     {
         return false;
     }
-    mMap.erase(status->GetCommandId());
-    return true;
+    return Remove(status->GetCommandId());
 }
 
 bool CommandStatusList::Equals(const CommandStatusList& other) const
 {
-    if (mMap.size() != other.mMap.size())
+    if (mById.size() != other.mById.size())
     {
         return false;
     }
-    for (const auto& entry : mMap)
+    for (const Entry& entry : mEntries)
     {
         const CommandStatusPtr otherStatus = other.Find(entry.second->GetCommandId());
         if (!otherStatus || !SameStatus(*entry.second, *otherStatus))
@@ -94,7 +112,7 @@ int CommandStatusList::SetFailed(VyxCore::TWriteLockedPtr<CommandStatusList>& li
         return 0;
     }
     int accepted = 0;
-    for (auto& entry : list->mMap)
+    for (Entry& entry : list->mEntries)
     {
         if (!filter->Matches(entry.second))
         {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
 #include <unordered_map>
+#include <utility>
 
 #include <QHash>
 #include <QReadWriteLock>
@@ -17,6 +19,9 @@ namespace vyxmaintenance
 // Task statuses by task id, guarded by the list's own recursive read-write lock. No operation
 // locks by itself: hold the list through a TWriteLockedPtr to change it and at least a
 // TReadLockedPtr to read it, and copy a status before it leaves the lock.
+//
+// The entries are walked in the order they were added: a list filled from a server's answer
+// keeps the answer's order, which the task page shows.
 class CommandStatusList
 {
 public:
@@ -24,8 +29,10 @@ public:
     {
         std::size_t operator()(const QString& text) const { return qHash(text); }
     };
-    typedef std::unordered_map<QString, CommandStatusPtr, hash_qstring> Map;
-    typedef Map::const_iterator const_iterator;
+    // The id and the status.
+    typedef std::pair<QString, CommandStatusPtr> Entry;
+    typedef std::list<Entry> Entries;
+    typedef Entries::const_iterator const_iterator;
 
     CommandStatusList();
     CommandStatusList(const CommandStatusList&) = delete;
@@ -40,12 +47,12 @@ public:
     bool Remove(const QString& commandId);
     // Removes the entry under the status's id only when it holds that very object.
     bool Remove(const CommandStatusPtr& status);
-    bool IsEmpty() const { return mMap.empty(); }
-    void Clear() { mMap.clear(); }
+    bool IsEmpty() const { return mEntries.empty(); }
+    void Clear();
 
-    // Begin and past-the-end of the entries; the order carries no meaning.
-    const_iterator GetFirstEntry() const { return mMap.begin(); }
-    const_iterator GetLastEntry() const { return mMap.end(); }
+    // Begin and past-the-end of the entries, in the order they were added.
+    const_iterator GetFirstEntry() const { return mEntries.begin(); }
+    const_iterator GetLastEntry() const { return mEntries.end(); }
 
     // Same ids with field-by-field equal statuses.
     bool Equals(const CommandStatusList& other) const;
@@ -63,7 +70,8 @@ public:
 
 private:
     mutable QReadWriteLock mLock;
-    Map mMap;
+    Entries mEntries;
+    std::unordered_map<QString, Entries::iterator, hash_qstring> mById;
 };
 
 } // namespace vyxmaintenance

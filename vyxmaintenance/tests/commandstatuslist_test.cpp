@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "vyxmaintenance/CommandStatusList.h"
@@ -79,6 +81,40 @@ TEST(CommandStatusList, AddFindAndRemoveByIdentity)
     EXPECT_EQ(std::set<QString>{"y"}, ids);
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
+}
+
+// Walked in the order added, also after removals and an id added again: a list filled from a
+// server's answer keeps the answer's order. Enough ids that a hash would scatter them.
+TEST(CommandStatusList, EntriesAreWalkedInTheOrderTheyWereAdded)
+{
+    CommandStatusList list;
+    QStringList added;
+    for (int i = 0; i < 300; ++i)
+    {
+        added << QStringLiteral("{task-%1}").arg((i * 7919) % 1000);
+        list.Add(Status(added.last().toUtf8().constData()));
+    }
+    QStringList kept;
+    for (int i = 0; i < 300; ++i)
+    {
+        if (i % 3 == 0)
+        {
+            EXPECT_TRUE(list.Remove(added[i]));
+        }
+        else
+        {
+            kept << added[i];
+        }
+    }
+    list.Add(Status(added[0].toUtf8().constData()));
+    kept << added[0];
+    QStringList walked;
+    for (auto it = list.GetFirstEntry(); it != list.GetLastEntry(); ++it)
+    {
+        EXPECT_EQ(it->first, it->second->GetCommandId());
+        walked << it->first;
+    }
+    EXPECT_EQ(kept.join(' ').toStdString(), walked.join(' ').toStdString());
 }
 
 TEST(CommandStatusList, SetFailedChangesOnlyPendingAndRunning)

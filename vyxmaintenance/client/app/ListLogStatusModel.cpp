@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QMutexLocker>
+#include <QStringView>
 
 #include "vyxcore/base/LogRecord.h"
 
@@ -14,11 +15,43 @@ namespace vyxmaintenance
 namespace
 {
 const int kColumnCount = 4;
-// While finished tasks are filtered out, a task that finishes leaves the filter's rows, and the view
-// walks over all of its rows for each removal; a row that comes again costs the filter about as
-// much as such a walk over this many rows.
-const int kRowsPerRemoval = 200;
+// Each row removed or inserted on its own costs the filter and a view a walk over all of their
+// rows; a change of the layout costs them about as much as this many such walks.
+const int kChangesAlone = 8;
 const char* const kComponent = "MaintenanceClient";
+
+bool TaskPendingOrRunning(const CommandStatusPtr& status)
+{
+    return status && (status->GetCommandState() == cs_pending || status->GetCommandState() == cs_running);
+}
+
+// Replaces the own row of the status's command, or adds it after the others.
+void PutOwnRow(QList<CommandStatusPtr>& own, const CommandStatusPtr& status)
+{
+    auto same = std::find_if(own.begin(), own.end(),
+                             [&](const CommandStatusPtr& known)
+                             { return known->GetCommandId() == status->GetCommandId(); });
+    if (same != own.end())
+    {
+        *same = status;
+    }
+    else
+    {
+        own.append(status);
+    }
+}
+
+CommandStatusPtr ReportOfTask(const QList<CommandStatusPtr>& statuses, const QString& commandId)
+{
+    for (const CommandStatusPtr& status : statuses)
+    {
+        if (status && status->GetCommandId() == commandId)
+        {
+            return status;
+        }
+    }
+    return CommandStatusPtr();
+}
 } // namespace
 
 ListLogStatusModel::ListLogStatusModel(QObject* parent) : QAbstractItemModel(parent) {}
@@ -40,6 +73,18 @@ void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>
                     FileOwnRow(url, status, false);
                 }
             }
+        }
+    }
+    // A stored transfer's outcome gives way to the server's report once that is past running.
+    const QList<CommandStatusPtr> own = mOwnRows.value(url);
+    for (const CommandStatusPtr& status : own)
+    {
+        const QString& id = status->GetCommandId();
+        if (mUntilReported.contains(id) && !TaskPendingOrRunning(ReportOfTask(statuses, id)))
+        {
+            mUntilReported.remove(id);
+            mOwnRowServers.remove(id);
+            DropOwnRow(url, id);
         }
     }
     mHidden.remove(url);
@@ -74,6 +119,7 @@ void ListLogStatusModel::AddCommandOutcome(const QString& url, const CommandStat
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     mReceiving.remove(status->GetCommandId());
+    mUntilReported.remove(status->GetCommandId());
     // A row of the command already filed elsewhere stays where its server was last seen.
     const QString filed = mOwnRowServers.value(status->GetCommandId());
     FileOwnRow(filed.isEmpty() ? url : filed, status);
@@ -97,20 +143,35 @@ void ListLogStatusModel::SetReceiving(const QString& url, const QString& command
     FileOwnRow(filed.isEmpty() ? url : filed, status);
 }
 
-void ListLogStatusModel::EndReceiving(const QString& commandId)
+void ListLogStatusModel::EndReceiving(const CommandStatusPtr& outcome)
 {
-    QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    if (!mReceiving.remove(commandId))
+    if (!outcome)
     {
         return;
     }
-    mStored.insert(commandId);
-    const QString url = mOwnRowServers.take(commandId);
-    if (!url.isEmpty())
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    const QString id = outcome->GetCommandId();
+    if (!mReceiving.remove(id))
     {
-        DropOwnRow(url, commandId);
-        ApplyRows(url, MergeRows(url));
+        return;
     }
+    mStored.insert(id);
+    const QString url = mOwnRowServers.value(id);
+    if (url.isEmpty())
+    {
+        return;
+    }
+    // The server's last report was made while the file arrived: the row shows the outcome until a
+    // later one says more.
+    if (TaskPendingOrRunning(ReportOfTask(mReportedStatuses.value(url), id)))
+    {
+        mUntilReported.insert(id);
+        FileOwnRow(url, outcome);
+        return;
+    }
+    mOwnRowServers.remove(id);
+    DropOwnRow(url, id);
+    ApplyRows(url, MergeRows(url));
 }
 
 QString ListLogStatusModel::ReceivingDetails(quint64 received, qint64 total)
@@ -145,18 +206,7 @@ void ListLogStatusModel::FileOwnRow(const QString& url, const CommandStatusPtr& 
         DropOwnRow(filed, status->GetCommandId());
         ApplyRows(filed, MergeRows(filed));
     }
-    QList<CommandStatusPtr>& own = mOwnRows[url];
-    auto same = std::find_if(own.begin(), own.end(),
-                             [&](const CommandStatusPtr& known)
-                             { return known->GetCommandId() == status->GetCommandId(); });
-    if (same != own.end())
-    {
-        *same = status;
-    }
-    else
-    {
-        own.append(status);
-    }
+    PutOwnRow(mOwnRows[url], status);
     mOwnRowServers.insert(status->GetCommandId(), url);
     if (apply)
     {
@@ -171,6 +221,8 @@ void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
     {
         return;
     }
+    // The rows go with their tasks, so a view keeps its place on them.
+    MoveServerRows(from, to);
     if (mHidden.contains(from))
     {
         mHidden.insert(to);
@@ -184,13 +236,22 @@ void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
     {
         mReportedStatuses.insert(to, reported);
     }
-    mHidden.remove(from);
-    for (const CommandStatusPtr& status : mOwnRows.value(from))
+    if (!mShownOrder.contains(to))
     {
-        FileOwnRow(to, status);
+        const QStringList order = mShownOrder.value(from);
+        if (!order.isEmpty())
+        {
+            mShownOrder.insert(to, order);
+        }
     }
-    mOwnRows.remove(from);
-    ApplyRows(from, QList<CommandStatusPtr>());
+    mShownOrder.remove(from);
+    mHidden.remove(from);
+    const QList<CommandStatusPtr> moved = mOwnRows.take(from);
+    for (const CommandStatusPtr& status : moved)
+    {
+        mOwnRowServers.insert(status->GetCommandId(), to);
+        PutOwnRow(mOwnRows[to], status);
+    }
     ApplyRows(to, MergeRows(to));
 }
 
@@ -200,25 +261,106 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
     {
         return QList<CommandStatusPtr>();
     }
+    const QList<CommandStatusPtr> reportedRows = mReportedStatuses.value(url);
     const QList<CommandStatusPtr> ownRows = mOwnRows.value(url);
-    QList<CommandStatusPtr> rows;
-    QList<CommandStatusPtr> unreported = ownRows;
-    for (const CommandStatusPtr& reported : mReportedStatuses.value(url))
+    if (ownRows.isEmpty())
     {
-        auto own = std::find_if(ownRows.begin(), ownRows.end(),
-                                [&](const CommandStatusPtr& status)
-                                { return reported && status->GetCommandId() == reported->GetCommandId(); });
-        if (own == ownRows.end())
+        return reportedRows;
+    }
+    QHash<QString, CommandStatusPtr> ownById;
+    for (const CommandStatusPtr& status : ownRows)
+    {
+        ownById.insert(status->GetCommandId(), status);
+    }
+    QList<CommandStatusPtr> rows;
+    rows.reserve(reportedRows.size() + ownRows.size());
+    QSet<QString> shown; // the own rows in the place of a reported one
+    for (const CommandStatusPtr& reported : reportedRows)
+    {
+        const auto own = reported ? ownById.constFind(reported->GetCommandId()) : ownById.constEnd();
+        if (own == ownById.constEnd())
         {
             rows.append(reported);
         }
-        else if (unreported.removeOne(*own))
+        else if (!shown.contains(own.key()))
         {
-            rows.append(*own); // in the reported row's place, once
+            rows.append(own.value()); // in the reported row's place, once
+            shown.insert(own.key());
         }
     }
-    rows += unreported;
-    return rows;
+    // The own rows the server does not report: each follows the row it followed as last shown,
+    // whichever of those before it still shows (the n-th of an identifier shown more than once, an
+    // empty one for rows without a status); a new one comes after all.
+    const QStringList& before = mShownOrder.value(url);
+    QHash<QString, int> placeBefore;
+    for (int place = before.size() - 1; place >= 0; --place)
+    {
+        placeBefore.insert(before.at(place), place);
+    }
+    std::vector<std::pair<int, CommandStatusPtr>> unreported;
+    for (const CommandStatusPtr& status : ownRows)
+    {
+        if (!shown.contains(status->GetCommandId()))
+        {
+            unreported.emplace_back(placeBefore.value(status->GetCommandId(), before.size()), status);
+        }
+    }
+    if (before.isEmpty())
+    {
+        // None was shown among reported rows yet: all come after them.
+        for (const auto& own : unreported)
+        {
+            rows.append(own.second);
+        }
+        return rows;
+    }
+    if (unreported.empty())
+    {
+        return rows;
+    }
+    std::stable_sort(unreported.begin(), unreported.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QHash<QString, int> times; // how often each identifier shows
+    for (const CommandStatusPtr& row : rows)
+    {
+        times[row ? row->GetCommandId() : QString()] += 1;
+    }
+    typedef QPair<QString, int> Anchor; // the n-th row of an identifier; none: the start
+    QHash<Anchor, QList<CommandStatusPtr>> following;
+    QList<CommandStatusPtr> last;
+    QHash<QString, int> passed;
+    Anchor anchor;
+    int place = 0;
+    for (const auto& [was, status] : unreported)
+    {
+        if (was >= before.size())
+        {
+            last.append(status);
+            continue;
+        }
+        for (; place < was; ++place)
+        {
+            const QString& id = before.at(place);
+            if (times.contains(id))
+            {
+                anchor = Anchor(id, std::min(++passed[id], times.value(id)));
+            }
+        }
+        following[anchor].append(status);
+    }
+    QList<CommandStatusPtr> merged = following.take(Anchor());
+    merged.reserve(rows.size() + static_cast<int>(unreported.size()));
+    QHash<QString, int> met;
+    for (const CommandStatusPtr& row : rows)
+    {
+        merged.append(row);
+        if (!following.isEmpty())
+        {
+            const QString id = row ? row->GetCommandId() : QString();
+            merged += following.take(Anchor(id, ++met[id]));
+        }
+    }
+    return merged + last;
 }
 
 void ListLogStatusModel::Disconnect(const QString& url)
@@ -252,8 +394,10 @@ void ListLogStatusModel::RemoveServer(const QString& url)
     {
         mOwnRowServers.remove(status->GetCommandId());
         mReceiving.remove(status->GetCommandId());
+        mUntilReported.remove(status->GetCommandId());
     }
     mHidden.remove(url);
+    mShownOrder.remove(url);
     ApplyRows(url, QList<CommandStatusPtr>());
 }
 
@@ -264,35 +408,15 @@ bool SameTask(const CommandStatusPtr& a, const CommandStatusPtr& b)
     return a && b ? a->GetCommandId() == b->GetCommandId() : a == b;
 }
 
-// The longest run of increasing values among `values` (-1 for none), as a mark per place.
-std::vector<char> IncreasingRun(const std::vector<int>& values)
+// Runs of marked places.
+int MarkedRuns(const std::vector<char>& marked)
 {
-    std::vector<int> ends; // place of the smallest last value of a run of each length
-    std::vector<int> before(values.size(), -1);
-    for (int place = 0; place < static_cast<int>(values.size()); ++place)
+    int runs = 0;
+    for (size_t place = 0; place < marked.size(); ++place)
     {
-        if (values[place] < 0)
-        {
-            continue;
-        }
-        auto at = std::lower_bound(ends.begin(), ends.end(), values[place],
-                                   [&](int end, int value) { return values[end] < value; });
-        before[place] = at == ends.begin() ? -1 : *(at - 1);
-        if (at == ends.end())
-        {
-            ends.push_back(place);
-        }
-        else
-        {
-            *at = place;
-        }
+        runs += marked[place] && (place == 0 || !marked[place - 1]) ? 1 : 0;
     }
-    std::vector<char> marked(values.size(), 0);
-    for (int place = ends.empty() ? -1 : ends.back(); place >= 0; place = before[place])
-    {
-        marked[place] = 1;
-    }
-    return marked;
+    return runs;
 }
 } // namespace
 
@@ -310,6 +434,25 @@ ListLogStatusModel::Shown ListLogStatusModel::ShownOf(const CommandStatusPtr& st
 
 void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses)
 {
+    // Kept for the own rows of a server that reports rows: own rows alone, as before the server's
+    // first report, do not tell where they stand among its rows.
+    if (!mHidden.contains(url) && mReportedStatuses.contains(url))
+    {
+        if (mOwnRows.contains(url))
+        {
+            QStringList order;
+            order.reserve(statuses.size());
+            for (const CommandStatusPtr& status : statuses)
+            {
+                order.append(status ? status->GetCommandId() : QString());
+            }
+            mShownOrder.insert(url, order);
+        }
+        else
+        {
+            mShownOrder.remove(url);
+        }
+    }
     const int server = ServerPosition(url);
     const bool known = server < static_cast<int>(mServers.size()) && mServers[server].url == url;
     const int firstRow = RowsBefore(server);
@@ -347,79 +490,118 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     }
 
     // The row each status keeps: the same task at the start and the end as before, in between the
-    // n-th row of a command identifier for its n-th status, as far as they keep their order.
+    // n-th row of a command identifier for its n-th status where there is one.
     const std::vector<TaskRow>& rows = mServers[server].rows;
+    std::vector<int> rowOf(newCount, -1);
     int head = 0;
     while (head < oldCount && head < newCount && SameTask(rows[head].status, statuses.at(head)))
     {
+        rowOf[head] = head;
         ++head;
     }
     int tail = 0;
     while (tail < oldCount - head && tail < newCount - head &&
            SameTask(rows[oldCount - 1 - tail].status, statuses.at(newCount - 1 - tail)))
     {
+        rowOf[newCount - 1 - tail] = oldCount - 1 - tail;
         ++tail;
     }
-    std::vector<char> oldKept(oldCount, 1);
-    std::vector<char> newKept(newCount, 1);
-    if (head + tail < oldCount || head + tail < newCount)
+    // Mostly tasks only went, or only came: walked in order, the tasks of the shorter list are found
+    // in the longer one as a table of identifiers would find them, without it.
+    const bool fewer = newCount - tail - head < oldCount - tail - head;
+    const int shorterEnd = fewer ? newCount - tail : oldCount - tail;
+    const int longerEnd = fewer ? oldCount - tail : newCount - tail;
+    int shorter = head;
+    for (int longer = head; shorter < shorterEnd && longer < longerEnd; ++longer)
     {
-        QHash<QString, std::vector<int>> byId;
-        std::vector<int> nulls;
-        for (int row = head; row < oldCount - tail; ++row)
+        const CommandStatusPtr& kept = fewer ? statuses.at(shorter) : rows[shorter].status;
+        const CommandStatusPtr& other = fewer ? rows[longer].status : statuses.at(longer);
+        if (SameTask(kept, other))
+        {
+            rowOf[fewer ? shorter : longer] = fewer ? longer : shorter;
+            ++shorter;
+        }
+    }
+    if (shorter < shorterEnd)
+    {
+        std::fill(rowOf.begin() + head, rowOf.begin() + newCount - tail, -1);
+    }
+    if (shorter < shorterEnd)
+    {
+        // The rows of each identifier, and those without a status, in their order: the first (plus
+        // one; 0: none), then each the next.
+        // Keyed by views of the identifiers the rows hold: nothing is copied.
+        QHash<QStringView, int> firstOf;
+        firstOf.reserve(oldCount - tail - head);
+        int firstNull = 0;
+        std::vector<int> nextOf(oldCount, -1);
+        for (int row = oldCount - tail - 1; row >= head; --row)
         {
             const CommandStatusPtr& status = rows[row].status;
-            (status ? byId[status->GetCommandId()] : nulls).push_back(row);
+            int& first = status ? firstOf[QStringView(status->GetCommandId())] : firstNull;
+            nextOf[row] = first - 1;
+            first = row + 1;
         }
         // Of the rows of an identifier, the first after the row taken last, where there is one.
         std::vector<char> taken(oldCount, 0);
-        std::vector<int> rowOf(newCount - tail - head, -1);
-        int last = -1;
+        int last = head - 1;
         for (int place = head; place < newCount - tail; ++place)
         {
             const CommandStatusPtr& status = statuses.at(place);
-            auto same = status ? byId.find(status->GetCommandId()) : byId.end();
-            const std::vector<int>* candidates =
-                status ? (same == byId.end() ? nullptr : &same.value()) : &nulls;
-            if (!candidates)
+            const int first = (status ? firstOf.value(QStringView(status->GetCommandId())) : firstNull) - 1;
+            int row = first;
+            while (row >= 0 && (taken[row] || row <= last))
             {
-                continue;
+                row = nextOf[row];
             }
-            auto free = std::lower_bound(candidates->begin(), candidates->end(), last + 1);
-            while (free != candidates->end() && taken[*free])
+            for (int earlier = first; row < 0 && earlier >= 0; earlier = nextOf[earlier])
             {
-                ++free;
+                row = taken[earlier] ? -1 : earlier;
             }
-            if (free == candidates->end())
+            if (row >= 0)
             {
-                free = std::find_if(candidates->begin(), candidates->end(),
-                                    [&](int row) { return !taken[row]; });
-            }
-            if (free != candidates->end())
-            {
-                taken[*free] = 1;
-                rowOf[place - head] = last = *free;
+                taken[row] = 1;
+                rowOf[place] = last = row;
             }
         }
-        const std::vector<char> inOrder = IncreasingRun(rowOf);
-        for (int row = head; row < oldCount - tail; ++row)
+    }
+
+    // Rows that go and come, tasks that move, and rows that leave or join the filter's: a few are
+    // announced each on its own, more as one change of the layout.
+    std::vector<char> kept(oldCount, 0);
+    std::vector<char> added(newCount, 0);
+    std::vector<char> flips(newCount, 0);
+    for (int place = 0; place < newCount; ++place)
+    {
+        if (rowOf[place] < 0)
         {
-            oldKept[row] = 0;
+            added[place] = 1;
+            continue;
         }
-        for (int place = head; place < newCount - tail; ++place)
-        {
-            newKept[place] = inOrder[place - head];
-            if (inOrder[place - head])
-            {
-                oldKept[rowOf[place - head]] = 1;
-            }
-        }
+        kept[rowOf[place]] = 1;
+        flips[place] = mFinishedFiltered &&
+                       (rows[rowOf[place]].shown.state == cs_finished) !=
+                           (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+    }
+    std::vector<char> gone(oldCount, 0);
+    std::transform(kept.begin(), kept.end(), gone.begin(), [](char row) { return !row; });
+    // A task moved where the rows kept are not in their former order.
+    bool moves = false;
+    for (int place = 0, last = -1; place < newCount && !moves; ++place)
+    {
+        moves = rowOf[place] >= 0 && rowOf[place] < last;
+        last = std::max(last, rowOf[place]);
+    }
+    if (moves || MarkedRuns(gone) + MarkedRuns(added) + MarkedRuns(flips) > kChangesAlone)
+    {
+        RelayServerRows(server, firstRow, statuses, rowOf);
+        return;
     }
 
     for (int row = oldCount - 1; row >= 0;)
     {
         const int last = row;
-        while (row >= 0 && !oldKept[row])
+        while (row >= 0 && gone[row])
         {
             --row;
         }
@@ -432,7 +614,7 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     for (int place = 0; place < newCount;)
     {
         const int from = place;
-        while (place < newCount && !newKept[place])
+        while (place < newCount && added[place])
         {
             ++place;
         }
@@ -442,45 +624,15 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         }
         ++place;
     }
-    // While the filter hides finished tasks, a task that finishes, or stops being finished, leaves or
-    // joins the rows it shows, one removal or insertion each, and each costs the view a walk over all
-    // of its rows. Where many far apart do so at once and the rows between the first and the last of
-    // them are fewer, those rows come again instead, as one removal and one insertion.
-    const auto finishes = [&](int place)
-    {
-        return newKept[place] &&
-               (mServers[server].rows[place].shown.state == cs_finished) !=
-                   (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
-    };
-    int flipRuns = 0;
-    int firstFlip = -1;
-    int lastFlip = -1;
-    for (int place = 0; place < newCount; ++place)
-    {
-        if (finishes(place))
-        {
-            flipRuns += lastFlip != place - 1 ? 1 : 0;
-            firstFlip = firstFlip < 0 ? place : firstFlip;
-            lastFlip = place;
-        }
-    }
-    if (mFinishedFiltered && flipRuns > 2 &&
-        static_cast<long long>(lastFlip + 1 - firstFlip) * kRowsPerRemoval <
-            static_cast<long long>(flipRuns - 2) * mRowCount)
-    {
-        RemoveServerRows(server, firstRow, firstFlip, lastFlip + 1);
-        InsertServerRows(server, firstRow, statuses, firstFlip, lastFlip + 1);
-        std::fill(newKept.begin() + firstFlip, newKept.begin() + lastFlip + 1, 0);
-    }
-    std::vector<TaskRow>& kept = mServers[server].rows;
+    std::vector<TaskRow>& now = mServers[server].rows;
     for (int place = 0, changedFrom = -1; place <= newCount; ++place)
     {
         bool changed = false;
-        if (place < newCount && newKept[place])
+        if (place < newCount && !added[place])
         {
             const Shown shown = ShownOf(statuses.at(place));
-            Shown& was = kept[place].shown;
-            kept[place].status = statuses.at(place);
+            Shown& was = now[place].shown;
+            now[place].status = statuses.at(place);
             changed =
                 shown.type != was.type || shown.state != was.state || shown.details != was.details ||
                 !(shown.percent == was.percent || (std::isnan(shown.percent) && std::isnan(was.percent)));
@@ -523,6 +675,90 @@ void ListLogStatusModel::InsertServerRows(int server, int firstRow, const QList<
     mRowCount += to - from;
     AddServerRows(server, to - from);
     endInsertRows();
+}
+
+void ListLogStatusModel::RelayServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses,
+                                         const std::vector<int>& rowOf)
+{
+    emit layoutAboutToBeChanged();
+    std::vector<TaskRow>& rows = mServers[server].rows;
+    const int oldCount = static_cast<int>(rows.size());
+    const int newCount = statuses.size();
+    std::vector<int> placeOf(oldCount, -1);
+    std::vector<TaskRow> relaid;
+    relaid.reserve(newCount);
+    for (int place = 0; place < newCount; ++place)
+    {
+        if (rowOf[place] >= 0)
+        {
+            placeOf[rowOf[place]] = place;
+        }
+        relaid.push_back(TaskRow{statuses.at(place), ShownOf(statuses.at(place))});
+    }
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from)
+    {
+        const int row = index.row();
+        const int place = row < firstRow + oldCount ? row - firstRow : -1;
+        to.append(row < firstRow               ? index
+                  : row >= firstRow + oldCount ? createIndex(row + newCount - oldCount, index.column())
+                  : placeOf[place] < 0         ? QModelIndex()
+                                               : createIndex(firstRow + placeOf[place], index.column()));
+    }
+    rows = std::move(relaid);
+    mRowCount += newCount - oldCount;
+    AddServerRows(server, newCount - oldCount);
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+void ListLogStatusModel::MoveServerRows(const QString& from, const QString& to)
+{
+    const int source = ServerPosition(from);
+    if (source == static_cast<int>(mServers.size()) || mServers[source].url != from)
+    {
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<std::pair<QString, int>> places; // server and row within it, for each index
+    places.reserve(persistent.size());
+    for (const QModelIndex& index : persistent)
+    {
+        int rowInServer = 0;
+        const int server = ServerOfRow(index.row(), rowInServer);
+        places.emplace_back(mServers[server].url, rowInServer);
+    }
+    ServerRows moved = std::move(mServers[source]);
+    mServers.erase(mServers.begin() + source);
+    const int target = ServerPosition(to);
+    int ownFirst = 0; // rows of `to` before those of `from`
+    if (target < static_cast<int>(mServers.size()) && mServers[target].url == to)
+    {
+        std::vector<TaskRow>& rows = mServers[target].rows;
+        ownFirst = static_cast<int>(rows.size());
+        rows.insert(rows.end(), std::make_move_iterator(moved.rows.begin()),
+                    std::make_move_iterator(moved.rows.end()));
+    }
+    else
+    {
+        moved.url = to;
+        mServers.insert(mServers.begin() + target, std::move(moved));
+    }
+    RebuildRowTree();
+    QModelIndexList now;
+    now.reserve(persistent.size());
+    for (int i = 0; i < persistent.size(); ++i)
+    {
+        const bool fromMoved = places[i].first == from;
+        const int server = ServerPosition(fromMoved ? to : places[i].first);
+        now.append(createIndex(RowsBefore(server) + places[i].second + (fromMoved ? ownFirst : 0),
+                               persistent[i].column()));
+    }
+    changePersistentIndexList(persistent, now);
+    emit layoutChanged();
 }
 
 int ListLogStatusModel::ServerPosition(const QString& url) const
@@ -604,6 +840,13 @@ CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
     return StatusAtRow(row);
 }
 
+bool ListLogStatusModel::IsFinishedAt(int row) const
+{
+    QMutexLocker<QRecursiveMutex> lock(&mMutex);
+    const CommandStatusPtr status = StatusAtRow(row);
+    return status && status->GetCommandState() == cs_finished;
+}
+
 CommandStatusPtr ListLogStatusModel::StatusAtRow(int row) const
 {
     if (row < 0 || row >= mRowCount)
@@ -682,10 +925,6 @@ QVariant ListLogStatusModel::data(const QModelIndex& rIndex, int role) const
         status->GetProgressPercent() < 0 && mReceiving.contains(status->GetCommandId()))
     {
         return QString(); // a file of unknown size: its details say how much arrived
-    }
-    if (role == kCommandIdRole)
-    {
-        return status->GetCommandId();
     }
     if (role == Qt::ToolTipRole)
     {

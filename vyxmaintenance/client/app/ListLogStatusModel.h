@@ -9,6 +9,7 @@
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "vyxmaintenance/CommandStatus.h"
 
@@ -16,29 +17,32 @@ namespace vyxmaintenance
 {
 
 // The task statuses of each server as one flat four-column table: kind, progress percent,
-// state and details, servers in the order of the texts that name them (see below). Role
-// Qt::UserRole answers whether the task finished, kCommandIdRole its command identifier.
+// state and details, servers in the order of the texts that name them (see below), each server's
+// tasks in the order of its report. Role Qt::UserRole answers whether the task finished.
 //
 // Besides what the server reports, a server's rows hold the outcomes of the user's commands as
 // the client knows them (a transfer that failed in the client, one stored under another name):
 // such a row replaces the server's row of the same command identifier, whatever state the server
 // gives it, and stays after the server's list has changed or left it out. The identifiers are
 // the client's own random ones, so a server that reports one ran that command: the outcome goes
-// to whichever server reports its task, under whatever name that server has now.
+// to whichever server reports its task, under whatever name that server has now. Such a row keeps
+// its place among the others from its first appearance: while the server does not report its
+// task, it follows the row it followed; a new one comes after the server's rows.
 //
 // A server is named by a text of the caller's: its URL, or what names it whichever address it
 // answers at, so that its rows follow it when it moves.
 //
 // A hidden server shows no rows: its reported rows are dropped, its own rows are kept, also
 // those that arrive while it is hidden, and come back when it is shown again.
+//
+// A task keeps its row through every change: a view's selection, current row and row heights stay
+// with their tasks. A change of a few rows is announced row by row; one that moves tasks, or
+// changes many rows far apart, as one change of the layout.
 class ListLogStatusModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
-    // By it a view finds a task's row again after the row came anew.
-    static constexpr int kCommandIdRole = Qt::UserRole + 1;
-
     explicit ListLogStatusModel(QObject* parent = nullptr);
 
     // Replaces the server's reported rows and shows the server; an empty list removes them. The
@@ -53,8 +57,10 @@ public:
     // client's own rows do.
     void SetReceiving(const QString& url, const QString& commandId, eCommandType type, quint64 received,
                       qint64 total);
-    // The transfer's file is stored under its final name: the server's row of the command shows.
-    void EndReceiving(const QString& commandId);
+    // The transfer's file is stored under its final name, the command's status the outcome: the
+    // server's row of the command shows once the server reports the task past running. Until
+    // then its row shows the outcome, never the server's report from before the end.
+    void EndReceiving(const CommandStatusPtr& outcome);
     // "Receiving file: 1,047,200 of 33,554,432 bytes"; without " of ..." for an unknown total.
     static QString ReceivingDetails(quint64 received, qint64 total);
     // Drops the server's reported rows and shows none of its own until ShowServer or Reset.
@@ -67,11 +73,14 @@ public:
     // The server is named otherwise from now on: its rows, the client's own included, go to the
     // new name, which is shown or hidden as the former one was.
     void RenameServer(const QString& from, const QString& to);
-    // Whether a filter over the model hides the finished tasks: a change that finishes many tasks
-    // far apart then announces the rows between them anew rather than each one.
+    // Whether a filter over the model hides the finished tasks: a task that finishes or stops
+    // being finished then leaves or joins the filter's rows, which counts as a change of its row.
     void SetFinishedFiltered(bool filtered);
     // Null for a row outside the table.
     CommandStatusPtr GetStatusAtIndex(int row) const;
+    // Whether the row's task finished, as role Qt::UserRole answers; false for a row outside the
+    // table.
+    bool IsFinishedAt(int row) const;
     // How a progress percent reads, on the bar and in its tool tip.
     static QString ProgressText(double percent);
 
@@ -111,13 +120,19 @@ private:
     QList<CommandStatusPtr> MergeRows(const QString& url) const;
     // Brings the server's rows to the given statuses (none removes the server). A task keeps its
     // row: rows of tasks that went are removed, those of new tasks inserted, and a row whose task
-    // shows something else changes in place; the others are not announced.
+    // shows something else changes; the others are not announced.
     void ApplyRows(const QString& url, const QList<CommandStatusPtr>& statuses);
     // Removes the server's rows [from, to).
     void RemoveServerRows(int server, int firstRow, int from, int to);
     // Inserts statuses [from, to) as the server's rows from position from on.
     void InsertServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses, int from,
                           int to);
+    // Sets the server's rows to the statuses as one change of the layout: the status at each place
+    // takes the row given by rowOf (-1: a new row), the others go.
+    void RelayServerRows(int server, int firstRow, const QList<CommandStatusPtr>& statuses,
+                         const std::vector<int>& rowOf);
+    // The rows of `from` become those of `to` (after any of its own), as one change of the layout.
+    void MoveServerRows(const QString& from, const QString& to);
     // Removes the command's own row from the server's, without announcing it.
     void DropOwnRow(const QString& url, const QString& commandId);
     static Shown ShownOf(const CommandStatusPtr& status);
@@ -147,6 +162,12 @@ private:
     QSet<QString> mReceiving;
     // Those that were stored since: a count told before is not shown any more.
     QSet<QString> mStored;
+    // Own rows of stored transfers, shown until the server reports their task past running.
+    QSet<QString> mUntilReported;
+    // For a server with own rows, the command identifiers of its rows as last shown with its
+    // reported ones, also while it is hidden: by them an own row the server does not report keeps
+    // its place.
+    QHash<QString, QStringList> mShownOrder;
     bool mFinishedFiltered = false;
     mutable QRecursiveMutex mMutex;
 };

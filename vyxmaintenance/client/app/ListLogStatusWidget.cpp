@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QBoxLayout>
@@ -49,6 +50,9 @@ namespace
 class TaskTableView : public QTableView
 {
 public:
+    // How many rows after and before the current one may take its place.
+    static constexpr int kFollowers = 64;
+
     explicit TaskTableView(QWidget* parent) : QTableView(parent)
     {
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -67,6 +71,10 @@ public:
         QTableView::setModel(model);
         if (model)
         {
+            // A change of the rows' layout leaves the columns as they are: the column header would
+            // take their widths apart and stretch the details anew, which paints the table again.
+            disconnect(model, &QAbstractItemModel::layoutAboutToBeChanged, horizontalHeader(), nullptr);
+            disconnect(model, &QAbstractItemModel::layoutChanged, horizontalHeader(), nullptr);
             const auto refit = [this]
             {
                 if (!mFitColumns.isActive())
@@ -81,28 +89,48 @@ public:
                 mRowsChanged = true;
                 if (mChanges == 0)
                 {
-                    FindTasks(mHeld);
-                    RestorePlace(mHeld);
-                    mHeld = Place();
+                    Restore();
                 }
             };
+            const auto relay = [this, model]
+            {
+                HoldForChange();
+                mHeld.AboutToRelay(*model);
+            };
+            const auto relaid = [this, changed]
+            {
+                mHeld.Relaid();
+                // Qt lays every row out again, at once rather than after the next paint, which it
+                // would repeat.
+                executeDelayedItemsLayout();
+                changed();
+            };
             mModelConnections = {connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, hold),
-                                 connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                                         [this](const QModelIndex&, int first, int last)
-                                         {
-                                             HoldForChange();
-                                             mHeld.Leaving(*this, first, last);
-                                         }),
-                                 connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, hold),
+                                 connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold),
+                                 connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, relay),
+                                 connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, relay),
                                  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, hold),
                                  connect(model, &QAbstractItemModel::rowsInserted, this,
-                                         [this](const QModelIndex&, int first, int last)
-                                         { mHeld.Arrived(*this, first, last); }),
-                                 connect(model, &QAbstractItemModel::rowsInserted, this, changed),
-                                 connect(model, &QAbstractItemModel::rowsRemoved, this, changed),
+                                         [this, changed](const QModelIndex&, int first, int last)
+                                         {
+                                             mHeld.Inserted(first, last);
+                                             changed();
+                                         }),
+                                 connect(model, &QAbstractItemModel::rowsRemoved, this,
+                                         [this, changed](const QModelIndex&, int first, int last)
+                                         {
+                                             mHeld.Removed(first, last);
+                                             changed();
+                                         }),
                                  connect(model, &QAbstractItemModel::dataChanged, this, refit),
-                                 connect(model, &QAbstractItemModel::modelReset, this, changed),
-                                 connect(model, &QAbstractItemModel::layoutChanged, this, changed)};
+                                 connect(model, &QAbstractItemModel::modelReset, this,
+                                         [this, changed]
+                                         {
+                                             mHeld.Gone();
+                                             changed();
+                                         }),
+                                 connect(model, &QAbstractItemModel::layoutChanged, this, relaid),
+                                 connect(model, &QAbstractItemModel::rowsMoved, this, relaid)};
         }
         mFitColumns.start();
     }
@@ -111,23 +139,20 @@ public:
     // them, as through one.
     void BeginChanges()
     {
-        if (mChanges++ == 0)
-        {
-            mHeld = HoldPlaceAndTasks();
-        }
+        HoldForChange();
+        ++mChanges;
     }
     void EndChanges()
     {
-        if (--mChanges == 0)
+        // Rows changed in place keep their heights until they are painted.
+        if (--mChanges == 0 && mRowsChanged)
         {
-            // Rows changed in place keep their heights until they are painted.
-            if (mRowsChanged)
-            {
-                FindTasks(mHeld);
-                RestorePlace(mHeld);
-            }
+            Restore();
+        }
+        else if (mChanges == 0)
+        {
             mHeld = Place();
-            mRowsChanged = false;
+            mHolding = false;
         }
     }
 
@@ -160,22 +185,34 @@ protected:
     // A notch of the wheel scrolls by rows of the usual height. Qt's own step is a share of the
     // view by the rows of the last page, up to a page where a row there is taller than the view:
     // a line cut at the view's edge would then never be shown whole.
+    //
+    // While Qt lays out the view, the scroll range it sets may move the view, whose rows are then
+    // fitted; the range cannot follow them until it is done, so the view's place is restored then.
     void updateGeometries() override
     {
+        const bool outermost = !mInGeometries;
+        mInGeometries = true;
         QTableView::updateGeometries();
         verticalScrollBar()->setSingleStep(verticalHeader()->defaultSectionSize());
+        if (outermost)
+        {
+            mInGeometries = false;
+            if (mLaidOutPlace)
+            {
+                const Place place = std::move(*mLaidOutPlace);
+                mLaidOutPlace.reset();
+                RestorePlace(place);
+            }
+        }
     }
 
     // Scrolled to its end, the view shows the last rows as painted: their heights set the range first.
     void verticalScrollbarValueChanged(int value) override
     {
         QTableView::verticalScrollbarValueChanged(value);
-        QScrollBar* bar = verticalScrollBar();
-        if (value > 0 && value == bar->maximum() &&
-            FitRows([](RowHeights& rows) { rows.FitLastScreenful(); }))
+        if (value > 0 && value == verticalScrollBar()->maximum())
         {
-            updateGeometries();
-            bar->setValue(bar->maximum());
+            FitRows([](RowHeights& rows) { rows.FitLastScreenful(); });
         }
     }
 
@@ -518,96 +555,97 @@ private:
         QStyleOptionViewItem mOption;
     };
 
+    // Rows held by their number: through rows that come and go the numbers follow them (-1: gone),
+    // and through a change of the layout they are held as persistent indexes, which only that needs.
+    struct HeldRows
+    {
+        std::vector<int> rows;
+        std::vector<QPersistentModelIndex> relaid;
+
+        void Inserted(int first, int last)
+        {
+            for (int& row : rows)
+            {
+                row += row >= first ? last - first + 1 : 0;
+            }
+        }
+        void Removed(int first, int last)
+        {
+            for (int& row : rows)
+            {
+                row = row < first ? row : row > last ? row - (last - first + 1) : -1;
+            }
+        }
+        void AboutToRelay(const QAbstractItemModel& model)
+        {
+            relaid.clear();
+            for (const int row : rows)
+            {
+                relaid.emplace_back(row < 0 ? QModelIndex() : model.index(row, 0));
+            }
+        }
+        void Relaid()
+        {
+            for (size_t i = 0; i < relaid.size(); ++i)
+            {
+                rows[i] = relaid[i].isValid() ? relaid[i].row() : -1;
+            }
+            relaid.clear();
+        }
+        void Gone() { rows.assign(rows.size(), -1); }
+    };
+
     // Where the view stands: the row at its top and where it begins on the screen, whether the view
     // is at its end, and the current row where it is whole in view (a row taller than the view:
-    // where any of it is); the current row and the selected ones wherever they are.
+    // where any of it is). A view at its end stays there, whatever rows come after the current one.
     //
-    // Rows may go and come anew with their tasks (many far apart leaving the filter's rows at once):
-    // the tasks of the rows that went from the top, the current and a selected row on are kept, in
-    // their order, and the first that comes again takes that row's place.
+    // Through changes of the rows it also holds the rows below the top, through the view and a
+    // view's height on, then those above it, each with where it begins: where the top row goes, the
+    // first of them that stays keeps its place on the screen. And the current row wherever it is,
+    // with the rows after it and before it: where it goes, the first of those that stays takes its
+    // place as the current row, selected where it was.
     struct Place
     {
-        QPersistentModelIndex top;
-        int topY = 0;
+        HeldRows marks;
+        std::vector<int> markYs;
         bool atEnd = false;
         QPersistentModelIndex current;
         QPersistentModelIndex anyCurrent;
+        HeldRows followers;
         int currentColumn = 0;
         bool currentSelected = false;
-        QList<QPersistentModelIndex> selected;
-        // Each with where it began on the screen.
-        std::vector<std::pair<QString, int>> topTasks;
-        QStringList currentTasks;
         bool currentWhole = false;
-        QStringList selectedTasks;
-        // Those tasks, and the rows of those that came again.
-        QSet<QString> gone;
-        QHash<QString, QPersistentModelIndex> cameAgain;
 
-        // Rows [first, last] came.
-        void Arrived(const TaskTableView& view, int first, int last)
+        void Inserted(int first, int last)
         {
-            for (int row = first; !gone.isEmpty() && row <= last; ++row)
-            {
-                const QModelIndex index = view.model()->index(row, 0);
-                const QString task = index.data(ListLogStatusModel::kCommandIdRole).toString();
-                if (gone.contains(task) && !cameAgain.contains(task))
-                {
-                    cameAgain.insert(task, index);
-                }
-            }
+            marks.Inserted(first, last);
+            followers.Inserted(first, last);
         }
-
-        // Rows [first, last] are about to go: the tasks of those from the top, the current or a
-        // selected row on are kept; the row after them, or else the one before, takes the top's
-        // place, as far from it as it is now.
-        void Leaving(const TaskTableView& view, int first, int last)
+        void Removed(int first, int last)
         {
-            const auto taskOf = [&](int row)
-            {
-                const QString task =
-                    view.model()->index(row, 0).data(ListLogStatusModel::kCommandIdRole).toString();
-                gone.insert(task);
-                return task;
-            };
-            const auto goes = [&](const QPersistentModelIndex& index)
-            { return index.isValid() && index.row() >= first && index.row() <= last; };
-            const QHeaderView* header = view.verticalHeader();
-            if (goes(anyCurrent))
-            {
-                currentWhole = currentWhole || current == anyCurrent;
-                for (int row = anyCurrent.row(); row <= last; ++row)
-                {
-                    currentTasks << taskOf(row);
-                }
-            }
-            for (const QPersistentModelIndex& index : selected)
-            {
-                if (goes(index))
-                {
-                    selectedTasks << taskOf(index.row());
-                }
-            }
-            if (!goes(top))
-            {
-                return;
-            }
-            for (int row = top.row(); row <= last; ++row)
-            {
-                topTasks.emplace_back(taskOf(row), topY + header->sectionPosition(row) -
-                                                       header->sectionPosition(top.row()));
-            }
-            const int count = view.model()->rowCount();
-            const int next = last + 1 < count ? last + 1 : first - 1;
-            if (next < 0)
-            {
-                top = QPersistentModelIndex();
-                return;
-            }
-            topY += header->sectionPosition(next) - header->sectionPosition(top.row());
-            top = view.model()->index(next, 0);
+            marks.Removed(first, last);
+            followers.Removed(first, last);
+        }
+        void AboutToRelay(const QAbstractItemModel& model)
+        {
+            marks.AboutToRelay(model);
+            followers.AboutToRelay(model);
+        }
+        void Relaid()
+        {
+            marks.Relaid();
+            followers.Relaid();
+        }
+        void Gone()
+        {
+            marks.Gone();
+            followers.Gone();
         }
     };
+
+    // The scroll value at which the last row ends at the bottom of the view, as the rows are now
+    // (the scroll bar learns of them later).
+    int EndValue() const { return std::max(verticalHeader()->length() - viewport()->height(), 0); }
 
     Place HoldPlace() const
     {
@@ -616,11 +654,14 @@ private:
         {
             return place;
         }
+        // At the end of the rows as they are now, or as the scroll bar knows them yet.
         const QScrollBar* bar = verticalScrollBar();
-        place.atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum();
+        const int end = EndValue();
+        place.atEnd =
+            (end > 0 && bar->value() >= end) || (bar->maximum() > 0 && bar->value() >= bar->maximum());
         const int top = std::max(rowAt(0), 0);
-        place.top = model()->index(top, 0);
-        place.topY = rowViewportPosition(top);
+        place.marks.rows.push_back(top);
+        place.markYs.push_back(rowViewportPosition(top));
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
         {
@@ -630,96 +671,116 @@ private:
             if (height > room ? y < room && y + height > 0 : y >= 0 && y + height <= room)
             {
                 place.current = current;
+                place.currentWhole = true;
             }
         }
         return place;
     }
 
-    // The place held through changes of the model, with the current row and the selected ones.
-    Place HoldPlaceAndTasks() const
+    // The place held through changes of the rows.
+    Place HoldPlaceAndRows() const
     {
         Place place = HoldPlace();
+        if (place.marks.rows.empty())
+        {
+            return place;
+        }
+        const int count = model()->rowCount();
+        const int room = viewport()->height();
+        const int top = place.marks.rows.front();
+        for (int row = top + 1, y = place.markYs.front() + rowHeight(top); row < count && y < 2 * room;
+             y += rowHeight(row), ++row)
+        {
+            place.marks.rows.push_back(row);
+            place.markYs.push_back(y);
+        }
+        for (int row = top - 1, y = place.markYs.front(); row >= 0 && y > -room; --row)
+        {
+            y -= rowHeight(row);
+            place.marks.rows.push_back(row);
+            place.markYs.push_back(y);
+        }
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
         {
             place.anyCurrent = current;
             place.currentColumn = current.column();
             place.currentSelected = selectionModel()->isSelected(current);
-        }
-        if (selectionModel())
-        {
-            for (const QModelIndex& index : selectionModel()->selectedRows())
+            for (int row = current.row() + 1; row < count && row <= current.row() + kFollowers; ++row)
             {
-                place.selected << index;
+                place.followers.rows.push_back(row);
+            }
+            for (int row = current.row() - 1; row >= 0 && row >= current.row() - kFollowers; --row)
+            {
+                place.followers.rows.push_back(row);
             }
         }
         return place;
     }
 
-    // Rows that went with the top, the current or a selected row and came anew: their tasks take
-    // those places again, each the first of its tasks shown.
-    void FindTasks(Place& place)
+    // A current row that went, and that Qt gave no successor, is followed by the first of its
+    // neighbours that stays.
+    void FollowCurrent(Place& place)
     {
-        const auto rowOf = [&](const QString& task)
+        if (!place.followers.rows.empty() && !place.anyCurrent.isValid())
         {
-            const QPersistentModelIndex found = place.cameAgain.value(task);
-            return found.isValid() ? found.row() : -1;
-        };
-        for (const auto& task : place.topTasks)
-        {
-            if (rowOf(task.first) >= 0)
+            QModelIndex next = currentIndex();
+            const auto stays = std::find_if(place.followers.rows.begin(), place.followers.rows.end(),
+                                            [](int row) { return row >= 0; });
+            if (!next.isValid() && stays != place.followers.rows.end())
             {
-                place.top = model()->index(rowOf(task.first), 0);
-                place.topY = task.second;
-                break;
-            }
-        }
-        for (const QString& task : place.currentTasks)
-        {
-            if (rowOf(task) >= 0)
-            {
-                const QModelIndex current = model()->index(rowOf(task), place.currentColumn);
+                next = model()->index(*stays, place.currentColumn);
                 // The place is restored after.
                 const bool scroll = hasAutoScroll();
                 setAutoScroll(false);
-                selectionModel()->setCurrentIndex(current, place.currentSelected
-                                                               ? QItemSelectionModel::ClearAndSelect |
-                                                                     QItemSelectionModel::Rows
-                                                               : QItemSelectionModel::NoUpdate);
+                selectionModel()->setCurrentIndex(next, place.currentSelected
+                                                            ? QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows
+                                                            : QItemSelectionModel::NoUpdate);
                 setAutoScroll(scroll);
-                place.current = place.currentWhole ? current : QModelIndex();
-                break;
             }
+            place.current = place.currentWhole ? QPersistentModelIndex(next) : QPersistentModelIndex();
         }
-        for (const QString& task : place.selectedTasks)
-        {
-            if (rowOf(task) >= 0)
-            {
-                selectionModel()->select(model()->index(rowOf(task), 0),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            }
-        }
+        place.followers = HeldRows();
     }
 
     void HoldForChange()
     {
-        if (mChanges == 0 && !mHeld.top.isValid())
+        if (mChanges == 0 && !mHolding)
         {
-            mHeld = HoldPlaceAndTasks();
+            mHeld = HoldPlaceAndRows();
+            mHolding = true;
         }
+    }
+
+    // The rows have changed: the view goes back to the place held.
+    void Restore()
+    {
+        FollowCurrent(mHeld);
+        RestorePlace(mHeld);
+        mHeld = Place();
+        mHolding = false;
+        mRowsChanged = false;
     }
 
     // Brings the view back to its place once rows have changed.
     void RestorePlace(const Place& place)
     {
-        if (!model() || (!place.top.isValid() && !place.atEnd && !place.current.isValid()))
+        if (!model() || (place.marks.rows.empty() && !place.atEnd && !place.current.isValid()))
         {
+            return;
+        }
+        if (mInGeometries)
+        {
+            if (!mLaidOutPlace)
+            {
+                mLaidOutPlace = place;
+            }
             return;
         }
         QScrollBar* bar = verticalScrollBar();
         // Qt lays the view out later: where the rows give the place it has, that is all.
-        if (!place.current.isValid() &&
-            PlaceValue(place, std::max(verticalHeader()->length() - viewport()->height(), 0)) == bar->value())
+        if (!place.current.isValid() && PlaceValue(place, EndValue()) == bar->value())
         {
             return;
         }
@@ -736,15 +797,17 @@ private:
     {
         const QHeaderView* header = verticalHeader();
         int value = verticalScrollBar()->value();
-        if (place.top.isValid())
+        const auto mark =
+            std::find_if(place.marks.rows.begin(), place.marks.rows.end(), [](int row) { return row >= 0; });
+        if (mark != place.marks.rows.end())
         {
-            value = header->sectionPosition(place.top.row()) - place.topY;
+            value = header->sectionPosition(*mark) - place.markYs[mark - place.marks.rows.begin()];
         }
         if (place.atEnd)
         {
             value = maximum;
         }
-        if (place.current.isValid())
+        else if (place.current.isValid())
         {
             const int room = viewport()->height();
             const int top = header->sectionPosition(place.current.row());
@@ -797,10 +860,14 @@ private:
     std::vector<QMetaObject::Connection> mModelConnections;
     // The place held through changes of the model, and how many are under way.
     Place mHeld;
+    bool mHolding = false;
     int mChanges = 0;
     bool mRowsChanged = false;
     bool mHeightsChanged = false;
     bool mMovingUp = false;
+    // Qt lays out the view; the place to restore once it is done.
+    bool mInGeometries = false;
+    std::optional<Place> mLaidOutPlace;
     // The width of each text of the kind, progress and state columns in this font.
     std::vector<QHash<QString, int>> mTextWidths;
     QFont mWidthsFont;
@@ -880,14 +947,15 @@ void ListLogStatusWidget::FollowReceiving(std::function<QString(const QString& c
                 const QString url = serverOf(id);
                 if (!url.isEmpty())
                 {
-                    mpModel->SetReceiving(url, id, eCommandType(type), received, total);
+                    ChangeRows(mpTableView,
+                               [&] { mpModel->SetReceiving(url, id, eCommandType(type), received, total); });
                 }
             });
 }
 
-void ListLogStatusWidget::EndReceiving(const QString& commandId)
+void ListLogStatusWidget::EndReceiving(const CommandStatusPtr& outcome)
 {
-    mpModel->EndReceiving(commandId);
+    ChangeRows(mpTableView, [&] { mpModel->EndReceiving(outcome); });
 }
 
 void ListLogStatusWidget::HideServer(const QString& url)

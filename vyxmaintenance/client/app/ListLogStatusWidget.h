@@ -36,9 +36,9 @@ public:
     void AddCommandOutcome(const QString& url, const CommandStatusPtr& status);
     // Shows the bytes of a gather or download still arriving (ListLogStatusModel::SetReceiving)
     // under the server that serverOf names for its command, none: not one of the page's;
-    // EndReceiving once its file is stored under its final name.
+    // EndReceiving with the command's status once its file is stored under its final name.
     void FollowReceiving(std::function<QString(const QString& commandId)> serverOf);
-    void EndReceiving(const QString& commandId);
+    void EndReceiving(const CommandStatusPtr& outcome);
     // The server's rows leave the page; the client's own come back with ShowServer or the
     // server's next list.
     void HideServer(const QString& url);

@@ -1,8 +1,5 @@
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
 
-#include <QMutexLocker>
-#include <QPersistentModelIndex>
-
 #include "vyxcore/base/LogRecord.h"
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 
@@ -19,31 +16,40 @@ LogStatusFilterProxyModel::LogStatusFilterProxyModel(QObject* parent)
 void LogStatusFilterProxyModel::SetFilter(bool filterFinished)
 {
     mFilterFinished = filterFinished;
-    if (ListLogStatusModel* tasks = qobject_cast<ListLogStatusModel*>(sourceModel()))
+    if (mTasks)
     {
-        tasks->SetFinishedFiltered(filterFinished);
+        mTasks->SetFinishedFiltered(filterFinished);
     }
     invalidateFilter();
 }
 
+void LogStatusFilterProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    // Known before the base class filters the new rows.
+    mTasks = qobject_cast<ListLogStatusModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 bool LogStatusFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    const ListLogStatusModel* p_connection_model = qobject_cast<const ListLogStatusModel*>(sourceModel());
+    const ListLogStatusModel* p_connection_model = mTasks;
     if (!p_connection_model)
     {
         VYX_LOG(2, 0, "Maintenance", "! p_connection_model");
         return false;
     }
 
-    QMutexLocker<QRecursiveMutex> lock(&p_connection_model->Mutex());
-    const QPersistentModelIndex source_index(p_connection_model->index(sourceRow, 0, sourceParent));
-    if (!source_index.isValid())
+    if (!mFilterFinished)
+    {
+        return true;
+    }
+    // Read straight from the model: a change of the layout filters every row again.
+    if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= p_connection_model->rowCount())
     {
         VYX_LOG(2, 0, "Maintenance", "! source_index.isValid()");
         return false;
     }
-    const bool finished = source_index.data(Qt::UserRole).toBool();
-    return !(finished && mFilterFinished);
+    return !p_connection_model->IsFinishedAt(sourceRow);
 }
 
 } // namespace vyxmaintenance

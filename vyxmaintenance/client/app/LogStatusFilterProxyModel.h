@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QSortFilterProxyModel>
 
 namespace vyxmaintenance
 {
+
+class ListLogStatusModel;
 
 // Hides the successfully finished tasks of a ListLogStatusModel while the filter is on; a row
 // that changes is filtered again.
@@ -16,6 +19,7 @@ public:
 
     // Filters every row again; tells the model whether finished tasks are filtered out.
     void SetFilter(bool filterFinished);
+    void setSourceModel(QAbstractItemModel* model) override;
 
 protected:
     // Rejects the rows of any other kind of source model.
@@ -23,6 +27,8 @@ protected:
 
 private:
     bool mFilterFinished;
+    // The source model as a task table, none for any other kind: filtering asks for each row.
+    QPointer<ListLogStatusModel> mTasks;
 };
 
 } // namespace vyxmaintenance

@@ -895,7 +895,7 @@ void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
             mpListLogStatusWidget->AddCommandOutcome(
                 server, CommandStatusPtr(new CommandStatus(*command->GetStatus())));
         }
-        mpListLogStatusWidget->EndReceiving(command->GetStatus()->GetCommandId());
+        mpListLogStatusWidget->EndReceiving(CommandStatusPtr(new CommandStatus(*command->GetStatus())));
         return;
     }
     // The server may know nothing of the task, or report it finished: the user learns of the

@@ -9,7 +9,8 @@
 // (1,000 two-line "Stored as" texts, then 8,000 long rows): the whole list, window resize steps,
 // 1-pixel drags of the window's edge, polls in which every text changes, and paging by keyboard
 // from the first row to the last and back; in the default look and in the program's.
-// And polls of 10,000 rows of one server in which 100 tasks changed.
+// And polls of 10,000 rows of one server in which 100 tasks changed, and polls in which tasks far
+// apart went or moved, with the finished filter off and on.
 #include "vyxmaintenance/client/app/ListLogStatusModel.h"
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/LogStatusFilterProxyModel.h"
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -288,6 +291,25 @@ void RunLongTexts(int rows, int longPerTen, const char* look = "")
     Print(shape, "Page Up to the first row", pages(Qt::Key_End, Qt::Key_PageUp, 0));
 }
 
+// The page as the user sees it, with the finished filter on or off, showing the list from its
+// middle.
+void ShowFromTheMiddle(ListLogStatusWidget& page, bool filter, const QString& url,
+                       const QList<CommandStatusPtr>& statuses)
+{
+    page.resize(900, 600);
+    page.show();
+    Settle();
+    if (filter)
+    {
+        page.findChild<QPushButton*>()->click();
+    }
+    page.UpdateWidgetFromCommandList(url, statuses);
+    QTableView* view = page.findChild<QTableView*>();
+    view->scrollTo(view->model()->index(view->model()->rowCount() / 2, 0),
+                   QAbstractItemView::PositionAtCenter);
+    Settle();
+}
+
 // Round `round` of a server's 10,000 tasks: in each round the 100 tasks whose number ends in the
 // round's number change their progress and details, and 20 of them finish.
 QList<CommandStatusPtr> HundredChangedReport(int round)
@@ -336,20 +358,110 @@ void RunHundredChanged()
     for (const bool filter : {false, true})
     {
         ListLogStatusWidget page;
-        page.resize(900, 600);
-        page.show();
-        Settle();
-        if (filter)
-        {
-            page.findChild<QPushButton*>()->click();
-        }
-        page.UpdateWidgetFromCommandList(url, reports[0]);
-        QTableView* view = page.findChild<QTableView*>();
-        view->scrollTo(view->model()->index(view->model()->rowCount() / 2, 0),
-                       QAbstractItemView::PositionAtCenter);
-        Settle();
+        ShowFromTheMiddle(page, filter, url, reports[0]);
         Print(filter ? "page 10000 rows, filter on" : "page 10000 rows", "poll of 100 changed (20)",
               Steps(rounds, [&](int round) { page.UpdateWidgetFromCommandList(url, reports[round + 1]); }));
+    }
+}
+
+// 10,000 tasks of one server, every fifth finished, each with a text of its own.
+QList<CommandStatusPtr> ScatteredBase()
+{
+    QList<CommandStatusPtr> statuses;
+    statuses.reserve(10000);
+    for (int task = 0; task < 10000; ++task)
+    {
+        const bool finished = task % 5 == 4;
+        CommandStatusPtr status(new CommandStatus(QString::number(task), QStringLiteral("10.200.0.1"),
+                                                  ct_fetchlog, finished ? cs_finished : cs_running, 0,
+                                                  finished ? 100 : task % 100));
+        status->SetProgressDetails(QStringLiteral("Streaming of file part %1").arg(task));
+        statuses.append(status);
+    }
+    return statuses;
+}
+
+// `count` tasks far apart, the same ones in every run.
+std::vector<int> FarApart(int count, int size)
+{
+    std::vector<int> places(static_cast<size_t>(size));
+    std::iota(places.begin(), places.end(), 0);
+    for (int i = size - 1; i > 0; --i)
+    {
+        std::swap(places[static_cast<size_t>(i)], places[static_cast<size_t>((i * 7919L + 13) % (i + 1))]);
+    }
+    places.resize(static_cast<size_t>(count));
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// Polls of 10,000 rows of one server in which tasks far apart went, or moved far away, on the page
+// scrolled to its middle, with the finished filter off and on: the median of 7 polls, each applied
+// to the whole list; the time of the call alone, and until the page has painted what it brought.
+void RunScattered()
+{
+    const QString url = ServerUrl(0);
+    const QList<CommandStatusPtr> base = ScatteredBase();
+    const auto removed = [&](int count)
+    {
+        QList<CommandStatusPtr> statuses = base;
+        const std::vector<int> places = FarApart(count, base.size());
+        for (auto place = places.rbegin(); place != places.rend(); ++place)
+        {
+            statuses.removeAt(*place);
+        }
+        return statuses;
+    };
+    const auto moved = [&](int count)
+    {
+        QList<CommandStatusPtr> statuses = base;
+        const std::vector<int> places = FarApart(count, base.size());
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            statuses.move(places[i], static_cast<int>((places[i] + 1 + (i * 4099) % 9000) % base.size()));
+        }
+        return statuses;
+    };
+    const struct
+    {
+        const char* road;
+        QList<CommandStatusPtr> poll;
+    } polls[] = {
+        {"poll, 5000 far apart went", removed(5000)}, {"poll, 1000 far apart went", removed(1000)},
+        {"poll, 100 far apart went", removed(100)},   {"poll, 1000 moved far", moved(1000)},
+        {"poll, 5000 moved far", moved(5000)},
+    };
+    for (const bool filter : {false, true})
+    {
+        ListLogStatusWidget page;
+        ShowFromTheMiddle(page, filter, url, base);
+        for (const auto& poll : polls)
+        {
+            std::vector<double> applied;
+            std::vector<double> painted;
+            for (int round = 0; round < 7; ++round)
+            {
+                QElapsedTimer timer;
+                timer.start();
+                page.UpdateWidgetFromCommandList(url, poll.poll);
+                applied.push_back(timer.nsecsElapsed() / 1e9);
+                Settle();
+                painted.push_back(timer.nsecsElapsed() / 1e9);
+                page.UpdateWidgetFromCommandList(url, base);
+                Settle();
+            }
+            const char* shape = filter ? "page 10000 rows, filter on" : "page 10000 rows";
+            const auto median = [](std::vector<double> seconds)
+            {
+                std::sort(seconds.begin(), seconds.end());
+                Timing timing;
+                timing.totalSeconds = seconds[seconds.size() / 2];
+                timing.slowestSeconds = seconds.back();
+                return timing;
+            };
+            Print(shape, (std::string(poll.road) + " (7)").c_str(), median(applied));
+            Print(shape, (std::string(poll.road) + ", painted (7)").c_str(), median(painted));
+        }
     }
 }
 
@@ -365,6 +477,7 @@ int main(int argc, char** argv)
         RunPage(shape[0], shape[1]);
     }
     RunHundredChanged();
+    RunScattered();
     RunLongTexts(10000, 1);
     RunLongTexts(10000, 8);
     // In the default look two lines fit into a row of the usual height; the program's larger font

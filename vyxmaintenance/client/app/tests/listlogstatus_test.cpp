@@ -4,8 +4,11 @@
 #include <QKeySequence>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -187,21 +190,226 @@ TEST(ListLogStatusModelTest, CommandsThatFailedInTheClientOverrideAndOutliveTheS
     EXPECT_EQ("Finished", Row(model, 0).at(2));
 }
 
+// The ids of the model's rows, in order.
+QStringList Ids(const ListLogStatusModel& model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        ids << model.GetStatusAtIndex(row)->GetCommandId();
+    }
+    return ids;
+}
+
+QList<CommandStatusPtr> Running(const QStringList& ids)
+{
+    QList<CommandStatusPtr> statuses;
+    for (const QString& id : ids)
+    {
+        statuses << Status(id, ct_fetchlog, cs_running, 5, id, "");
+    }
+    return statuses;
+}
+
+// The rows follow the server's report; a task that comes or goes moves no other row. The client's
+// own rows keep their places from their first appearance: one the server does not report yet comes
+// after its rows and stays there while the server adds tasks after it and when it reports it; one
+// the server stops reporting stays where it was.
+TEST(ListLogStatusModelTest, RowsFollowTheReportAndTheClientsOwnRowsKeepTheirPlaces)
+{
+    ListLogStatusModel model;
+    QStringList ids;
+    for (int task = 0; task < 40; ++task)
+    {
+        ids << QStringLiteral("{%1-%2}").arg(task * 7919 % 1000).arg(task);
+    }
+    model.Reset(kUrlA, Running(ids));
+    EXPECT_EQ(ids, Ids(model));
+
+    // A new task in the middle and one that goes: every other row keeps its task.
+    std::vector<QPersistentModelIndex> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        rows.emplace_back(model.index(row, 0));
+    }
+    QStringList next = ids;
+    next.insert(17, "{new}");
+    next.removeAt(30);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    model.Reset(kUrlA, Running(next));
+    EXPECT_EQ(next, Ids(model));
+    EXPECT_EQ(0, layouts.count());
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+    {
+        if (row == 29)
+        {
+            EXPECT_FALSE(rows[row].isValid());
+            continue;
+        }
+        ASSERT_TRUE(rows[row].isValid()) << row;
+        EXPECT_EQ(ids[row], model.GetStatusAtIndex(rows[row].row())->GetCommandId());
+    }
+
+    struct Step
+    {
+        const char* change;
+        std::function<void()> make;
+        QStringList shown;
+    };
+    const QStringList three = {"a", "b", "c"};
+    const std::vector<Step> steps = {
+        {"a transfer the server does not report yet",
+         [&] { model.SetReceiving(kUrlA, "r", ct_fetchlog, 10, 100); },
+         {"a", "b", "c", "r"}},
+        {"the server adds tasks after it",
+         [&] {
+             model.Reset(kUrlA, Running({"a", "b", "c", "d", "e"}));
+         },
+         {"a", "b", "c", "r", "d", "e"}},
+        {"the server reports it",
+         [&] {
+             model.Reset(kUrlA, Running({"a", "b", "c", "r", "d", "e"}));
+         },
+         {"a", "b", "c", "r", "d", "e"}},
+        {"a failure in the client",
+         [&] { model.AddCommandOutcome(kUrlA, Status("b", ct_fetchlog, cs_failed, 0, "", "x")); },
+         {"a", "b", "c", "r", "d", "e"}},
+        {"the server forgets them and the task before them",
+         [&] {
+             model.Reset(kUrlA, Running({"c", "d", "e", "f"}));
+         },
+         {"b", "c", "r", "d", "e", "f"}},
+        {"hidden and shown again",
+         [&]
+         {
+             model.HideServer(kUrlA);
+             model.ShowServer(kUrlA);
+             model.Reset(kUrlA, Running({"c", "g", "d", "e", "f"}));
+         },
+         {"b", "c", "r", "g", "d", "e", "f"}},
+        {"a new outcome comes last",
+         [&] { model.AddCommandOutcome(kUrlA, Status("h", ct_fetchlog, cs_failed, 0, "", "y")); },
+         {"b", "c", "r", "g", "d", "e", "f", "h"}},
+    };
+    model.Reset(kUrlA, Running(three));
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(step.shown, Ids(model));
+    }
+}
+
+// A poll announces each row whose task shows something else, whatever it is alone, and no other.
+TEST(ListLogStatusModelTest, ARowIsAnnouncedWhenAnythingItShowsChanged)
+{
+    const auto b = [](eCommandType type, eCommandState state, double percent, const char* progress,
+                      const char* error) { return Status("b", type, state, percent, progress, error); };
+    const struct
+    {
+        const char* change;
+        CommandStatusPtr before;
+        CommandStatusPtr after;
+        bool shown;
+    } changes[] = {
+        {"the percent alone", b(ct_fetchlog, cs_running, 5, "b", ""), b(ct_fetchlog, cs_running, 6, "b", ""),
+         true},
+        {"the details alone", b(ct_fetchlog, cs_running, 5, "b", ""),
+         b(ct_fetchlog, cs_running, 5, "further", ""), true},
+        {"the state alone", b(ct_fetchlog, cs_running, 5, "b", ""), b(ct_fetchlog, cs_pending, 5, "b", ""),
+         true},
+        {"the kind alone", b(ct_fetchlog, cs_running, 5, "b", ""), b(ct_deletelog, cs_running, 5, "b", ""),
+         true},
+        {"the error of a failed task alone", b(ct_fetchlog, cs_failed, 5, "b", "first"),
+         b(ct_fetchlog, cs_failed, 5, "b", "broken"), true},
+        {"the error of a running task", b(ct_fetchlog, cs_running, 5, "b", ""),
+         b(ct_fetchlog, cs_running, 5, "b", "later"), false},
+        {"the progress details of a failed task", b(ct_fetchlog, cs_failed, 5, "b", "first"),
+         b(ct_fetchlog, cs_failed, 5, "other", "first"), false},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.change);
+        ListLogStatusModel model;
+        QList<CommandStatusPtr> report = Running({"a", "b", "c"});
+        report[1] = change.before;
+        model.Reset(kUrlA, report);
+        report = Running({"a", "b", "c"});
+        report[1] = change.after;
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.Reset(kUrlA, report);
+        ASSERT_EQ(change.shown ? 1 : 0, changed.count());
+        if (change.shown)
+        {
+            EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
+            EXPECT_EQ(1, changed.at(0).at(1).value<QModelIndex>().row());
+            EXPECT_EQ(3, changed.at(0).at(1).value<QModelIndex>().column());
+        }
+    }
+}
+
+// Rows of one identifier are told apart by their order: the n-th row of an identifier stays the
+// n-th one's, also where an earlier one goes (with a new task beside, or alone), and a change of one
+// announces that one.
+TEST(ListLogStatusModelTest, RowsOfOneIdentifierKeepTheirOrder)
+{
+    for (const bool newTask : {true, false})
+    {
+        SCOPED_TRACE(newTask ? "a new task comes" : "only the first goes");
+        ListLogStatusModel model;
+        QList<CommandStatusPtr> report = {Status("a", ct_fetchlog, cs_running, 1, "first a", ""),
+                                          Status("b", ct_fetchlog, cs_running, 2, "b", ""),
+                                          Status("a", ct_fetchlog, cs_running, 3, "second a", ""),
+                                          Status("c", ct_fetchlog, cs_running, 4, "c", ""),
+                                          Status("a", ct_fetchlog, cs_running, 5, "third a", "")};
+        model.Reset(kUrlA, report);
+        std::vector<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            rows.emplace_back(model.index(row, 0));
+        }
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        report[2] = Status("a", ct_fetchlog, cs_running, 30, "second a", "");
+        report.removeAt(0);
+        if (newTask)
+        {
+            report.insert(3, Status("x", ct_fetchlog, cs_running, 6, "x", ""));
+        }
+        model.Reset(kUrlA, report);
+
+        EXPECT_FALSE(rows[0].isValid());
+        const std::vector<int> now =
+            newTask ? std::vector<int>{-1, 0, 1, 2, 4} : std::vector<int>{-1, 0, 1, 2, 3};
+        for (int row = 1; row < 5; ++row)
+        {
+            ASSERT_TRUE(rows[row].isValid()) << row;
+            EXPECT_EQ(now[row], rows[row].row()) << row;
+        }
+        ASSERT_EQ(1, changed.count());
+        EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
+        EXPECT_EQ("second a", Row(model, 1).at(3));
+    }
+}
+
 // While the client still receives a transfer's file, its row says so with the bytes received,
-// whatever the server reports; once the file is stored the server's report shows, a failure
-// shows as failed, and no late count of a transfer that ended brings the receiving row back.
+// whatever the server reports; once the file is stored the row shows the outcome until the server
+// reports the task past running, never the server's report from before the end; a failure shows as
+// failed, and no late count of a transfer that ended brings the receiving row back.
 TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
 {
-    const CommandStatusPtr finishedFetch =
-        Status("f", ct_fetchlog, cs_finished, 100, "Finished streaming of file", "");
-    const CommandStatusPtr finishedGather =
-        Status("g", ct_loggather, cs_finished, 100, "Finished streaming of file", "");
     const QStringList fetchReport = {"Download log collection", "100", "Finished",
                                      "Finished streaming of file"};
     const QStringList gatherReport = {"Gather logs", "100", "Finished", "Finished streaming of file"};
+    const QStringList stored = {"Download log collection", "100", "Finished", "Stored as \"f.zip\" in /tmp"};
     const QString of = "Receiving file: 1,047,200 of 33,554,432 bytes";
     const QString unknown = "Receiving file: 1,047,200 bytes";
     const QString share = QVariant(1047200 * 100.0 / 33554432).toString();
+    enum class Reported
+    {
+        No,
+        Running, // as it was when the transfer began: "0.0 % | Running | Started"
+        Finished
+    };
     enum class End
     {
         Stored,
@@ -213,52 +421,67 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
         const char* name;
         eCommandType type;
         qint64 total;
-        bool reported; // the server reports the task finished while the file arrives
+        Reported reported; // what the server reports of the task while the file arrives
         End end;
         QStringList receiving; // kind, progress, state, details (and tool tip of the progress)
         QString progressTip;
-        QStringList ended;
+        QStringList ended;         // after the end, and after a poll with the report from before it
+        QStringList reportedEnded; // after a poll that reports the task finished
     };
     const std::vector<Case> cases = {
         {"reported finished, size known, stored",
          ct_fetchlog,
          33554432,
-         true,
+         Reported::Finished,
          End::Stored,
          {"Download log collection", share, "Running", of},
          "3.1 %",
+         fetchReport,
          fetchReport},
         {"reported finished, size unknown, stored",
          ct_loggather,
          -1,
-         true,
+         Reported::Finished,
          End::Stored,
          {"Gather logs", "", "Running", unknown},
          "",
+         gatherReport,
          gatherReport},
+        {"reported running, stored",
+         ct_fetchlog,
+         33554432,
+         Reported::Running,
+         End::Stored,
+         {"Download log collection", share, "Running", of},
+         "3.1 %",
+         stored,
+         fetchReport},
         {"not reported, stored under another name",
          ct_fetchlog,
          33554432,
-         false,
+         Reported::No,
          End::StoredUnderAnotherName,
          {"Download log collection", share, "Running", of},
          "3.1 %",
+         {"Download log collection", "100", "Finished", "Stored as \"f (2).zip\""},
          {"Download log collection", "100", "Finished", "Stored as \"f (2).zip\""}},
         {"reported finished, failed",
          ct_fetchlog,
          -1,
-         true,
+         Reported::Finished,
          End::Failed,
          {"Download log collection", "", "Running", unknown},
          "",
+         {"Download log collection", "0", "Failed", "folder gone"},
          {"Download log collection", "0", "Failed", "folder gone"}},
         {"not reported, stored",
          ct_fetchlog,
          33554432,
-         false,
+         Reported::No,
          End::Stored,
          {"Download log collection", share, "Running", of},
          "3.1 %",
+         {},
          {}},
     };
     for (const Case& c : cases)
@@ -270,47 +493,62 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
         finishedHidden.setSourceModel(&model);
         finishedHidden.SetFilter(true);
         const CommandStatusPtr other = Status("o", ct_collectlog, cs_running, 5, "working", "");
-        const QList<CommandStatusPtr> report =
-            c.reported
-                ? QList<CommandStatusPtr>{c.type == ct_loggather ? finishedGather : finishedFetch, other}
-                : QList<CommandStatusPtr>{other};
-        model.Reset(kUrlA, report);
+        const auto report = [&](Reported reported)
+        {
+            const bool finished = reported == Reported::Finished;
+            return reported == Reported::No
+                       ? QList<CommandStatusPtr>{other}
+                       : QList<CommandStatusPtr>{
+                             Status(id, c.type, finished ? cs_finished : cs_running, finished ? 100 : 0,
+                                    finished ? "Finished streaming of file" : "Started", ""),
+                             other};
+        };
+        model.Reset(kUrlA, report(c.reported));
         model.SetReceiving(kUrlA, id, c.type, 1000, c.total);
         model.SetReceiving(kUrlA, id, c.type, 1047200, c.total);
-        model.Reset(kUrlA, report);         // a poll meanwhile
-        const int row = c.reported ? 0 : 1; // in the server's row's place, else after its rows
+        model.Reset(kUrlA, report(c.reported)); // a poll meanwhile
+        // In the server's row's place, else after its rows.
+        const int row = c.reported == Reported::No ? 1 : 0;
         ASSERT_EQ(2, model.rowCount());
         EXPECT_EQ(c.receiving, Row(model, row));
         EXPECT_EQ(c.progressTip, model.index(row, 1).data(Qt::ToolTipRole).toString());
         EXPECT_EQ(2, finishedHidden.rowCount()) << "hidden as finished while it arrives";
 
+        std::vector<QStringList> seen;
+        const QMetaObject::Connection changes = QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                                                                 [&] { seen.push_back(Row(model, row)); });
         switch (c.end)
         {
         case End::Stored:
-            model.EndReceiving(id);
+            model.EndReceiving(Status(id, c.type, cs_finished, 100, "Stored as \"f.zip\" in /tmp", ""));
             break;
         case End::StoredUnderAnotherName:
             model.AddCommandOutcome(kUrlA,
                                     Status(id, c.type, cs_finished, 100, "Stored as \"f (2).zip\"", ""));
-            model.EndReceiving(id);
+            model.EndReceiving(Status(id, c.type, cs_finished, 100, "Stored as \"f (2).zip\"", ""));
             break;
         case End::Failed:
             model.AddCommandOutcome(kUrlA, Status(id, c.type, cs_failed, 0, "", "folder gone"));
             break;
         }
-        // A count told before the end but read after it changes nothing.
+        // A count told before the end but read after it changes nothing, nor a report from before it.
         model.SetReceiving(kUrlA, id, c.type, 2000000, c.total);
-        model.Reset(kUrlA, report);
+        model.Reset(kUrlA, report(c.reported));
+        for (const QStringList& shown : seen)
+        {
+            EXPECT_NE("Running", shown.at(2)) << "went back to " << shown.join(" | ").toStdString();
+        }
+        QObject::disconnect(changes);
         if (c.ended.isEmpty())
         {
             ASSERT_EQ(1, model.rowCount()) << "the server does not report it";
             EXPECT_EQ("o", model.GetStatusAtIndex(0)->GetCommandId());
+            continue;
         }
-        else
-        {
-            ASSERT_EQ(2, model.rowCount());
-            EXPECT_EQ(c.ended, Row(model, row));
-        }
+        ASSERT_EQ(2, model.rowCount());
+        EXPECT_EQ(c.ended, Row(model, row));
+        model.Reset(kUrlA, report(c.reported == Reported::No ? Reported::No : Reported::Finished));
+        EXPECT_EQ(c.reportedEnded, Row(model, row));
     }
 }
 
@@ -329,8 +567,9 @@ TEST(ListLogStatusModelTest, AHiddenServerKeepsItsOwnRowsForItsReturn)
     EXPECT_EQ((std::vector<QStringList>{{"Download log collection", "1", "Running", "b"}}), Rows(model));
 
     model.ShowServer(kUrlA);
-    EXPECT_EQ((std::vector<QStringList>{{"Download log collection", "0", "Failed", "broken"},
-                                        {"Download log collection", "0", "Failed", "folder gone"},
+    // In their places as last shown.
+    EXPECT_EQ((std::vector<QStringList>{{"Download log collection", "0", "Failed", "folder gone"},
+                                        {"Download log collection", "0", "Failed", "broken"},
                                         {"Download log collection", "1", "Running", "b"}}),
               Rows(model));
     model.HideServer(kUrlA);
@@ -728,6 +967,7 @@ struct PolledTask
     int number;
     eCommandState state;
     bool isLong;
+    bool huge = false; // an error of 40,000 characters, many views high
 };
 
 QList<CommandStatusPtr> PolledStatuses(const std::vector<PolledTask>& tasks)
@@ -743,6 +983,15 @@ QList<CommandStatusPtr> PolledStatuses(const std::vector<PolledTask>& tasks)
                                "in June, to /home/maintenance-operator/Documents/server logs/"
                                "studio-b-playout-%1/maintenance_logs_demo (2).tar")
                     .arg(task.number);
+        }
+        if (task.huge)
+        {
+            for (int line = 0; details.size() < 40000; ++line)
+            {
+                details += QStringLiteral(" line %1 of the error the server reported while it gathered the "
+                                          "logs of the studio's second playout server;")
+                               .arg(line);
+            }
         }
         statuses << Status(QString::number(task.number), ct_fetchlog, task.state,
                            task.state == cs_finished ? 100 : task.number % 100, details, "");
@@ -787,25 +1036,31 @@ struct PollAround
 };
 
 // In the program's look, at 700x400 and 1200x600, with a task selected in the middle of a long list
-// (or near the bottom of the view, or at the end): whatever a poll adds, removes, finishes or
-// lengthens elsewhere, the row at the top of the view keeps its place on the screen, the selected
-// task stays selected and current and keeps its place, a view at its end stays there, and a
-// selected row whole in view stays whole in view also when rows above it in view grow or the
-// window narrows.
+// (or near the bottom of the view, or at the end, or below a tall row read at the top): whatever a
+// poll adds, removes, moves, finishes or lengthens elsewhere, the row at the top of the view keeps its
+// place on the screen and its height (where its task goes, the row after it keeps its place), the
+// selected task stays selected and current and keeps its place, a view at its end stays exactly at
+// its end (the selected row with it as far as it can), and a selected row whole in view stays whole
+// in view also when rows above it in view grow or the window narrows. No task's row goes and comes
+// again.
 TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
 {
     VyxTest::ProgramStyle style;
     enum Start
     {
-        kMiddle, // the selected row in the middle of the view
-        kLow,    // the selected row the last whole one in view
-        kEnd,    // Ctrl+End
+        kMiddle,     // the selected row in the middle of the view
+        kLow,        // the selected row the last whole one in view
+        kEnd,        // Ctrl+End
+        kTallTop,    // a tall row read at the top, begun above the view, the selected row below it
+        kDeepInHuge, // a selected row many views high read by keyboard 4 views deep
     };
     enum Kept
     {
         kTopAndSelected, // the top row and the selected row keep their places
+        kTop,            // the top row keeps its place, the selected row stays selected and whole in view
+        kTopGone,        // the top row's task is gone: the row after it keeps its place
         kSelectedWhole,  // the selected row stays whole in view
-        kAtEnd,          // the view stays at its end, the selected last row whole in it
+        kAtEnd,          // the view stays at its end, the selected row whole in it
         kHiddenSelected, // the selected task is hidden: the next one takes its place, current and selected
     };
     const auto finish = [](PollAround& poll, std::initializer_list<int> numbers)
@@ -826,8 +1081,7 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             }
         }
     };
-    // Tasks still running finish, each one given or else the next: with the filter on, rows far apart
-    // leave the filter's rows, and those between them come again as one block.
+    // Tasks still running finish, each one given or else the next.
     const auto finishApart = [](PollAround& poll, std::initializer_list<int> numbers)
     {
         for (const int number : numbers)
@@ -837,6 +1091,49 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             poll.tasks[at].state = cs_finished;
         }
     };
+    // Every `step`-th task from `from` to `to` finishes, but for the top and the selected one.
+    const auto finishEvery = [](PollAround& poll, int from, int to, int step)
+    {
+        for (int number = std::max(from, 0); number <= to; number += step)
+        {
+            const size_t at = poll.At(number);
+            if (number != poll.top && number != poll.selected && at < poll.tasks.size())
+            {
+                poll.tasks[at].state = cs_finished;
+            }
+        }
+    };
+    // Hundreds of tasks far apart above and below the view go and others move far.
+    const auto shuffle = [](PollAround& poll)
+    {
+        std::vector<PolledTask> above;
+        std::vector<PolledTask> inView;
+        std::vector<PolledTask> below;
+        std::vector<PolledTask> moved;
+        for (const PolledTask& task : poll.tasks)
+        {
+            auto& part = task.number < poll.top - 5 ? above : task.number > poll.bottom + 5 ? below : inView;
+            if (&part == &inView || task.number % 7 != 3)
+            {
+                (&part == &inView || task.number % 11 != 5 ? part : moved).push_back(task);
+            }
+        }
+        for (size_t i = 0; i < moved.size(); ++i)
+        {
+            auto& part = i % 2 == 0 ? above : below;
+            part.insert(part.begin() + static_cast<long>((i * 977) % (part.size() + 1)), moved[i]);
+        }
+        poll.tasks = above;
+        poll.tasks.insert(poll.tasks.end(), inView.begin(), inView.end());
+        poll.tasks.insert(poll.tasks.end(), below.begin(), below.end());
+    };
+    const auto remove = [](PollAround& poll, std::initializer_list<int> numbers)
+    {
+        for (const int number : numbers)
+        {
+            poll.tasks.erase(poll.tasks.begin() + static_cast<long>(poll.At(number)));
+        }
+    };
     const struct
     {
         const char* change;
@@ -844,8 +1141,6 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
         Start start;
         Kept kept;
         std::function<void(PollAround&, ListLogStatusWidget&)> poll;
-        // The rows between the tasks that finish come again as one block.
-        bool block = false;
     } cases[] = {
         {"two tasks finish, one above the view and one below", false, kMiddle, kTopAndSelected,
          [&](PollAround& poll, ListLogStatusWidget&) {
@@ -872,15 +1167,13 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
          {
              finishApart(poll, {poll.top - 30, poll.top - 21, poll.top - 12, poll.top - 3, poll.selected + 2,
                                 poll.bottom + 4, poll.bottom + 13, poll.bottom + 22, poll.bottom + 31});
-         },
-         true},
+         }},
         {"the selected task finishes among others far apart, the filter on", true, kMiddle, kHiddenSelected,
          [&](PollAround& poll, ListLogStatusWidget&)
          {
              finishApart(poll, {poll.top - 30, poll.top - 21, poll.top - 12, poll.top - 3, poll.selected,
                                 poll.bottom + 4, poll.bottom + 13, poll.bottom + 22, poll.bottom + 31});
-         },
-         true},
+         }},
         {"ten tasks removed above the view", false, kMiddle, kTopAndSelected,
          [](PollAround& poll, ListLogStatusWidget&)
          {
@@ -896,6 +1189,8 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                                {PolledTask{100001, cs_running, true}, PolledTask{100002, cs_pending, false}});
              poll.tasks.push_back(PolledTask{100003, cs_running, true});
          }},
+        {"hundreds of tasks far apart go and others move far", false, kMiddle, kTop,
+         [&](PollAround& poll, ListLogStatusWidget&) { shuffle(poll); }},
         {"rows above and below the view lengthened", false, kMiddle, kTopAndSelected,
          [&](PollAround& poll, ListLogStatusWidget&)
          {
@@ -908,6 +1203,30 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
          [&](PollAround& poll, ListLogStatusWidget&) {
              finish(poll, {poll.selected, poll.top - 3});
          }},
+        {"the top row's task goes", false, kMiddle, kTopGone,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             remove(poll, {poll.top, poll.top - 5});
+         }},
+        {"the top row's task finishes among many far apart, the filter on", true, kMiddle, kTopGone,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finishEvery(poll, poll.top - 90, poll.bottom + 90, 9);
+             finish(poll, {poll.top});
+         }},
+        {"six tasks finish around a tall row read at the top, the filter on", true, kTallTop, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         {
+             finishApart(poll, {poll.top - 8, poll.top - 5, poll.top - 2, poll.selected + 2,
+                                poll.selected + 5, poll.selected + 8});
+         }},
+        {"six tasks finish around a row read 4 views deep, the filter on", true, kDeepInHuge, kTopAndSelected,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             finishApart(
+                 poll, {poll.top - 8, poll.top - 5, poll.top - 2, poll.top + 2, poll.top + 5, poll.top + 8});
+         }},
+        {"many tasks finish far apart around a tall row read at the top, the filter on", true, kTallTop, kTop,
+         [&](PollAround& poll, ListLogStatusWidget&)
+         { finishEvery(poll, poll.top - 200, poll.bottom + 200, 7); }},
         {"rows in view above the selected one lengthen", false, kLow, kSelectedWhole,
          [&](PollAround& poll, ListLogStatusWidget&) { lengthen(poll, poll.top, poll.selected - 1); }},
         {"the window narrows", false, kLow, kSelectedWhole,
@@ -916,6 +1235,25 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
          [&](PollAround& poll, ListLogStatusWidget&) { lengthen(poll, poll.top, poll.selected); }},
         {"at the end, the window narrows", false, kEnd, kAtEnd,
          [](PollAround&, ListLogStatusWidget& page) { page.resize(page.width() - 250, page.height()); }},
+        {"at the end, tasks near the end go", false, kEnd, kAtEnd,
+         [&](PollAround& poll, ListLogStatusWidget&) {
+             remove(poll, {poll.selected - 1, poll.selected - 4, poll.top + 1, poll.top - 6});
+         }},
+        {"at the end, tasks near the end move", false, kEnd, kAtEnd,
+         [](PollAround& poll, ListLogStatusWidget&)
+         {
+             const size_t at = poll.At(poll.top);
+             std::swap(poll.tasks[at + 1], poll.tasks[at - 9]);
+             std::swap(poll.tasks[at + 3], poll.tasks[at - 30]);
+         }},
+        {"at the end, three long tasks come after the last", false, kEnd, kAtEnd,
+         [](PollAround& poll, ListLogStatusWidget&)
+         {
+             for (const int number : {100001, 100002, 100003})
+             {
+                 poll.tasks.push_back(PolledTask{number, cs_running, true});
+             }
+         }},
     };
     for (const QSize size : {QSize(700, 400), QSize(1200, 600)})
     {
@@ -925,8 +1263,8 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             std::vector<PolledTask> tasks;
             for (int number = 0; number < 3000; ++number)
             {
-                tasks.push_back(
-                    PolledTask{number, number % 5 == 4 ? cs_finished : cs_running, number % 10 < 3});
+                tasks.push_back(PolledTask{number, number % 5 == 4 ? cs_finished : cs_running,
+                                           number % 10 < 3, test.start == kDeepInHuge && number == 151});
             }
             ListLogStatusWidget page;
             page.resize(size);
@@ -956,6 +1294,29 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 view->scrollTo(middle, test.start == kLow ? QAbstractItemView::PositionAtBottom
                                                           : QAbstractItemView::PositionAtCenter);
                 ASSERT_EQ(QString(), walk.Look());
+                if (test.start == kDeepInHuge)
+                {
+                    // Page Down reads the current row, task 151, a view at a time.
+                    for (int page = 0; page < 4; ++page)
+                    {
+                        walk.Press(Qt::Key_PageDown);
+                    }
+                    ASSERT_EQ(QString(), walk.Look());
+                    ASSERT_EQ(RowOfTask(*view, 151), view->currentIndex().row());
+                    ASSERT_LT(view->rowViewportPosition(view->currentIndex().row()),
+                              -3 * view->viewport()->height());
+                }
+                if (test.start == kTallTop)
+                {
+                    // Task 150's long details are read to their last 20 px, more than a row of one
+                    // line would keep in view.
+                    const int tall = RowOfTask(*view, 150);
+                    view->verticalScrollBar()->setValue(view->verticalHeader()->sectionPosition(tall) +
+                                                        view->rowHeight(tall) - 20);
+                    ASSERT_EQ(QString(), walk.Look());
+                    ASSERT_GT(view->rowHeight(tall), 20 + view->verticalHeader()->defaultSectionSize());
+                    ASSERT_EQ(tall, view->rowAt(0));
+                }
             }
             const int room = view->viewport()->height();
             const int topRow = view->rowAt(0);
@@ -967,14 +1328,37 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
             PollAround around{polled, TaskOfRow(*view, topRow), TaskOfRow(*view, selectedRow),
                               TaskOfRow(*view, bottomRow)};
             const int topY = view->rowViewportPosition(topRow);
+            const int topHeight = view->rowHeight(topRow);
             const int selectedY = view->rowViewportPosition(selectedRow);
             const int next = TaskOfRow(*view, selectedRow + 1);
+            // The tasks after the top one in view, where each begins.
+            std::vector<std::pair<int, int>> belowTop;
+            for (int row = topRow + 1; row <= bottomRow; ++row)
+            {
+                belowTop.emplace_back(TaskOfRow(*view, row), view->rowViewportPosition(row));
+            }
 
-            int mostRemoved = 0;
+            // The tasks whose rows went, and those whose rows came.
+            QSet<int> went;
+            QSet<int> came;
             const QMetaObject::Connection removals =
-                QObject::connect(view->model(), &QAbstractItemModel::rowsRemoved,
+                QObject::connect(view->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
                                  [&](const QModelIndex&, int first, int last)
-                                 { mostRemoved = std::max(mostRemoved, last + 1 - first); });
+                                 {
+                                     for (int row = first; row <= last; ++row)
+                                     {
+                                         went.insert(TaskOfRow(*view, row));
+                                     }
+                                 });
+            const QMetaObject::Connection insertions =
+                QObject::connect(view->model(), &QAbstractItemModel::rowsInserted,
+                                 [&](const QModelIndex&, int first, int last)
+                                 {
+                                     for (int row = first; row <= last; ++row)
+                                     {
+                                         came.insert(TaskOfRow(*view, row));
+                                     }
+                                 });
             test.poll(around, page);
             if (polled.size() != tasks.size() ||
                 !std::equal(polled.begin(), polled.end(), tasks.begin(),
@@ -984,8 +1368,8 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 page.UpdateWidgetFromCommandList(kUrlA, PolledStatuses(polled));
             }
             QObject::disconnect(removals);
-            // Tens of rows go at once only where they come again as a block.
-            EXPECT_EQ(test.block, mostRemoved > 20) << mostRemoved << " rows removed at once";
+            QObject::disconnect(insertions);
+            EXPECT_EQ(QSet<int>(), went & came) << "rows that went and came again";
             const QString look = walk.Look();
 
             const int selectedNow = RowOfTask(*view, around.selected);
@@ -996,27 +1380,46 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                            ? QStringLiteral("task %1 not shown").arg(number)
                            : QStringLiteral("task %1 at %2").arg(number).arg(view->rowViewportPosition(row));
             };
-            switch (test.kept)
+            const auto expectSelected = [&]
             {
-            case kTopAndSelected:
-                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.top).arg(topY), placeOf(around.top));
-                [[fallthrough]];
-            case kSelectedWhole:
                 EXPECT_EQ(QString(), look);
                 EXPECT_EQ(selectedNow, view->currentIndex().row());
                 EXPECT_TRUE(selectedNow >= 0 &&
                             view->selectionModel()->isRowSelected(selectedNow, QModelIndex()))
                     << "selected: " << view->selectionModel()->selectedRows().size() << " rows";
-                if (test.kept == kTopAndSelected)
-                {
-                    EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.selected).arg(selectedY),
-                              placeOf(around.selected));
-                }
+            };
+            switch (test.kept)
+            {
+            case kTopAndSelected:
+                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.selected).arg(selectedY),
+                          placeOf(around.selected));
+                [[fallthrough]];
+            case kTop:
+                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(around.top).arg(topY), placeOf(around.top));
+                EXPECT_EQ(topHeight, view->rowHeight(std::max(RowOfTask(*view, around.top), 0)));
+                expectSelected();
+                break;
+            case kTopGone:
+            {
+                EXPECT_EQ(QStringLiteral("task %1 not shown").arg(around.top), placeOf(around.top));
+                const auto stays =
+                    std::find_if(belowTop.begin(), belowTop.end(),
+                                 [&](const auto& task) { return RowOfTask(*view, task.first) >= 0; });
+                ASSERT_NE(belowTop.end(), stays);
+                EXPECT_EQ(QStringLiteral("task %1 at %2").arg(stays->first).arg(stays->second),
+                          placeOf(stays->first));
+                expectSelected();
+                break;
+            }
+            case kSelectedWhole:
+                expectSelected();
                 break;
             case kAtEnd:
-                EXPECT_EQ(QString(), look);
+                // The selected row may leave the view: the view follows the end.
+                EXPECT_EQ(selectedNow, view->currentIndex().row());
+                EXPECT_TRUE(selectedNow >= 0 &&
+                            view->selectionModel()->isRowSelected(selectedNow, QModelIndex()));
                 EXPECT_EQ(view->verticalScrollBar()->maximum(), view->verticalScrollBar()->value());
-                EXPECT_EQ(view->model()->rowCount() - 1, view->currentIndex().row());
                 EXPECT_EQ(view->viewport()->height(),
                           view->rowViewportPosition(view->model()->rowCount() - 1) +
                               view->rowHeight(view->model()->rowCount() - 1));

@@ -23,7 +23,8 @@ using WalkRow = std::pair<QString, CommandStatusPtr>;
 
 // What the task page shows, kept the plain way: per server its reported list and the client's
 // failed commands, merged and walked in URL order on every look. A client's command belongs to
-// the server that last reported its task.
+// the server that last reported its task; one the server does not report follows the row it
+// followed on the last look at the server's reported rows, a new one comes last.
 class PlainTaskTable
 {
 public:
@@ -57,6 +58,7 @@ public:
     void Remove(const QString& url)
     {
         mReported.remove(url);
+        mShown.remove(url);
         for (const CommandStatusPtr& status : mFailed.take(url))
         {
             mFiled.remove(status->GetCommandId());
@@ -95,9 +97,14 @@ public:
             File(to, status);
         }
         mFailed.remove(from);
+        if (!mShown.contains(to) && mShown.contains(from))
+        {
+            mShown.insert(to, mShown.value(from));
+        }
+        mShown.remove(from);
     }
 
-    std::vector<WalkRow> Rows() const
+    std::vector<WalkRow> Rows()
     {
         QStringList urls = mReported.keys() + mFailed.keys();
         urls.sort();
@@ -112,6 +119,7 @@ public:
             // A failed command takes the place of the first report of its task and hides the
             // later ones; the rest follow the reports.
             const QList<CommandStatusPtr> failed = mFailed.value(url);
+            const size_t first = rows.size();
             QStringList placed;
             for (const CommandStatusPtr& reported : mReported.value(url))
             {
@@ -133,12 +141,80 @@ public:
                     rows.emplace_back(url, *own);
                 }
             }
+            // The others: after the last row before them on the last look that shows now.
+            const QStringList before = mShown.value(url);
+            std::vector<std::pair<int, CommandStatusPtr>> others;
             for (const CommandStatusPtr& status : failed)
             {
                 if (!placed.contains(status->GetCommandId()))
                 {
-                    rows.emplace_back(url, status);
+                    const int at = before.indexOf(status->GetCommandId());
+                    others.emplace_back(at < 0 ? before.size() : at, status);
                 }
+            }
+            std::stable_sort(others.begin(), others.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            QStringList rowIds;
+            for (size_t row = first; row < rows.size(); ++row)
+            {
+                rowIds << (rows[row].second ? rows[row].second->GetCommandId() : QString());
+            }
+            // The row before it: an identifier and which of its rows, none for the start.
+            const auto after = [&](int at)
+            {
+                for (int place = at - 1; place >= 0; --place)
+                {
+                    const QString id = before.at(place);
+                    if (rowIds.contains(id))
+                    {
+                        return std::make_pair(id,
+                                              std::min(static_cast<int>(before.mid(0, place + 1).count(id)),
+                                                       static_cast<int>(rowIds.count(id))));
+                    }
+                }
+                return std::make_pair(QString(), 0);
+            };
+            std::vector<WalkRow> merged;
+            const auto follow = [&](const std::pair<QString, int>& row)
+            {
+                for (const auto& [at, status] : others)
+                {
+                    if (at < before.size() && after(at) == row)
+                    {
+                        merged.emplace_back(url, status);
+                    }
+                }
+            };
+            follow(std::make_pair(QString(), 0));
+            QStringList met;
+            for (size_t row = first; row < rows.size(); ++row)
+            {
+                merged.push_back(rows[row]);
+                met << (rows[row].second ? rows[row].second->GetCommandId() : QString());
+                follow(std::make_pair(met.last(), static_cast<int>(met.count(met.last()))));
+            }
+            for (const auto& [at, status] : others)
+            {
+                if (at >= before.size())
+                {
+                    merged.emplace_back(url, status);
+                }
+            }
+            rows.erase(rows.begin() + static_cast<long>(first), rows.end());
+            rows.insert(rows.end(), merged.begin(), merged.end());
+            // Remembered for the failed commands of a server that reports rows.
+            if (mReported.contains(url) && failed.isEmpty())
+            {
+                mShown.remove(url);
+            }
+            else if (mReported.contains(url))
+            {
+                QStringList shown;
+                for (const WalkRow& row : merged)
+                {
+                    shown << (row.second ? row.second->GetCommandId() : QString());
+                }
+                mShown.insert(url, shown);
             }
         }
         return rows;
@@ -181,6 +257,7 @@ private:
     QMap<QString, QList<CommandStatusPtr>> mFailed;
     QMap<QString, QString> mFiled;
     QSet<QString> mHidden;
+    QMap<QString, QStringList> mShown;
 };
 
 bool WalkFinished(const CommandStatusPtr& status)
@@ -206,9 +283,9 @@ public:
         return status;
     }
 
-    // The server's next report of the same tasks: some finish, go or change their texts, and new
-    // ones come between them; or, in a list of ten or more, every other one finishes (a shorter one
-    // grows to that first).
+    // The server's next report of the same tasks: some finish, go or change their texts, new ones
+    // come between them, and one may move; or, in a list of ten or more, every other one finishes
+    // (a shorter one grows to that first).
     QList<CommandStatusPtr> NextList(const QList<CommandStatusPtr>& former, bool everyOther = false)
     {
         QList<CommandStatusPtr> statuses;
@@ -258,6 +335,10 @@ public:
         {
             statuses.append(
                 AnyStatus(static_cast<eCommandState>(Pick(6)), QStringLiteral("n%1").arg(mSerial)));
+        }
+        if (statuses.size() > 1 && Pick(4) == 0)
+        {
+            statuses.move(Pick(statuses.size()), Pick(statuses.size())); // the server reorders
         }
         return statuses;
     }
@@ -316,10 +397,9 @@ void ExpectSameTable(const std::vector<WalkRow>& expected, const ListLogStatusMo
 }
 
 // Random reports, next reports of the same tasks (finished, gone, changed, new ones between, every
-// other one finished),
-// failed commands, disconnects, removals, hiding, showing and renaming over a few servers: after
-// each, the model and the filter over it show what the plain walk shows, the rows of the servers
-// left as they were stay where they were (no reset), a task that stays in its order keeps its row,
+// other one finished), failed commands, disconnects, removals, hiding, showing and renaming over a
+// few servers: after each, the model and the filter over it show what the plain walk shows, the rows
+// of the servers left as they were stay where they were (no reset), a task that stays keeps its row,
 // and the item-model tester finds the signals consistent.
 TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomChanges)
 {
@@ -351,19 +431,21 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
             }
 
             // Tasks of this server told apart by their identifier, in the model and in the filter.
-            const auto unique = [&](const std::vector<WalkRow>& rows)
+            const auto unique = [&](const std::vector<WalkRow>& rows, const QString& server)
             {
                 QMap<QString, int> count;
                 for (const WalkRow& row : rows)
                 {
-                    if (row.first == url)
+                    if (row.first == server)
                     {
                         ++count[row.second ? row.second->GetCommandId() : QStringLiteral("no status")];
                     }
                 }
                 return count;
             };
-            const QMap<QString, int> uniqueBefore = unique(before);
+            const QMap<QString, int> uniqueBefore = unique(before, url);
+            // The server whose rows the tasks have after the change.
+            QString tasksOf = url;
             std::vector<std::pair<QPersistentModelIndex, QString>> tasks;
             std::vector<std::pair<QPersistentModelIndex, QString>> filtered;
             for (int row = 0; row < static_cast<int>(before.size()); ++row)
@@ -427,9 +509,9 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 break;
             case 7:
             {
-                const QString to = walk.AnyUrl();
-                plain.Rename(url, to);
-                model.RenameServer(url, to);
+                tasksOf = walk.AnyUrl();
+                plain.Rename(url, tasksOf);
+                model.RenameServer(url, tasksOf);
                 break;
             }
             default:
@@ -455,32 +537,23 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 }
                 return statuses;
             };
-            // Where the tasks that stay keep their order, each keeps its row, in the filter too while it
-            // shows there (a task that moved goes and comes again).
-            QMap<QString, int> uniqueAfter = unique(expected);
-            const auto staying = [&](const std::vector<WalkRow>& rows)
-            {
-                QStringList ids;
-                for (const WalkRow& row : rows)
-                {
-                    if (row.first == url && row.second &&
-                        uniqueBefore.value(row.second->GetCommandId()) == 1 &&
-                        uniqueAfter.value(row.second->GetCommandId()) == 1)
-                    {
-                        ids << row.second->GetCommandId();
-                    }
-                }
-                return ids;
-            };
+            // Each task that stays keeps its row, also where tasks moved or their server was renamed, in
+            // the filter too while it shows there.
+            QMap<QString, int> uniqueAfter = unique(expected, tasksOf);
             // Tasks are told apart by their identifiers: only where each names one task.
             const auto distinct = [](const QMap<QString, int>& counts)
             { return std::all_of(counts.begin(), counts.end(), [](int count) { return count == 1; }); };
-            // While the filter hides finished tasks, many finishing at once, or disconnected, may come
-            // again as one change.
-            if (staying(before) != staying(expected) || !distinct(uniqueBefore) || !distinct(uniqueAfter) ||
-                ((op == 11 || op == 3) && filterFinished))
+            if (!distinct(uniqueBefore) || !distinct(uniqueAfter))
             {
                 uniqueAfter.clear();
+            }
+            // Renamed onto a server that had a task of the same identifier: the two are one now.
+            if (tasksOf != url)
+            {
+                for (const QString& id : unique(before, tasksOf).keys())
+                {
+                    uniqueAfter.remove(id);
+                }
             }
             for (const auto& [index, id] : tasks)
             {
@@ -503,8 +576,9 @@ TEST(ListLogStatusModelWalkTest, RowsAndFilterAnswersMatchAPlainWalkAfterRandomC
                 bool shown = false;
                 for (const WalkRow& row : expected)
                 {
-                    shown = shown || (row.first == url && row.second && row.second->GetCommandId() == id &&
-                                      !(filterFinished && WalkFinished(row.second)));
+                    shown =
+                        shown || (row.first == tasksOf && row.second && row.second->GetCommandId() == id &&
+                                  !(filterFinished && WalkFinished(row.second)));
                 }
                 ASSERT_EQ(shown, index.isValid()) << "step " << step << ": task " << id.toStdString();
                 if (!shown)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -635,6 +636,152 @@ TEST_F(WorkspaceTest, ARowSaysThatItsFileIsStillArrivingUntilItIsStored)
             [&] { return QFile::exists(chosenFolder + "/" + name) && row(id) == finished; }, 10000))
             << row(id).join(" | ").toStdString();
         EXPECT_FALSE(QFile::exists(part));
+    }
+}
+
+// The page shows the tasks in the order of the server's answer, with enough of them that a hash
+// of their identifiers would order them otherwise; a task that comes moves none of the others.
+TEST_F(WorkspaceTest, TheTaskPageShowsTheServersOrder)
+{
+    std::vector<std::optional<Server::Status>> reported;
+    QStringList order;
+    for (int task = 0; task < 29; ++task)
+    {
+        const std::string id = "{" + std::to_string(task * 7919 % 1000) + "-task}";
+        reported.push_back(Task(id, "cs_running", task));
+        order << QString::fromStdString("details of " + id);
+    }
+    server.SetStatuses(reported);
+    Connect(Record("Server A", server.Url()));
+    const QAbstractItemModel* shown = statusPage->findChild<QTableView*>()->model();
+    const auto details = [&]
+    {
+        QStringList texts;
+        for (int row = 0; row < shown->rowCount(); ++row)
+        {
+            texts << shown->index(row, 3).data().toString();
+        }
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details() == order; }, 10000))
+        << details().join(", ").toStdString();
+    std::vector<QPersistentModelIndex> rows;
+    for (int row = 0; row < shown->rowCount(); ++row)
+    {
+        rows.emplace_back(shown->index(row, 0));
+    }
+
+    reported.push_back(Task("{30th}", "cs_pending", 0));
+    order << "details of {30th}";
+    server.SetStatuses(reported);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details() == order; }, 10000))
+        << details().join(", ").toStdString();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+    {
+        EXPECT_EQ(row, rows[row].row());
+    }
+}
+
+// Once a gather's or download's file is stored, its row goes from the bytes received straight to
+// the outcome, never back to what the server reported while the file arrived; the server's report
+// of the task finished shows after.
+TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
+{
+    const std::string served = folder.Path() + "/served.zip";
+    const qint64 size = 3 << 20;
+    WriteFile(served, std::string(size, 's'));
+    server.SetStatuses(std::vector<std::optional<Server::Status>>{Task("other", "cs_running", 5)});
+    server.SetReportServedTasks(true);
+    Connect(Record("Server A", server.Url()));
+    const auto* tasks = statusPage->findChild<vyxmaintenance::ListLogStatusModel*>();
+    int held = 0;
+    for (const bool gather : {false, true})
+    {
+        SCOPED_TRACE(gather ? "gather" : "download");
+        Server::Attachment attachment;
+        attachment.form = Server::Attachment::Form::Dime;
+        attachment.filePath = served;
+        attachment.chunked = gather;
+        attachment.holdAfterBytes = 1u << 20;
+        server.SetAttachment(attachment);
+        chosenFolder = QString::fromStdString(folder.Path()) + (gather ? "/gathered" : "/downloaded");
+        ASSERT_TRUE(QDir().mkpath(chosenFolder));
+        // Every row the task shows, as it shows it.
+        QString id;
+        QStringList shown;
+        const auto look = [&]
+        {
+            for (int row = 0; row < tasks->rowCount(); ++row)
+            {
+                const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
+                if (id.isEmpty() || status->GetCommandId() != id)
+                {
+                    continue;
+                }
+                QStringList cells;
+                for (int column = 0; column < tasks->columnCount(); ++column)
+                {
+                    cells << tasks->index(row, column).data().toString();
+                }
+                if (shown.isEmpty() || shown.last() != cells.join(" | "))
+                {
+                    shown << cells.join(" | ");
+                }
+            }
+        };
+        const std::vector<QMetaObject::Connection> watches = {
+            QObject::connect(tasks, &QAbstractItemModel::dataChanged, look),
+            QObject::connect(tasks, &QAbstractItemModel::rowsInserted, look),
+            QObject::connect(tasks, &QAbstractItemModel::layoutChanged, look)};
+        gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+        ASSERT_TRUE(server.WaitForHeld(++held, std::chrono::seconds(10)));
+        for (const Server::Request& request : server.Requests())
+        {
+            if (request.operation != Operation::LogStatus && request.status)
+            {
+                id = QString::fromStdString(request.status->commandId);
+            }
+        }
+        ASSERT_FALSE(id.isEmpty());
+        const QString name = gather ? "served.zip" : "a.zip";
+        // The server reports it running while its file arrives.
+        const int polls = CountRequests(server, Operation::LogStatus);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                look();
+                return CountRequests(server, Operation::LogStatus) >= polls + 2 && !shown.isEmpty() &&
+                       shown.last().contains("Receiving file: ");
+            },
+            10000))
+            << shown.join("\n").toStdString();
+        server.ReleaseHeld();
+        const QString kind = gather ? "Gather logs" : "Download log collection";
+        const QString finished = kind + " | 100 | Finished | Finished streaming of file";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && shown.last() == finished; }, 10000))
+            << shown.join("\n").toStdString();
+        for (const QMetaObject::Connection& watch : watches)
+        {
+            QObject::disconnect(watch);
+        }
+        const auto receiving = std::find_if(
+            shown.begin(), shown.end(), [](const QString& row) { return row.contains("Receiving file: "); });
+        ASSERT_NE(shown.end(), receiving);
+        const auto last = std::find_if(shown.rbegin(), shown.rend(),
+                                       [](const QString& row) { return row.contains("Receiving file: "); });
+        QStringList after;
+        for (auto row = last.base(); row != shown.end(); ++row)
+        {
+            after << *row;
+        }
+        const QString stored = kind + " | 100 | Finished | Stored as \"" + name + "\" in " + chosenFolder;
+        EXPECT_TRUE(after == QStringList({stored, finished}) || after == QStringList({finished}))
+            << after.join("\n").toStdString();
+        for (auto row = receiving; row != shown.end(); ++row)
+        {
+            EXPECT_TRUE(row->contains("Receiving file: ") || !row->contains("| Running |"))
+                << row->toStdString();
+        }
     }
 }
 
