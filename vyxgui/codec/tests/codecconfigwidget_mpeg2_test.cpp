@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetMPEG2.h"
 #include "vyxgui/codec/FillCombo.h"
@@ -283,10 +284,7 @@ TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
     EXPECT_EQ(15010000, form.GetConfig().GetAverageBitrate());
 
     // typed as a user does: select all, type, confirm
-    c.averageSpin->setFocus();
-    QTest::keyClick(c.averageSpin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(c.averageSpin, "12.34");
-    QTest::keyClick(c.averageSpin, Qt::Key_Return);
+    VyxGuiTest::TypeNumberAsUser(c.averageSpin, "12.34");
     EXPECT_EQ(1234, c.averageSlider->value());
     EXPECT_EQ(12340000, form.GetConfig().GetAverageBitrate());
     EXPECT_DOUBLE_EQ(12.34, c.averageSpin->value());
@@ -640,10 +638,10 @@ TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
     {
         pBox->setFocus();
         QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
-        QApplication::clipboard()->setText(QStringLiteral("2"));
+        QApplication::clipboard()->setText(VyxTest::TypedNumber(QStringLiteral("2"), pBox->locale()));
         pEdit->selectAll();
         pEdit->paste();
-        EXPECT_EQ(QStringLiteral("2"), pBox->text());
+        EXPECT_EQ(pBox->locale().toString(2), pBox->text());
         QTest::keyClick(pBox, Qt::Key_Escape);
         EXPECT_EQ(QStringList(), VyxGuiTest::DifferingSettings(moved, VyxTest::Settings(form.GetConfig())));
     }
@@ -678,7 +676,7 @@ TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
          {{"options/mpegvc_minbitrate", "8010000"}, {"options/mpegvc_averagebitrate", "8010000"}}},
         {"maximum typed below the minimum",
          CodecConfigMPEG2(),
-         [](Form& rForm) { VyxGuiTest::TypeAsUser(Mpeg2Controls(rForm).maximumSpin, "3.00"); },
+         [](Form& rForm) { VyxGuiTest::TypeNumberAsUser(Mpeg2Controls(rForm).maximumSpin, "3.00"); },
          {{"options/mpegvc_minbitrate", "3000000"},
           {"options/mpegvc_maxbitrate", "4000000"},
           {"options/mpegvc_averagebitrate", "4000000"}}},

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
 using namespace VyxEditorTest;
@@ -123,8 +124,7 @@ TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
                                 }
                                 const double before = editor.pEditor->GetValue().toDouble();
                                 const double kept = SnappedExpectation(rSelection.allowed, typed, before);
-                                const QString text =
-                                    editor.pBox->locale().toString(typed, 'f', rSelection.decimals);
+                                const QString text = TypedText(editor.pBox, typed, rSelection.decimals);
                                 spy.clear();
                                 const bool rewritten = window.Type(editor.pBox, text, end);
                                 const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -201,7 +201,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
                     const double typed = double(position) / scale;
                     const TypingEnd end = i % 2 ? TypingEnd::Return : TypingEnd::FocusOut;
                     const double before = editor.pEditor->GetValue().toDouble();
-                    const QString text = editor.pBox->locale().toString(typed, 'f', r.decimals);
+                    const QString text = TypedText(editor.pBox, typed, r.decimals);
                     spy.clear();
                     const bool rewritten = window.Type(editor.pBox, text, end);
                     const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -209,7 +209,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
                     const bool reported = emitted.isEmpty() ? typed == before : emitted.last().second == typed;
                     const bool slid = !editor.pSlider || SliderPosition(editor.pSlider) == position;
                     if (rewritten || !reported || !slid || editor.pEditor->GetValue() != QVariant(typed) ||
-                        editor.pBox->text() != text)
+                        editor.pBox->text() != ShownText(editor.pBox, typed, r.decimals))
                     {
                         wrong.append(QStringLiteral("%1 %2: %3 shows %4")
                                          .arg(QLatin1String(EditorKindName(kind)),
@@ -261,14 +261,16 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
                             double known = editor.pEditor->GetValue().toDouble();
                             if (confirmFirst)
                             {
-                                window.Type(editor.pBox, rFirst, TypingEnd::Return);
+                                window.Type(editor.pBox, VyxTest::TypedNumber(rFirst, editor.pBox->locale()),
+                                            TypingEnd::Return);
                                 const QList<QPair<Pid, double>> emitted = Values(spy);
                                 known = emitted.isEmpty() ? known : emitted.last().second;
                             }
                             const double kept = editor.pEditor->GetValue().toDouble();
                             const QString shown = editor.pBox->text();
                             const int position = editor.pSlider ? SliderPosition(editor.pSlider) : 0;
-                            TypeKeysOnly(editor.pBox, confirmFirst ? rSecond : rFirst);
+                            TypeKeysOnly(editor.pBox, VyxTest::TypedNumber(confirmFirst ? rSecond : rFirst,
+                                                                           editor.pBox->locale()));
                             QTest::keyClick(editor.pBox, Qt::Key_Escape);
                             window.Leave();
                             const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -484,7 +486,8 @@ TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
                 ASSERT_TRUE(window.IsActive());
                 editor.pBox->setKeyboardTracking(tracking);
                 QSignalSpy spy(editor.pEditor, &ParameterWidget::ValueChanged);
-                TypeKeysOnly(editor.pBox, QString::fromLatin1(c.text));
+                TypeKeysOnly(editor.pBox,
+                             VyxTest::TypedNumber(QString::fromLatin1(c.text), editor.pBox->locale()));
                 if (c.wheel)
                 {
                     WheelNotch(editor.pBox, c.up);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
 using namespace VyxEditorTest;
@@ -347,7 +348,8 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
             auto pTyped = Make(rStart);
             auto pMoved = Make(rStart);
             pTyped->show();
-            const bool rewritten = TypeKeyByKey(pTyped->mGlobalWidget->findChild<QDoubleSpinBox*>(), text);
+            QDoubleSpinBox* pBox = pTyped->mGlobalWidget->findChild<QDoubleSpinBox*>();
+            const bool rewritten = TypeKeyByKey(pBox, VyxTest::TypedNumber(text, pBox->locale()));
             pMoved->mGlobalWidget->findChild<QDoubleSpinBox*>()->setValue(text.toDouble());
             ++typedCount;
             if (rewritten || ChildValues(*pTyped) != ChildValues(*pMoved))
@@ -376,7 +378,8 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
         pChildBox->setKeyboardTracking(tracking);
         pEditor->show();
         QSignalSpy group(pEditor.get(), &ParameterWidget::ValueChanged);
-        EXPECT_FALSE(TypeKeyByKey(pChildBox, QStringLiteral("0.808")));
+        EXPECT_FALSE(
+            TypeKeyByKey(pChildBox, VyxTest::TypedNumber(QStringLiteral("0.808"), pChildBox->locale())));
         EXPECT_EQ(ChildValues(*pEditor), QList<double>({0.2, 0.808}));
         EXPECT_EQ(Values(group).last(), qMakePair(Pid(11), 0.808));
         EXPECT_DOUBLE_EQ(pEditor->mGlobalWidget->GetValue().toDouble(), 0.504);
@@ -423,7 +426,7 @@ TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
                 const QList<double> before = ChildValues(*pEditor);
                 SliderWidget* pGlobalSlider = SliderOf(pEditor->mGlobalWidget);
                 auto* pGlobalBox = pEditor->mGlobalWidget->findChild<QDoubleSpinBox*>();
-                const QString text = QString::number(typed * 0.05, 'f', 2);
+                const QString text = TypedText(pGlobalBox, typed * 0.05, 2);
                 bool rewritten = false;
                 switch (road)
                 {
@@ -550,7 +553,7 @@ TEST(ParameterGroupWidget, ForwardsWhatTheChildrenKeep)
                 {
                     const double before = pChild->GetValue().toDouble();
                     const double kept = SnappedExpectation(allowed, typed, before);
-                    window.Type(pBox, QString::number(typed), end);
+                    window.Type(pBox, TypedText(pBox, typed, 0), end);
                     ++typedCount;
                     const QList<QPair<Pid, double>> reports = Values(group);
                     const bool reported =

@@ -1,0 +1,73 @@
+#pragma once
+
+// Numbers typed as a user of the locale types them. Tests write numbers as C does ("-12.34"); a
+// user of a German desktop types "-12,34", and a box reads what it is given in its own locale.
+// Only for tests that link Qt's test library and widgets.
+
+#include <QLocale>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+namespace VyxTest
+{
+
+// The number written as C does it ("-1234.5") as a user of the locale types it: the locale's
+// digits and decimal point, no group separators ("-1234,5" in German). The minus stays '-': the
+// key that every keyboard has, which Qt reads in every locale (a box then shows the locale's own
+// sign, such as U+2212 in Swedish, which Qt does not take typed).
+inline QString TypedNumber(const QString& number, const QLocale& locale)
+{
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0, U'0');
+    QString written;
+    for (const QChar c : number)
+    {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        {
+            const char32_t digit = zero + (c.unicode() - u'0');
+            written += QString::fromUcs4(&digit, 1);
+        }
+        else if (c == QLatin1Char('.'))
+        {
+            written += locale.decimalPoint();
+        }
+        else
+        {
+            written += c;
+        }
+    }
+    return written;
+}
+
+// Types one character as a key of the user's keyboard: QTest::keyClick knows only ASCII.
+inline void TypeCharacter(QWidget* widget, const QString& character)
+{
+    if (character.size() == 1 && character.at(0).unicode() > 0x20 && character.at(0).unicode() < 0x7F)
+    {
+        QTest::keyClick(widget, character.at(0).toLatin1());
+    }
+    else
+    {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
+// Types the text one character at a time (a pair of surrogates as one); `afterKey`, when given,
+// is called with the text typed so far after each.
+template <typename AfterKey> void TypeCharacters(QWidget* widget, const QString& text, AfterKey afterKey)
+{
+    for (qsizetype k = 0; k < text.size();)
+    {
+        const qsizetype length = text.at(k).isHighSurrogate() && k + 1 < text.size() ? 2 : 1;
+        TypeCharacter(widget, text.mid(k, length));
+        k += length;
+        afterKey(text.left(k));
+    }
+}
+
+inline void TypeCharacters(QWidget* widget, const QString& text)
+{
+    TypeCharacters(widget, text, [](const QString&) {});
+}
+
+} // namespace VyxTest
