@@ -12,11 +12,12 @@
 namespace VyxTest
 {
 
-// The number written as C does it ("-1234.5") as a user of the locale types it: the locale's
-// digits and decimal point, no group separators ("-1234,5" in German). The minus stays '-': the
-// key that every keyboard has, which Qt reads in every locale (a box then shows the locale's own
-// sign, such as U+2212 in Swedish, which Qt does not take typed).
-inline QString TypedNumber(const QString& number, const QLocale& locale)
+// The text, written as C writes numbers ("-1234.5"), with the locale's digits and decimal point:
+// a number as a user of the locale types it ("-1234,5" in German), or a text that Qt writes with
+// the locale's digits (a date editor's "2024-05-06"). No group separators, as a spin box shows
+// none. The minus stays '-': the key that every keyboard has, which Qt reads in every locale (a
+// box then shows the locale's own sign, such as U+2212 in Swedish, which Qt does not take typed).
+inline QString LocaleDigits(const QString& number, const QLocale& locale)
 {
     const char32_t zero = locale.zeroDigit().toUcs4().value(0, U'0');
     QString written;
@@ -37,6 +38,14 @@ inline QString TypedNumber(const QString& number, const QLocale& locale)
         }
     }
     return written;
+}
+
+// The number as a spin box in the locale shows it: without group separators.
+inline QString SpinBoxText(const QLocale& locale, double value, int decimals = 0)
+{
+    QLocale shown = locale;
+    shown.setNumberOptions(shown.numberOptions() | QLocale::OmitGroupSeparator);
+    return shown.toString(value, 'f', decimals);
 }
 
 // Types one character as a key of the user's keyboard: QTest::keyClick knows only ASCII.

@@ -148,7 +148,7 @@ inline QString OtherTypedValue(const QAbstractSpinBox* pBox)
         {
             value = value == spin->maximum() ? spin->minimum() : value + 1;
         }
-        return VyxTest::TypedNumber(QString::number(value), spin->locale());
+        return VyxTest::LocaleDigits(QString::number(value), spin->locale());
     }
     const QDoubleSpinBox* spin = qobject_cast<const QDoubleSpinBox*>(pBox);
     const double scale = std::pow(10.0, spin->decimals());
@@ -158,7 +158,7 @@ inline QString OtherTypedValue(const QAbstractSpinBox* pBox)
     {
         value = spin->minimum();
     }
-    return VyxTest::TypedNumber(QString::number(value, 'f', spin->decimals()), spin->locale());
+    return VyxTest::LocaleDigits(QString::number(value, 'f', spin->decimals()), spin->locale());
 }
 
 // Selects the box's whole text, types the given one and ends editing with the given key.
@@ -173,7 +173,7 @@ inline void TypeAsUser(QAbstractSpinBox* pBox, const QString& rText, Qt::Key end
 // Types the number, written as C does ("3.00"), as the box's locale writes it.
 inline void TypeNumberAsUser(QAbstractSpinBox* pBox, const QString& rNumber, Qt::Key end = Qt::Key_Return)
 {
-    TypeAsUser(pBox, VyxTest::TypedNumber(rNumber, pBox->locale()), end);
+    TypeAsUser(pBox, VyxTest::LocaleDigits(rNumber, pBox->locale()), end);
 }
 
 // Changes the control once as a user does; false when this way does not apply to it, or the user

@@ -638,7 +638,7 @@ TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
     {
         pBox->setFocus();
         QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
-        QApplication::clipboard()->setText(VyxTest::TypedNumber(QStringLiteral("2"), pBox->locale()));
+        QApplication::clipboard()->setText(VyxTest::LocaleDigits(QStringLiteral("2"), pBox->locale()));
         pEdit->selectAll();
         pEdit->paste();
         EXPECT_EQ(pBox->locale().toString(2), pBox->text());

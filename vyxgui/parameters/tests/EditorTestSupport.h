@@ -196,19 +196,17 @@ inline std::string TypingTrace(const TypingRange& rRange, bool tracking)
 // The value as a user types it into the box, in the box's locale.
 inline QString TypedText(const QAbstractSpinBox* pBox, double value, int decimals)
 {
-    return VyxTest::TypedNumber(QString::number(value, 'f', decimals), pBox->locale());
+    return VyxTest::LocaleDigits(QString::number(value, 'f', decimals), pBox->locale());
 }
 
 // The value as the box shows it: in its locale, without group separators.
 inline QString ShownText(const QAbstractSpinBox* pBox, double value, int decimals)
 {
-    QLocale locale = pBox->locale();
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+    return VyxTest::SpinBoxText(pBox->locale(), value, decimals);
 }
 
 // Types into a spin box as a user does: click into it, select all, one key at a time. Numbers
-// are written as the box's locale writes them (VyxTest::TypedNumber). True when the box's text
+// are written as the box's locale writes them (VyxTest::LocaleDigits). True when the box's text
 // was rewritten while the keys went in.
 inline bool TypeKeysOnly(QAbstractSpinBox* pBox, const QString& rText)
 {

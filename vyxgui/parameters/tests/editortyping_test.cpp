@@ -261,7 +261,7 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
                             double known = editor.pEditor->GetValue().toDouble();
                             if (confirmFirst)
                             {
-                                window.Type(editor.pBox, VyxTest::TypedNumber(rFirst, editor.pBox->locale()),
+                                window.Type(editor.pBox, VyxTest::LocaleDigits(rFirst, editor.pBox->locale()),
                                             TypingEnd::Return);
                                 const QList<QPair<Pid, double>> emitted = Values(spy);
                                 known = emitted.isEmpty() ? known : emitted.last().second;
@@ -269,8 +269,8 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
                             const double kept = editor.pEditor->GetValue().toDouble();
                             const QString shown = editor.pBox->text();
                             const int position = editor.pSlider ? SliderPosition(editor.pSlider) : 0;
-                            TypeKeysOnly(editor.pBox, VyxTest::TypedNumber(confirmFirst ? rSecond : rFirst,
-                                                                           editor.pBox->locale()));
+                            TypeKeysOnly(editor.pBox, VyxTest::LocaleDigits(confirmFirst ? rSecond : rFirst,
+                                                                            editor.pBox->locale()));
                             QTest::keyClick(editor.pBox, Qt::Key_Escape);
                             window.Leave();
                             const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -487,7 +487,7 @@ TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
                 editor.pBox->setKeyboardTracking(tracking);
                 QSignalSpy spy(editor.pEditor, &ParameterWidget::ValueChanged);
                 TypeKeysOnly(editor.pBox,
-                             VyxTest::TypedNumber(QString::fromLatin1(c.text), editor.pBox->locale()));
+                             VyxTest::LocaleDigits(QString::fromLatin1(c.text), editor.pBox->locale()));
                 if (c.wheel)
                 {
                     WheelNotch(editor.pBox, c.up);

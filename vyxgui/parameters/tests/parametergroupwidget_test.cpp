@@ -349,7 +349,7 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
             auto pMoved = Make(rStart);
             pTyped->show();
             QDoubleSpinBox* pBox = pTyped->mGlobalWidget->findChild<QDoubleSpinBox*>();
-            const bool rewritten = TypeKeyByKey(pBox, VyxTest::TypedNumber(text, pBox->locale()));
+            const bool rewritten = TypeKeyByKey(pBox, VyxTest::LocaleDigits(text, pBox->locale()));
             pMoved->mGlobalWidget->findChild<QDoubleSpinBox*>()->setValue(text.toDouble());
             ++typedCount;
             if (rewritten || ChildValues(*pTyped) != ChildValues(*pMoved))
@@ -379,7 +379,7 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
         pEditor->show();
         QSignalSpy group(pEditor.get(), &ParameterWidget::ValueChanged);
         EXPECT_FALSE(
-            TypeKeyByKey(pChildBox, VyxTest::TypedNumber(QStringLiteral("0.808"), pChildBox->locale())));
+            TypeKeyByKey(pChildBox, VyxTest::LocaleDigits(QStringLiteral("0.808"), pChildBox->locale())));
         EXPECT_EQ(ChildValues(*pEditor), QList<double>({0.2, 0.808}));
         EXPECT_EQ(Values(group).last(), qMakePair(Pid(11), 0.808));
         EXPECT_DOUBLE_EQ(pEditor->mGlobalWidget->GetValue().toDouble(), 0.504);

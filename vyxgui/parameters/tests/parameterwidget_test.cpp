@@ -279,7 +279,7 @@ TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
         {
             ++typedCount;
             const bool rewritten =
-                TypeKeyByKey(editor.mSpinBox, VyxTest::TypedNumber(text, editor.mSpinBox->locale()));
+                TypeKeyByKey(editor.mSpinBox, VyxTest::LocaleDigits(text, editor.mSpinBox->locale()));
             const QList<QPair<Pid, double>> emitted = Values(spy);
             const double shown = editor.mSpinBox->value();
             if (rewritten || (!emitted.isEmpty() && emitted.last().second != shown) ||

@@ -181,7 +181,7 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
         QTest::mouseClick(editor.mSpinBox->findChild<QLineEdit*>(), Qt::LeftButton);
         QTest::keyClick(editor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
         VyxTest::TypeCharacters(editor.mSpinBox,
-                                VyxTest::TypedNumber(QStringLiteral("0.5"), editor.mSpinBox->locale()));
+                                VyxTest::LocaleDigits(QStringLiteral("0.5"), editor.mSpinBox->locale()));
         editor.mSlider->SetValue(70);
         EXPECT_EQ(editor.GetValue(), QVariant(0.7));
         EXPECT_EQ(editor.mSpinBox->text(), editor.mSpinBox->locale().toString(0.7, 'f', 2));
@@ -264,7 +264,7 @@ TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
         editor.mSlider->SetValue(2);
         QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
         EXPECT_FALSE(TypeIntoSliderSpin(
-            editor, VyxTest::TypedNumber(QStringLiteral("25"), editor.mSpinBox->locale())));
+            editor, VyxTest::LocaleDigits(QStringLiteral("25"), editor.mSpinBox->locale())));
         EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 20.0}}));
         EXPECT_EQ(editor.GetValue(), QVariant(20.0));
         EXPECT_EQ(editor.mSpinBox->findChild<QLineEdit*>()->text(), editor.mSpinBox->locale().toString(20));
