@@ -544,10 +544,12 @@ TEST_F(WorkspaceTest, ControllerGoesWhenTheApplicationQuits)
     Connect(record);
     ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
 
-    // Without a controller the same server connects anew.
+    // Without a controller the same server connects anew: a new controller asks who it is. Every
+    // poll asks again, so the count only grows from what it was when the old one went.
+    const int asked = CountRequests(server, Operation::ServiceFetchInformation);
     Select({record});
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 2; }, 5000));
+        [&] { return CountRequests(server, Operation::ServiceFetchInformation) > asked; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 10000));
 }
 
