@@ -672,10 +672,9 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
         break;
     }
 
-    // two polls of the server where it answers now
-    const int polls = CountListedRequests(*at, ListedServer::Operation::LogStatus);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CountListedRequests(*at, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    // two polls of the server where it answers now, each shown on the page: a count of the
+    // server's requests says nothing of what the page has taken in yet
+    ASSERT_NO_FATAL_FAILURE(WaitForTwoTaskPolls(*at, reported));
     ASSERT_EQ(1u, TaskRows(failed).size());
     EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
     EXPECT_TRUE(TaskRows(failed)[0][2].contains("could not open the chosen folder"))
