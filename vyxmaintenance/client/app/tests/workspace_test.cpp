@@ -334,11 +334,12 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     OpenConnectionError()->close();
     EXPECT_TRUE(boxes.Boxes().empty());
 
-    // A new selection of the server connects from scratch.
+    // A new selection of the server connects from scratch: it asks who the server is (and again
+    // after every poll, so the count only grows).
     server.ClearRequests();
     Select({Record("Server A", server.Url())});
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 1; }, 5000));
+        [this] { return CountRequests(server, Operation::ServiceFetchInformation) > 0; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Sources() == QStringList({"Channel 1", "Logs"}); }, 10000));
 }
 
