@@ -13,13 +13,12 @@
 #
 # One CTest test per executable: an executable groups the cases of one area.
 #
-# vyx_add_test_run(<name> FROM <area> [NETNS] [ARGS <arguments...>] [TIMEOUT <seconds>]
-#                  [ENVIRONMENT <VAR=value...>])
+# vyx_add_test_run(<name> FROM <area> [NETNS] [ARGS <arguments...>] [TIMEOUT <seconds>])
 #     a further CTest test that runs the executable of vyx_add_test(<area>) with other
 #     arguments, as that test does: cases that need properties of their own (a skip that CTest
-#     shows, a lock, a locale) without holding back the area's other cases. NETNS runs it under
+#     shows, a lock) without holding back the area's other cases. NETNS runs it under
 #     scripts/netns-run also where the area's test is not: for a user that namespace's root may
-#     mount there. ENVIRONMENT is added to the area's.
+#     mount there.
 
 set(VYX_NETNS_RUN "${CMAKE_SOURCE_DIR}/scripts/netns-run" CACHE FILEPATH
     "Runs a command inside a fresh private network namespace")
@@ -67,14 +66,13 @@ function(vyx_add_test name)
 endfunction()
 
 function(vyx_add_test_run name)
-    cmake_parse_arguments(T "NETNS" "FROM;TIMEOUT" "ARGS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "NETNS" "FROM;TIMEOUT" "ARGS" ${ARGN})
     set(exe test_${T_FROM})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
     get_target_property(netns ${exe} VYX_TEST_NETNS)
     get_target_property(env ${exe} VYX_TEST_ENVIRONMENT)
-    list(APPEND env ${T_ENVIRONMENT})
     get_target_property(labels ${exe} VYX_TEST_LABELS)
     if(T_NETNS AND NOT netns)
         set(netns TRUE)

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 namespace VyxTest
 {
 
@@ -79,4 +83,46 @@ inline void TypeCharacters(QWidget* widget, const QString& text)
     TypeCharacters(widget, text, [](const QString&) {});
 }
 
+// A case that types or shows numbers runs in the process's own locale and again in each locale of
+// TypingLocales(), set as Qt's default, which every widget made after it takes: a German desktop
+// writes a decimal comma and groups thousands with '.'. Only these cases run again, not their
+// whole program. The case's fixture is `Base`; its suite is instantiated with
+// VYX_IN_TYPING_LOCALES(Suite).
+template <class Base = ::testing::Test>
+class InTypingLocales : public Base, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        if (*GetParam() != '\0')
+        {
+            QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+        }
+        Base::SetUp();
+    }
+
+    void TearDown() override
+    {
+        Base::TearDown();
+        QLocale::setDefault(mBefore);
+    }
+
+private:
+    const QLocale mBefore;
+};
+
+// "" is the process's own locale.
+inline auto TypingLocales()
+{
+    return ::testing::Values("", "de_DE");
+}
+
+inline std::string TypingLocaleName(const ::testing::TestParamInfo<const char*>& rInfo)
+{
+    return *rInfo.param != '\0' ? rInfo.param : "Own";
+}
+
 } // namespace VyxTest
+
+#define VYX_IN_TYPING_LOCALES(Suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P(Locales, Suite, VyxTest::TypingLocales(), VyxTest::TypingLocaleName)

@@ -479,10 +479,14 @@ TEST(CodecConfigWidgetFFMedia, EscapeAndTheWheelWithoutFocusChangeNothing)
                      { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); }));
 }
 
+// Shown numbers in the process's own locale and in a German desktop's.
+using CodecConfigWidgetFFMediaShown = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(CodecConfigWidgetFFMediaShown);
+
 // A setting the user did not change is settled by the set's rules only when one it depends on
 // changed: the average never stays above a new maximum, and a new profile brings rates above its
 // range down.
-TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+TEST_P(CodecConfigWidgetFFMediaShown, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
     using Form = CodecConfigWidgetFFMedia;
     auto maximumSpin = [](Form& rForm)

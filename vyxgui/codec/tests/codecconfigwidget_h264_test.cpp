@@ -106,7 +106,11 @@ TEST(CodecConfigWidgetH264, RateControlDisablesOnlyTheBitrates)
     EXPECT_TRUE(c.maximumSpin->isEnabled());
 }
 
-TEST(CodecConfigWidgetH264, SliderStoresTenthsOfMegabitAndSnaps)
+// Shown numbers in the process's own locale and in a German desktop's.
+using CodecConfigWidgetH264Shown = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(CodecConfigWidgetH264Shown);
+
+TEST_P(CodecConfigWidgetH264Shown, SliderStoresTenthsOfMegabitAndSnaps)
 {
     CodecConfigWidgetH264 form{CodecConfigH264()};
     H264Controls c(form);

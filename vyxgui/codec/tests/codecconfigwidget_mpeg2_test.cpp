@@ -267,7 +267,11 @@ TEST(CodecConfigWidgetMPEG2, ConstantBitrateDisablesTheLimitsYetWritesTheirSlide
     EXPECT_EQ(18000000, form.GetConfig().GetMaxBitrate());
 }
 
-TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
+// Shown numbers in the process's own locale and in a German desktop's.
+using CodecConfigWidgetMPEG2Shown = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(CodecConfigWidgetMPEG2Shown);
+
+TEST_P(CodecConfigWidgetMPEG2Shown, BitratesMoveInTenKilobitSteps)
 {
     CodecConfigMPEG2 config;
     config.SetBitrates(4000000, 18000000, 15004999);
@@ -650,7 +654,7 @@ TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
 // A setting the user did not change is settled by the set's rules only when one it depends on
 // changed: the level, chroma and DC precision lists follow the profile, the rates' range the
 // profile and level, the average the limits and the mode; limits that cross trade places.
-TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+TEST_P(CodecConfigWidgetMPEG2Shown, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
     using Form = CodecConfigWidgetMPEG2;
     const std::vector<VyxGuiTest::EditCase<Form, CodecConfigMPEG2>> cases = {

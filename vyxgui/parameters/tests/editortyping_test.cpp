@@ -74,12 +74,16 @@ const TypedSelection kTypedSelections[] = {{{1, 2, 5, 10, 20, 50}, 0, 1},
                                            {{10, 20, 30}, 0, 1},
                                            {{0.5, 1.0, 1.5, 2.5}, 1, 0.1}};
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using SelectionEditorTyping = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(SelectionEditorTyping);
+
 // Values typed key by key into the selection editors, from every allowed value shown before, with
 // Return or by leaving the box, keyboard tracking on and off: the value kept is the typed one when
 // allowed, otherwise the next allowed value in the direction of the change from the value shown
 // before typing; the last value reported is that one, every value reported is allowed, and the
 // box then shows it.
-TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
+TEST_P(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
 {
     int typedCount = 0;
     QStringList wrong;
@@ -175,7 +179,7 @@ TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
 
 // Plain ranges typed key by key end the same with Return and by leaving the box: the typed value
 // is kept, reported last and shown.
-TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
+TEST_P(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
 {
     int typedCount = 0;
     QStringList wrong;
@@ -227,7 +231,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
 // it, and the last value reported (none, or the one reported again) is it; after a value was
 // confirmed with Return, that one. Keys typed: a value inside, one beyond an end, one between
 // allowed values.
-TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
+TEST_P(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
 {
     ParameterFacade facades[] = {
         ParameterFacade(Range(6, 0.5, 0, 1, 2, 0.01)),
@@ -304,7 +308,7 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
 // its single step (ten for the page keys), snapped in that direction over allowed values; the
 // slider of the slider-spin editor by its step in positions. One report of the value kept, which
 // the box then shows.
-TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
+TEST_P(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
 {
     struct Case
     {
@@ -455,7 +459,7 @@ TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
 
 // A key or the wheel used on the box while the typed text is still there steps from the value
 // that text keeps, as if the edit had been ended first.
-TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
+TEST_P(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
 {
     const QList<QVariant> allowed = {1, 2, 5, 10, 20, 50};
     const struct

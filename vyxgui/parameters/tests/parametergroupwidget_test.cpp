@@ -330,11 +330,15 @@ TEST_F(SliderGroupTest, AChildWithoutEditorLeavesTheRestWorking)
 
 } // namespace
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using SliderGroupTyping = VyxTest::InTypingLocales<SliderGroupTest>;
+VYX_IN_TYPING_LOCALES(SliderGroupTyping);
+
 // A value typed key by key into the global slider's box moves the children as one move to that
 // value would, and the box keeps the keys while they go in. Typed into a child's box, with
 // keyboard tracking on and off, the value reaches that child as typed and the global slider shows
 // the mean.
-TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
+TEST_P(SliderGroupTyping, TypedValuesMoveAsOneMove)
 {
     const QList<QList<QPair<Pid, double>>> starts = {
         {{10, 0.2}, {11, 0.4}, {12, 0.6}}, {{10, 1.0}, {11, 0.375}, {12, 0.125}}, {{10, 0.05}, {11, 0.95}}};
@@ -389,7 +393,7 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
 // Values typed key by key into the global box (Return or leaving it), and the global slider
 // dragged or stepped by keys and wheel: the group reports for each child only the value that child
 // keeps, within its range, and the global editor then shows the mean of the children's values.
-TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
+TEST_P(SliderGroupTyping, GlobalMovesReportWhatTheChildrenKeep)
 {
     const QList<QList<QPair<Pid, double>>> starts = {{{10, 0.2}, {11, 0.9}},
                                                      {{10, 1.0}, {11, 0.375}, {12, 0.125}},

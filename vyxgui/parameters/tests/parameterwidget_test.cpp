@@ -223,10 +223,14 @@ TEST(ParameterWidgetSpin, PlainRangesAndEmptyListsPassTheValue)
     EXPECT_EQ(spin.GetValue(), QVariant(1.0));
 }
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using ParameterWidgetSpinTyping = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(ParameterWidgetSpinTyping);
+
 // The spin editor typed into key by key: click, select all, the digits, Return. With keyboard
 // tracking every keystroke's value is snapped and shown, and the box must keep the text being
 // typed; over a plain range the typed value arrives as itself.
-TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
+TEST_P(ParameterWidgetSpinTyping, TypedValuesArriveAsTyped)
 {
     for (const bool tracking : {true, false})
     {

@@ -124,10 +124,14 @@ TEST(ParameterWidgetSliderSpin, EveryStepOfTheSpinBoxCanBeEntered)
     }
 }
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using ParameterWidgetSliderSpinTyping = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(ParameterWidgetSliderSpinTyping);
+
 // The slider-spin editor typed into key by key: click, select all, the digits, Return. With
 // keyboard tracking every keystroke's value goes through the slider and back, and the box must
 // keep the text being typed; without it, only Return hands the value over.
-TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
+TEST_P(ParameterWidgetSliderSpinTyping, TypedValuesArriveAsTyped)
 {
     for (const bool tracking : {true, false})
     {
@@ -190,7 +194,7 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
 
 // Allowed values typed into a value selection arrive as themselves, from above as well as from
 // below; a value between them shows the allowed value it snapped to once editing finishes.
-TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
+TEST_P(ParameterWidgetSliderSpinTyping, TypedAllowedValuesArriveAsTyped)
 {
     const struct
     {
@@ -356,7 +360,7 @@ TEST(ParameterWidgetSliderSpin, ScaledPositionsStayWithin32Bits)
 // Where a range times 10^decimals passes the slider's 32 bits, a value typed or stepped in the box
 // is reported as the box keeps it, also while the slider stays at its end; an editor made anew on
 // the reported value shows it.
-TEST(ParameterWidgetSliderSpin, ValuesBeyond32BitsAreReportedAsKept)
+TEST_P(ParameterWidgetSliderSpinTyping, ValuesBeyond32BitsAreReportedAsKept)
 {
     const struct
     {
