@@ -235,84 +235,91 @@ TEST_F(TimecodeReference, DropFrame5994HalvesTheReferencesFrames)
     back.Expect();
 }
 
-TEST_F(TimecodeReference, NonDropRatesEveryFrameBothWaysWithAndWithoutCompatibility)
+// One pass over libavutil's texts of a whole rate serves our rates that it rounds to the same
+// whole rate (compatibility off: the same texts) and the double rates (compatibility on: frame
+// div 2, '*' on odd frames). One case per whole rate, so that the suite's runs can share them out.
+struct NonDropGroup
 {
-    // One pass over libavutil's texts of a whole rate serves our rates that it rounds to the
-    // same whole rate (compatibility off: the same texts) and the double rates (compatibility
-    // on: frame div 2, '*' on odd frames).
-    struct Group
+    const char* name;
+    AVRational reference;
+    std::vector<int> rates;
+    std::vector<int> doubleRates;
+};
+
+class NonDropRates : public TimecodeReference, public ::testing::WithParamInterface<NonDropGroup>
+{
+};
+
+TEST_P(NonDropRates, EveryFrameBothWaysWithAndWithoutCompatibility)
+{
+    const NonDropGroup& group = GetParam();
+    const unsigned wholeRate = MakeReference(group.reference, false).fps;
+    std::vector<Ours> ours;
+    std::vector<Ours> doubled;
+    std::vector<Mismatches> text;
+    std::vector<Mismatches> back;
+    for (int rate : group.rates)
     {
-        AVRational reference;
-        std::vector<int> rates;
-        std::vector<int> doubleRates;
-    } groups[] = {
-        {{24000, 1001}, {23976, 24000}, {}},
-        {{25, 1}, {25000}, {50000}},
-        {{30000, 1001}, {29970, 30000}, {59940, 60000}},
-        {{48, 1}, {48000}, {}},
-        {{50, 1}, {50000}, {}},
-        {{60000, 1001}, {59940, 60000}, {}},
-    };
-    for (const Group& group : groups)
+        // the shared texts really are libavutil's for each of these rates
+        EXPECT_EQ(wholeRate, MakeReference({rate, 1000}, false).fps) << rate;
+        ours.push_back({rate, false, false});
+        text.emplace_back("text at " + std::to_string(rate));
+        back.emplace_back("round trip at " + std::to_string(rate));
+    }
+    for (int rate : group.doubleRates)
     {
-        const unsigned wholeRate = MakeReference(group.reference, false).fps;
-        std::vector<Ours> ours;
-        std::vector<Ours> doubled;
-        std::vector<Mismatches> text;
-        std::vector<Mismatches> back;
-        for (int rate : group.rates)
+        doubled.push_back({rate, false, true});
+        text.emplace_back("compatibility text at " + std::to_string(rate));
+        back.emplace_back("compatibility round trip at " + std::to_string(rate));
+    }
+    const size_t plain = ours.size();
+    const qint64 frames = ForEachReferenceFrame(
+        group.reference, false,
+        [&](int frame, char* reference)
         {
-            // the shared texts really are libavutil's for each of these rates
-            EXPECT_EQ(wholeRate, MakeReference({rate, 1000}, false).fps) << rate;
-            ours.push_back({rate, false, false});
-            text.emplace_back("text at " + std::to_string(rate));
-            back.emplace_back("round trip at " + std::to_string(rate));
-        }
-        for (int rate : group.doubleRates)
-        {
-            doubled.push_back({rate, false, true});
-            text.emplace_back("compatibility text at " + std::to_string(rate));
-            back.emplace_back("compatibility round trip at " + std::to_string(rate));
-        }
-        const size_t plain = ours.size();
-        const qint64 frames = ForEachReferenceFrame(
-            group.reference, false,
-            [&](int frame, char* reference)
+            for (size_t i = 0; i < plain; ++i)
             {
-                for (size_t i = 0; i < plain; ++i)
-                {
-                    CheckSame(ours[i], frame, reference, text[i], back[i]);
-                }
-                if (doubled.empty())
-                {
-                    return;
-                }
-                for (size_t i = 0; i < doubled.size(); ++i)
-                {
-                    CheckSame(doubled[i], 2 * qint64(frame), reference, text[plain + i], back[plain + i]);
-                }
-                const size_t length = std::strlen(reference);
-                reference[length] = '*';
-                reference[length + 1] = '\0';
-                for (size_t i = 0; i < doubled.size(); ++i)
-                {
-                    CheckSame(doubled[i], 2 * qint64(frame) + 1, reference, text[plain + i], back[plain + i]);
-                }
-            });
-        for (size_t i = 0; i < plain; ++i)
-        {
-            EXPECT_EQ(Timecode::FrameMax(group.rates[i], false), frames);
-            text[i].Expect();
-            back[i].Expect();
-        }
-        for (size_t i = 0; i < doubled.size(); ++i)
-        {
-            EXPECT_EQ(Timecode::FrameMax(group.doubleRates[i], false), 2 * frames);
-            text[plain + i].Expect();
-            back[plain + i].Expect();
-        }
+                CheckSame(ours[i], frame, reference, text[i], back[i]);
+            }
+            if (doubled.empty())
+            {
+                return;
+            }
+            for (size_t i = 0; i < doubled.size(); ++i)
+            {
+                CheckSame(doubled[i], 2 * qint64(frame), reference, text[plain + i], back[plain + i]);
+            }
+            const size_t length = std::strlen(reference);
+            reference[length] = '*';
+            reference[length + 1] = '\0';
+            for (size_t i = 0; i < doubled.size(); ++i)
+            {
+                CheckSame(doubled[i], 2 * qint64(frame) + 1, reference, text[plain + i], back[plain + i]);
+            }
+        });
+    for (size_t i = 0; i < plain; ++i)
+    {
+        EXPECT_EQ(Timecode::FrameMax(group.rates[i], false), frames);
+        text[i].Expect();
+        back[i].Expect();
+    }
+    for (size_t i = 0; i < doubled.size(); ++i)
+    {
+        EXPECT_EQ(Timecode::FrameMax(group.doubleRates[i], false), 2 * frames);
+        text[plain + i].Expect();
+        back[plain + i].Expect();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRates, NonDropRates,
+    ::testing::Values(NonDropGroup{"Fps24", {24000, 1001}, {23976, 24000}, {}},
+                      NonDropGroup{"Fps25", {25, 1}, {25000}, {50000}},
+                      NonDropGroup{"Fps30", {30000, 1001}, {29970, 30000}, {59940, 60000}},
+                      NonDropGroup{"Fps48", {48, 1}, {48000}, {}},
+                      NonDropGroup{"Fps50", {50, 1}, {50000}, {}},
+                      NonDropGroup{"Fps60", {60000, 1001}, {59940, 60000}, {}}),
+    [](const ::testing::TestParamInfo<NonDropGroup>& info) { return std::string(info.param.name); });
 
 TEST_F(TimecodeReference, BcdWordsAreTheReferencesSmpteWordsByteSwapped)
 {

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecFormSupport_p.h"
 
@@ -147,7 +148,7 @@ inline QString OtherTypedValue(const QAbstractSpinBox* pBox)
         {
             value = value == spin->maximum() ? spin->minimum() : value + 1;
         }
-        return QString::number(value);
+        return VyxTest::LocaleDigits(QString::number(value), spin->locale());
     }
     const QDoubleSpinBox* spin = qobject_cast<const QDoubleSpinBox*>(pBox);
     const double scale = std::pow(10.0, spin->decimals());
@@ -157,7 +158,7 @@ inline QString OtherTypedValue(const QAbstractSpinBox* pBox)
     {
         value = spin->minimum();
     }
-    return QString::number(value, 'f', spin->decimals());
+    return VyxTest::LocaleDigits(QString::number(value, 'f', spin->decimals()), spin->locale());
 }
 
 // Selects the box's whole text, types the given one and ends editing with the given key.
@@ -165,8 +166,14 @@ inline void TypeAsUser(QAbstractSpinBox* pBox, const QString& rText, Qt::Key end
 {
     pBox->setFocus();
     QTest::keyClick(pBox, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(pBox, rText);
+    VyxTest::TypeCharacters(pBox, rText);
     QTest::keyClick(pBox, end);
+}
+
+// Types the number, written as C does ("3.00"), as the box's locale writes it.
+inline void TypeNumberAsUser(QAbstractSpinBox* pBox, const QString& rNumber, Qt::Key end = Qt::Key_Return)
+{
+    TypeAsUser(pBox, VyxTest::LocaleDigits(rNumber, pBox->locale()), end);
 }
 
 // Changes the control once as a user does; false when this way does not apply to it, or the user
@@ -433,7 +440,8 @@ FormTally EditEveryControlOnce(const char* pFormName, const QList<QPair<const ch
                 }
                 if (typed && control.keepsTyped)
                 {
-                    EXPECT_EQ(typedText.toDouble(), ShownState(widget).toDouble()) << typedText.toStdString();
+                    EXPECT_EQ(spin->locale().toDouble(typedText), ShownState(widget).toDouble())
+                        << typedText.toStdString();
                 }
                 ++tally.edits;
                 ++reached;
@@ -538,10 +546,7 @@ int EscapeAndWheelChangeNothing(const char* pFormName, const QList<QPair<const c
             {
                 pSpin->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(pSpin, Qt::Key_A, Qt::ControlModifier);
-                for (const QChar key : rText)
-                {
-                    QTest::keyClicks(pSpin, QString(key));
-                }
+                VyxTest::TypeCharacters(pSpin, rText);
             };
             typeKeys(OtherTypedValue(pSpin));
             QTest::keyClick(pSpin, Qt::Key_Escape);

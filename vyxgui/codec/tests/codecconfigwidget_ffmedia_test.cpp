@@ -149,8 +149,8 @@ TEST(CodecConfigWidgetFFMedia, CustomizedKeepsTheSettingsOfThePresetBefore)
         EXPECT_EQ(before.GetMediaFormat(), chosen.GetMediaFormat());
         EXPECT_EQ(before.GetAudioCodec(), chosen.GetAudioCodec());
         EXPECT_EQ(before.GetAudioBitrate(), chosen.GetAudioBitrate());
-        EXPECT_EQ(QString("%1").arg(c.average / 1000.0, 0, 'f', 2),
-                  RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2)->text());
+        QDoubleSpinBox* average = RowControl<QDoubleSpinBox>(&form, "Average bitrate [Mbit/s]", 2);
+        EXPECT_EQ(average->locale().toString(c.average / 1000.0, 'f', 2), average->text());
 
         // a later edit keeps the average too
         QComboBox* profile = RowControl<QComboBox>(&form, "Profile");
@@ -263,7 +263,7 @@ TEST(CodecConfigWidgetFFMedia, AutomaticAtTheMinimum)
     EXPECT_EQ(QString("Automatic"), maximum->text());
     EXPECT_EQ(QString("Automatic"), gop->text());
     EXPECT_EQ(-1, gop->minimum());
-    EXPECT_EQ(QString("1.90"), average->text());
+    EXPECT_EQ(average->locale().toString(1.9, 'f', 2), average->text());
     // fixed at the row height, never narrower than 69 pixels
     EXPECT_EQ(15, maximum->maximumHeight());
     EXPECT_EQ(maximum->minimumSize(), maximum->maximumSize());
@@ -479,10 +479,14 @@ TEST(CodecConfigWidgetFFMedia, EscapeAndTheWheelWithoutFocusChangeNothing)
                      { return std::make_unique<CodecConfigWidgetFFMedia>(rConfig, true, true, kBoth); }));
 }
 
+// Shown numbers in the process's own locale and in a German desktop's.
+using CodecConfigWidgetFFMediaShown = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(CodecConfigWidgetFFMediaShown);
+
 // A setting the user did not change is settled by the set's rules only when one it depends on
 // changed: the average never stays above a new maximum, and a new profile brings rates above its
 // range down.
-TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+TEST_P(CodecConfigWidgetFFMediaShown, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
     using Form = CodecConfigWidgetFFMedia;
     auto maximumSpin = [](Form& rForm)
@@ -511,7 +515,7 @@ TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
           {"options/ffmedia_vmaxrate", "0"}}},
         {"maximum typed below the average",
          FFMediaStored({{"ffmedia_vbitrate", "5000"}, {"ffmedia_vmaxrate", "6000"}}),
-         [maximumSpin](Form& rForm) { VyxGuiTest::TypeAsUser(maximumSpin(rForm), "3.00"); },
+         [maximumSpin](Form& rForm) { VyxGuiTest::TypeNumberAsUser(maximumSpin(rForm), "3.00"); },
          {{"options/ffmedia_vbitrate", "3000"}, {"options/ffmedia_vmaxrate", "3000"}}},
         {"average below the range, maximum raised",
          FFMediaStored({{"ffmedia_vbitrate", "-5"}, {"ffmedia_vmaxrate", "6000"}}),
@@ -520,7 +524,7 @@ TEST(CodecConfigWidgetFFMedia, UntouchedSettingsFollowOnlyWhatTheyDependOn)
         {"unlisted audio, I-frame distance typed",
          FFMediaStored({{"ffmedia_acodec", "9"}, {"ffmedia_abitrate", "200"}}),
          [](Form& rForm)
-         { VyxGuiTest::TypeAsUser(RowControl<QSpinBox>(&rForm, "Distance between I-frames"), "50"); },
+         { VyxGuiTest::TypeNumberAsUser(RowControl<QSpinBox>(&rForm, "Distance between I-frames"), "50"); },
          {{"options/ffmedia_gopsize", "50"}}},
     };
     VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigFFMedia& rConfig)

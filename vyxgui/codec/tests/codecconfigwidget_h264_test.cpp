@@ -106,7 +106,11 @@ TEST(CodecConfigWidgetH264, RateControlDisablesOnlyTheBitrates)
     EXPECT_TRUE(c.maximumSpin->isEnabled());
 }
 
-TEST(CodecConfigWidgetH264, SliderStoresTenthsOfMegabitAndSnaps)
+// Shown numbers in the process's own locale and in a German desktop's.
+using CodecConfigWidgetH264Shown = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(CodecConfigWidgetH264Shown);
+
+TEST_P(CodecConfigWidgetH264Shown, SliderStoresTenthsOfMegabitAndSnaps)
 {
     CodecConfigWidgetH264 form{CodecConfigH264()};
     H264Controls c(form);
@@ -117,10 +121,7 @@ TEST(CodecConfigWidgetH264, SliderStoresTenthsOfMegabitAndSnaps)
     EXPECT_DOUBLE_EQ(32.3, c.averageSpin->value());
 
     // a typed value counts once confirmed
-    c.maximumSpin->setFocus();
-    QTest::keyClick(c.maximumSpin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(c.maximumSpin, "40.7");
-    QTest::keyClick(c.maximumSpin, Qt::Key_Return);
+    VyxGuiTest::TypeNumberAsUser(c.maximumSpin, "40.7");
     EXPECT_EQ(QString("40700"), Option(form, "ffmedia_vmaxrate"));
     EXPECT_EQ(40700, c.maximumSlider->value());
 
@@ -482,7 +483,7 @@ TEST(CodecConfigWidgetH264, UntouchedSettingsFollowOnlyWhatTheyDependOn)
           {H264Key("ffmedia_vmaxrate"), "40000"}}},
         {"maximum typed below the average",
          CodecConfigH264(),
-         [](Form& rForm) { VyxGuiTest::TypeAsUser(H264Controls(rForm).maximumSpin, "10.0"); },
+         [](Form& rForm) { VyxGuiTest::TypeNumberAsUser(H264Controls(rForm).maximumSpin, "10.0"); },
          {{H264Key("ffmedia_vbitrate"), "10000"}, {H264Key("ffmedia_vmaxrate"), "10000"}}},
     };
     VyxGuiTest::ExpectOnlyTheseChanges(cases, [](const CodecConfigH264& rConfig)

@@ -58,7 +58,7 @@ TEST(CodecConfigWidgetJPEG2000, NoLimitDisablesTheBitRate)
     EXPECT_TRUE(limit->isChecked());
     EXPECT_TRUE(bitRate->isEnabled());
     EXPECT_EQ(250, bitRate->value());
-    EXPECT_EQ(QString("250 Mbps"), bitRate->text());
+    EXPECT_EQ(bitRate->locale().toString(250) + " Mbps", bitRate->text());
     EXPECT_EQ(1, bitRate->minimum());
     EXPECT_EQ(400, bitRate->maximum());
     EXPECT_EQ(7, editLag->minimum());
@@ -336,8 +336,10 @@ TEST(CodecConfigWidgetJPEG2000, UntouchedSettingsFollowOnlyWhatTheyDependOn)
          {{"options/flowdisplaylag", "8"}, {"effects/vtreditlag/editlag", "8"}}},
         {"size of its own, bit rate typed",
          ownSize,
-         [](Form& rForm)
-         { VyxGuiTest::TypeAsUser(RowControl<QSpinBox>(&rForm, "Limit the maximum bit rate to"), "100"); },
+         [](Form& rForm) {
+             VyxGuiTest::TypeNumberAsUser(RowControl<QSpinBox>(&rForm, "Limit the maximum bit rate to"),
+                                          "100");
+         },
          {{"additionals/constant_bit_rate", "100"}, {"effects/jp2kratecontrol/codestreamsize", "520833"}}},
         {"size of its own, no limit chosen",
          ownSize,

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxcore/codec/tests/CodecTestSupport.h"
 #include "vyxgui/codec/CodecConfigWidgetMPEG2.h"
 #include "vyxgui/codec/FillCombo.h"
@@ -266,7 +267,11 @@ TEST(CodecConfigWidgetMPEG2, ConstantBitrateDisablesTheLimitsYetWritesTheirSlide
     EXPECT_EQ(18000000, form.GetConfig().GetMaxBitrate());
 }
 
-TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
+// Shown numbers in the process's own locale and in a German desktop's.
+using CodecConfigWidgetMPEG2Shown = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(CodecConfigWidgetMPEG2Shown);
+
+TEST_P(CodecConfigWidgetMPEG2Shown, BitratesMoveInTenKilobitSteps)
 {
     CodecConfigMPEG2 config;
     config.SetBitrates(4000000, 18000000, 15004999);
@@ -283,10 +288,7 @@ TEST(CodecConfigWidgetMPEG2, BitratesMoveInTenKilobitSteps)
     EXPECT_EQ(15010000, form.GetConfig().GetAverageBitrate());
 
     // typed as a user does: select all, type, confirm
-    c.averageSpin->setFocus();
-    QTest::keyClick(c.averageSpin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(c.averageSpin, "12.34");
-    QTest::keyClick(c.averageSpin, Qt::Key_Return);
+    VyxGuiTest::TypeNumberAsUser(c.averageSpin, "12.34");
     EXPECT_EQ(1234, c.averageSlider->value());
     EXPECT_EQ(12340000, form.GetConfig().GetAverageBitrate());
     EXPECT_DOUBLE_EQ(12.34, c.averageSpin->value());
@@ -640,10 +642,10 @@ TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
     {
         pBox->setFocus();
         QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
-        QApplication::clipboard()->setText(QStringLiteral("2"));
+        QApplication::clipboard()->setText(VyxTest::LocaleDigits(QStringLiteral("2"), pBox->locale()));
         pEdit->selectAll();
         pEdit->paste();
-        EXPECT_EQ(QStringLiteral("2"), pBox->text());
+        EXPECT_EQ(pBox->locale().toString(2), pBox->text());
         QTest::keyClick(pBox, Qt::Key_Escape);
         EXPECT_EQ(QStringList(), VyxGuiTest::DifferingSettings(moved, VyxTest::Settings(form.GetConfig())));
     }
@@ -652,7 +654,7 @@ TEST(CodecConfigWidgetMPEG2, EscapeAfterAPasteKeepsEarlierChanges)
 // A setting the user did not change is settled by the set's rules only when one it depends on
 // changed: the level, chroma and DC precision lists follow the profile, the rates' range the
 // profile and level, the average the limits and the mode; limits that cross trade places.
-TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
+TEST_P(CodecConfigWidgetMPEG2Shown, UntouchedSettingsFollowOnlyWhatTheyDependOn)
 {
     using Form = CodecConfigWidgetMPEG2;
     const std::vector<VyxGuiTest::EditCase<Form, CodecConfigMPEG2>> cases = {
@@ -678,7 +680,7 @@ TEST(CodecConfigWidgetMPEG2, UntouchedSettingsFollowOnlyWhatTheyDependOn)
          {{"options/mpegvc_minbitrate", "8010000"}, {"options/mpegvc_averagebitrate", "8010000"}}},
         {"maximum typed below the minimum",
          CodecConfigMPEG2(),
-         [](Form& rForm) { VyxGuiTest::TypeAsUser(Mpeg2Controls(rForm).maximumSpin, "3.00"); },
+         [](Form& rForm) { VyxGuiTest::TypeNumberAsUser(Mpeg2Controls(rForm).maximumSpin, "3.00"); },
          {{"options/mpegvc_minbitrate", "3000000"},
           {"options/mpegvc_maxbitrate", "4000000"},
           {"options/mpegvc_averagebitrate", "4000000"}}},

@@ -1,3 +1,4 @@
+#include "testsupport/JoiningThread.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/command/CommandServer.h"
 #include "vyxgui/command/tests/RawClient.h"
@@ -1443,7 +1444,7 @@ TEST_F(ServerTest, ClientRefusesOtherAnswers)
     sockaddr_in address{};
     const int listener = LoopbackListener(&address);
     ASSERT_GE(listener, 0);
-    std::thread peer(
+    VyxTest::JoiningThread peer(
         [listener]
         {
             for (const char* reply : {"<answer status=\"ok\"/>\n", "not xml at all <<<"})
@@ -1455,7 +1456,9 @@ TEST_F(ServerTest, ClientRefusesOtherAnswers)
                 ::recv(connection, buffer, sizeof(buffer), 0);
                 ::close(connection);
             }
-        });
+        },
+        // a waiting accept returns
+        [listener] { ::shutdown(listener, SHUT_RDWR); });
     for (const char* expected : {"invalid response", ""})
     {
         QTcpSocket socket;

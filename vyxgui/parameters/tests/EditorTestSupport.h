@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/media/SliderWidget.h"
 #include "vyxgui/parameters/ParameterSliderGroupWidget.h"
 #include "vyxgui/parameters/ParameterWidgetCheck.h"
@@ -192,19 +193,29 @@ inline std::string TypingTrace(const TypingRange& rRange, bool tracking)
         .toStdString();
 }
 
-// Types into a spin box as a user does: click into it, select all, one key at a time. True when
-// the box's text was rewritten while the keys went in.
+// The value as a user types it into the box, in the box's locale.
+inline QString TypedText(const QAbstractSpinBox* pBox, double value, int decimals)
+{
+    return VyxTest::LocaleDigits(QString::number(value, 'f', decimals), pBox->locale());
+}
+
+// The value as the box shows it: in its locale, without group separators.
+inline QString ShownText(const QAbstractSpinBox* pBox, double value, int decimals)
+{
+    return VyxTest::SpinBoxText(pBox->locale(), value, decimals);
+}
+
+// Types into a spin box as a user does: click into it, select all, one key at a time. Numbers
+// are written as the box's locale writes them (VyxTest::LocaleDigits). True when the box's text
+// was rewritten while the keys went in.
 inline bool TypeKeysOnly(QAbstractSpinBox* pBox, const QString& rText)
 {
     QLineEdit* pEdit = pBox->findChild<QLineEdit*>();
     QTest::mouseClick(pEdit, Qt::LeftButton);
     QTest::keyClick(pBox, Qt::Key_A, Qt::ControlModifier);
     bool rewritten = false;
-    for (int k = 0; k < rText.size(); ++k)
-    {
-        QTest::keyClicks(pBox, rText.mid(k, 1));
-        rewritten = rewritten || pEdit->text() != rText.left(k + 1);
-    }
+    VyxTest::TypeCharacters(pBox, rText,
+                            [&](const QString& rTyped) { rewritten = rewritten || pEdit->text() != rTyped; });
     return rewritten;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
 using namespace VyxEditorTest;
@@ -73,12 +74,16 @@ const TypedSelection kTypedSelections[] = {{{1, 2, 5, 10, 20, 50}, 0, 1},
                                            {{10, 20, 30}, 0, 1},
                                            {{0.5, 1.0, 1.5, 2.5}, 1, 0.1}};
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using SelectionEditorTyping = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(SelectionEditorTyping);
+
 // Values typed key by key into the selection editors, from every allowed value shown before, with
 // Return or by leaving the box, keyboard tracking on and off: the value kept is the typed one when
 // allowed, otherwise the next allowed value in the direction of the change from the value shown
 // before typing; the last value reported is that one, every value reported is allowed, and the
 // box then shows it.
-TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
+TEST_P(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
 {
     int typedCount = 0;
     QStringList wrong;
@@ -123,8 +128,7 @@ TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
                                 }
                                 const double before = editor.pEditor->GetValue().toDouble();
                                 const double kept = SnappedExpectation(rSelection.allowed, typed, before);
-                                const QString text =
-                                    editor.pBox->locale().toString(typed, 'f', rSelection.decimals);
+                                const QString text = TypedText(editor.pBox, typed, rSelection.decimals);
                                 spy.clear();
                                 const bool rewritten = window.Type(editor.pBox, text, end);
                                 const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -175,7 +179,7 @@ TEST(SelectionEditorTyping, TypedValuesAreKeptAsTheDirectionRuleSays)
 
 // Plain ranges typed key by key end the same with Return and by leaving the box: the typed value
 // is kept, reported last and shown.
-TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
+TEST_P(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
 {
     int typedCount = 0;
     QStringList wrong;
@@ -201,7 +205,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
                     const double typed = double(position) / scale;
                     const TypingEnd end = i % 2 ? TypingEnd::Return : TypingEnd::FocusOut;
                     const double before = editor.pEditor->GetValue().toDouble();
-                    const QString text = editor.pBox->locale().toString(typed, 'f', r.decimals);
+                    const QString text = TypedText(editor.pBox, typed, r.decimals);
                     spy.clear();
                     const bool rewritten = window.Type(editor.pBox, text, end);
                     const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -209,7 +213,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
                     const bool reported = emitted.isEmpty() ? typed == before : emitted.last().second == typed;
                     const bool slid = !editor.pSlider || SliderPosition(editor.pSlider) == position;
                     if (rewritten || !reported || !slid || editor.pEditor->GetValue() != QVariant(typed) ||
-                        editor.pBox->text() != text)
+                        editor.pBox->text() != ShownText(editor.pBox, typed, r.decimals))
                     {
                         wrong.append(QStringLiteral("%1 %2: %3 shows %4")
                                          .arg(QLatin1String(EditorKindName(kind)),
@@ -227,7 +231,7 @@ TEST(SelectionEditorTyping, RangesKeepTheTypedValueOnEitherEnd)
 // it, and the last value reported (none, or the one reported again) is it; after a value was
 // confirmed with Return, that one. Keys typed: a value inside, one beyond an end, one between
 // allowed values.
-TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
+TEST_P(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
 {
     ParameterFacade facades[] = {
         ParameterFacade(Range(6, 0.5, 0, 1, 2, 0.01)),
@@ -261,14 +265,16 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
                             double known = editor.pEditor->GetValue().toDouble();
                             if (confirmFirst)
                             {
-                                window.Type(editor.pBox, rFirst, TypingEnd::Return);
+                                window.Type(editor.pBox, VyxTest::LocaleDigits(rFirst, editor.pBox->locale()),
+                                            TypingEnd::Return);
                                 const QList<QPair<Pid, double>> emitted = Values(spy);
                                 known = emitted.isEmpty() ? known : emitted.last().second;
                             }
                             const double kept = editor.pEditor->GetValue().toDouble();
                             const QString shown = editor.pBox->text();
                             const int position = editor.pSlider ? SliderPosition(editor.pSlider) : 0;
-                            TypeKeysOnly(editor.pBox, confirmFirst ? rSecond : rFirst);
+                            TypeKeysOnly(editor.pBox, VyxTest::LocaleDigits(confirmFirst ? rSecond : rFirst,
+                                                                            editor.pBox->locale()));
                             QTest::keyClick(editor.pBox, Qt::Key_Escape);
                             window.Leave();
                             const QList<QPair<Pid, double>> emitted = Values(spy);
@@ -302,7 +308,7 @@ TEST(SelectionEditorTyping, EscapeGivesBackTheValueShownBeforeTyping)
 // its single step (ten for the page keys), snapped in that direction over allowed values; the
 // slider of the slider-spin editor by its step in positions. One report of the value kept, which
 // the box then shows.
-TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
+TEST_P(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
 {
     struct Case
     {
@@ -453,7 +459,7 @@ TEST(SelectionEditorTyping, KeysAndWheelStepInTheirDirection)
 
 // A key or the wheel used on the box while the typed text is still there steps from the value
 // that text keeps, as if the edit had been ended first.
-TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
+TEST_P(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
 {
     const QList<QVariant> allowed = {1, 2, 5, 10, 20, 50};
     const struct
@@ -484,7 +490,8 @@ TEST(SelectionEditorTyping, StepsAfterTypingStartFromTheTypedValue)
                 ASSERT_TRUE(window.IsActive());
                 editor.pBox->setKeyboardTracking(tracking);
                 QSignalSpy spy(editor.pEditor, &ParameterWidget::ValueChanged);
-                TypeKeysOnly(editor.pBox, QString::fromLatin1(c.text));
+                TypeKeysOnly(editor.pBox,
+                             VyxTest::LocaleDigits(QString::fromLatin1(c.text), editor.pBox->locale()));
                 if (c.wheel)
                 {
                     WheelNotch(editor.pBox, c.up);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
 using namespace VyxEditorTest;
@@ -329,11 +330,15 @@ TEST_F(SliderGroupTest, AChildWithoutEditorLeavesTheRestWorking)
 
 } // namespace
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using SliderGroupTyping = VyxTest::InTypingLocales<SliderGroupTest>;
+VYX_IN_TYPING_LOCALES(SliderGroupTyping);
+
 // A value typed key by key into the global slider's box moves the children as one move to that
 // value would, and the box keeps the keys while they go in. Typed into a child's box, with
 // keyboard tracking on and off, the value reaches that child as typed and the global slider shows
 // the mean.
-TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
+TEST_P(SliderGroupTyping, TypedValuesMoveAsOneMove)
 {
     const QList<QList<QPair<Pid, double>>> starts = {
         {{10, 0.2}, {11, 0.4}, {12, 0.6}}, {{10, 1.0}, {11, 0.375}, {12, 0.125}}, {{10, 0.05}, {11, 0.95}}};
@@ -347,7 +352,8 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
             auto pTyped = Make(rStart);
             auto pMoved = Make(rStart);
             pTyped->show();
-            const bool rewritten = TypeKeyByKey(pTyped->mGlobalWidget->findChild<QDoubleSpinBox*>(), text);
+            QDoubleSpinBox* pBox = pTyped->mGlobalWidget->findChild<QDoubleSpinBox*>();
+            const bool rewritten = TypeKeyByKey(pBox, VyxTest::LocaleDigits(text, pBox->locale()));
             pMoved->mGlobalWidget->findChild<QDoubleSpinBox*>()->setValue(text.toDouble());
             ++typedCount;
             if (rewritten || ChildValues(*pTyped) != ChildValues(*pMoved))
@@ -376,7 +382,8 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
         pChildBox->setKeyboardTracking(tracking);
         pEditor->show();
         QSignalSpy group(pEditor.get(), &ParameterWidget::ValueChanged);
-        EXPECT_FALSE(TypeKeyByKey(pChildBox, QStringLiteral("0.808")));
+        EXPECT_FALSE(
+            TypeKeyByKey(pChildBox, VyxTest::LocaleDigits(QStringLiteral("0.808"), pChildBox->locale())));
         EXPECT_EQ(ChildValues(*pEditor), QList<double>({0.2, 0.808}));
         EXPECT_EQ(Values(group).last(), qMakePair(Pid(11), 0.808));
         EXPECT_DOUBLE_EQ(pEditor->mGlobalWidget->GetValue().toDouble(), 0.504);
@@ -386,7 +393,7 @@ TEST_F(SliderGroupTest, TypedValuesMoveAsOneMove)
 // Values typed key by key into the global box (Return or leaving it), and the global slider
 // dragged or stepped by keys and wheel: the group reports for each child only the value that child
 // keeps, within its range, and the global editor then shows the mean of the children's values.
-TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
+TEST_P(SliderGroupTyping, GlobalMovesReportWhatTheChildrenKeep)
 {
     const QList<QList<QPair<Pid, double>>> starts = {{{10, 0.2}, {11, 0.9}},
                                                      {{10, 1.0}, {11, 0.375}, {12, 0.125}},
@@ -423,7 +430,7 @@ TEST_F(SliderGroupTest, GlobalMovesReportWhatTheChildrenKeep)
                 const QList<double> before = ChildValues(*pEditor);
                 SliderWidget* pGlobalSlider = SliderOf(pEditor->mGlobalWidget);
                 auto* pGlobalBox = pEditor->mGlobalWidget->findChild<QDoubleSpinBox*>();
-                const QString text = QString::number(typed * 0.05, 'f', 2);
+                const QString text = TypedText(pGlobalBox, typed * 0.05, 2);
                 bool rewritten = false;
                 switch (road)
                 {
@@ -550,7 +557,7 @@ TEST(ParameterGroupWidget, ForwardsWhatTheChildrenKeep)
                 {
                     const double before = pChild->GetValue().toDouble();
                     const double kept = SnappedExpectation(allowed, typed, before);
-                    window.Type(pBox, QString::number(typed), end);
+                    window.Type(pBox, TypedText(pBox, typed, 0), end);
                     ++typedCount;
                     const QList<QPair<Pid, double>> reports = Values(group);
                     const bool reported =

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "testsupport/LocaleTyping.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
@@ -222,10 +223,14 @@ TEST(ParameterWidgetSpin, PlainRangesAndEmptyListsPassTheValue)
     EXPECT_EQ(spin.GetValue(), QVariant(1.0));
 }
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using ParameterWidgetSpinTyping = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(ParameterWidgetSpinTyping);
+
 // The spin editor typed into key by key: click, select all, the digits, Return. With keyboard
 // tracking every keystroke's value is snapped and shown, and the box must keep the text being
 // typed; over a plain range the typed value arrives as itself.
-TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
+TEST_P(ParameterWidgetSpinTyping, TypedValuesArriveAsTyped)
 {
     for (const bool tracking : {true, false})
     {
@@ -247,7 +252,7 @@ TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
             {
                 const double typed = double(first + int((qint64(i) * 7919) % (last - first + 1))) / scale;
                 const double before = editor.mSpinBox->value();
-                const QString text = editor.mSpinBox->locale().toString(typed, 'f', r.decimals);
+                const QString text = TypedText(editor.mSpinBox, typed, r.decimals);
                 ++typedCount;
                 spy.clear();
                 const bool rewritten = TypeKeyByKey(editor.mSpinBox, text);
@@ -277,7 +282,8 @@ TEST(ParameterWidgetSpin, TypedValuesArriveAsTyped)
         for (const QString& text : QStringList{"30", "10", "45", "25", "20", "44", "11", "10", "30", "12"})
         {
             ++typedCount;
-            const bool rewritten = TypeKeyByKey(editor.mSpinBox, text);
+            const bool rewritten =
+                TypeKeyByKey(editor.mSpinBox, VyxTest::LocaleDigits(text, editor.mSpinBox->locale()));
             const QList<QPair<Pid, double>> emitted = Values(spy);
             const double shown = editor.mSpinBox->value();
             if (rewritten || (!emitted.isEmpty() && emitted.last().second != shown) ||

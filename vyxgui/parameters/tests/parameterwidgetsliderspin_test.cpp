@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/parameters/ParameterWidgetSliderSpinGradient.h"
 #include "vyxgui/parameters/tests/EditorTestSupport.h"
 
@@ -123,10 +124,14 @@ TEST(ParameterWidgetSliderSpin, EveryStepOfTheSpinBoxCanBeEntered)
     }
 }
 
+// Typed numbers in the process's own locale and in a German desktop's.
+using ParameterWidgetSliderSpinTyping = VyxTest::InTypingLocales<>;
+VYX_IN_TYPING_LOCALES(ParameterWidgetSliderSpinTyping);
+
 // The slider-spin editor typed into key by key: click, select all, the digits, Return. With
 // keyboard tracking every keystroke's value goes through the slider and back, and the box must
 // keep the text being typed; without it, only Return hands the value over.
-TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
+TEST_P(ParameterWidgetSliderSpinTyping, TypedValuesArriveAsTyped)
 {
     for (const bool tracking : {true, false})
     {
@@ -154,7 +159,7 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
                 const int position = first + int((qint64(i) * 7919) % (last - first + 1));
                 const double typed = double(position) / scale;
                 const double before = editor.mSpinBox->value();
-                const QString text = editor.mSpinBox->locale().toString(typed, 'f', r.decimals);
+                const QString text = TypedText(editor.mSpinBox, typed, r.decimals);
                 ++typedCount;
                 spy.clear();
                 const bool rewritten = TypeIntoSliderSpin(editor, text);
@@ -179,16 +184,17 @@ TEST(ParameterWidgetSliderSpin, TypedValuesArriveAsTyped)
         editor.show();
         QTest::mouseClick(editor.mSpinBox->findChild<QLineEdit*>(), Qt::LeftButton);
         QTest::keyClick(editor.mSpinBox, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor.mSpinBox, QStringLiteral("0.5"));
+        VyxTest::TypeCharacters(editor.mSpinBox,
+                                VyxTest::LocaleDigits(QStringLiteral("0.5"), editor.mSpinBox->locale()));
         editor.mSlider->SetValue(70);
         EXPECT_EQ(editor.GetValue(), QVariant(0.7));
-        EXPECT_EQ(editor.mSpinBox->text(), QStringLiteral("0.70"));
+        EXPECT_EQ(editor.mSpinBox->text(), editor.mSpinBox->locale().toString(0.7, 'f', 2));
     }
 }
 
 // Allowed values typed into a value selection arrive as themselves, from above as well as from
 // below; a value between them shows the allowed value it snapped to once editing finishes.
-TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
+TEST_P(ParameterWidgetSliderSpinTyping, TypedAllowedValuesArriveAsTyped)
 {
     const struct
     {
@@ -230,15 +236,15 @@ TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
                     for (const qsizetype index : {from, to})
                     {
                         const double typed = rSelection.allowed.at(index).toDouble();
-                        const QString text =
-                            editor.mSpinBox->locale().toString(typed, 'f', rSelection.decimals);
+                        const QString text = TypedText(editor.mSpinBox, typed, rSelection.decimals);
                         spy.clear();
                         const QString before = editor.mSpinBox->text();
                         const bool rewritten = TypeIntoSliderSpin(editor, text);
                         const QList<QPair<Pid, double>> emitted = Values(spy);
                         ++typedCount;
-                        const bool arrived =
-                            emitted.isEmpty() ? before == text : emitted.last().second == typed;
+                        const bool arrived = emitted.isEmpty() ? before == ShownText(editor.mSpinBox, typed,
+                                                                                     rSelection.decimals)
+                                                               : emitted.last().second == typed;
                         if (rewritten || !arrived || SliderPosition(editor.mSlider) != index ||
                             editor.GetValue() != QVariant(typed))
                         {
@@ -261,10 +267,11 @@ TEST(ParameterWidgetSliderSpin, TypedAllowedValuesArriveAsTyped)
         editor.mSlider->SetValue(0);
         editor.mSlider->SetValue(2);
         QSignalSpy spy(&editor, &ParameterWidget::ValueChanged);
-        EXPECT_FALSE(TypeIntoSliderSpin(editor, QStringLiteral("25")));
+        EXPECT_FALSE(TypeIntoSliderSpin(
+            editor, VyxTest::LocaleDigits(QStringLiteral("25"), editor.mSpinBox->locale())));
         EXPECT_EQ(Values(spy), (QList<QPair<Pid, double>>{{8, 20.0}}));
         EXPECT_EQ(editor.GetValue(), QVariant(20.0));
-        EXPECT_EQ(editor.mSpinBox->findChild<QLineEdit*>()->text(), QStringLiteral("20"));
+        EXPECT_EQ(editor.mSpinBox->findChild<QLineEdit*>()->text(), editor.mSpinBox->locale().toString(20));
     }
 }
 
@@ -353,7 +360,7 @@ TEST(ParameterWidgetSliderSpin, ScaledPositionsStayWithin32Bits)
 // Where a range times 10^decimals passes the slider's 32 bits, a value typed or stepped in the box
 // is reported as the box keeps it, also while the slider stays at its end; an editor made anew on
 // the reported value shows it.
-TEST(ParameterWidgetSliderSpin, ValuesBeyond32BitsAreReportedAsKept)
+TEST_P(ParameterWidgetSliderSpinTyping, ValuesBeyond32BitsAreReportedAsKept)
 {
     const struct
     {
@@ -385,8 +392,7 @@ TEST(ParameterWidgetSliderSpin, ValuesBeyond32BitsAreReportedAsKept)
                 QSignalSpy spy(pEditor, &ParameterWidget::ValueChanged);
                 for (const double typed : r.typed)
                 {
-                    window.Type(pEditor->mSpinBox,
-                                pEditor->mSpinBox->locale().toString(typed, 'f', r.decimals), end);
+                    window.Type(pEditor->mSpinBox, TypedText(pEditor->mSpinBox, typed, r.decimals), end);
                     const QList<QPair<Pid, double>> reported = Values(spy);
                     ASSERT_FALSE(reported.isEmpty()) << typed;
                     EXPECT_EQ(reported.last().second, typed);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxgui/s3d/S3DAnalyzeDialog.h"
 #include "vyxgui/s3d/S3DAnalyzeFrame.h"
 #include "vyxgui/s3d/S3DRectifyFrame.h"
@@ -161,7 +162,7 @@ TEST(S3DAnalyzeDialog, FixedSizeTextsShowWhole)
         ASSERT_NE(nullptr, count);
         const QLineEdit* edit = count->findChild<QLineEdit*>();
         ASSERT_NE(nullptr, edit);
-        EXPECT_EQ(QString("2147483647"), count->text());
+        EXPECT_EQ(VyxTest::SpinBoxText(count->locale(), 2147483647), count->text());
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(count->text()) + 4, edit->width());
         EXPECT_LE(93, count->width());
 

@@ -17,6 +17,7 @@
 #include <QDomDocument>
 #include <QStringList>
 
+#include "testsupport/JoiningThread.h"
 #include "testsupport/TestEnvironment.h"
 #include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/testserver/MaintenanceTestServer.h"
@@ -798,7 +799,7 @@ TEST_F(ServiceProxyTest, AStalledCallDoesNotHoldUpOthers)
     server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(60)));
     std::atomic<bool> stalledReturned{false};
     int stalledResult = SOAP_OK;
-    std::thread stalled(
+    VyxTest::JoiningThread stalled(
         [this, &stalledReturned, &stalledResult]
         {
             std::unique_ptr<ServiceProxy> own = NewProxy();
@@ -807,7 +808,8 @@ TEST_F(ServiceProxyTest, AStalledCallDoesNotHoldUpOthers)
             stalledResult = own->LogStatus(url.c_str(), "", &request, response);
             own->destroy();
             stalledReturned = true;
-        });
+        },
+        [this] { server.Stop(); });
     ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
 
     vyx__LogListCollectionsRequest request;

@@ -461,13 +461,21 @@ TEST_F(StreamingTest, OptionLengthIsCheckedAgainstTheOptionData)
     EXPECT_TRUE(
         log.Contains(3, "maintenance", "CallbackDimeWriteOpen - !pDimeOption. \n Abort file streaming."));
 
-    // Length bytes 0x01 0x00: a path of 256 bytes.
-    const std::string name = "n" + std::string(256 - folder.Path().size() - 2, 'x');
-    const std::string longPath = folder.Path() + "/" + name;
-    ASSERT_EQ(256u, longPath.size());
+    // A length whose low byte is 0: 256 bytes (0x01 0x00), or in a deeper folder the next multiple
+    // of 256; "./" steps make up what a name may not hold (255 bytes).
+    const std::size_t length = (folder.Path().size() + 2 + 255) / 256 * 256;
+    std::string steps;
+    std::size_t nameLength = length - folder.Path().size() - 1;
+    for (; nameLength > 255; nameLength -= 2)
+    {
+        steps += "./";
+    }
+    const std::string name = "n" + std::string(nameLength - 1, 'x');
+    const std::string longPath = folder.Path() + "/" + steps + name;
+    ASSERT_EQ(length, longPath.size());
     DownloadTarget target(folder.Path(), "");
     EXPECT_TRUE(Transfer(target, longPath, {"z"}));
-    EXPECT_EQ(longPath, target.FinalPath());
+    EXPECT_EQ(folder.Path() + "/" + name, target.FinalPath());
 }
 
 TEST_F(StreamingTest, OnlyAPlainFileDirectlyInsideTheChosenFolderIsAccepted)
@@ -1216,9 +1224,10 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& argv)
     return arguments;
 }
 
-// Starts the program with its output going to `output`; it is killed when the thread that
-// started it ends, so that a test that is killed leaves it not running.
-pid_t Spawn(const std::vector<std::string>& argv, int output)
+// Starts the program in the folder `in` with its output going to `output`; it is killed when the
+// thread that started it ends, so that a test that is killed leaves it not running. Files are
+// named to the tools relative to their folder: some cut a long path.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& in, int output)
 {
     std::vector<char*> arguments = ArgumentVector(argv);
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -1227,7 +1236,7 @@ pid_t Spawn(const std::vector<std::string>& argv, int output)
     if (child == 0)
     {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
+        if (::getppid() != parent || ::chdir(in.c_str()) != 0)
         {
             ::_exit(127);
         }
@@ -1246,9 +1255,9 @@ pid_t Spawn(const std::vector<std::string>& argv, int output)
 // When the thread that started them ends, however the test ends, the keeper asks the daemon to
 // end, which unmounts and closes its device first, and kills it after 10 s. A daemon of a block
 // device volume that dropped the namespace's last hold itself would unmount its own volume on
-// its way out and wait for its own answer forever. Returns the keeper, which ends with the
-// daemon's exit status.
-pid_t SpawnFuseDaemon(const std::vector<std::string>& argv)
+// its way out and wait for its own answer forever. The daemon runs in the folder `in`. Returns
+// the keeper, which ends with the daemon's exit status.
+pid_t SpawnFuseDaemon(const std::vector<std::string>& argv, const std::string& in)
 {
     std::vector<char*> arguments = ArgumentVector(argv);
     const int quiet = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -1273,7 +1282,7 @@ pid_t SpawnFuseDaemon(const std::vector<std::string>& argv)
     {
         ::sigprocmask(SIG_UNBLOCK, &watched, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != self)
+        if (::getppid() != self || ::chdir(in.c_str()) != 0)
         {
             ::_exit(127);
         }
@@ -1303,8 +1312,9 @@ pid_t SpawnFuseDaemon(const std::vector<std::string>& argv)
     ::_exit(daemon > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 126);
 }
 
-// Runs the program to its end; its exit status (-1 when it did not exit), its output in `output`.
-int RunProgram(const std::vector<std::string>& argv, std::string& output)
+// Runs the program in the folder `in` to its end; its exit status (-1 when it did not exit), its
+// output in `output`.
+int RunProgram(const std::vector<std::string>& argv, const std::string& in, std::string& output)
 {
     output.clear();
     int pipeEnds[2];
@@ -1312,7 +1322,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output)
     {
         return -1;
     }
-    const pid_t child = Spawn(argv, pipeEnds[1]);
+    const pid_t child = Spawn(argv, in, pipeEnds[1]);
     ::close(pipeEnds[1]);
     char buffer[256];
     ssize_t got;
@@ -1408,14 +1418,15 @@ enum class FuseKind
     Fat    // fusefat, which reads and writes the image itself
 };
 
-// A FUSE volume of 8 MiB, mounted at MountPoint() while the object lives; Unavailable() says why
-// not. Made only inside InPrivateMountNamespace: the mount goes with that namespace, a loop
-// device detaches itself, and the daemon's keeper ends it when the thread ends, so a test that
-// is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or running.
+// A FUSE volume of 8 MiB, mounted at MountPoint() while the object lives; Unmounted() says why
+// not: what this machine lacks (a right, a device, a tool), or with Failed() a step that went
+// wrong where it has all that. Made only inside InPrivateMountNamespace: the mount goes with that
+// namespace, a loop device detaches itself, and the daemon's keeper ends it when the thread ends,
+// so a test that is killed (SIGKILL or SIGTERM) leaves nothing mounted, attached or running.
 class FuseVolume
 {
 public:
-    explicit FuseVolume(FuseKind kind) : mKind(kind) { mUnavailable = Mount(); }
+    explicit FuseVolume(FuseKind kind) : mKind(kind) { mUnmounted = Mount(); }
 
     ~FuseVolume()
     {
@@ -1455,7 +1466,8 @@ public:
     FuseVolume(const FuseVolume&) = delete;
     FuseVolume& operator=(const FuseVolume&) = delete;
 
-    const std::string& Unavailable() const { return mUnavailable; }
+    const std::string& Unmounted() const { return mUnmounted; }
+    bool Failed() const { return mFailed; }
     const std::string& MountPoint() const { return mMountPoint; }
 
 private:
@@ -1478,13 +1490,18 @@ private:
                          : "mkfs.vfat or fusefat is missing (Debian: dosfstools, fusefat)";
         }
         mDaemonName = fuse.substr(fuse.rfind('/') + 1);
+        // From here on the machine has what the volume takes: a step that goes wrong is a fault.
+        mFailed = true;
         std::string folder = VolumeRunFolder() + (exfat ? "/exfat-XXXXXX" : "/fat-XXXXXX");
         if (!::mkdtemp(&folder[0]))
         {
             return "cannot make a folder for the volume (" + std::string(std::strerror(errno)) + ")";
         }
         mFolder = folder;
-        const std::string image = mFolder + "/volume.img";
+        // The tools are given names relative to the volume's folder, where they run: a deep folder
+        // makes a path longer than some of them take (mkfs.exfat cuts it at 254 bytes).
+        const std::string imageName = "volume.img";
+        const std::string image = mFolder + "/" + imageName;
         const int imageFd = ::open(image.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (imageFd < 0 || ::ftruncate(imageFd, 8 << 20) != 0)
         {
@@ -1495,12 +1512,12 @@ private:
             return "cannot make the image " + image;
         }
         std::string output;
-        if (RunProgram({mkfs, image}, output) != 0)
+        if (RunProgram({mkfs, imageName}, mFolder, output) != 0)
         {
             ::close(imageFd);
             return mkfs + " failed: " + output;
         }
-        std::string source = image;
+        std::string source = imageName;
         if (exfat)
         {
             std::string why;
@@ -1510,11 +1527,13 @@ private:
             if (mLoop < 0)
             {
                 ::close(imageFd);
+                mFailed = false;
                 return why;
             }
         }
         ::close(imageFd);
-        mMountPoint = mFolder + "/volume";
+        const std::string mountPointName = "volume";
+        mMountPoint = mFolder + "/" + mountPointName;
         if (::mkdir(mMountPoint.c_str(), 0755) != 0)
         {
             return "cannot make the mount point " + mMountPoint;
@@ -1522,8 +1541,9 @@ private:
         // In the foreground (exfat-fuse's -d, whose debug output goes nowhere), so that it stays
         // the keeper's child.
         mDaemon =
-            SpawnFuseDaemon(exfat ? std::vector<std::string>{fuse, "-d", source, mMountPoint}
-                                  : std::vector<std::string>{fuse, "-f", "-o", "rw+", source, mMountPoint});
+            SpawnFuseDaemon(exfat ? std::vector<std::string>{fuse, "-d", source, mountPointName}
+                                  : std::vector<std::string>{fuse, "-f", "-o", "rw+", source, mountPointName},
+                            mFolder);
         if (mDaemon < 0)
         {
             return "cannot start " + mDaemonName + " (" + std::string(std::strerror(errno)) + ")";
@@ -1534,6 +1554,7 @@ private:
             struct statfs mounted;
             if (::statfs(mMountPoint.c_str(), &mounted) == 0 && mounted.f_type == 0x65735546) // FUSE
             {
+                mFailed = false;
                 return std::string();
             }
             int status = 0;
@@ -1555,13 +1576,15 @@ private:
     std::string mDaemonName;
     std::string mFolder;
     std::string mMountPoint;
-    std::string mUnavailable;
+    std::string mUnmounted;
+    bool mFailed = false;
     int mLoop = -1;
     pid_t mDaemon = -1;
 };
 
-// Runs `body` with the mount point of a fresh FUSE volume; empty, or why no volume could be
-// mounted (the body then does not run).
+// Runs `body` with the mount point of a fresh FUSE volume; empty, or why this machine cannot
+// mount one (the body then does not run). A volume that the machine can mount but that could not
+// be made fails the case.
 std::string OnFuseVolume(FuseKind kind, const std::function<void(const std::string&)>& body)
 {
     std::string unavailable;
@@ -1569,7 +1592,13 @@ std::string OnFuseVolume(FuseKind kind, const std::function<void(const std::stri
         [&]
         {
             FuseVolume volume(kind);
-            unavailable = volume.Unavailable();
+            if (volume.Failed())
+            {
+                ADD_FAILURE() << "This machine can mount the volume, but it could not be made: "
+                              << volume.Unmounted();
+                return;
+            }
+            unavailable = volume.Unmounted();
             if (unavailable.empty())
             {
                 body(volume.MountPoint());

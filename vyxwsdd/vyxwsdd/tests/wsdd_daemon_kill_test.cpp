@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -68,26 +70,66 @@ std::string NamespaceOf(pid_t pid, const std::string& kind)
     return LinkOf("/proc/" + std::to_string(pid) + "/ns/" + kind);
 }
 
-// The processes that keep the namespace (such as "net:[4026532000]"): a thread in it, or a
-// descriptor of it.
-std::set<std::string> Holders(const std::string& space, const std::string& kind)
+// A process as long as it lives: its number and its start time (in clock ticks after boot),
+// which a later process given the same number does not share.
+struct Process
 {
-    std::set<std::string> holders;
+    pid_t pid = 0;
+    unsigned long long start = 0;
+
+    bool operator<(const Process& other) const
+    {
+        return pid != other.pid ? pid < other.pid : start < other.start;
+    }
+};
+
+// The running process with that number; its start is 0 once no process has it.
+Process ProcessNow(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t end = stat.rfind(')');
+    Process process{pid, 0};
+    if (end != std::string::npos)
+    {
+        // The fields after the name, from the state (the third): the start time is the 22nd.
+        std::istringstream rest(stat.substr(end + 1));
+        std::string field;
+        for (int i = 3; i < 22 && rest >> field; ++i)
+        {
+        }
+        rest >> process.start;
+    }
+    return process;
+}
+
+bool StillRuns(const Process& process)
+{
+    return process.start != 0 && ProcessNow(process.pid).start == process.start;
+}
+
+// The processes that keep the namespace (such as "net:[4026532000]") now: a thread in it, or a
+// descriptor of it. The kernel gives a namespace's number to a new one as soon as it is gone: a
+// holder found after the namespace's end may hold another that has that number.
+std::set<Process> Holders(const std::string& space, const std::string& kind)
+{
+    std::set<Process> holders;
     for (const std::string& pid : Entries("/proc"))
     {
         if (!IsNumber(pid))
             continue;
         const std::string process = "/proc/" + pid;
+        bool holds = false;
         for (const std::string& task : Entries(process + "/task"))
         {
-            if (LinkOf(process + "/task/" + task + "/ns/" + kind) == space)
-                holders.insert(pid);
+            holds = holds || LinkOf(process + "/task/" + task + "/ns/" + kind) == space;
         }
         for (const std::string& fd : Entries(process + "/fd"))
         {
-            if (LinkOf(process + "/fd/" + fd) == space)
-                holders.insert(pid);
+            holds = holds || LinkOf(process + "/fd/" + fd) == space;
         }
+        if (holds)
+            holders.insert(ProcessNow(static_cast<pid_t>(std::stol(pid))));
     }
     return holders;
 }
@@ -253,6 +295,12 @@ TEST_P(WsddDaemonKilled, LeavesNoDaemonNamespaceOrFolder)
     ASSERT_NE(NamespaceOf(getpid(), "net"), testNet);
     ASSERT_NE(testNet, neighbourNet);
     ASSERT_EQ(testNet, NamespaceOf(held.local, "net"));
+    // Who holds the two namespaces while the test runs: the test's own processes, each of which
+    // must end with it. Any process the test starts later is its descendant, reaped below.
+    const std::set<Process> testHolders = Holders(testNet, "net");
+    const std::set<Process> neighbourHolders = Holders(neighbourNet, "net");
+    const Process daemons[] = {ProcessNow(held.local), ProcessNow(held.neighbour)};
+    EXPECT_TRUE(testHolders.count(daemons[0]) == 1 && neighbourHolders.count(daemons[1]) == 1) << line;
 
     const int signal = GetParam();
     ASSERT_EQ(0, kill(run, signal));
@@ -270,15 +318,23 @@ TEST_P(WsddDaemonKilled, LeavesNoDaemonNamespaceOrFolder)
         }
         AllDescendantsEnded();
     }
-    for (const pid_t daemon : {held.local, held.neighbour})
+    for (const Process& daemon : daemons)
     {
-        EXPECT_TRUE(kill(daemon, 0) != 0 && errno == ESRCH) << "daemon " << daemon;
+        EXPECT_FALSE(StillRuns(daemon)) << "daemon " << daemon.pid;
     }
-    // The veth pair's ends lay in these two namespaces: gone with them.
-    for (const std::string& space : {testNet, neighbourNet})
+    // The veth pair's ends lay in these two namespaces: gone with them, once none of those who
+    // held them runs.
+    for (const auto& [space, before] :
+         {std::make_pair(testNet, testHolders), std::make_pair(neighbourNet, neighbourHolders)})
     {
-        const std::set<std::string> holders = Holders(space, "net");
-        EXPECT_TRUE(holders.empty()) << space << " still held by " << holders.size() << " processes";
+        std::set<pid_t> left;
+        for (const Process& holder : before)
+        {
+            if (StillRuns(holder))
+                left.insert(holder.pid);
+        }
+        EXPECT_TRUE(left.empty()) << space << " still held by " << left.size() << " of its processes, e.g. "
+                                  << *left.begin() << " " << CommandLine(*left.begin());
     }
     EXPECT_EQ(namedBefore, Entries("/run/netns"));
 

@@ -335,12 +335,13 @@ protected:
     // The task page's kind, state and details of the command's rows.
     // Waits until two task polls of the server have shown on the page, each asked after the one
     // before had shown: a row the page showed before has stood through a whole poll. The
-    // server reports `reported` besides their marks.
+    // server reports `reported` besides their marks, which are new at every call.
     void WaitForTwoTaskPolls(ListedServer& server, std::vector<std::optional<ListedServer::Status>> reported = {})
     {
         reported.emplace_back();
-        for (const char* mark : {"poll-mark-1", "poll-mark-2"})
+        for (int poll = 0; poll < 2; ++poll)
         {
+            const std::string mark = "poll-mark-" + std::to_string(++pollMarks);
             reported.back() = FinishedTask(mark, "ct_loggather");
             server.SetStatuses(reported);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows(mark).empty(); }, 20000)) << mark;
@@ -472,6 +473,7 @@ protected:
     VyxTest::ScopedDataHome dataHome;
     VyxTest::TemporaryFolder scratch;
     bool folderDialogsAnswered = false;
+    int pollMarks = 0;
     vyxmaintenance::WorkspaceWidget::FolderChooser previousChooser;
     std::unique_ptr<vyxmaintenance::MainWindow> window;
     VyxWsdd::WsddConnectionView* view = nullptr;

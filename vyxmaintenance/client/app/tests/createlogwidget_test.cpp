@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/LocaleTyping.h"
 #include "vyxmaintenance/MaintenanceCommon.h"
 #include "vyxmaintenance/client/app/CreateLogWidget.h"
 #include "vyxmaintenance/client/app/LogEntryWidget.h"
@@ -201,7 +202,8 @@ TEST_F(CreateLogWidgetTest, ServerTimesKeepTheirTimeSpec)
     {
         CreateLogWidget page;
         page.UpdateWidgetFromLogEntryList(Sources({{"systemlogs", c.start, 5400}}));
-        EXPECT_EQ(c.shown, page.findChild<QDateTimeEdit*>("LogStartEdit")->text()) << c.start;
+        const QDateTimeEdit* start = page.findChild<QDateTimeEdit*>("LogStartEdit");
+        EXPECT_EQ(VyxTest::LocaleDigits(c.shown, start->locale()), start->text()) << c.start;
         const LogEntryList sources = page.GetLogSources();
         ASSERT_EQ(1, sources.size());
         EXPECT_EQ(c.sent, sources.at(0).GetStartTime()) << c.start;

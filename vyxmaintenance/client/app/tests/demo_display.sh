@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# demo_display.sh DEMO_SCRIPT NETNS_RUN OUTPUT_DIR TOOLS_DIR XCLOSE
+# demo_display.sh DEMO_SCRIPT NETNS_RUN OUTPUT_DIR TOOLS_DIR XCLOSE localhost|names
 # scripts/demo and a display over TCP, run from a copy of the script beside stand-ins for
 # scripts/setup and scripts/build that note their calls, with the real program and tools:
 # - a display on loopback over TCP, as ssh -X gives it (DISPLAY=localhost:N, the cookie stored
@@ -11,8 +11,17 @@
 # - a display on another host, one where nothing answers (TCP or local socket), a name that is
 #   not a host: the demo says why and ends with 1 before it installs or builds anything, and the
 #   name is never run as code.
-# The X server listens only on TCP, inside this test's private network namespace.
+# The X server listens only on TCP, inside this test's private network namespace. The display as
+# localhost:N (the first two) and by other names (the last two) run as two tests, which a parallel
+# run gives two cores.
 set -euo pipefail
+case "${6:-}" in
+    localhost | names) ;;
+    *)
+        echo "demo_display.sh: the last argument is localhost or names" >&2
+        exit 2
+        ;;
+esac
 here=$(dirname "$0")
 . "$here/e2e_common.sh"
 e2e_prepare "$3"
@@ -59,14 +68,14 @@ check()
             fi
             ;;
         term)
-            for _ in $(seq 600); do
+            for ((i = 0; i < 600; i++)); do
                 grep -q "close the window to end" "$work/out" && break
                 sleep 0.1
             done
             kill -TERM "$demo" 2>/dev/null || true
             ;;
     esac
-    for _ in $(seq 300); do
+    for ((i = 0; i < 300; i++)); do
         kill -0 "$demo" 2>/dev/null || break
         sleep 0.1
     done
@@ -76,7 +85,7 @@ check()
     fi
     wait "$demo" || code=$?
     # What it started ends with it, though some of it may take a moment.
-    for _ in $(seq 50); do
+    for ((i = 0; i < 50; i++)); do
         pgrep -s "$demo" > /dev/null || break
         sleep 0.1
     done
@@ -102,34 +111,42 @@ mkdir -p "$deep/runtime" "$deep/tmp"
 chmod 700 "$deep/runtime"
 window="close the window to end"
 
-check "display on loopback over TCP" 0 "setup build " "$window" "$display" close
-check "deep runtime folder" 0 "setup build " "$window" "$display" close \
-    XDG_RUNTIME_DIR="$deep/runtime"
-check "deep temporary folder, no runtime folder" 0 "setup build " "$window" "$display" close \
-    -u XDG_RUNTIME_DIR TMPDIR="$deep/tmp"
-check "TERM while the program runs" 143 "setup build " "$window" "$display" term \
-    XDG_RUNTIME_DIR="$deep/runtime"
+case "$6" in
+    localhost)
+        check "display on loopback over TCP" 0 "setup build " "$window" "$display" close
+        check "deep runtime folder" 0 "setup build " "$window" "$display" close \
+            XDG_RUNTIME_DIR="$deep/runtime"
+        check "deep temporary folder, no runtime folder" 0 "setup build " "$window" "$display" \
+            close -u XDG_RUNTIME_DIR TMPDIR="$deep/tmp"
+        check "TERM while the program runs" 143 "setup build " "$window" "$display" term \
+            XDG_RUNTIME_DIR="$deep/runtime"
+        ;;
+    names)
+        # This host's own name, as ssh with X11UseLocalhost no gives it, with the cookie stored
+        # as sshd stores it for that name. Whatever address the name has is made this
+        # namespace's own.
+        own=$(uname -n)
+        address=$(getent hosts "$own" | awk '$1 !~ /:/ { print $1; exit }' || true)
+        if [ -n "$address" ]; then
+            [[ "$address" == 127.* ]] || ip addr add "$address/32" dev lo
+            : > "$work/named.auth"
+            xauth -f "$work/named.auth" add "$own:$number" MIT-MAGIC-COOKIE-1 "$cookie"
+            check "this host's own name" 0 "setup build " "$window" "$own:$number.0" close \
+                XAUTHORITY="$work/named.auth"
+        else
+            echo "this host's name $own does not resolve: its case cannot run"
+        fi
 
-# This host's own name, as ssh with X11UseLocalhost no gives it, with the cookie stored as sshd
-# stores it for that name. Whatever address the name has is made this namespace's own.
-own=$(uname -n)
-address=$(getent hosts "$own" | awk '$1 !~ /:/ { print $1; exit }' || true)
-if [ -n "$address" ]; then
-    [[ "$address" == 127.* ]] || ip addr add "$address/32" dev lo
-    : > "$work/named.auth"
-    xauth -f "$work/named.auth" add "$own:$number" MIT-MAGIC-COOKIE-1 "$cookie"
-    check "this host's own name" 0 "setup build " "$window" "$own:$number.0" close \
-        XAUTHORITY="$work/named.auth"
-else
-    echo "this host's name $own does not resolve: its case cannot run"
-fi
-
-check "display on another host" 1 "" "is on another host" "192.0.2.1:0"
-# Only the X server above listens in this namespace.
-free="localhost:$((number + 1))"
-check "nothing answers on loopback" 1 "" "nothing answers on the display \"$free\"" "$free"
-check "nothing answers on a local socket" 1 "" "nothing answers on the display \":97\"" ":97"
-check "nothing answers on unix:97" 1 "" "nothing answers on the display \"unix:97\"" "unix:97"
-check "a host name that holds code" 1 "" "is not known here" '127.0.0.1$(touch injected):0'
-check "a display name of another form" 1 "" "cannot tell where the display" "host/unix:0"
+        check "display on another host" 1 "" "is on another host" "192.0.2.1:0"
+        # Only the X server above listens in this namespace.
+        free="localhost:$((number + 1))"
+        check "nothing answers on loopback" 1 "" "nothing answers on the display \"$free\"" "$free"
+        check "nothing answers on a local socket" 1 "" "nothing answers on the display \":97\"" \
+            ":97"
+        check "nothing answers on unix:97" 1 "" "nothing answers on the display \"unix:97\"" \
+            "unix:97"
+        check "a host name that holds code" 1 "" "is not known here" '127.0.0.1$(touch injected):0'
+        check "a display name of another form" 1 "" "cannot tell where the display" "host/unix:0"
+        ;;
+esac
 [ "$e2e_failures" -eq 0 ]

@@ -5,7 +5,7 @@
 //
 //   VYX_SOAK_SECONDS=600 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
 //
-// Without VYX_SOAK_SECONDS the case does not run (CTest shows the test as skipped).
+// Without VYX_SOAK_SECONDS the case does not run: it skips, and the test passes.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "testsupport/Unavailable.h"
 #include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
 
 using namespace ServerListTest;
@@ -440,7 +439,8 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     const char* setting = std::getenv("VYX_SOAK_SECONDS");
     if (!setting || !*setting)
     {
-        VYX_SKIP_UNAVAILABLE("the soak runs only for the seconds VYX_SOAK_SECONDS names, e.g. 600");
+        // Left out by design, not for want of anything here: a plain skip.
+        GTEST_SKIP() << "the soak runs only for the seconds VYX_SOAK_SECONDS names, e.g. 600";
     }
     bool valid = false;
     const int seconds = QString::fromLocal8Bit(setting).toInt(&valid);

@@ -117,10 +117,11 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
 TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
 {
     PressAndConnect(recordTwo, two);
-    // the connection's one request for the server's information, which may come after its lists
+    // the connection's request for the server's information, which may come after its lists (each
+    // poll asks again: the count only grows)
     const auto informationAsked = [this]
     { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informationAsked() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informationAsked() > 0; }, 10000));
 
     const WebServiceInfoPtr earlier = ListedRecord("urn:uuid:zero", "srv-zero", "http://127.0.0.1:1");
     const int rowBefore = RowOf(recordTwo);
@@ -373,10 +374,11 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
 
     model->Changed(recordTwo, ListedRecord("urn:uuid:two", "srv-two", moved.Url()));
     // The workspace follows once the model's change is done; the old address may be polled until then.
+    // Each poll there asks the name again: that count only grows.
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
-            return CountListedRequests(moved, ListedServer::Operation::ServiceFetchInformation) == 1 &&
+            return CountListedRequests(moved, ListedServer::Operation::ServiceFetchInformation) > 0 &&
                    CountListedRequests(moved, ListedServer::Operation::LogList) == 1 &&
                    CountListedRequests(moved, ListedServer::Operation::LogListCollections) >= 1;
         },
@@ -672,10 +674,9 @@ TEST_P(ServerRenewed, TheClientsOwnOutcomesStayWithTheServerThatRanTheTasks)
         break;
     }
 
-    // two polls of the server where it answers now
-    const int polls = CountListedRequests(*at, ListedServer::Operation::LogStatus);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CountListedRequests(*at, ListedServer::Operation::LogStatus) >= polls + 2; }, 20000));
+    // two polls of the server where it answers now, each shown on the page: a count of the
+    // server's requests says nothing of what the page has taken in yet
+    ASSERT_NO_FATAL_FAILURE(WaitForTwoTaskPolls(*at, reported));
     ASSERT_EQ(1u, TaskRows(failed).size());
     EXPECT_EQ("Failed", TaskRows(failed)[0][1]);
     EXPECT_TRUE(TaskRows(failed)[0][2].contains("could not open the chosen folder"))

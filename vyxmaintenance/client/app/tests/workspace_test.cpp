@@ -335,11 +335,12 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     OpenConnectionError()->close();
     EXPECT_TRUE(boxes.Boxes().empty());
 
-    // A new selection of the server connects from scratch.
+    // A new selection of the server connects from scratch: it asks who the server is (and again
+    // after every poll, so the count only grows).
     server.ClearRequests();
     Select({Record("Server A", server.Url())});
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 1; }, 5000));
+        [this] { return CountRequests(server, Operation::ServiceFetchInformation) > 0; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Sources() == QStringList({"Channel 1", "Logs"}); }, 10000));
 }
 
@@ -545,10 +546,12 @@ TEST_F(WorkspaceTest, ControllerGoesWhenTheApplicationQuits)
     Connect(record);
     ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
 
-    // Without a controller the same server connects anew.
+    // Without a controller the same server connects anew: a new controller asks who it is. Every
+    // poll asks again, so the count only grows from what it was when the old one went.
+    const int asked = CountRequests(server, Operation::ServiceFetchInformation);
     Select({record});
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return CountRequests(server, Operation::ServiceFetchInformation) == 2; }, 5000));
+        [&] { return CountRequests(server, Operation::ServiceFetchInformation) > asked; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 10000));
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/JoiningThread.h"
 #include "testsupport/LogCapture.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/Unavailable.h"
@@ -192,7 +193,7 @@ TEST_F(DownloadTest, TwoFetchesOfOneCollectionIntoOneFolder)
         holding.holdAfterBytes = c.firstHeldAt;
         server.SetAttachment(holding);
         CommandPtr first(new CommandLogFetch(url, QString::fromStdString(target), "coll.zip"));
-        std::thread firstThread([&] { first->DoExecute(); });
+        VyxTest::JoiningThread firstThread([&] { first->DoExecute(); }, [&] { server.ReleaseHeld(); });
         ASSERT_TRUE(server.WaitForHeld(++held, std::chrono::seconds(30))) << what;
 
         Server::Attachment other = attachment;
