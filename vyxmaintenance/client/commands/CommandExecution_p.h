@@ -24,7 +24,8 @@ namespace vyxmaintenance
 {
 
 // The runtime reads an undefined entity reference or a character that XML does not allow into
-// an altered text instead of failing: such an answer fails the command.
+// an altered text instead of failing: such an answer is not well-formed and fails the command
+// as one that could not be read (FailUnreadable).
 const char* const InexactAnswerCause =
     "The server's answer holds an undefined entity reference or a character that XML does not allow.";
 
@@ -40,8 +41,7 @@ template <typename Call> void Command::ExecuteCall(Call call)
         const QByteArray endpoint = mServerUrl.toUtf8();
         if (call(*proxy, endpoint.constData()) != SOAP_OK)
         {
-            mUnanswered = mCallFailure.empty() &&
-                          (proxy->soap->error == SOAP_TCP_ERROR || proxy->soap->error == SOAP_EOF);
+            mUnanswered = mCallFailure.empty() && IsLostAnswer(proxy->soap);
             Fail((mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure) + mCallFailureNote,
                  ExtractErrorFromSoap(proxy->soap));
         }
