@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -52,6 +53,10 @@ public:
     // connection broke or timed out, or the answer was cut off or could not be read. A SOAP
     // fault, an HTTP error status that came whole, or the client's own failure is an answer.
     bool IsUnanswered() const { return mUnanswered; }
+    // When its call began and when it returned, once it has run: a name asked after an answer
+    // came vouches for that answer.
+    std::chrono::steady_clock::time_point AskedAt() const { return mAskedAt; }
+    std::chrono::steady_clock::time_point AnsweredAt() const { return mAnsweredAt; }
 
 protected:
     // The frame every DoExecute shares (CommandExecution_p.h): state 1, a fresh proxy for the
@@ -81,6 +86,8 @@ private:
     QString mStoredFile;
     bool mStoredUnderAnotherName = false;
     bool mUnanswered = false;
+    std::chrono::steady_clock::time_point mAskedAt;
+    std::chrono::steady_clock::time_point mAnsweredAt;
 };
 
 // The task row's text for a collection stored as `storedFile`, which a narrow column cuts at its

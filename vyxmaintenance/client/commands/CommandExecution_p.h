@@ -2,6 +2,7 @@
 
 // Shared by the commands' sources: the frame of DoExecute around one proxy call.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -39,7 +40,10 @@ template <typename Call> void Command::ExecuteCall(Call call)
         mUnanswered = false;
         const ServiceProxyPtr proxy = ServiceProxyFactory::GenerateGSoapMaintenanceClient();
         const QByteArray endpoint = mServerUrl.toUtf8();
-        if (call(*proxy, endpoint.constData()) != SOAP_OK)
+        mAskedAt = std::chrono::steady_clock::now();
+        const int result = call(*proxy, endpoint.constData());
+        mAnsweredAt = std::chrono::steady_clock::now();
+        if (result != SOAP_OK)
         {
             mUnanswered = mCallFailure.empty() && IsLostAnswer(proxy->soap);
             Fail((mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure) + mCallFailureNote,

@@ -336,9 +336,8 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
 {
     mpServerConnection.reset(connection);
     // Held results of the former pollers go with them, and a check under way counts no more.
-    mUnconfirmed.clear();
-    mNameCheckOpen = false;
-    ++mNameChecks;
+    mHeld.clear();
+    mNameCheck.reset();
     ReleasePollingThread();
     StartPollingThread(firstDelays);
 }
@@ -506,24 +505,10 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         }
         if (polled && mLink.state == ServerLink::State::Answering && !pCommand->IsType(ct_listlogfiles))
         {
-            // The poll of the sources asks the name just before them.
-            mUnconfirmed.append(qMakePair(mNameChecks, pCommand));
-            if (mNameCheckOpen && IsTickWaiting())
-            {
-                // A whole interval without its name: a lost answer, as if the check had failed.
-                // Its late answer releases nothing.
-                const CommandPtr overdue(new CommandQueryMachineInformation(GetUrl()));
-                overdue->GetStatus()->SetErrorDetails(QStringLiteral("No answer within the poll interval."));
-                mNameCheckOpen = false;
-                ++mNameChecks;
-                const QPointer<MaintenanceController> self(this);
-                emit SignalCommandHandlingFailed(overdue);
-                if (self)
-                {
-                    EndNameCheck(mNameChecks);
-                }
-            }
-            else if (!mNameCheckOpen && IsTickWaiting())
+            // Shown once the server's name, asked after it came, has answered; the poll of the
+            // sources asks the name just before them.
+            mHeld.append(pCommand);
+            if (!mNameCheck && IsNameCheckDue())
             {
                 StartNameCheck();
             }
@@ -594,69 +579,87 @@ void MaintenanceController::PassOn(const CommandPtr& command)
     }
 }
 
-bool MaintenanceController::IsTickWaiting() const
+bool MaintenanceController::IsNameCheckDue() const
 {
-    int statuses = 0;
+    // A task poll asks for it at once: its rows are what changes. The collections ride along
+    // with it, so that one name serves a poll interval, unless the task polls stall.
     int collections = 0;
-    for (const QPair<int, CommandPtr>& held : mUnconfirmed)
+    for (const CommandPtr& held : mHeld)
     {
-        if (held.first == mNameChecks)
+        if (held->IsType(ct_logstatus) || ++collections > 1)
         {
-            (held.second->IsType(ct_logstatus) ? statuses : collections) += 1;
+            return true;
         }
     }
-    // The task and collection polls tick together: one name check answers for both.
-    return (statuses > 0 && collections > 0) || statuses > 1 || collections > 1;
+    return false;
 }
 
 void MaintenanceController::StartNameCheck()
 {
-    const int round = ++mNameChecks;
+    const CommandPtr check(new CommandQueryMachineInformation(GetUrl()));
     const int generation = mServerGeneration;
-    mNameCheckOpen = true;
-    StartThread(CommandPtr(new CommandQueryMachineInformation(GetUrl())),
-                [this, round, generation](vyxmaintenance::CommandPtr command)
+    mNameCheck = check;
+    StartThread(check,
+                [this, check, generation](vyxmaintenance::CommandPtr command)
                 {
                     const QPointer<MaintenanceController> self(this);
                     HandleFinished(command, generation == mServerGeneration);
-                    if (self && round == mNameChecks)
+                    if (self && check == mNameCheck)
                     {
-                        EndNameCheck(round);
+                        EndNameCheck(check);
                     }
                 });
 }
 
-void MaintenanceController::EndNameCheck(int round)
+void MaintenanceController::EndNameCheck(const CommandPtr& check)
 {
-    mNameCheckOpen = false;
-    if (mLink.state != ServerLink::State::Answering)
+    mNameCheck.reset();
+    const boost::shared_ptr<CommandQueryMachineInformation> information =
+        boost::static_pointer_cast<CommandQueryMachineInformation>(check);
+    if (check->GetState() != 2 || mLink.state != ServerLink::State::Answering ||
+        !IsServersName(information->GetServerName()))
     {
-        if (!mUnconfirmed.isEmpty())
+        if (!mHeld.isEmpty())
         {
             // Its name went unanswered, the polls it came for were answered.
             Notice(ServerLink::Event::RequestAnswered);
         }
         // Another machine, or no answer: nothing held is the server's for sure.
-        mUnconfirmed.clear();
+        mHeld.clear();
         return;
     }
-    QList<CommandPtr> confirmed;
-    while (!mUnconfirmed.isEmpty() && mUnconfirmed.first().first < round)
+    // What came before the name was asked is the server's; of several polls of a kind, the
+    // last tells what is there now.
+    CommandPtr statuses;
+    CommandPtr collections;
+    QList<CommandPtr> later;
+    for (const CommandPtr& held : std::as_const(mHeld))
     {
-        confirmed << mUnconfirmed.takeFirst().second;
+        if (held->AnsweredAt() >= check->AskedAt())
+        {
+            later << held;
+        }
+        else
+        {
+            (held->IsType(ct_logstatus) ? statuses : collections) = held;
+        }
     }
-    if (IsTickWaiting())
+    mHeld = later;
+    if (IsNameCheckDue())
     {
         StartNameCheck();
     }
     const QPointer<MaintenanceController> self(this);
-    for (const CommandPtr& command : std::as_const(confirmed))
+    for (const CommandPtr& command : {statuses, collections})
     {
         if (!self)
         {
             return;
         }
-        PassOn(command);
+        if (command)
+        {
+            PassOn(command);
+        }
     }
 }
 

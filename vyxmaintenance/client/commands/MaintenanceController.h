@@ -154,13 +154,14 @@ private:
     void HandleFinished(const CommandPtr& command, bool fromCurrentPollers, bool polled = false);
     // Passes a result of the current server on to the workspace.
     void PassOn(const CommandPtr& command);
-    // Whether the results of a whole poll interval wait for a name check not yet begun.
-    bool IsTickWaiting() const;
-    // Asks the server's name for the poll results held until then.
+    // Whether the poll results held call for a name check now.
+    bool IsNameCheckDue() const;
+    // Asks the server's name for the poll results held until then; one check runs at a time,
+    // for as long as its call takes.
     void StartNameCheck();
-    // The name check `round` answered: results held before it began go on if the server
-    // answered with its name, and are dropped otherwise.
-    void EndNameCheck(int round);
+    // The name check answered: results that came before it was asked go on if the server
+    // answered with its name; if not, none held goes on.
+    void EndNameCheck(const CommandPtr& check);
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
     void StartThread(const CommandPtr& command,
@@ -199,11 +200,11 @@ private:
     QString mRecordName;
     QString mExpectedName;
     // Task and collection polls of the server wait for its name, asked after they came: a machine
-    // that took the address between two polls shows nothing under its name. Each with the
-    // number of name checks begun when it came; one check runs at a time.
-    QList<QPair<int, CommandPtr>> mUnconfirmed;
-    int mNameChecks = 0;
-    bool mNameCheckOpen = false;
+    // that took the address between two polls shows nothing under its name. A slow name is no
+    // other machine: they wait for it, however long its call takes.
+    QList<CommandPtr> mHeld;
+    // The name check under way, if any.
+    CommandPtr mNameCheck;
     int mProbeRound = 0;
     int mProbesOpen = 0;
 };

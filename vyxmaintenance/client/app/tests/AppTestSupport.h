@@ -22,6 +22,7 @@
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxmaintenance/client/app/MainApplication.h"
 #include "vyxmaintenance/client/commands/CommandPollWorker.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxgui/Messagebox.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
@@ -124,6 +125,26 @@ public:
 private:
     int mPollMs;
     int mLazyMs;
+};
+
+// The calls made while it lives wait this long for an answer that has begun, instead of 60 s: a
+// test of what a hanging answer costs waits for its bound, not for the product's.
+class ReceiveTimeout
+{
+public:
+    explicit ReceiveTimeout(int seconds)
+    {
+        vyxmaintenance::ProxyTimeouts timeouts = vyxmaintenance::GetProxyTimeouts();
+        timeouts.sendReceiveSeconds = seconds;
+        mFormer = vyxmaintenance::SetProxyTimeouts(timeouts);
+    }
+    ~ReceiveTimeout() { vyxmaintenance::SetProxyTimeouts(mFormer); }
+
+    ReceiveTimeout(const ReceiveTimeout&) = delete;
+    ReceiveTimeout& operator=(const ReceiveTimeout&) = delete;
+
+private:
+    vyxmaintenance::ProxyTimeouts mFormer;
 };
 
 // Answers every blocking message box with its first button while it lives, and keeps what

@@ -155,6 +155,7 @@ protected:
         ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
         ASSERT_TRUE(StartServing(one, "srv-one"));
         ASSERT_TRUE(StartServing(two, "srv-two"));
+        HoldNamesAsTheEnvironmentSays();
         recordOne = ListedRecord("urn:uuid:one", "srv-one", one.Url());
         recordTwo = ListedRecord("urn:uuid:two", "srv-two", two.Url());
 
@@ -192,6 +193,21 @@ protected:
         while (QApplication::overrideCursor())
         {
             QApplication::restoreOverrideCursor();
+        }
+    }
+
+    // A test mode: VYX_TEST_NAME_HOLD_POLLS=N holds every information answer of both servers N
+    // poll intervals, unless a case sets its own reply (a slow name, not another machine).
+    void HoldNamesAsTheEnvironmentSays()
+    {
+        const int polls = qEnvironmentVariableIntValue("VYX_TEST_NAME_HOLD_POLLS");
+        for (ListedServer* server : {&one, &two})
+        {
+            if (polls > 0)
+            {
+                server->SetReply(ListedServer::Operation::ServiceFetchInformation,
+                                 ListedServer::Reply::Answer(std::chrono::milliseconds(polls * kPollMs)));
+            }
         }
     }
 
@@ -336,7 +352,8 @@ protected:
     // Waits until two task polls of the server have shown on the page, each asked after the one
     // before had shown: a row the page showed before has stood through a whole poll. The
     // server reports `reported` besides their marks.
-    void WaitForTwoTaskPolls(ListedServer& server, std::vector<std::optional<ListedServer::Status>> reported = {})
+    void WaitForTwoTaskPolls(ListedServer& server,
+                             std::vector<std::optional<ListedServer::Status>> reported = {})
     {
         reported.emplace_back();
         for (const char* mark : {"poll-mark-1", "poll-mark-2"})

@@ -349,11 +349,13 @@ class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
 TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
 {
     const Leaving leaving = GetParam().is;
-    const bool answers = leaving == Leaving::ByeOnceItAnswered || leaving == Leaving::OtherSelectedOnceItAnswered;
+    const bool answers =
+        leaving == Leaving::ByeOnceItAnswered || leaving == Leaving::OtherSelectedOnceItAnswered;
     const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped ||
                         leaving == Leaving::ByeWhileDown || answers;
     // Where it answers, no task poll comes within the test.
-    const VyxTest::PollIntervals polling{answers ? 600000 : kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
+    const VyxTest::PollIntervals polling{answers ? 600000 : kPollMs,
+                                         leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
     const std::string target = HoldTransfersOfTwo(folder, breaks);
     AnswerFolderDialogs([&] { return target; });
@@ -438,17 +440,16 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
-                         testing::Values(Road<Leaving>{"AnotherMachineAnnounced",
-                                                       Leaving::AnotherMachineAnnounced},
-                                         Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
-                                         Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
-                                         Road<Leaving>{"Dropped", Leaving::Dropped},
-                                         Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown},
-                                         Road<Leaving>{"ByeOnceItAnswered", Leaving::ByeOnceItAnswered},
-                                         Road<Leaving>{"OtherSelectedOnceItAnswered",
-                                                       Leaving::OtherSelectedOnceItAnswered}),
-                         RoadName<Leaving>);
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FailureAsTheServerLeaves,
+    testing::Values(Road<Leaving>{"AnotherMachineAnnounced", Leaving::AnotherMachineAnnounced},
+                    Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
+                    Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
+                    Road<Leaving>{"Dropped", Leaving::Dropped},
+                    Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown},
+                    Road<Leaving>{"ByeOnceItAnswered", Leaving::ByeOnceItAnswered},
+                    Road<Leaving>{"OtherSelectedOnceItAnswered", Leaving::OtherSelectedOnceItAnswered}),
+    RoadName<Leaving>);
 
 namespace
 {
@@ -750,13 +751,57 @@ class NameAlone : public ServerListRoads<bool>
 
 } // namespace
 
+// srv-two answers its name three poll intervals late, and everything else at once: a slow name
+// is no other machine. Its task rows and collections show, each once the name asked after it
+// has answered, and it is never doubted, greyed or called anything but its name.
+TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersResults)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(3 * kPollMs)));
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    QString otherwise;
+    const auto watch = [&]
+    {
+        if (otherwise.isEmpty() &&
+            (InfoLabel() != named || !workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled()))
+        {
+            otherwise = InfoLabel();
+        }
+    };
+    for (const char* mark : {"poll-mark-1", "poll-mark-2", "poll-mark-3"})
+    {
+        two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{FinishedTask(mark, "ct_loggather")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                watch();
+                return !TaskRows(mark).empty();
+            },
+            20000))
+            << mark;
+    }
+    two.SetCollections({"a.zip", "b.zip", "d.zip"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            return Collections() == 3;
+        },
+        20000));
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_TRUE(log.Find(3, "Maintenance", "does not answer").empty()) << log.Dump();
+}
+
 // A server whose name alone goes unanswered, lost or hanging, answers everything else: it is
 // asked again as any doubted server is, then stays usable, and the status line says its name
-// could not be read.
+// could not be read. A name that hangs counts as lost once its call times out.
 TEST_P(NameAlone, UnansweredLeavesTheServerUsable)
 {
     const bool hangs = GetParam().is;
     const VyxTest::PollIntervals polling{kPollMs, 1000};
+    const VyxTest::ReceiveTimeout bound{2};
     PressAndConnect(recordTwo, two);
     const auto asked = [this]
     { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };

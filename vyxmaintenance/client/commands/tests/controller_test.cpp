@@ -456,6 +456,76 @@ TEST_F(ControllerTest, AStalledPollHoldsUpNoOtherPoll)
         << "task polls stalled behind the name";
 }
 
+// A name check vouches only for the poll results that came before it was asked: what came while
+// it ran, from whoever holds the address by then, waits for a name asked after it.
+TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
+{
+    const int pollMs = CommandPollWorker::PollInterval();
+    const int lazyMs = CommandPollWorker::LazyPollInterval();
+    CommandPollWorker::SetIntervals(100, 60000);
+    MaintenanceController polled(url, "Given name", "sw", "sv");
+    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    Emitted shown;
+    shown.Watch(&polled);
+    server.SetCollections({"a.zip"});
+    polled.StartQueryMachineInformation();
+    const auto named = [this]
+    { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
+    ASSERT_TRUE(WaitUntil([&] { return named() > 1 && !shown.collections.empty(); }, 10000));
+
+    const auto asked = [this]
+    {
+        int requests = 0;
+        for (const Server::Request& request : server.Requests())
+        {
+            requests += request.operation == Operation::ServiceFetchInformation;
+        }
+        return requests;
+    };
+    const int before = asked();
+    const std::size_t answered = named();
+    server.SetReply(Operation::ServiceFetchInformation,
+                    Server::Reply::Answer(std::chrono::milliseconds(1500)));
+    ASSERT_TRUE(WaitUntil([&] { return asked() > before; }, 10000));
+    // Another machine from now on; the check under way still answers with the server's name.
+    server.SetCollections({"c.zip"});
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Drop());
+    ASSERT_TRUE(WaitUntil([&] { return named() > answered; }, 10000));
+    WaitUntil([] { return false; }, 500);
+    for (const QStringList& collections : shown.collections)
+    {
+        EXPECT_FALSE(collections.contains("c.zip"));
+    }
+}
+
+// A healthy server is asked its name once per task poll at most: with the tasks and the
+// collections every 5 s, that keeps it under 40 requests a minute.
+TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
+{
+    const int pollMs = CommandPollWorker::PollInterval();
+    const int lazyMs = CommandPollWorker::LazyPollInterval();
+    CommandPollWorker::SetIntervals(100, 60000);
+    MaintenanceController polled(url, "Given name", "sw", "sv");
+    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    polled.StartQueryMachineInformation();
+    const auto count = [this](Operation operation)
+    {
+        int requests = 0;
+        for (const Server::Request& request : server.Requests())
+        {
+            requests += request.operation == operation;
+        }
+        return requests;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) > 0; }, 10000));
+    server.ClearRequests();
+    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= 30; }, 30000));
+    const int polls = count(Operation::LogStatus);
+    EXPECT_LE(count(Operation::ServiceFetchInformation), polls + 1);
+    EXPECT_LE(count(Operation::LogListCollections), polls + 1);
+    EXPECT_EQ(0, count(Operation::LogList));
+}
+
 // A switch ends the polls of the former server: it is asked nothing more, and a poll of it that
 // was under way when the user came back to it is not taken for the server's new polls.
 TEST_F(ControllerTest, ASwitchEndsThePollsOfTheFormerServer)
