@@ -323,6 +323,9 @@ public:
     int mDropOneIn = 0;
     std::mt19937 mDropDraws;
     int mRandomDrops = 0;
+    std::chrono::milliseconds mDelayMin{0};
+    std::chrono::milliseconds mDelayMax{0};
+    std::mt19937 mDelayDraws;
     std::vector<Request> mRequests;
     int mConnections = 0;
     // Accept time-outs that found no connection open: nothing waited to be accepted either.
@@ -703,8 +706,14 @@ MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* so
     {
         return Reply::Drop();
     }
-    const auto reply = mReplies.find(operation);
-    return reply == mReplies.end() ? Reply() : reply->second;
+    const auto found = mReplies.find(operation);
+    Reply reply = found == mReplies.end() ? Reply() : found->second;
+    if (mDelayMax.count() > 0)
+    {
+        reply.delay += std::chrono::milliseconds(std::uniform_int_distribution<long long>(
+            mDelayMin.count(), std::max(mDelayMin, mDelayMax).count())(mDelayDraws));
+    }
+    return reply;
 }
 
 int MaintenanceTestServer::Impl::Act(struct soap* soap, const Reply& reply)
@@ -1041,6 +1050,15 @@ int MaintenanceTestServer::RandomDrops() const
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     return mImpl->mRandomDrops;
+}
+
+void MaintenanceTestServer::SetRandomDelays(std::chrono::milliseconds minimum,
+                                            std::chrono::milliseconds maximum, unsigned seed)
+{
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    mImpl->mDelayMin = minimum;
+    mImpl->mDelayMax = maximum;
+    mImpl->mDelayDraws.seed(seed);
 }
 
 std::vector<MaintenanceTestServer::Request> MaintenanceTestServer::Requests() const

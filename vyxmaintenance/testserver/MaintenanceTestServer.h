@@ -191,6 +191,10 @@ public:
     void SetRandomDrops(int oneIn, unsigned seed);
     // Requests dropped by SetRandomDrops so far.
     int RandomDrops() const;
+    // From now on every request of any operation waits a time drawn evenly from [minimum,
+    // maximum] before it is answered, besides its reply's own delay; the n-th request recorded
+    // after the call gets the n-th draw of a generator seeded with `seed`. A maximum of 0 ends it.
+    void SetRandomDelays(std::chrono::milliseconds minimum, std::chrono::milliseconds maximum, unsigned seed);
 
     std::vector<Request> Requests() const;
     void ClearRequests();

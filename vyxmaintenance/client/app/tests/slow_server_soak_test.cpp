@@ -1,0 +1,119 @@
+// A server whose every answer is 2 to 8 s slow, at the program's own poll intervals, for as long
+// as VYX_SLOW_SECONDS says: how many of the changes of a task's progress, one every poll interval,
+// the task page shows, and how many requests the server gets. Prints its figures; fails only when
+// the server is let go.
+//
+//   VYX_SLOW_SECONDS=300 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
+//
+// Without VYX_SLOW_SECONDS the case does not run.
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+
+#include <QElapsedTimer>
+
+#include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
+
+using namespace ServerListTest;
+
+namespace
+{
+
+const unsigned kSlowSeed = 110;
+const int kSlowFromMs = 2000;
+const int kSlowToMs = 8000;
+
+class SlowLink : public ServerListAndWorkspace
+{
+protected:
+    // The progress the task page shows for the task, or -1 when it shows no row of it.
+    double ShownProgress(const std::string& commandId) const
+    {
+        const auto* tasks = workspace->findChild<vyxmaintenance::ListLogStatusModel*>();
+        for (int row = 0; row < tasks->rowCount(); ++row)
+        {
+            const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
+            if (status && status->GetCommandId().toStdString() == commandId)
+            {
+                return status->GetProgressPercent();
+            }
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
+{
+    const char* setting = std::getenv("VYX_SLOW_SECONDS");
+    if (!setting || !*setting)
+    {
+        GTEST_SKIP() << "runs only for the seconds VYX_SLOW_SECONDS names, e.g. 300";
+    }
+    const int seconds = std::atoi(setting);
+    ASSERT_GT(seconds, 0);
+    const int pollMs = vyxmaintenance::CommandPollWorker::PollIntervalMs;
+    const VyxTest::PollIntervals programs{pollMs, vyxmaintenance::CommandPollWorker::LazyPollIntervalMs};
+    PressAndConnect(recordTwo, two);
+
+    ListedServer::Status task;
+    task.commandId = "slow-task";
+    task.commandType = "ct_loggather";
+    task.commandStatus = "cs_running";
+    task.progressDetails = "gathering";
+    int changes = 0;
+    task.progressPercent = changes;
+    two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
+    const std::size_t requestsBefore = two.Requests().size();
+    two.SetRandomDelays(std::chrono::milliseconds(kSlowFromMs), std::chrono::milliseconds(kSlowToMs),
+                        kSlowSeed);
+
+    std::set<int> shown;
+    bool dropped = false;
+    QElapsedTimer soak;
+    soak.start();
+    while (soak.elapsed() < seconds * 1000LL && !dropped)
+    {
+        if (soak.elapsed() >= (changes + 1) * static_cast<qint64>(pollMs))
+        {
+            task.progressPercent = ++changes;
+            two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
+        }
+        QTest::qWait(20);
+        const double progress = ShownProgress("slow-task");
+        if (progress >= 0)
+        {
+            shown.insert(static_cast<int>(progress));
+        }
+        dropped = SelectedUrl() != QString::fromStdString(two.Url());
+    }
+    const qint64 ranMs = soak.elapsed();
+    two.SetRandomDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0), 0);
+
+    std::map<std::string, int> byOperation;
+    const std::vector<ListedServer::Request> requests = two.Requests();
+    for (std::size_t i = requestsBefore; i < requests.size(); ++i)
+    {
+        ++byOperation[ListedServer::OperationName(requests[i].operation)];
+    }
+    // The values the server reported while the task ran, the first one included.
+    int neverShown = 0;
+    for (int value = 0; value <= changes; ++value)
+    {
+        neverShown += shown.count(value) == 0;
+    }
+    std::cout << "Slow server for " << ranMs / 1000 << " s, every answer " << kSlowFromMs << " to "
+              << kSlowToMs << " ms late (seed " << kSlowSeed << "), task polls every " << pollMs << " ms\n"
+              << "progress values the server reported: " << changes + 1 << ", shown: " << shown.size()
+              << ", never shown: " << neverShown << "\n"
+              << "requests per minute:";
+    for (const auto& operation : byOperation)
+    {
+        std::cout << " " << operation.first << " " << operation.second * 60000.0 / ranMs;
+    }
+    std::cout << "\n" << std::flush;
+    EXPECT_FALSE(dropped) << "the slow server was let go";
+}
