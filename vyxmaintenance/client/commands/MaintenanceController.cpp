@@ -1,5 +1,7 @@
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 
+#include <memory>
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QMetaObject>
@@ -166,7 +168,10 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     {
         return;
     }
-    SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    std::unique_ptr<ServerConnection> connection(
+        new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    RefuseHeldRequests();
+    SwitchConnection(connection.release());
     mMismatchWarned.clear();
     mLink = mLink.Next(ServerLink::Event::Selected);
     mRecordName.clear();
@@ -186,6 +191,7 @@ void MaintenanceController::HoldAddress(const ServerLink& former)
 {
     ++mServerGeneration;
     mPendingAnswer.reset();
+    mNamedSinceShown = false;
     const ServerLink::State state = former.state;
     if (state == ServerLink::State::Answering || state == ServerLink::State::InDoubt ||
         state == ServerLink::State::Silent || state == ServerLink::State::NameUnreadable)
@@ -198,12 +204,104 @@ void MaintenanceController::HoldAddress(const ServerLink& former)
 ServerLink MaintenanceController::Notice(ServerLink::Event event)
 {
     const ServerLink former = mLink;
+    if (event == ServerLink::Event::Selected)
+    {
+        RefuseHeldRequests();
+    }
     mLink = mLink.Next(event);
     if (mLink.IsChecking() && !former.IsChecking())
     {
         HoldAddress(former);
     }
+    for (HeldRequest& held : mHeldRequests)
+    {
+        held.nameFailures += event == ServerLink::Event::NameUnanswered;
+        held.retries += event == ServerLink::Event::RetryDue;
+    }
+    DecideRequests();
     return former;
+}
+
+void MaintenanceController::NoticeAnswer(ServerLink::Event event)
+{
+    if (Notice(event).state != mLink.state)
+    {
+        emit SignalLinkChanged();
+    }
+}
+
+void MaintenanceController::Request(const UserRequest& request)
+{
+    mHeldRequests.append({request});
+    DecideRequests();
+}
+
+void MaintenanceController::RefuseHeldRequests()
+{
+    const QList<HeldRequest> refused = mHeldRequests;
+    mHeldRequests.clear();
+    for (const HeldRequest& held : refused)
+    {
+        VYX_LOG(3, 0, Component,
+                QStringLiteral("%1 for %2 not sent: it is no longer the current server.")
+                    .arg(held.request.what, mpServerConnection->mServerName));
+        held.request.refuse(true);
+    }
+}
+
+void MaintenanceController::DecideRequests()
+{
+    typedef ServerLink::State S;
+    if (mHeldRequests.isEmpty() || mLink.state == S::Dropped)
+    {
+        // A server let go tells why as it goes; its requests go with it.
+        return;
+    }
+    const QList<HeldRequest> held = mHeldRequests;
+    mHeldRequests.clear();
+    QList<HeldRequest> waiting;
+    QList<HeldRequest> refused;
+    QList<HeldRequest> sent;
+    for (const HeldRequest& one : held)
+    {
+        if (mLink.HoldsRequests())
+        {
+            waiting << one;
+        }
+        else if (mLink.RefusesRequests() ||
+                 (one.request.carriesChoices && !mNamedSinceShown && mLink.state == S::NameUnreadable &&
+                  (one.nameFailures > 0 || one.retries > 1)))
+        {
+            // Its name could not be read since: the address may be another machine's.
+            refused << one;
+        }
+        else if (!one.request.carriesChoices || mNamedSinceShown)
+        {
+            sent << one;
+        }
+        else
+        {
+            waiting << one;
+        }
+    }
+    // Made while these were decided, they come after them.
+    mHeldRequests = waiting + mHeldRequests;
+    for (const HeldRequest& one : std::as_const(refused))
+    {
+        VYX_LOG(3, 0, Component,
+                QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
+                    .arg(one.request.what, mpServerConnection->mServerName));
+        one.request.refuse(false);
+    }
+    for (const HeldRequest& one : std::as_const(sent))
+    {
+        one.request.send();
+    }
+    if (!mHeldRequests.isEmpty() && !mLink.HoldsRequests() && !mNameCheck)
+    {
+        // Asked for the requests that carry the user's choices; a doubt asks it by itself.
+        StartNameCheck();
+    }
 }
 
 ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
@@ -238,6 +336,11 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     }
     const boost::shared_ptr<CommandQueryMachineInformation> information = mPendingAnswer;
     mPendingAnswer.reset();
+    if (asNewServer)
+    {
+        RefuseHeldRequests();
+    }
+    mNamedSinceShown = true;
     Notice(ServerLink::Event::AnswerTaken);
     if (asNewServer)
     {
@@ -338,6 +441,7 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
     // Held results of the former pollers go with them, and a check under way counts no more.
     mHeld.clear();
     mNameCheck.reset();
+    mNamedSinceShown = false;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
 }
@@ -372,6 +476,24 @@ void MaintenanceController::ExpectServerName(const QString& name)
 void MaintenanceController::StartQueryMachineInformation()
 {
     StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));
+}
+
+void MaintenanceController::AskAgain()
+{
+    StartQueryMachineInformation();
+    if (mLink.state != ServerLink::State::CheckingSilent)
+    {
+        mSourcesAsked.invalidate();
+    }
+    else if (!mSourcesAsked.isValid())
+    {
+        mSourcesAsked.start();
+    }
+    else if (mSourcesAsked.elapsed() >= CommandPollWorker::LazyPollInterval())
+    {
+        mSourcesAsked.restart();
+        StartListAvailableLogs();
+    }
 }
 
 CommandPtr MaintenanceController::StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources)
@@ -496,8 +618,8 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     }
     if (!pCommand->IsType(ct_querymachinfo))
     {
-        Notice(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
-                                                 : ServerLink::Event::RequestAnswered);
+        NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
+                                                       : ServerLink::Event::RequestAnswered);
         if (!mLink.TakesResults())
         {
             // Whoever answers at the address has not said who it is yet.
@@ -524,6 +646,8 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
         const bool anotherName = !IsServersName(information->GetServerName());
+        // Requests held for it go once its name has answered; a first answer names it.
+        mNamedSinceShown = !anotherName || !mLink.known;
         const ServerLink former =
             Notice(anotherName ? ServerLink::Event::OtherNameAnswered : ServerLink::Event::NameAnswered);
         if (mLink.IsChecking())
@@ -561,6 +685,8 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
 
 void MaintenanceController::PassOn(const CommandPtr& command)
 {
+    // The user's next choices may rest on it: the name is asked again before they are sent.
+    mNamedSinceShown = false;
     switch (command->GetType())
     {
     case ct_listlogfiles:
@@ -622,7 +748,7 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
         if (!mHeld.isEmpty())
         {
             // Its name went unanswered, the polls it came for were answered.
-            Notice(ServerLink::Event::RequestAnswered);
+            NoticeAnswer(ServerLink::Event::RequestAnswered);
         }
         // Another machine, or no answer: nothing held is the server's for sure.
         mHeld.clear();

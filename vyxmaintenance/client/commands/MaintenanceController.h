@@ -4,6 +4,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QObject>
@@ -95,12 +96,34 @@ public:
     // the name and versions it reported. Either way its address is polled from now on. The
     // link has taken the answer by then (ServerLink::Event::AnswerTaken).
     void TakeServerAnswer(bool asNewServer);
+    // A request the user made for the current server. The controller holds it until the link
+    // decides it: it is sent, or refused for what the status line says, or refused because the
+    // server it was made for is no longer the current one. Nothing waits in a loop meanwhile.
+    struct UserRequest
+    {
+        // What the log names: "Delete", "Save as", ...
+        QString what;
+        // It carries the user's choices (sources, span, names): it goes only once the address
+        // has answered with the server's name since the last result was shown, at the cost of
+        // one name check at most.
+        bool carriesChoices = false;
+        // Starts its commands on this controller.
+        std::function<void()> send;
+        // Tells why it was not sent: the link's state, or that its server left.
+        std::function<void(bool serverLeft)> refuse;
+    };
+    // Sends the request now, holds it while the server is in doubt or its name is asked for it,
+    // or refuses it.
+    void Request(const UserRequest& request);
+    // Refuses every request held, as the server they were made for leaves.
+    void RefuseHeldRequests();
+
     // The connection to the current server, as far as is known now.
     const ServerLink& Link() const { return mLink; }
-    // Changes the link by the event; returns what it was. While the server is in doubt or
-    // silent, only its information's answers and the failures of its requests are passed on;
-    // while another record's server is asked, or a moved one is unconfirmed, nothing of the
-    // address is polled.
+    // Changes the link by the event and decides the requests held by it; returns what it was.
+    // While the server is in doubt or silent, only its information's answers and the failures of
+    // its requests are passed on; while another record's server is asked, or a moved one is
+    // unconfirmed, nothing of the address is polled. A new selection refuses the requests held.
     ServerLink Notice(ServerLink::Event event);
     // The event a failed command of the current server is for its link.
     static ServerLink::Event FailureEvent(const Command& command);
@@ -122,6 +145,10 @@ public:
     void ExpectServerName(const QString& name);
 
     void StartQueryMachineInformation();
+    // The link's interval passed without the answer it waits for: asks the server's name again,
+    // and, where another record's server does not answer, its sources once every poll interval
+    // of the sources, whose loss lets it go as a silent server's does.
+    void AskAgain();
     // The transfer started, so that its outcome can be told apart from others'.
     CommandPtr StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources);
     CommandPtr StartFetchLogs(const QString& targetFolder, const QString& fileName);
@@ -147,6 +174,8 @@ signals:
     void SignalAnotherServerAnswers(QString name);
     void SignalAddressAnswered(QString url);
     void SignalAddressesSilent();
+    // An answer changed the link's state: a silent server answers again.
+    void SignalLinkChanged();
 
 private:
     // A result of the current URL is the current server's unless it comes from pollers released
@@ -181,6 +210,11 @@ private:
     // Stops the pollers and lets their thread end after the poll in progress, without waiting.
     void ReleasePollingThread();
     void UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command);
+    // An answer of the current server other than its information, as evidence for the link.
+    void NoticeAnswer(ServerLink::Event event);
+    // Sends, refuses or keeps each request held, as the link now says; a request that waits for
+    // the server's name has it asked.
+    void DecideRequests();
 
     boost::shared_ptr<ServerConnection> mpServerConnection;
     // Held by pointer: it is released by its own thread's end, not by this destructor.
@@ -205,6 +239,18 @@ private:
     QList<CommandPtr> mHeld;
     // The name check under way, if any.
     CommandPtr mNameCheck;
+    // The address answered with the server's name after the last result was passed on.
+    bool mNamedSinceShown = false;
+    struct HeldRequest
+    {
+        UserRequest request;
+        // Failures of its name, and intervals passed, since it was made.
+        int nameFailures = 0;
+        int retries = 0;
+    };
+    QList<HeldRequest> mHeldRequests;
+    // Since the sources of a silent checked address were asked last.
+    QElapsedTimer mSourcesAsked;
     int mProbeRound = 0;
     int mProbesOpen = 0;
 };

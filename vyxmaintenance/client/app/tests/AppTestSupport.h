@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
 
 #include <QString>
@@ -146,6 +149,14 @@ public:
 private:
     vyxmaintenance::ProxyTimeouts mFormer;
 };
+
+// Waits, running the event loop, until the test server holds `count` transfers: a request of the
+// user goes once the address has answered with the server's name, which the loop takes.
+template <typename Server> bool WaitForHeldTransfers(const Server& server, std::size_t count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return server.WaitForHeld(count, std::chrono::milliseconds(0)); },
+                           timeoutMs);
+}
 
 // Answers every blocking message box with its first button while it lives, and keeps what
 // each box said. `whileOpen` runs before each answer, standing for what happens in the box's loop.

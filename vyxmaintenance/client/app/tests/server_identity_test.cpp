@@ -361,7 +361,7 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     AnswerFolderDialogs([&] { return target; });
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     const std::size_t namedBefore = InformationTaken(log);
 
@@ -1005,7 +1005,7 @@ TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServ
     AnswerFolderDialogs([&] { return target; });
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     // In doubt: a poll lost, its name answered late.
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,

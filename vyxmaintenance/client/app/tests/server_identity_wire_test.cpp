@@ -186,7 +186,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
     workspace->SlotFetch({"a.zip"});
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
-    ASSERT_TRUE(server.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, 1, 10000));
 
     if (restarts)
     {
@@ -201,7 +201,8 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
         ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 30000))
             << InfoLabel().toStdString();
         const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
-        EXPECT_EQ(1, text.count("The download of a.zip from srv-w (" + Address(server) + ")")) << text.toStdString();
+        EXPECT_EQ(1, text.count("The download of a.zip from srv-w (" + Address(server) + ")"))
+            << text.toStdString();
         EXPECT_EQ("Current server: ", InfoLabel());
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 1; }, 30000));
         return;

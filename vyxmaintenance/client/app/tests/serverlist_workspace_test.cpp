@@ -218,7 +218,7 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
                                                   ? ListedServer::Operation::LogCreateAndFetchCollection
                                                   : ListedServer::Operation::LogFetchCollection;
     GetParam().is.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string id = LastCommandId(two, operation);
     ASSERT_FALSE(id.empty());
 
@@ -523,7 +523,7 @@ TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
     attachment.holdAfterBytes = 1u << 20;
     two.SetAttachment(attachment);
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string failedDuring = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     ASSERT_NE(failedBefore, failedDuring);
 
@@ -567,7 +567,7 @@ TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip", "b.zip"});
     workspace->SlotGather();
-    ASSERT_TRUE(two.WaitForHeld(3, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 3, 10000));
     PressAndConnect(recordOne, one);
     ASSERT_TRUE(RemoveTransferFolder(target));
     two.ReleaseHeld();
@@ -887,7 +887,7 @@ TEST_F(ServerListAndWorkspace, AServerRestartedAtItsAddressKeepsTheClientsRowsAn
     ASSERT_FALSE(failed.empty());
     chosen = target;
     workspace->SlotFetch({"b.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string running = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     ASSERT_NE(failed, running);
 
@@ -946,7 +946,7 @@ TEST_F(ServerListAndWorkspace, AFailureBoxNamesTheServerThatRanTheTransferAfterA
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
 
     // Each machine now answers at the other's address.
     one.SetServiceInformation({"1.0", "srv-two", "3.0"});
