@@ -526,6 +526,34 @@ TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
     EXPECT_EQ(0, count(Operation::LogList));
 }
 
+// Of the addresses a silent server's record names, only one that answers with the server's name
+// is taken for it: another machine there is no trace of it.
+TEST_F(ControllerTest, AProbedAddressIsTakenOnlyWhereTheServerAnswersWithItsName)
+{
+    server.SetServiceInformation({"1.0", "srv-a", "1.0.0"});
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitHandled("QueryMachineInformation", 2));
+    ASSERT_EQ("srv-a", controller->GetServerName());
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "srv-b", "1.0.0"});
+    Server same;
+    ASSERT_TRUE(same.Start());
+    same.SetServiceInformation({"1.0", "srv-a", "1.0.0"});
+    std::vector<QString> answered;
+    int silent = 0;
+    QObject::connect(controller, &MaintenanceController::SignalAddressAnswered,
+                     [&](const QString& at) { answered.push_back(at); });
+    QObject::connect(controller, &MaintenanceController::SignalAddressesSilent, [&] { ++silent; });
+
+    controller->ProbeAddresses({QString::fromStdString(other.Url())});
+    ASSERT_TRUE(WaitUntil([&] { return silent == 1; }, 10000));
+    EXPECT_TRUE(answered.empty());
+    controller->ProbeAddresses({QString::fromStdString(other.Url()), QString::fromStdString(same.Url())});
+    ASSERT_TRUE(WaitUntil([&] { return !answered.empty(); }, 10000));
+    EXPECT_EQ(std::vector<QString>{QString::fromStdString(same.Url())}, answered);
+}
+
 // A switch ends the polls of the former server: it is asked nothing more, and a poll of it that
 // was under way when the user came back to it is not taken for the server's new polls.
 TEST_F(ControllerTest, ASwitchEndsThePollsOfTheFormerServer)
