@@ -685,8 +685,9 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
 
 void MaintenanceController::PassOn(const CommandPtr& command)
 {
-    // The user's next choices may rest on it: the name is asked again before they are sent.
-    mNamedSinceShown = false;
+    // The user's next choices may rest on a list shown: the name is asked again before they go.
+    mNamedSinceShown = mNamedSinceShown && !command->IsType(ct_listlogfiles) &&
+                       !command->IsType(ct_listcollections) && !command->IsType(ct_logstatus);
     switch (command->GetType())
     {
     case ct_listlogfiles:
