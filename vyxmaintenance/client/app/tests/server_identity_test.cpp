@@ -451,6 +451,58 @@ INSTANTIATE_TEST_SUITE_P(
                     Road<Leaving>{"OtherSelectedOnceItAnswered", Leaving::OtherSelectedOnceItAnswered}),
     RoadName<Leaving>);
 
+// A download breaks off while a task poll is on its way, then that one poll shows on srv-two's
+// page, and the user selects srv-one: a poll asked before the failure cannot have shown its row
+// for a whole poll, so the box tells it.
+TEST_F(ServerListAndWorkspace, AFailureShownByOnePollAskedBeforeItIsToldInTheBox)
+{
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder, true);
+    AnswerFolderDialogs([&] { return target; });
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
+    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    two.SetReply(ListedServer::Operation::LogStatus,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(1500)));
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogStatus) > polls; }, 10000));
+    two.ReleaseHeld();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed"; }, 10000));
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 10000));
+    PressAndConnect(recordOne, one);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
+    EXPECT_TRUE(
+        VyxTest::OpenBoxes("Transfer Failed").first()->text().contains("The download of a.zip from srv-two"));
+}
+
+// A download breaks off once the status line calls srv-two silent: its Failed row on srv-two's page
+// tells it, and leaving the page tells it no second time.
+TEST_F(ServerListAndWorkspace, AFailureWhileTheServerIsCalledSilentIsToldByItsRowAlone)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    VyxTest::TemporaryFolder folder;
+    const std::string target = HoldTransfersOfTwo(folder, true);
+    AnswerFolderDialogs([&] { return target; });
+    PressAndConnect(recordTwo, two);
+    workspace->SlotFetch({"a.zip"});
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
+    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    ReplyToEverything(two, ListedServer::Reply::Drop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 15000))
+        << InfoLabel().toStdString();
+    two.ReleaseHeld();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed"; }, 10000));
+    PressAndConnect(recordOne, one);
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 namespace
 {
 
@@ -666,7 +718,13 @@ INSTANTIATE_TEST_SUITE_P(Roads, ALabelOtherThanItsName,
 namespace
 {
 
-class OneLostAnswer : public ServerListRoads<ListedServer::Operation>
+struct LostAnswer
+{
+    ListedServer::Operation operation;
+    ListedServer::Reply reply;
+};
+
+class OneLostAnswer : public ServerListRoads<LostAnswer>
 {
 };
 
@@ -674,10 +732,10 @@ class OneLostAnswer : public ServerListRoads<ListedServer::Operation>
 
 // A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
 // a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
-// does not drop it either.
+// does not drop it either. An answer cut off half-way, or one that cannot be read, is none.
 TEST_P(OneLostAnswer, CostsTheUserNothing)
 {
-    const ListedServer::Operation lost = GetParam().is;
+    const ListedServer::Operation lost = GetParam().is.operation;
     // Long enough for a request to wait out the delayed answer below on a busy machine.
     const VyxTest::PollIntervals polling{2000, 3000};
     PressAndConnect(recordTwo, two);
@@ -687,15 +745,16 @@ TEST_P(OneLostAnswer, CostsTheUserNothing)
     const int polled = count(lost);
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
                  ListedServer::Reply::Answer(std::chrono::milliseconds(500)));
-    two.SetReply(lost, ListedServer::Reply::Drop());
+    two.SetReply(lost, GetParam().is.reply);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(lost) > polled; }, 15000));
     two.SetReply(lost, ListedServer::Reply::Answer());
-    // The name asked again at once, answered late.
+    // A doubt: the name asked again at once, answered late.
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
             return count(ListedServer::Operation::ServiceFetchInformation) >
-                   asked + (lost == ListedServer::Operation::LogList);
+                       asked + (lost == ListedServer::Operation::LogList) &&
+                   !log.Find(3, "Maintenance", "does not answer at").empty();
         },
         10000));
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
@@ -710,9 +769,16 @@ TEST_P(OneLostAnswer, CostsTheUserNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, OneLostAnswer,
-    testing::Values(Road<ListedServer::Operation>{"TaskPoll", ListedServer::Operation::LogStatus},
-                    Road<ListedServer::Operation>{"SourcesPoll", ListedServer::Operation::LogList}),
-    RoadName<ListedServer::Operation>);
+    testing::Values(
+        Road<LostAnswer>{"TaskPoll", {ListedServer::Operation::LogStatus, ListedServer::Reply::Drop()}},
+        Road<LostAnswer>{"SourcesPoll", {ListedServer::Operation::LogList, ListedServer::Reply::Drop()}},
+        Road<LostAnswer>{"SourcesPollCut",
+                         {ListedServer::Operation::LogList, ListedServer::Reply::CutShort(400)}},
+        Road<LostAnswer>{
+            "TaskPollUnreadable",
+            {ListedServer::Operation::LogStatus,
+             ListedServer::Reply::Http(200, "OK", "text/xml; charset=utf-8", "<SOAP-ENV:Envelope")}}),
+    RoadName<LostAnswer>);
 
 // A server that stays silent is called so only once it was asked again after a poll interval,
 // and is asked every interval from then on.
@@ -800,7 +866,8 @@ TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersRe
 TEST_P(NameAlone, UnansweredLeavesTheServerUsable)
 {
     const bool hangs = GetParam().is;
-    const VyxTest::PollIntervals polling{kPollMs, 1000};
+    // No poll of the sources, whose list would bring the status line up to date by itself.
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
     const VyxTest::ReceiveTimeout bound{2};
     PressAndConnect(recordTwo, two);
     const auto asked = [this]
