@@ -5,7 +5,9 @@
 //
 //   VYX_SLOW_SECONDS=300 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
 //
-// Without VYX_SLOW_SECONDS the case does not run.
+// VYX_SLOW_MS=FROM-TO sets another span of lateness (0-0: a healthy server, for its requests per
+// minute). Without VYX_SLOW_SECONDS the case does not run.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -22,8 +24,6 @@ namespace
 {
 
 const unsigned kSlowSeed = 110;
-const int kSlowFromMs = 2000;
-const int kSlowToMs = 8000;
 
 class SlowLink : public ServerListAndWorkspace
 {
@@ -55,6 +55,13 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     }
     const int seconds = std::atoi(setting);
     ASSERT_GT(seconds, 0);
+    int slowFromMs = 2000;
+    int slowToMs = 8000;
+    if (const char* span = std::getenv("VYX_SLOW_MS"))
+    {
+        ASSERT_EQ(2, std::sscanf(span, "%d-%d", &slowFromMs, &slowToMs))
+            << "VYX_SLOW_MS=FROM-TO, not " << span;
+    }
     const int pollMs = vyxmaintenance::CommandPollWorker::PollIntervalMs;
     const VyxTest::PollIntervals programs{pollMs, vyxmaintenance::CommandPollWorker::LazyPollIntervalMs};
     PressAndConnect(recordTwo, two);
@@ -68,7 +75,7 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     task.progressPercent = changes;
     two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
     const std::size_t requestsBefore = two.Requests().size();
-    two.SetRandomDelays(std::chrono::milliseconds(kSlowFromMs), std::chrono::milliseconds(kSlowToMs),
+    two.SetRandomDelays(std::chrono::milliseconds(slowFromMs), std::chrono::milliseconds(slowToMs),
                         kSlowSeed);
 
     std::set<int> shown;
@@ -105,8 +112,8 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     {
         neverShown += shown.count(value) == 0;
     }
-    std::cout << "Slow server for " << ranMs / 1000 << " s, every answer " << kSlowFromMs << " to "
-              << kSlowToMs << " ms late (seed " << kSlowSeed << "), task polls every " << pollMs << " ms\n"
+    std::cout << "Slow server for " << ranMs / 1000 << " s, every answer " << slowFromMs << " to " << slowToMs
+              << " ms late (seed " << kSlowSeed << "), task polls every " << pollMs << " ms\n"
               << "progress values the server reported: " << changes + 1 << ", shown: " << shown.size()
               << ", never shown: " << neverShown << "\n"
               << "requests per minute:";
