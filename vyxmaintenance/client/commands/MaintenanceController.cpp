@@ -215,7 +215,6 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     }
     for (HeldRequest& held : mHeldRequests)
     {
-        held.nameFailures += event == ServerLink::Event::NameUnanswered;
         held.retries += event == ServerLink::Event::RetryDue;
     }
     DecideRequests();
@@ -262,25 +261,41 @@ void MaintenanceController::DecideRequests()
     QList<HeldRequest> waiting;
     QList<HeldRequest> refused;
     QList<HeldRequest> sent;
-    for (const HeldRequest& one : held)
+    bool ask = false;
+    for (HeldRequest one : held)
     {
         if (mLink.HoldsRequests())
         {
             waiting << one;
         }
-        else if (mLink.RefusesRequests() ||
-                 (one.request.carriesChoices && !mNamedSinceShown && mLink.state == S::NameUnreadable &&
-                  (one.nameFailures > 0 || one.retries > 1)))
+        else if (mLink.RefusesRequests())
         {
-            // Its name could not be read since: the address may be another machine's.
             refused << one;
         }
         else if (!one.request.carriesChoices || mNamedSinceShown)
         {
             sent << one;
         }
+        else if (mLink.state == S::NameUnreadable && one.retries > 1)
+        {
+            // A whole interval without its name, as the status line says.
+            refused << one;
+        }
+        else if (mNameCheck)
+        {
+            // The check under way answers for it.
+            one.nameAsked = true;
+            waiting << one;
+        }
+        else if (one.nameAsked)
+        {
+            // The name asked for it went unanswered: the address may be another machine's.
+            refused << one;
+        }
         else
         {
+            one.nameAsked = true;
+            ask = true;
             waiting << one;
         }
     }
@@ -297,9 +312,9 @@ void MaintenanceController::DecideRequests()
     {
         one.request.send();
     }
-    if (!mHeldRequests.isEmpty() && !mLink.HoldsRequests() && !mNameCheck)
+    if (ask)
     {
-        // Asked for the requests that carry the user's choices; a doubt asks it by itself.
+        // Once for the requests that carry the user's choices; a doubt asks by itself.
         StartNameCheck();
     }
 }
@@ -753,6 +768,8 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
         }
         // Another machine, or no answer: nothing held is the server's for sure.
         mHeld.clear();
+        // A request that waited for this name has its answer.
+        DecideRequests();
         return;
     }
     // What came before the name was asked is the server's; of several polls of a kind, the
@@ -787,6 +804,10 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
         {
             PassOn(command);
         }
+    }
+    if (self)
+    {
+        DecideRequests();
     }
 }
 

@@ -244,8 +244,9 @@ private:
     struct HeldRequest
     {
         UserRequest request;
-        // Failures of its name, and intervals passed, since it was made.
-        int nameFailures = 0;
+        // The server's name has been asked since it was made.
+        bool nameAsked = false;
+        // Intervals passed since it was made.
         int retries = 0;
     };
     QList<HeldRequest> mHeldRequests;

@@ -265,3 +265,26 @@ INSTANTIATE_TEST_SUITE_P(Roads, RequestInADoubt,
                          testing::Values(Road<Latency>{"Latency200ms", {200, 500}},
                                          Road<Latency>{"Latency2s", {2000, 3000}}),
                          RoadName<Latency>);
+
+// srv-two lists its collections but never tells its name, from its first answer on: a deletion
+// asks for the name once, and is refused when that goes unanswered; the name is not asked again
+// and again for it.
+TEST_F(ServerListAndWorkspace, ARequestAsksForANameThatFailsOnce)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    two.SetReply(Op::ServiceFetchInformation,
+                 ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting"));
+    ClickRow(recordTwo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2; }, 10000));
+    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(10)));
+    const int asked = CountListedRequests(two, Op::ServiceFetchInformation);
+    auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
+    list->findChild<QTableWidget*>()->selectRow(0);
+    ButtonOf(list, "Delete")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").first()->text().contains("could not be read"))
+        << VyxTest::OpenBoxes("Connection Error").first()->text().toStdString();
+    QTest::qWait(4 * kPollMs);
+    EXPECT_EQ(asked + 1, CountListedRequests(two, Op::ServiceFetchInformation));
+    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteCollection));
+}
