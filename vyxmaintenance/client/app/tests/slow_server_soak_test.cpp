@@ -1,7 +1,7 @@
 // A server whose every answer is 2 to 8 s slow, at the program's own poll intervals, for as long
 // as VYX_SLOW_SECONDS says: how many of the changes of a task's progress, one every poll interval,
-// the task page shows, and how many requests the server gets. Prints its figures; fails only when
-// the server is let go.
+// the task page shows, how many requests the server gets, and how soon it is called silent once
+// it stops. Prints its figures; fails only when the server is let go.
 //
 //   VYX_SLOW_SECONDS=300 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
 //
@@ -123,4 +123,13 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     }
     std::cout << "\n" << std::flush;
     EXPECT_FALSE(dropped) << "the slow server was let go";
+
+    // It dies, refusing every connection: how long until the status line says so.
+    two.Stop();
+    QElapsedTimer death;
+    death.start();
+    const bool told = QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 6 * pollMs);
+    std::cout << "after it stopped: \"does not answer.\" " << (told ? death.elapsed() / 1000.0 : -1.0)
+              << " s later\n"
+              << std::flush;
 }
