@@ -467,6 +467,24 @@ protected:
         return HoldTransfers(two, folder, dropOnRelease);
     }
 
+    // srv-two connected, its download of a.zip into the folder made in `folder` held after 1 MiB
+    // (then broken off with `dropOnRelease`); `target` is that folder. Returns the download's
+    // command identifier, empty when it did not start.
+    std::string DownloadHeldByTwo(const VyxTest::TemporaryFolder& folder, bool dropOnRelease,
+                                  std::string& target)
+    {
+        target = HoldTransfersOfTwo(folder, dropOnRelease);
+        const std::string chosen = target;
+        AnswerFolderDialogs([chosen] { return chosen; });
+        PressAndConnect(recordTwo, two);
+        workspace->SlotFetch({"a.zip"});
+        if (!VyxTest::WaitForHeldTransfers(two, 1, 10000))
+        {
+            return std::string();
+        }
+        return LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    }
+
     // The list shows no row selected and none current, the workspace its empty state.
     void ExpectNothingSelected(const char* when) const
     {

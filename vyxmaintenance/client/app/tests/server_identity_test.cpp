@@ -357,12 +357,9 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     const VyxTest::PollIntervals polling{answers ? 600000 : kPollMs,
                                          leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfersOfTwo(folder, breaks);
-    AnswerFolderDialogs([&] { return target; });
-    PressAndConnect(recordTwo, two);
-    workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
-    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, breaks, target);
+    ASSERT_FALSE(id.empty());
     const std::size_t namedBefore = InformationTaken(log);
 
     switch (leaving)
@@ -457,12 +454,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerListAndWorkspace, AFailureShownByOnePollAskedBeforeItIsToldInTheBox)
 {
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfersOfTwo(folder, true);
-    AnswerFolderDialogs([&] { return target; });
-    PressAndConnect(recordTwo, two);
-    workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
-    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, true, target);
+    ASSERT_FALSE(id.empty());
     two.SetReply(ListedServer::Operation::LogStatus,
                  ListedServer::Reply::Answer(std::chrono::milliseconds(1500)));
     const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
@@ -486,12 +480,9 @@ TEST_F(ServerListAndWorkspace, AFailureWhileTheServerIsCalledSilentIsToldByItsRo
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfersOfTwo(folder, true);
-    AnswerFolderDialogs([&] { return target; });
-    PressAndConnect(recordTwo, two);
-    workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
-    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, true, target);
+    ASSERT_FALSE(id.empty());
     ReplyToEverything(two, ListedServer::Reply::Drop());
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 15000))
         << InfoLabel().toStdString();
@@ -1068,12 +1059,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, WhileTheFolderDialogIsOpen,
 TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServerAnswers)
 {
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfersOfTwo(folder, true);
-    AnswerFolderDialogs([&] { return target; });
-    PressAndConnect(recordTwo, two);
-    workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
-    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, true, target);
+    ASSERT_FALSE(id.empty());
     // In doubt: a poll lost, its name answered late.
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
                  ListedServer::Reply::Answer(std::chrono::milliseconds(1500)));

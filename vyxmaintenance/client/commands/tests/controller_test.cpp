@@ -1,6 +1,7 @@
 // The maintenance controller against test servers: which URLs it accepts, what it makes of
 // results, the version warning, and how it ends.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,27 @@ bool HasRequest(const Server& server, Operation operation)
         }
     }
     return false;
+}
+
+int CountRequests(const Server& server, Operation operation)
+{
+    int requests = 0;
+    for (const Server::Request& request : server.Requests())
+    {
+        requests += request.operation == operation;
+    }
+    return requests;
+}
+
+// A controller of the server whose pollers tick every `pollMs`, its sources every `lazyMs`.
+std::unique_ptr<MaintenanceController> PolledEvery(const QString& url, int pollMs, int lazyMs)
+{
+    const int formerPollMs = CommandPollWorker::PollInterval();
+    const int formerLazyMs = CommandPollWorker::LazyPollInterval();
+    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    std::unique_ptr<MaintenanceController> polled(new MaintenanceController(url, "Given name", "sw", "sv"));
+    CommandPollWorker::SetIntervals(formerPollMs, formerLazyMs);
+    return polled;
 }
 
 class ControllerTest : public ::testing::Test
@@ -432,20 +454,9 @@ TEST_F(ControllerTest, DestructorReturnsAtOnceWhileAPollWaitsForTheServer)
 // gets no answer, the tasks are still polled at their interval.
 TEST_F(ControllerTest, AStalledPollHoldsUpNoOtherPoll)
 {
-    const int pollMs = CommandPollWorker::PollInterval();
-    const int lazyMs = CommandPollWorker::LazyPollInterval();
-    CommandPollWorker::SetIntervals(100, 300);
-    MaintenanceController polled(url, "Given name", "sw", "sv");
-    CommandPollWorker::SetIntervals(pollMs, lazyMs);
-    const auto count = [this](Operation operation)
-    {
-        int requests = 0;
-        for (const Server::Request& request : server.Requests())
-        {
-            requests += request.operation == operation;
-        }
-        return requests;
-    };
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 300);
+    MaintenanceController& polled = *controlled;
+    const auto count = [this](Operation operation) { return CountRequests(server, operation); };
     polled.StartQueryMachineInformation();
     ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) > 0; }, 10000));
     server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer(std::chrono::seconds(60)));
@@ -460,11 +471,8 @@ TEST_F(ControllerTest, AStalledPollHoldsUpNoOtherPoll)
 // it ran, from whoever holds the address by then, waits for a name asked after it.
 TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
 {
-    const int pollMs = CommandPollWorker::PollInterval();
-    const int lazyMs = CommandPollWorker::LazyPollInterval();
-    CommandPollWorker::SetIntervals(100, 60000);
-    MaintenanceController polled(url, "Given name", "sw", "sv");
-    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 60000);
+    MaintenanceController& polled = *controlled;
     Emitted shown;
     shown.Watch(&polled);
     server.SetCollections({"a.zip"});
@@ -473,15 +481,7 @@ TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
     { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
     ASSERT_TRUE(WaitUntil([&] { return named() > 1 && !shown.collections.empty(); }, 10000));
 
-    const auto asked = [this]
-    {
-        int requests = 0;
-        for (const Server::Request& request : server.Requests())
-        {
-            requests += request.operation == Operation::ServiceFetchInformation;
-        }
-        return requests;
-    };
+    const auto asked = [this] { return CountRequests(server, Operation::ServiceFetchInformation); };
     const int before = asked();
     const std::size_t answered = named();
     server.SetReply(Operation::ServiceFetchInformation,
@@ -502,21 +502,10 @@ TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
 // collections every 5 s, that keeps it under 40 requests a minute.
 TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
 {
-    const int pollMs = CommandPollWorker::PollInterval();
-    const int lazyMs = CommandPollWorker::LazyPollInterval();
-    CommandPollWorker::SetIntervals(100, 60000);
-    MaintenanceController polled(url, "Given name", "sw", "sv");
-    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 60000);
+    MaintenanceController& polled = *controlled;
     polled.StartQueryMachineInformation();
-    const auto count = [this](Operation operation)
-    {
-        int requests = 0;
-        for (const Server::Request& request : server.Requests())
-        {
-            requests += request.operation == operation;
-        }
-        return requests;
-    };
+    const auto count = [this](Operation operation) { return CountRequests(server, operation); };
     ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) > 0; }, 10000));
     server.ClearRequests();
     ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= 30; }, 30000));
