@@ -6,7 +6,8 @@
 //   VYX_SLOW_SECONDS=300 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
 //
 // VYX_SLOW_MS=FROM-TO sets another span of lateness (0-0: a healthy server, for its requests per
-// minute). Without VYX_SLOW_SECONDS the case does not run.
+// minute); VYX_SLOW_DROP_ONE_IN=N drops one connection in N besides. Without VYX_SLOW_SECONDS the
+// case does not run.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -77,6 +78,8 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     const std::size_t requestsBefore = two.Requests().size();
     two.SetRandomDelays(std::chrono::milliseconds(slowFromMs), std::chrono::milliseconds(slowToMs),
                         kSlowSeed);
+    const int dropOneIn = qEnvironmentVariableIntValue("VYX_SLOW_DROP_ONE_IN");
+    two.SetRandomDrops(dropOneIn, kSlowSeed);
 
     std::set<int> shown;
     bool dropped = false;
@@ -99,6 +102,7 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     }
     const qint64 ranMs = soak.elapsed();
     two.SetRandomDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0), 0);
+    two.SetRandomDrops(0, 0);
 
     std::map<std::string, int> byOperation;
     const std::vector<ListedServer::Request> requests = two.Requests();
@@ -113,7 +117,8 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
         neverShown += shown.count(value) == 0;
     }
     std::cout << "Slow server for " << ranMs / 1000 << " s, every answer " << slowFromMs << " to " << slowToMs
-              << " ms late (seed " << kSlowSeed << "), task polls every " << pollMs << " ms\n"
+              << " ms late (seed " << kSlowSeed << "), one connection in " << dropOneIn
+              << " dropped (0: none), task polls every " << pollMs << " ms\n"
               << "progress values the server reported: " << changes + 1 << ", shown: " << shown.size()
               << ", never shown: " << neverShown << "\n"
               << "requests per minute:";
