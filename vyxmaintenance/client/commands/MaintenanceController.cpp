@@ -213,6 +213,13 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     {
         HoldAddress(former);
     }
+    if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
+        mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
+        mLink.IsChecking() || mLink.IsMoved())
+    {
+        // Its name answered before counts no more: it went unanswered since, or is in question.
+        mNamedSinceShown = false;
+    }
     for (HeldRequest& held : mHeldRequests)
     {
         held.retries += event == ServerLink::Event::RetryDue;

@@ -137,7 +137,8 @@ TEST_F(ServerListAndWorkspace, ADeletionWaitsForANameThatCannotBeRead)
     auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
     list->findChild<QTableWidget*>()->selectRow(0);
     ButtonOf(list, "Delete")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 15000))
+        << "deleted: " << CountListedRequests(two, Op::LogDeleteCollection);
     EXPECT_EQ("The name of srv-two could not be read at " + Address(two) + ": nothing was started.",
               VyxTest::OpenBoxes("Connection Error").first()->text());
     PressDeleteAll();
