@@ -1,5 +1,6 @@
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QDeadlineTimer>
@@ -7,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxcore/runtime/QThreadWrapper.h"
@@ -75,8 +77,18 @@ TransferOutcomes* TransferOutcomes::Instance()
 MaintenanceController::MaintenanceController(const QString& url, const QString& serverName,
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
-      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion))
+      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
+      mpNameCheckDue(new QTimer(this))
 {
+    mpNameCheckDue->setSingleShot(true);
+    connect(mpNameCheckDue, &QTimer::timeout, this,
+            [this]
+            {
+                if (!mNameCheck && IsNameCheckDue())
+                {
+                    StartNameCheck();
+                }
+            });
     RegisterCommandMetaType();
     StartPollingThread();
 }
@@ -463,6 +475,7 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
     // Held results of the former pollers go with them, and a check under way counts no more.
     mHeld.clear();
     mNameCheck.reset();
+    mpNameCheckDue->stop();
     mNamedSinceShown = false;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
@@ -652,10 +665,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             // Shown once the server's name, asked after it came, has answered; the poll of the
             // sources asks the name just before them.
             mHeld.append(pCommand);
-            if (!mNameCheck && IsNameCheckDue())
-            {
-                StartNameCheck();
-            }
+            ScheduleNameCheck();
             return;
         }
         PassOn(pCommand);
@@ -743,8 +753,33 @@ bool MaintenanceController::IsNameCheckDue() const
     return false;
 }
 
+void MaintenanceController::ScheduleNameCheck()
+{
+    if (mNameCheck || !IsNameCheckDue())
+    {
+        return;
+    }
+    const bool collectionsHeld =
+        std::any_of(mHeld.cbegin(), mHeld.cend(),
+                    [](const CommandPtr& held) { return held->IsType(ct_listcollections); });
+    const CommandPollWorker* collections = mPollWorkers.value(2);
+    if (!collectionsHeld && collections && collections->PollDueInMs() == 0)
+    {
+        // The collections of the same tick are on their way: one name serves both, unless they
+        // are long in coming.
+        if (!mpNameCheckDue->isActive())
+        {
+            mpNameCheckDue->start(CommandPollWorker::PollInterval() / 10);
+        }
+        return;
+    }
+    // After what the pollers have handed over already.
+    mpNameCheckDue->start(0);
+}
+
 void MaintenanceController::StartNameCheck()
 {
+    mpNameCheckDue->stop();
     const CommandPtr check(new CommandQueryMachineInformation(GetUrl()));
     const int generation = mServerGeneration;
     mNameCheck = check;

@@ -21,6 +21,8 @@ namespace VyxCore
 class QThreadWrapper;
 }
 
+class QTimer;
+
 namespace vyxmaintenance
 {
 
@@ -185,6 +187,9 @@ private:
     void PassOn(const CommandPtr& command);
     // Whether the poll results held call for a name check now.
     bool IsNameCheckDue() const;
+    // Starts the name check the held results call for, once the collections polled with the
+    // tasks have come too, or a tenth of a poll interval later.
+    void ScheduleNameCheck();
     // Asks the server's name for the poll results held until then; one check runs at a time,
     // for as long as its call takes.
     void StartNameCheck();
@@ -237,8 +242,9 @@ private:
     // that took the address between two polls shows nothing under its name. A slow name is no
     // other machine: they wait for it, however long its call takes.
     QList<CommandPtr> mHeld;
-    // The name check under way, if any.
+    // The name check under way, if any, and the one due.
     CommandPtr mNameCheck;
+    QTimer* mpNameCheckDue;
     // The address answered with the server's name after the last result was passed on.
     bool mNamedSinceShown = false;
     struct HeldRequest
