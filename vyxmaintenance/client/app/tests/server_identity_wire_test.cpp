@@ -208,9 +208,15 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
         return;
     }
 
-    server.SetServiceInformation({"1.0", "srv-c", "5.0"});
+    // The machine there becomes srv-c once its name is answered late: the polls ask it too, and
+    // one answered as srv-c before the announcement would be a takeover of its own.
+    const int asked = CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation);
     server.SetReply(ListedServer::Operation::ServiceFetchInformation,
                     ListedServer::Reply::Answer(std::chrono::seconds(4)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation) > asked; },
+        10000));
+    server.SetServiceInformation({"1.0", "srv-c", "5.0"});
     Announce(Announced("urn:uuid:wire-c", "srv-c", server.Url(), 1));
     // The name is asked with the polls as well: the status line tells that the announcement is
     // being checked.
