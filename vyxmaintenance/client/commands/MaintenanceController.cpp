@@ -84,7 +84,7 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
     connect(mpNameCheckDue, &QTimer::timeout, this,
             [this]
             {
-                if (!mNameCheck && IsNameCheckDue())
+                if (!mNameCheck && mLink.state == ServerLink::State::Answering && IsNameCheckDue())
                 {
                     StartNameCheck();
                 }
@@ -224,6 +224,12 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     if (mLink.IsChecking() && !former.IsChecking())
     {
         HoldAddress(former);
+    }
+    if (former.state == ServerLink::State::InDoubt && mLink.state != ServerLink::State::InDoubt &&
+        mLink.state != ServerLink::State::Answering)
+    {
+        // The polls held in the doubt are no one's for sure.
+        mHeld.clear();
     }
     if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
         mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
@@ -655,15 +661,18 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
                                                        : ServerLink::Event::RequestAnswered);
-        if (!mLink.TakesResults())
+        const bool held =
+            polled && !pCommand->IsType(ct_listlogfiles) &&
+            (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::InDoubt);
+        if (!held && !mLink.TakesResults())
         {
             // Whoever answers at the address has not said who it is yet.
             return;
         }
-        if (polled && mLink.state == ServerLink::State::Answering && !pCommand->IsType(ct_listlogfiles))
+        if (held)
         {
             // Shown once the server's name, asked after it came, has answered; the poll of the
-            // sources asks the name just before them.
+            // sources asks the name just before them. In a doubt, the name asked for it decides.
             mHeld.append(pCommand);
             ScheduleNameCheck();
             return;
@@ -707,7 +716,13 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalAnotherServerAnswers(information->GetServerName());
             return;
         }
+        const QPointer<MaintenanceController> self(this);
         TakeInformation(information);
+        if (self && former.state == ServerLink::State::InDoubt && mLink.state == ServerLink::State::Answering)
+        {
+            // The doubt ended with its name: the polls answered before it was asked are its own.
+            ReleaseHeld(information->AskedAt());
+        }
         break;
     }
     default:
@@ -755,7 +770,7 @@ bool MaintenanceController::IsNameCheckDue() const
 
 void MaintenanceController::ScheduleNameCheck()
 {
-    if (mNameCheck || !IsNameCheckDue())
+    if (mNameCheck || mLink.state != ServerLink::State::Answering || !IsNameCheckDue())
     {
         return;
     }
@@ -800,20 +815,29 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
     mNameCheck.reset();
     const boost::shared_ptr<CommandQueryMachineInformation> information =
         boost::static_pointer_cast<CommandQueryMachineInformation>(check);
-    if (check->GetState() != 2 || mLink.state != ServerLink::State::Answering ||
-        !IsServersName(information->GetServerName()))
+    if (check->GetState() == 2 && mLink.state == ServerLink::State::Answering &&
+        IsServersName(information->GetServerName()))
     {
-        if (!mHeld.isEmpty())
-        {
-            // Its name went unanswered, the polls it came for were answered.
-            NoticeAnswer(ServerLink::Event::RequestAnswered);
-        }
-        // Another machine, or no answer: nothing held is the server's for sure.
-        mHeld.clear();
-        // A request that waited for this name has its answer.
-        DecideRequests();
+        ReleaseHeld(check->AskedAt());
         return;
     }
+    if (!mHeld.isEmpty())
+    {
+        // Its name went unanswered, the polls it came for were answered.
+        NoticeAnswer(ServerLink::Event::RequestAnswered);
+    }
+    if (mLink.state != ServerLink::State::InDoubt)
+    {
+        // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the
+        // name it asks decides.
+        mHeld.clear();
+    }
+    // A request that waited for this name has its answer.
+    DecideRequests();
+}
+
+void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt)
+{
     // What came before the name was asked is the server's; of several polls of a kind, the
     // last tells what is there now.
     CommandPtr statuses;
@@ -821,7 +845,7 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
     QList<CommandPtr> later;
     for (const CommandPtr& held : std::as_const(mHeld))
     {
-        if (held->AnsweredAt() >= check->AskedAt())
+        if (held->AnsweredAt() >= nameAskedAt)
         {
             later << held;
         }
@@ -831,7 +855,7 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
         }
     }
     mHeld = later;
-    if (IsNameCheckDue())
+    if (!mNameCheck && IsNameCheckDue())
     {
         StartNameCheck();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <boost/shared_ptr.hpp>
@@ -194,8 +195,11 @@ private:
     // for as long as its call takes.
     void StartNameCheck();
     // The name check answered: results that came before it was asked go on if the server
-    // answered with its name; if not, none held goes on.
+    // answered with its name; if not, none held goes on, unless a doubt began: its name decides.
     void EndNameCheck(const CommandPtr& check);
+    // Passes on the last held poll result of each kind that came before the server's name was
+    // asked at `nameAskedAt`; later ones wait for the next name.
+    void ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt);
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
     void StartThread(const CommandPtr& command,

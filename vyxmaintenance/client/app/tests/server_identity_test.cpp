@@ -799,6 +799,55 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
+// A lost poll of srv-two's collections begins a doubt, and its name answers late: the task poll
+// answered in the doubt is shown once a name asked after it has answered, not thrown away.
+TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnsweredWithItsName)
+{
+    // The doubt lasts as long as its name takes, more than one poll interval and less than two.
+    const int pollMs = 1500;
+    const VyxTest::PollIntervals polling{pollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    const auto count = [this](ListedServer::Operation operation)
+    { return CountListedRequests(two, operation); };
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(pollMs * 4 / 3)));
+    const int listed = count(ListedServer::Operation::LogListCollections);
+    two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Drop());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return count(ListedServer::Operation::LogListCollections) > listed; }, 15000));
+    two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Answer());
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("in-doubt", "ct_loggather")});
+    // Its answer taken by the client, not only asked for.
+    const auto handled = [this]
+    {
+        return log
+            .Find(5, "Maintenance Client",
+                  "Command: Fetch status of running requests from server. processed 2")
+            .size();
+    };
+    const std::size_t polled = handled();
+    bool shown = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            shown = shown || !TaskRows("in-doubt").empty();
+            return handled() > polled;
+        },
+        15000));
+    // Only that poll answered with it.
+    two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{FinishedTask("after", "ct_loggather")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            shown = shown || !TaskRows("in-doubt").empty();
+            return !TaskRows("after").empty();
+        },
+        20000));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+}
+
 namespace
 {
 
