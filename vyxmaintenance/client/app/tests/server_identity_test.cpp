@@ -799,18 +799,18 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
-// A lost poll of srv-two's collections begins a doubt, and its name answers late: the task poll
-// answered in the doubt is shown once a name asked after it has answered, not thrown away.
+// A lost poll of srv-two's collections begins a doubt, and its name answers late: the one task
+// poll answered in the doubt is shown once a name asked after it has answered, not thrown away.
 TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnsweredWithItsName)
 {
-    // The doubt lasts as long as its name takes, more than one poll interval and less than two.
-    const int pollMs = 1500;
+    // The doubt lasts as long as its name takes: more than one poll interval, less than two.
+    const int pollMs = 2000;
     const VyxTest::PollIntervals polling{pollMs, 60000};
     PressAndConnect(recordTwo, two);
     const auto count = [this](ListedServer::Operation operation)
     { return CountListedRequests(two, operation); };
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
-                 ListedServer::Reply::Answer(std::chrono::milliseconds(pollMs * 4 / 3)));
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(pollMs * 5 / 4)));
     const int listed = count(ListedServer::Operation::LogListCollections);
     two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Drop());
     ASSERT_TRUE(
@@ -818,7 +818,7 @@ TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnswe
     two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Answer());
     two.SetStatuses(
         std::vector<std::optional<ListedServer::Status>>{FinishedTask("in-doubt", "ct_loggather")});
-    // Its answer taken by the client, not only asked for.
+    // Its answer taken by the client, not only asked for; later task polls get none.
     const auto handled = [this]
     {
         return log
@@ -827,24 +827,9 @@ TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnswe
             .size();
     };
     const std::size_t polled = handled();
-    bool shown = false;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            shown = shown || !TaskRows("in-doubt").empty();
-            return handled() > polled;
-        },
-        15000));
-    // Only that poll answered with it.
-    two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{FinishedTask("after", "ct_loggather")});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            shown = shown || !TaskRows("in-doubt").empty();
-            return !TaskRows("after").empty();
-        },
-        20000));
-    EXPECT_TRUE(shown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled() > polled; }, 15000));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("in-doubt").empty(); }, 20000));
     EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
 }
 
