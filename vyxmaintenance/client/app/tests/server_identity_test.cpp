@@ -818,16 +818,9 @@ TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnswe
     two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Answer());
     two.SetStatuses(
         std::vector<std::optional<ListedServer::Status>>{FinishedTask("in-doubt", "ct_loggather")});
-    // Its answer taken by the client, not only asked for; later task polls get none.
-    const auto handled = [this]
-    {
-        return log
-            .Find(5, "Maintenance Client",
-                  "Command: Fetch status of running requests from server. processed 2")
-            .size();
-    };
-    const std::size_t polled = handled();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handled() > polled; }, 15000));
+    // Asked for after the change, it answers with the task; later task polls get no answer.
+    const int polled = count(ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(ListedServer::Operation::LogStatus) > polled; }, 15000));
     two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer(std::chrono::seconds(600)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("in-doubt").empty(); }, 20000));
     EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
