@@ -506,7 +506,10 @@ TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
     MaintenanceController& polled = *controlled;
     polled.StartQueryMachineInformation();
     const auto count = [this](Operation operation) { return CountRequests(server, operation); };
-    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) > 0; }, 10000));
+    // Counted once the first name has come and the polls run: on a busy machine it may come late.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return count(Operation::ServiceFetchInformation) > 0 && count(Operation::LogStatus) > 3; },
+        10000));
     server.ClearRequests();
     ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= 30; }, 30000));
     const int polls = count(Operation::LogStatus);
