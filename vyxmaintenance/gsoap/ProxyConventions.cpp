@@ -26,6 +26,8 @@ struct ReceiveWatch
     int (*fclosesocket)(struct soap*, SOAP_SOCKET) = nullptr;
     int (*fsend)(struct soap*, const char*, size_t) = nullptr;
     bool timedOut = false;
+    // A receive found the end of the connection, an error or silence.
+    bool ended = false;
 };
 
 // The open connection of every watched context. A socket is closed only while this lock is
@@ -110,6 +112,7 @@ size_t WatchedReceive(struct soap* soap, char* buffer, size_t length)
     }
     const size_t received = watch->frecv(soap, buffer, length);
     watch->timedOut = false;
+    watch->ended = watch->ended || received == 0;
     if (received == 0 && soap->errnum == 0 && soap_valid_socket(soap->socket))
     {
         // A closed connection has its end of file waiting; an open, silent one has nothing.
@@ -210,6 +213,12 @@ bool ReceiveTimedOut(struct soap* soap)
 {
     const ReceiveWatch* watch = static_cast<const ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
     return watch && watch->timedOut;
+}
+
+bool ReceiveEnded(struct soap* soap)
+{
+    const ReceiveWatch* watch = static_cast<const ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
+    return watch && watch->ended;
 }
 
 int CancelOpenConnections()

@@ -70,4 +70,8 @@ private:
 // server closed with the same error and text.
 bool ReceiveTimedOut(struct soap* soap);
 
+// Whether a receive of the context's call found no more data: the connection closed or broke,
+// or the server went silent. An answer that the runtime had read whole needs no such receive.
+bool ReceiveEnded(struct soap* soap);
+
 } // namespace vyxmaintenance

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <list>
 #include <map>
@@ -217,7 +219,18 @@ public:
         Impl* server = nullptr;
         size_t (*plainRecv)(struct soap*, char*, size_t) = nullptr;
         int (*plainClose)(struct soap*, SOAP_SOCKET) = nullptr;
+        int (*plainSend)(struct soap*, const char*, size_t) = nullptr;
         std::string received;
+        // Where a cut answer breaks off: after `bytes` bytes, or `bytes` before its end.
+        struct Cut
+        {
+            std::size_t bytes = 0;
+            bool beforeEnd = false;
+            std::size_t sent = 0;
+            std::string head;
+            std::optional<std::size_t> total;
+        };
+        std::optional<Cut> cut;
         std::unique_ptr<AttachmentReader> attachment;
     };
 
@@ -251,6 +264,42 @@ public:
         return n;
     }
 
+    // Sends a cut answer up to where it breaks off, then ends the connection.
+    static int CuttingSend(struct soap* soap, const char* data, size_t length)
+    {
+        Connection* connection = static_cast<Connection*>(soap->user);
+        if (!connection->cut)
+        {
+            return connection->plainSend(soap, data, length);
+        }
+        Connection::Cut& cut = *connection->cut;
+        if (!cut.total && cut.beforeEnd)
+        {
+            // Where it ends is known from the head's Content-Length.
+            cut.head.append(data, length);
+            const std::size_t headEnd = cut.head.find("\r\n\r\n");
+            const std::size_t field = Lower(cut.head).find("\r\ncontent-length:");
+            if (headEnd != std::string::npos && field != std::string::npos && field < headEnd)
+            {
+                cut.total = headEnd + 4 + std::strtoul(cut.head.c_str() + field + 17, nullptr, 10);
+            }
+        }
+        const std::size_t breaksAt =
+            cut.beforeEnd ? (cut.total ? *cut.total - std::min(*cut.total, cut.bytes) : SIZE_MAX) : cut.bytes;
+        const std::size_t now = std::min(length, breaksAt - std::min(breaksAt, cut.sent));
+        cut.sent += now;
+        if (now > 0 && connection->plainSend(soap, data, now) != SOAP_OK)
+        {
+            return SOAP_EOF;
+        }
+        if (now < length)
+        {
+            ::shutdown(soap->socket, SHUT_RDWR);
+            return SOAP_EOF;
+        }
+        return SOAP_OK;
+    }
+
     // The connection leaves the open ones as its socket closes, under the lock: the next one
     // accepted may get the same number, and must not be taken off in its place.
     static int ClosingSocket(struct soap* soap, SOAP_SOCKET socket)
@@ -274,6 +323,9 @@ public:
     int mDropOneIn = 0;
     std::mt19937 mDropDraws;
     int mRandomDrops = 0;
+    std::chrono::milliseconds mDelayMin{0};
+    std::chrono::milliseconds mDelayMax{0};
+    std::mt19937 mDelayDraws;
     std::vector<Request> mRequests;
     int mConnections = 0;
     // Accept time-outs that found no connection open: nothing waited to be accepted either.
@@ -623,6 +675,8 @@ void MaintenanceTestServer::Impl::Serve(struct soap* context)
     context->frecv = RecordingRecv;
     connection.plainClose = context->fclosesocket;
     context->fclosesocket = ClosingSocket;
+    connection.plainSend = context->fsend;
+    context->fsend = CuttingSend;
     {
         Handler handler(*this, context);
         handler.serve();
@@ -652,8 +706,14 @@ MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* so
     {
         return Reply::Drop();
     }
-    const auto reply = mReplies.find(operation);
-    return reply == mReplies.end() ? Reply() : reply->second;
+    const auto found = mReplies.find(operation);
+    Reply reply = found == mReplies.end() ? Reply() : found->second;
+    if (mDelayMax.count() > 0)
+    {
+        reply.delay += std::chrono::milliseconds(std::uniform_int_distribution<long long>(
+            mDelayMin.count(), std::max(mDelayMin, mDelayMax).count())(mDelayDraws));
+    }
+    return reply;
 }
 
 int MaintenanceTestServer::Impl::Act(struct soap* soap, const Reply& reply)
@@ -684,6 +744,14 @@ int MaintenanceTestServer::Impl::Act(struct soap* soap, const Reply& reply)
     case Reply::Kind::Drop:
         ::shutdown(soap->socket, SHUT_RDWR);
         return SOAP_STOP;
+    case Reply::Kind::Cut:
+    {
+        Connection::Cut cut;
+        cut.bytes = reply.cutBytes;
+        cut.beforeEnd = reply.cutBeforeEnd;
+        static_cast<Connection*>(soap->user)->cut = cut;
+        return SOAP_OK;
+    }
     }
     return SOAP_OK;
 }
@@ -884,6 +952,21 @@ MaintenanceTestServer::Reply MaintenanceTestServer::Reply::Drop()
     return reply;
 }
 
+MaintenanceTestServer::Reply MaintenanceTestServer::Reply::Cut(std::size_t bytes)
+{
+    Reply reply;
+    reply.kind = Kind::Cut;
+    reply.cutBytes = bytes;
+    return reply;
+}
+
+MaintenanceTestServer::Reply MaintenanceTestServer::Reply::CutShort(std::size_t bytes)
+{
+    Reply reply = Cut(bytes);
+    reply.cutBeforeEnd = true;
+    return reply;
+}
+
 MaintenanceTestServer::MaintenanceTestServer() : mImpl(new Impl) {}
 
 MaintenanceTestServer::~MaintenanceTestServer() = default;
@@ -967,6 +1050,15 @@ int MaintenanceTestServer::RandomDrops() const
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     return mImpl->mRandomDrops;
+}
+
+void MaintenanceTestServer::SetRandomDelays(std::chrono::milliseconds minimum,
+                                            std::chrono::milliseconds maximum, unsigned seed)
+{
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    mImpl->mDelayMin = minimum;
+    mImpl->mDelayMax = maximum;
+    mImpl->mDelayDraws.seed(seed);
 }
 
 std::vector<MaintenanceTestServer::Request> MaintenanceTestServer::Requests() const

@@ -14,8 +14,8 @@ namespace VyxTest
 // definition (server side). It answers the nine operations from scripted state, records every
 // request, streams the collection file of the gather and fetch answers from a file as a DIME
 // attachment of any size, and can be told per operation to fail, stall, answer with raw bytes
-// or drop the connection, or to drop a share of all connections at random. Every connection
-// is served on a thread of its own, so polls and user commands do not queue behind each other.
+// drop the connection or break its answer off, or to drop a share of all connections at random. Every
+// connection is served on a thread of its own, so polls and user commands do not queue behind each other.
 //
 // Run it only inside a private network namespace (NETNS tests, scripts/netns-run).
 //
@@ -106,12 +106,17 @@ public:
             SenderFault,   // SOAP Fault "SOAP-ENV:Client" with HTTP 500
             ReceiverFault, // SOAP Fault "SOAP-ENV:Server" with HTTP 500
             Raw,           // the raw bytes as they are, then the connection is closed
-            Drop           // the connection is closed without an answer
+            Drop,          // the connection is closed without an answer
+            Cut            // the answer from the scripted state, broken off (cutBytes)
         };
         Kind kind = Kind::Answer;
         std::string faultString;
         std::string faultDetail; // XML content of the detail element, may be empty
         std::string raw;
+        // Of a Cut: the connection closes after the answer's first cutBytes bytes (HTTP head
+        // included), or, with cutBeforeEnd, that many bytes before its end.
+        std::size_t cutBytes = 0;
+        bool cutBeforeEnd = false;
         // Waited before answering, after the request was read and recorded; Stop() ends it.
         std::chrono::milliseconds delay{0};
 
@@ -124,6 +129,11 @@ public:
         // A SOAP envelope in a "200 OK" HTTP response ("text/xml; charset=utf-8").
         static Reply Envelope(const std::string& xml);
         static Reply Drop();
+        // The answer breaks off after its first `bytes` bytes, HTTP head included.
+        static Reply Cut(std::size_t bytes);
+        // The answer breaks off `bytes` bytes before its end (an answer with a Content-Length:
+        // any answer without an attachment).
+        static Reply CutShort(std::size_t bytes);
     };
 
     // One received request, recorded before it is answered.
@@ -181,6 +191,10 @@ public:
     void SetRandomDrops(int oneIn, unsigned seed);
     // Requests dropped by SetRandomDrops so far.
     int RandomDrops() const;
+    // From now on every request of any operation waits a time drawn evenly from [minimum,
+    // maximum] before it is answered, besides its reply's own delay; the n-th request recorded
+    // after the call gets the n-th draw of a generator seeded with `seed`. A maximum of 0 ends it.
+    void SetRandomDelays(std::chrono::milliseconds minimum, std::chrono::milliseconds maximum, unsigned seed);
 
     std::vector<Request> Requests() const;
     void ClearRequests();

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
@@ -198,7 +197,7 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
 
 WorkspaceWidget::~WorkspaceWidget()
 {
-    DropController();
+    DropController(false);
 }
 
 WorkspaceWidget::FolderChooser WorkspaceWidget::SetFolderChooser(FolderChooser chooser)
@@ -535,60 +534,84 @@ void WorkspaceWidget::SlotRetry()
     }
     if (link.IsRetriedEachInterval() || link.IsChecking() || link.state == ServerLink::State::Silent)
     {
-        mpController->StartQueryMachineInformation();
+        mpController->AskAgain();
     }
 }
 
-bool WorkspaceWidget::MaySendToServer(const char* what, QString url, int session)
+void WorkspaceWidget::SlotLinkChanged()
 {
-    if (url.isEmpty())
+    if (!mpController)
     {
-        if (!mpController)
-        {
-            return false;
-        }
-        url = mpController->GetUrl();
-        session = mServerSession;
+        return;
     }
-    const QPointer<WorkspaceWidget> self(this);
-    // A server in doubt is being asked again: its answer decides, within one poll interval.
-    const QDeadlineTimer deadline(CommandPollWorker::PollInterval());
-    while (self && Link().state == ServerLink::State::InDoubt && mServerSession == session &&
-           !deadline.hasExpired())
-    {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    if (!self)
-    {
-        return false;
-    }
-    if (!mpController || mServerSession != session)
+    const bool doubtBegins =
+        Link().state == ServerLink::State::InDoubt && mShownLink.state != ServerLink::State::InDoubt;
+    ApplyLink();
+    UpdateInfoLabel();
+    if (doubtBegins)
     {
         VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Server %1 is no longer connected: nothing is started.").arg(url));
-        // A failure that dropped the server has told the user already.
-        if (!mpConnectionErrorBox || mConnectionErrorUrl != url)
-        {
-            ShowConnectionError(url);
-        }
-        return false;
+                QStringLiteral("Server %1 at %2 answers again: asking its name.")
+                    .arg(mpController->GetServerName(), mpController->GetUrl()));
+        BeginDoubt();
     }
-    const QString refusal = Refusal();
-    if (refusal.isEmpty())
+}
+
+void WorkspaceWidget::BeginDoubt()
+{
+    mpRetryTimer->start(CommandPollWorker::PollInterval());
+    mpController->StartQueryMachineInformation();
+}
+
+void WorkspaceWidget::SendToServer(const char* what, bool carriesChoices, const std::function<void()>& send)
+{
+    if (!mpController)
     {
-        return true;
+        return;
     }
-    VYX_LOG(3, 0, kComponent, QStringLiteral("%1 not sent. %2").arg(QString::fromLatin1(what), refusal));
+    MaintenanceController::UserRequest request;
+    request.what = QString::fromLatin1(what);
+    request.carriesChoices = carriesChoices;
+    request.send = send;
+    const QString server = ServerLabel();
+    const QString url = mpController->GetUrl();
+    request.refuse = [this, what, server, url](bool serverLeft)
+    { serverLeft ? TellServerLeft(what, server, url) : TellNotSent(what, Refusal()); };
+    mpController->Request(request);
+}
+
+void WorkspaceWidget::TellNotSent(const char* what, const QString& why)
+{
+    VYX_LOG(3, 0, kComponent, QStringLiteral("%1 not sent. %2").arg(QString::fromLatin1(what), why));
     // One box for requests refused alike while it is open.
-    if (mpRefusalBox && mpRefusalBox->isVisible() && mpRefusalBox->text() == refusal)
+    if (mpRefusalBox && mpRefusalBox->isVisible() && mpRefusalBox->text() == why)
     {
         mpRefusalBox->raise();
     }
     else
     {
-        mpRefusalBox = ShowNonModalWarning(this, QStringLiteral("Connection Error"), refusal);
+        mpRefusalBox = ShowNonModalWarning(this, QStringLiteral("Connection Error"), why);
     }
-    return false;
+}
+
+void WorkspaceWidget::TellServerLeft(const char* what, const QString& server, const QString& url)
+{
+    VYX_LOG(3, 0, kComponent,
+            QStringLiteral("%1: server %2 is no longer connected: nothing is started.")
+                .arg(QString::fromLatin1(what), url));
+    // A failure that dropped the server has told the user already.
+    if (!mpConnectionErrorBox || mConnectionErrorUrl != url)
+    {
+        TellNotSent(what,
+                    QStringLiteral("%1 is no longer the current server: nothing was started.").arg(server));
+    }
+}
+
+QString WorkspaceWidget::ServerLabel() const
+{
+    const QString address = QString(mpController->GetUrl()).remove(kHttpPrefix);
+    const QString name = mpController->GetServerName();
+    return name.isEmpty() ? address : QStringLiteral("%1 (%2)").arg(name, address);
 }
 
 QString WorkspaceWidget::Refusal() const
@@ -602,7 +625,7 @@ QString WorkspaceWidget::Refusal() const
                    "Another server is announced at %1 and has not answered as %2: nothing was started.")
             .arg(address, name);
     }
-    if (link.state == ServerLink::State::Silent || link.state == ServerLink::State::InDoubt)
+    if (link.state == ServerLink::State::Silent)
     {
         return QStringLiteral("%1 does not answer at %2: nothing was started.").arg(name, address);
     }
@@ -611,7 +634,8 @@ QString WorkspaceWidget::Refusal() const
         return QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
             .arg(name, address);
     }
-    return QString();
+    // Asked for the request, it could not be read: the address may be another machine's.
+    return QStringLiteral("The name of %1 could not be read at %2: nothing was started.").arg(name, address);
 }
 
 void WorkspaceWidget::FollowRecordName(const QString& recordName)
@@ -677,9 +701,14 @@ void WorkspaceWidget::SlotGather()
     {
         return;
     }
-    const CommandPtr gather = mpController->StartGatherLogs(folder, mpCreateLogWidget->GetLogSources());
-    mTransferServers.insert(gather->GetStatus()->GetCommandId(),
-                            {mCurrentServer, mpController->GetServerName()});
+    const LogEntryList sources = mpCreateLogWidget->GetLogSources();
+    SendToServer("Save as", true,
+                 [this, folder, sources]
+                 {
+                     const CommandPtr gather = mpController->StartGatherLogs(folder, sources);
+                     mTransferServers.insert(gather->GetStatus()->GetCommandId(),
+                                             {mCurrentServer, mpController->GetServerName()});
+                 });
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
@@ -692,6 +721,7 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
 
     QStringList existing;
     QStringList refused;
+    QStringList fetched;
     for (const QString& name : std::as_const(fileNames))
     {
         if (name.isEmpty())
@@ -710,9 +740,21 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
         }
         else
         {
-            mTransferServers.insert(mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
-                                    {mCurrentServer, mpController->GetServerName()});
+            fetched.append(name);
         }
+    }
+    if (!fetched.isEmpty())
+    {
+        SendToServer("Download", true,
+                     [this, folder, fetched]
+                     {
+                         for (const QString& name : fetched)
+                         {
+                             mTransferServers.insert(
+                                 mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
+                                 {mCurrentServer, mpController->GetServerName()});
+                         }
+                     });
     }
 
     QStringList lines;
@@ -737,26 +779,18 @@ void WorkspaceWidget::SlotDelete(QString fileName)
         VYX_LOG(3, 0, kComponent, "delete logfile with empty name requested. Ignore.");
         return;
     }
-    if (MaySendToServer("Delete"))
-    {
-        mpController->StartDeleteLog(fileName);
-    }
+    SendToServer("Delete", true, [this, fileName] { mpController->StartDeleteLog(fileName); });
 }
 
 void WorkspaceWidget::SlotClearLogEntries()
 {
-    if (MaySendToServer("Delete all"))
-    {
-        mpController->StartClearLogEntries();
-    }
+    SendToServer("Delete all", false, [this] { mpController->StartClearLogEntries(); });
 }
 
 void WorkspaceWidget::SlotLogCollect()
 {
-    if (MaySendToServer("Create"))
-    {
-        mpController->StartCollectLog(mpCreateLogWidget->GetLogSources());
-    }
+    const LogEntryList sources = mpCreateLogWidget->GetLogSources();
+    SendToServer("Create", true, [this, sources] { mpController->StartCollectLog(sources); });
 }
 
 void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sources)
@@ -813,8 +847,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                 QStringLiteral("Server %1 does not answer at %2: %3")
                     .arg(name, command->GetServerUrl(), details));
         ApplyLink();
-        mpRetryTimer->start(CommandPollWorker::PollInterval());
-        mpController->StartQueryMachineInformation();
+        BeginDoubt();
     }
     else if (information && (link.IsChecking() || link.state == S::Silent) &&
              (link.state != former.state || !mpRetryTimer->isActive()))
@@ -1009,7 +1042,7 @@ void WorkspaceWidget::EndBusyCursor()
 
 void WorkspaceWidget::SlotApplicationQuits()
 {
-    DropController();
+    DropController(false);
     // Running downloads and gathers end with their partial files removed, and no thread of
     // theirs outlives the application object; a stalled server holds the close at most this.
     MaintenanceController::EndAllThreads(1500);
@@ -1096,6 +1129,7 @@ void WorkspaceWidget::ConnectController()
             &WorkspaceWidget::SlotAddressAnswered);
     connect(mpController, &MaintenanceController::SignalAddressesSilent, this,
             &WorkspaceWidget::SlotAddressesSilent);
+    connect(mpController, &MaintenanceController::SignalLinkChanged, this, &WorkspaceWidget::SlotLinkChanged);
     connect(mpCreateLogWidget, &CreateLogWidget::SignalGather, this, &WorkspaceWidget::SlotGather);
     connect(mpCreateLogWidget, &CreateLogWidget::SignalCreate, this, &WorkspaceWidget::SlotLogCollect);
     connect(mpListLogWidget, &ListLogWidget::SignalFetch, this, &WorkspaceWidget::SlotFetch);
@@ -1114,11 +1148,15 @@ void WorkspaceWidget::DisconnectController()
     disconnect(mpListLogWidget, nullptr, this, nullptr);
 }
 
-void WorkspaceWidget::DropController()
+void WorkspaceWidget::DropController(bool tell)
 {
     if (mpController)
     {
         disconnect(mpController, nullptr, this, nullptr);
+        if (tell)
+        {
+            mpController->RefuseHeldRequests();
+        }
         delete mpController;
         mpController = nullptr;
     }
@@ -1133,10 +1171,16 @@ void WorkspaceWidget::DropController()
 
 QString WorkspaceWidget::ChooseTargetFolder(const char* what)
 {
-    if (!MaySendToServer(what))
+    if (!mpController)
     {
         return QString();
     }
+    if (Link().RefusesRequests())
+    {
+        TellNotSent(what, Refusal());
+        return QString();
+    }
+    const QString server = ServerLabel();
     const QString url = mpController->GetUrl();
     const int session = mServerSession;
     // The chooser runs an event loop: the server may fail, move or be deselected, another one
@@ -1153,8 +1197,13 @@ QString WorkspaceWidget::ChooseTargetFolder(const char* what)
         return folder;
     }
     mLastFolder = folder;
-    // The same server, wherever it answers now, unless it may not be sent requests now.
-    return MaySendToServer(what, url, session) ? folder : QString();
+    // The same server, wherever it answers now.
+    if (!mpController || mServerSession != session)
+    {
+        TellServerLeft(what, server, url);
+        return QString();
+    }
+    return folder;
 }
 
 } // namespace vyxmaintenance

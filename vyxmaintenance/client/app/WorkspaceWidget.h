@@ -91,6 +91,8 @@ private slots:
     void SlotAddressesSilent();
     // Asks again whoever has not answered yet.
     void SlotRetry();
+    // An answer changed the link: a silent server answers again.
+    void SlotLinkChanged();
 
 private:
     // A failed transfer, the name its server had when it began, and the task polls its row has
@@ -107,13 +109,14 @@ private:
     void UpdateInfoLabel();
     void ConnectController();
     void DisconnectController();
-    // Cuts the controller's connections to the workspace and deletes it.
-    void DropController();
+    // Cuts the controller's connections to the workspace and deletes it; the requests it held
+    // are refused, told to the user unless the workspace goes.
+    void DropController(bool tell = true);
     // Asks for the folder of a download and keeps it as the next start folder; an empty text
     // when the user cancelled, no server is connected, the server may not be sent requests
     // now, or the server is no longer the current one when the chooser returns (the user has
     // been told then). Also empty when the workspace went while the chooser ran: the caller
-    // then returns without touching it.
+    // then returns without touching it. The link decides once more as the request is made.
     QString ChooseTargetFolder(const char* what);
     // The non-modal connection error about the server.
     void ShowConnectionError(const QString& url);
@@ -144,14 +147,19 @@ private:
     void TakeNewServer(const QString& server, const QString& name, const QString& recordName);
     // The current server's record announces this name: it is the server's from now on.
     void FollowRecordName(const QString& recordName);
-    // Why nothing may be sent to the current server now, as the user reads it; empty when
-    // requests may go.
+    // Why a request was not sent to the current server, in the words of its status line.
     QString Refusal() const;
-    // Whether a request of the user may go to the current server now, once a server in doubt
-    // has answered or one poll interval has passed; tells the user and the log if not. False
-    // also when the workspace went meanwhile (the caller then returns without touching it), or
-    // when the server of `url` and `session` (the current one when empty) is no longer current.
-    bool MaySendToServer(const char* what, QString url = QString(), int session = 0);
+    // Hands a request of the user to the controller, which holds it until the link decides it;
+    // `send` starts its commands then. The user is told why one is not sent.
+    void SendToServer(const char* what, bool carriesChoices, const std::function<void()>& send);
+    // Tells the user and the log that a request was not sent, and why.
+    void TellNotSent(const char* what, const QString& why);
+    // ... because the server it was made for, named `server` at `url`, is no longer current.
+    void TellServerLeft(const char* what, const QString& server, const QString& url);
+    // The current server as the status line names it: "srv-two (127.0.0.1:8071)".
+    QString ServerLabel() const;
+    // A doubt begins: the server is asked again at once and after the interval.
+    void BeginDoubt();
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
     // The busy cursor while a server's first list is awaited; one at most.

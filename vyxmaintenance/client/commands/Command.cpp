@@ -20,6 +20,12 @@ void Command::Fail(const std::string& cause, const std::string& faultReport)
     SetState(3);
 }
 
+void Command::FailUnreadable(const std::string& cause)
+{
+    Fail(cause);
+    mUnanswered = true;
+}
+
 QString StoredTaskDetails(const QString& storedFile, const QString& takenName)
 {
     const int slash = storedFile.lastIndexOf(QLatin1Char('/'));

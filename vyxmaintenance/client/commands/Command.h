@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -48,10 +49,14 @@ public:
     const QString& GetStoredFile() const { return mStoredFile; }
     // Whether that file got another name than the server gave, since a file had that name.
     bool IsStoredUnderAnotherName() const { return mStoredUnderAnotherName; }
-    // The call failed without an answer: the server could not be reached, or the connection
-    // broke or timed out before its answer. A fault, a bad answer or the client's own failure
-    // is an answer.
+    // The call failed without an answer the server meant: the server could not be reached, the
+    // connection broke or timed out, or the answer was cut off or could not be read. A SOAP
+    // fault, an HTTP error status that came whole, or the client's own failure is an answer.
     bool IsUnanswered() const { return mUnanswered; }
+    // When its call began and when it returned, once it has run: a name asked after an answer
+    // came vouches for that answer.
+    std::chrono::steady_clock::time_point AskedAt() const { return mAskedAt; }
+    std::chrono::steady_clock::time_point AnsweredAt() const { return mAnsweredAt; }
 
 protected:
     // The frame every DoExecute shares (CommandExecution_p.h): state 1, a fresh proxy for the
@@ -62,6 +67,8 @@ protected:
     // State 3 with one Error message titled with the description: the cause, then the runtime's
     // fault report when there is one. The task status is marked failed with the cause.
     void Fail(const std::string& cause, const std::string& faultReport = std::string());
+    // Fail for an answer that came whole but could not be read as the server meant it.
+    void FailUnreadable(const std::string& cause);
     // Within ExecuteCall, a call `call()` whose answer may carry the collection file, which may
     // go only directly into the target's folder. After the call has succeeded, the command
     // succeeds only once the whole file is stored, under its final name or, when that is
@@ -79,6 +86,8 @@ private:
     QString mStoredFile;
     bool mStoredUnderAnotherName = false;
     bool mUnanswered = false;
+    std::chrono::steady_clock::time_point mAskedAt;
+    std::chrono::steady_clock::time_point mAnsweredAt;
 };
 
 // The task row's text for a collection stored as `storedFile`, which a narrow column cuts at its

@@ -2,6 +2,7 @@
 
 // Shared by the commands' sources: the frame of DoExecute around one proxy call.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -24,7 +25,8 @@ namespace vyxmaintenance
 {
 
 // The runtime reads an undefined entity reference or a character that XML does not allow into
-// an altered text instead of failing: such an answer fails the command.
+// an altered text instead of failing: such an answer is not well-formed and fails the command
+// as one that could not be read (FailUnreadable).
 const char* const InexactAnswerCause =
     "The server's answer holds an undefined entity reference or a character that XML does not allow.";
 
@@ -38,10 +40,12 @@ template <typename Call> void Command::ExecuteCall(Call call)
         mUnanswered = false;
         const ServiceProxyPtr proxy = ServiceProxyFactory::GenerateGSoapMaintenanceClient();
         const QByteArray endpoint = mServerUrl.toUtf8();
-        if (call(*proxy, endpoint.constData()) != SOAP_OK)
+        mAskedAt = std::chrono::steady_clock::now();
+        const int result = call(*proxy, endpoint.constData());
+        mAnsweredAt = std::chrono::steady_clock::now();
+        if (result != SOAP_OK)
         {
-            mUnanswered = mCallFailure.empty() &&
-                          (proxy->soap->error == SOAP_TCP_ERROR || proxy->soap->error == SOAP_EOF);
+            mUnanswered = mCallFailure.empty() && IsLostAnswer(proxy->soap);
             Fail((mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure) + mCallFailureNote,
                  ExtractErrorFromSoap(proxy->soap));
         }

@@ -20,7 +20,7 @@ void CommandListLogCollections::DoExecute()
             const int result = proxy.LogListCollections(endpoint, "", &request, response);
             if (result == SOAP_OK && !HasExactTexts(response))
             {
-                Fail(InexactAnswerCause);
+                FailUnreadable(InexactAnswerCause);
             }
             else if (result == SOAP_OK)
             {

@@ -24,7 +24,7 @@ void CommandLogStatus::DoExecute()
             }
             if (!HasExactTexts(response))
             {
-                Fail(InexactAnswerCause);
+                FailUnreadable(InexactAnswerCause);
                 return result;
             }
             try

@@ -1,10 +1,14 @@
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include "vyxcore/base/LogRecord.h"
 #include "vyxcore/runtime/QThreadWrapper.h"
@@ -73,8 +77,18 @@ TransferOutcomes* TransferOutcomes::Instance()
 MaintenanceController::MaintenanceController(const QString& url, const QString& serverName,
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
-      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion))
+      mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
+      mpNameCheckDue(new QTimer(this))
 {
+    mpNameCheckDue->setSingleShot(true);
+    connect(mpNameCheckDue, &QTimer::timeout, this,
+            [this]
+            {
+                if (!mNameCheck && mLink.state == ServerLink::State::Answering && IsNameCheckDue())
+                {
+                    StartNameCheck();
+                }
+            });
     RegisterCommandMetaType();
     StartPollingThread();
 }
@@ -166,7 +180,10 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     {
         return;
     }
-    SwitchConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    std::unique_ptr<ServerConnection> connection(
+        new ServerConnection(url, serverName, softwareVersion, serviceVersion));
+    RefuseHeldRequests();
+    SwitchConnection(connection.release());
     mMismatchWarned.clear();
     mLink = mLink.Next(ServerLink::Event::Selected);
     mRecordName.clear();
@@ -186,6 +203,7 @@ void MaintenanceController::HoldAddress(const ServerLink& former)
 {
     ++mServerGeneration;
     mPendingAnswer.reset();
+    mNamedSinceShown = false;
     const ServerLink::State state = former.state;
     if (state == ServerLink::State::Answering || state == ServerLink::State::InDoubt ||
         state == ServerLink::State::Silent || state == ServerLink::State::NameUnreadable)
@@ -198,12 +216,132 @@ void MaintenanceController::HoldAddress(const ServerLink& former)
 ServerLink MaintenanceController::Notice(ServerLink::Event event)
 {
     const ServerLink former = mLink;
+    if (event == ServerLink::Event::Selected)
+    {
+        RefuseHeldRequests();
+    }
     mLink = mLink.Next(event);
     if (mLink.IsChecking() && !former.IsChecking())
     {
         HoldAddress(former);
     }
+    if (former.state == ServerLink::State::InDoubt && mLink.state != ServerLink::State::InDoubt &&
+        mLink.state != ServerLink::State::Answering)
+    {
+        // The polls held in the doubt are no one's for sure.
+        mHeld.clear();
+    }
+    if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
+        mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
+        mLink.IsChecking() || mLink.IsMoved())
+    {
+        // Its name answered before counts no more: it went unanswered since, or is in question.
+        mNamedSinceShown = false;
+    }
+    for (HeldRequest& held : mHeldRequests)
+    {
+        held.retries += event == ServerLink::Event::RetryDue;
+    }
+    DecideRequests();
     return former;
+}
+
+void MaintenanceController::NoticeAnswer(ServerLink::Event event)
+{
+    if (Notice(event).state != mLink.state)
+    {
+        emit SignalLinkChanged();
+    }
+}
+
+void MaintenanceController::Request(const UserRequest& request)
+{
+    mHeldRequests.append({request});
+    DecideRequests();
+}
+
+void MaintenanceController::RefuseHeldRequests()
+{
+    const QList<HeldRequest> refused = mHeldRequests;
+    mHeldRequests.clear();
+    for (const HeldRequest& held : refused)
+    {
+        VYX_LOG(3, 0, Component,
+                QStringLiteral("%1 for %2 not sent: it is no longer the current server.")
+                    .arg(held.request.what, mpServerConnection->mServerName));
+        held.request.refuse(true);
+    }
+}
+
+void MaintenanceController::DecideRequests()
+{
+    typedef ServerLink::State S;
+    if (mHeldRequests.isEmpty() || mLink.state == S::Dropped)
+    {
+        // A server let go tells why as it goes; its requests go with it.
+        return;
+    }
+    const QList<HeldRequest> held = mHeldRequests;
+    mHeldRequests.clear();
+    QList<HeldRequest> waiting;
+    QList<HeldRequest> refused;
+    QList<HeldRequest> sent;
+    bool ask = false;
+    for (HeldRequest one : held)
+    {
+        if (mLink.HoldsRequests())
+        {
+            waiting << one;
+        }
+        else if (mLink.RefusesRequests())
+        {
+            refused << one;
+        }
+        else if (!one.request.carriesChoices || mNamedSinceShown)
+        {
+            sent << one;
+        }
+        else if (mLink.state == S::NameUnreadable && one.retries > 1)
+        {
+            // A whole interval without its name, as the status line says.
+            refused << one;
+        }
+        else if (mNameCheck)
+        {
+            // The check under way answers for it.
+            one.nameAsked = true;
+            waiting << one;
+        }
+        else if (one.nameAsked)
+        {
+            // The name asked for it went unanswered: the address may be another machine's.
+            refused << one;
+        }
+        else
+        {
+            one.nameAsked = true;
+            ask = true;
+            waiting << one;
+        }
+    }
+    // Made while these were decided, they come after them.
+    mHeldRequests = waiting + mHeldRequests;
+    for (const HeldRequest& one : std::as_const(refused))
+    {
+        VYX_LOG(3, 0, Component,
+                QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
+                    .arg(one.request.what, mpServerConnection->mServerName));
+        one.request.refuse(false);
+    }
+    for (const HeldRequest& one : std::as_const(sent))
+    {
+        one.request.send();
+    }
+    if (ask)
+    {
+        // Once for the requests that carry the user's choices; a doubt asks by itself.
+        StartNameCheck();
+    }
 }
 
 ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
@@ -238,6 +376,11 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     }
     const boost::shared_ptr<CommandQueryMachineInformation> information = mPendingAnswer;
     mPendingAnswer.reset();
+    if (asNewServer)
+    {
+        RefuseHeldRequests();
+    }
+    mNamedSinceShown = true;
     Notice(ServerLink::Event::AnswerTaken);
     if (asNewServer)
     {
@@ -336,9 +479,10 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
 {
     mpServerConnection.reset(connection);
     // Held results of the former pollers go with them, and a check under way counts no more.
-    mUnconfirmed.clear();
-    mNameCheckOpen = false;
-    ++mNameChecks;
+    mHeld.clear();
+    mNameCheck.reset();
+    mpNameCheckDue->stop();
+    mNamedSinceShown = false;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
 }
@@ -373,6 +517,24 @@ void MaintenanceController::ExpectServerName(const QString& name)
 void MaintenanceController::StartQueryMachineInformation()
 {
     StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));
+}
+
+void MaintenanceController::AskAgain()
+{
+    StartQueryMachineInformation();
+    if (mLink.state != ServerLink::State::CheckingSilent)
+    {
+        mSourcesAsked.invalidate();
+    }
+    else if (!mSourcesAsked.isValid())
+    {
+        mSourcesAsked.start();
+    }
+    else if (mSourcesAsked.elapsed() >= CommandPollWorker::LazyPollInterval())
+    {
+        mSourcesAsked.restart();
+        StartListAvailableLogs();
+    }
 }
 
 CommandPtr MaintenanceController::StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources)
@@ -497,36 +659,22 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     }
     if (!pCommand->IsType(ct_querymachinfo))
     {
-        Notice(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
-                                                 : ServerLink::Event::RequestAnswered);
-        if (!mLink.TakesResults())
+        NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
+                                                       : ServerLink::Event::RequestAnswered);
+        const bool held =
+            polled && !pCommand->IsType(ct_listlogfiles) &&
+            (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::InDoubt);
+        if (!held && !mLink.TakesResults())
         {
             // Whoever answers at the address has not said who it is yet.
             return;
         }
-        if (polled && mLink.state == ServerLink::State::Answering && !pCommand->IsType(ct_listlogfiles))
+        if (held)
         {
-            // The poll of the sources asks the name just before them.
-            mUnconfirmed.append(qMakePair(mNameChecks, pCommand));
-            if (mNameCheckOpen && IsTickWaiting())
-            {
-                // A whole interval without its name: a lost answer, as if the check had failed.
-                // Its late answer releases nothing.
-                const CommandPtr overdue(new CommandQueryMachineInformation(GetUrl()));
-                overdue->GetStatus()->SetErrorDetails(QStringLiteral("No answer within the poll interval."));
-                mNameCheckOpen = false;
-                ++mNameChecks;
-                const QPointer<MaintenanceController> self(this);
-                emit SignalCommandHandlingFailed(overdue);
-                if (self)
-                {
-                    EndNameCheck(mNameChecks);
-                }
-            }
-            else if (!mNameCheckOpen && IsTickWaiting())
-            {
-                StartNameCheck();
-            }
+            // Shown once the server's name, asked after it came, has answered; the poll of the
+            // sources asks the name just before them. In a doubt, the name asked for it decides.
+            mHeld.append(pCommand);
+            ScheduleNameCheck();
             return;
         }
         PassOn(pCommand);
@@ -539,6 +687,8 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
         const bool anotherName = !IsServersName(information->GetServerName());
+        // Requests held for it go once its name has answered; a first answer names it.
+        mNamedSinceShown = !anotherName || !mLink.known;
         const ServerLink former =
             Notice(anotherName ? ServerLink::Event::OtherNameAnswered : ServerLink::Event::NameAnswered);
         if (mLink.IsChecking())
@@ -566,7 +716,13 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalAnotherServerAnswers(information->GetServerName());
             return;
         }
+        const QPointer<MaintenanceController> self(this);
         TakeInformation(information);
+        if (self && former.state == ServerLink::State::InDoubt && mLink.state == ServerLink::State::Answering)
+        {
+            // The doubt ended with its name: the polls answered before it was asked are its own.
+            ReleaseHeld(information->AskedAt());
+        }
         break;
     }
     default:
@@ -576,6 +732,9 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
 
 void MaintenanceController::PassOn(const CommandPtr& command)
 {
+    // The user's next choices may rest on a list shown: the name is asked again before they go.
+    mNamedSinceShown = mNamedSinceShown && !command->IsType(ct_listlogfiles) &&
+                       !command->IsType(ct_listcollections) && !command->IsType(ct_logstatus);
     switch (command->GetType())
     {
     case ct_listlogfiles:
@@ -594,69 +753,127 @@ void MaintenanceController::PassOn(const CommandPtr& command)
     }
 }
 
-bool MaintenanceController::IsTickWaiting() const
+bool MaintenanceController::IsNameCheckDue() const
 {
-    int statuses = 0;
+    // A task poll asks for it at once: its rows are what changes. The collections ride along
+    // with it, so that one name serves a poll interval, unless the task polls stall.
     int collections = 0;
-    for (const QPair<int, CommandPtr>& held : mUnconfirmed)
+    for (const CommandPtr& held : mHeld)
     {
-        if (held.first == mNameChecks)
+        if (held->IsType(ct_logstatus) || ++collections > 1)
         {
-            (held.second->IsType(ct_logstatus) ? statuses : collections) += 1;
+            return true;
         }
     }
-    // The task and collection polls tick together: one name check answers for both.
-    return (statuses > 0 && collections > 0) || statuses > 1 || collections > 1;
+    return false;
+}
+
+void MaintenanceController::ScheduleNameCheck()
+{
+    if (mNameCheck || mLink.state != ServerLink::State::Answering || !IsNameCheckDue())
+    {
+        return;
+    }
+    const bool collectionsHeld =
+        std::any_of(mHeld.cbegin(), mHeld.cend(),
+                    [](const CommandPtr& held) { return held->IsType(ct_listcollections); });
+    const CommandPollWorker* collections = mPollWorkers.value(2);
+    if (!collectionsHeld && collections && collections->PollDueInMs() == 0)
+    {
+        // The collections of the same tick are on their way: one name serves both, unless they
+        // are long in coming.
+        if (!mpNameCheckDue->isActive())
+        {
+            mpNameCheckDue->start(CommandPollWorker::PollInterval() / 10);
+        }
+        return;
+    }
+    // After what the pollers have handed over already.
+    mpNameCheckDue->start(0);
 }
 
 void MaintenanceController::StartNameCheck()
 {
-    const int round = ++mNameChecks;
+    mpNameCheckDue->stop();
+    const CommandPtr check(new CommandQueryMachineInformation(GetUrl()));
     const int generation = mServerGeneration;
-    mNameCheckOpen = true;
-    StartThread(CommandPtr(new CommandQueryMachineInformation(GetUrl())),
-                [this, round, generation](vyxmaintenance::CommandPtr command)
+    mNameCheck = check;
+    StartThread(check,
+                [this, check, generation](vyxmaintenance::CommandPtr command)
                 {
                     const QPointer<MaintenanceController> self(this);
                     HandleFinished(command, generation == mServerGeneration);
-                    if (self && round == mNameChecks)
+                    if (self && check == mNameCheck)
                     {
-                        EndNameCheck(round);
+                        EndNameCheck(check);
                     }
                 });
 }
 
-void MaintenanceController::EndNameCheck(int round)
+void MaintenanceController::EndNameCheck(const CommandPtr& check)
 {
-    mNameCheckOpen = false;
-    if (mLink.state != ServerLink::State::Answering)
+    mNameCheck.reset();
+    const boost::shared_ptr<CommandQueryMachineInformation> information =
+        boost::static_pointer_cast<CommandQueryMachineInformation>(check);
+    if (check->GetState() == 2 && mLink.state == ServerLink::State::Answering &&
+        IsServersName(information->GetServerName()))
     {
-        if (!mUnconfirmed.isEmpty())
-        {
-            // Its name went unanswered, the polls it came for were answered.
-            Notice(ServerLink::Event::RequestAnswered);
-        }
-        // Another machine, or no answer: nothing held is the server's for sure.
-        mUnconfirmed.clear();
+        ReleaseHeld(check->AskedAt());
         return;
     }
-    QList<CommandPtr> confirmed;
-    while (!mUnconfirmed.isEmpty() && mUnconfirmed.first().first < round)
+    if (!mHeld.isEmpty())
     {
-        confirmed << mUnconfirmed.takeFirst().second;
+        // Its name went unanswered, the polls it came for were answered.
+        NoticeAnswer(ServerLink::Event::RequestAnswered);
     }
-    if (IsTickWaiting())
+    if (mLink.state != ServerLink::State::InDoubt)
+    {
+        // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the
+        // name it asks decides.
+        mHeld.clear();
+    }
+    // A request that waited for this name has its answer.
+    DecideRequests();
+}
+
+void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt)
+{
+    // What came before the name was asked is the server's; of several polls of a kind, the
+    // last tells what is there now.
+    CommandPtr statuses;
+    CommandPtr collections;
+    QList<CommandPtr> later;
+    for (const CommandPtr& held : std::as_const(mHeld))
+    {
+        if (held->AnsweredAt() >= nameAskedAt)
+        {
+            later << held;
+        }
+        else
+        {
+            (held->IsType(ct_logstatus) ? statuses : collections) = held;
+        }
+    }
+    mHeld = later;
+    if (!mNameCheck && IsNameCheckDue())
     {
         StartNameCheck();
     }
     const QPointer<MaintenanceController> self(this);
-    for (const CommandPtr& command : std::as_const(confirmed))
+    for (const CommandPtr& command : {statuses, collections})
     {
         if (!self)
         {
             return;
         }
-        PassOn(command);
+        if (command)
+        {
+            PassOn(command);
+        }
+    }
+    if (self)
+    {
+        DecideRequests();
     }
 }
 

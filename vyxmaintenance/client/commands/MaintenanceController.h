@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <boost/shared_ptr.hpp>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QObject>
@@ -19,6 +21,8 @@ namespace VyxCore
 {
 class QThreadWrapper;
 }
+
+class QTimer;
 
 namespace vyxmaintenance
 {
@@ -95,12 +99,34 @@ public:
     // the name and versions it reported. Either way its address is polled from now on. The
     // link has taken the answer by then (ServerLink::Event::AnswerTaken).
     void TakeServerAnswer(bool asNewServer);
+    // A request the user made for the current server. The controller holds it until the link
+    // decides it: it is sent, or refused for what the status line says, or refused because the
+    // server it was made for is no longer the current one. Nothing waits in a loop meanwhile.
+    struct UserRequest
+    {
+        // What the log names: "Delete", "Save as", ...
+        QString what;
+        // It carries the user's choices (sources, span, names): it goes only once the address
+        // has answered with the server's name since the last result was shown, at the cost of
+        // one name check at most.
+        bool carriesChoices = false;
+        // Starts its commands on this controller.
+        std::function<void()> send;
+        // Tells why it was not sent: the link's state, or that its server left.
+        std::function<void(bool serverLeft)> refuse;
+    };
+    // Sends the request now, holds it while the server is in doubt or its name is asked for it,
+    // or refuses it.
+    void Request(const UserRequest& request);
+    // Refuses every request held, as the server they were made for leaves.
+    void RefuseHeldRequests();
+
     // The connection to the current server, as far as is known now.
     const ServerLink& Link() const { return mLink; }
-    // Changes the link by the event; returns what it was. While the server is in doubt or
-    // silent, only its information's answers and the failures of its requests are passed on;
-    // while another record's server is asked, or a moved one is unconfirmed, nothing of the
-    // address is polled.
+    // Changes the link by the event and decides the requests held by it; returns what it was.
+    // While the server is in doubt or silent, only its information's answers and the failures of
+    // its requests are passed on; while another record's server is asked, or a moved one is
+    // unconfirmed, nothing of the address is polled. A new selection refuses the requests held.
     ServerLink Notice(ServerLink::Event event);
     // The event a failed command of the current server is for its link.
     static ServerLink::Event FailureEvent(const Command& command);
@@ -122,6 +148,10 @@ public:
     void ExpectServerName(const QString& name);
 
     void StartQueryMachineInformation();
+    // The link's interval passed without the answer it waits for: asks the server's name again,
+    // and, where another record's server does not answer, its sources once every poll interval
+    // of the sources, whose loss lets it go as a silent server's does.
+    void AskAgain();
     // The transfer started, so that its outcome can be told apart from others'.
     CommandPtr StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources);
     CommandPtr StartFetchLogs(const QString& targetFolder, const QString& fileName);
@@ -147,6 +177,8 @@ signals:
     void SignalAnotherServerAnswers(QString name);
     void SignalAddressAnswered(QString url);
     void SignalAddressesSilent();
+    // An answer changed the link's state: a silent server answers again.
+    void SignalLinkChanged();
 
 private:
     // A result of the current URL is the current server's unless it comes from pollers released
@@ -154,13 +186,20 @@ private:
     void HandleFinished(const CommandPtr& command, bool fromCurrentPollers, bool polled = false);
     // Passes a result of the current server on to the workspace.
     void PassOn(const CommandPtr& command);
-    // Whether the results of a whole poll interval wait for a name check not yet begun.
-    bool IsTickWaiting() const;
-    // Asks the server's name for the poll results held until then.
+    // Whether the poll results held call for a name check now.
+    bool IsNameCheckDue() const;
+    // Starts the name check the held results call for, once the collections polled with the
+    // tasks have come too, or a tenth of a poll interval later.
+    void ScheduleNameCheck();
+    // Asks the server's name for the poll results held until then; one check runs at a time,
+    // for as long as its call takes.
     void StartNameCheck();
-    // The name check `round` answered: results held before it began go on if the server
-    // answered with its name, and are dropped otherwise.
-    void EndNameCheck(int round);
+    // The name check answered: results that came before it was asked go on if the server
+    // answered with its name; if not, none held goes on, unless a doubt began: its name decides.
+    void EndNameCheck(const CommandPtr& check);
+    // Passes on the last held poll result of each kind that came before the server's name was
+    // asked at `nameAskedAt`; later ones wait for the next name.
+    void ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt);
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
     void StartThread(const CommandPtr& command,
@@ -180,6 +219,11 @@ private:
     // Stops the pollers and lets their thread end after the poll in progress, without waiting.
     void ReleasePollingThread();
     void UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command);
+    // An answer of the current server other than its information, as evidence for the link.
+    void NoticeAnswer(ServerLink::Event event);
+    // Sends, refuses or keeps each request held, as the link now says; a request that waits for
+    // the server's name has it asked.
+    void DecideRequests();
 
     boost::shared_ptr<ServerConnection> mpServerConnection;
     // Held by pointer: it is released by its own thread's end, not by this destructor.
@@ -199,11 +243,25 @@ private:
     QString mRecordName;
     QString mExpectedName;
     // Task and collection polls of the server wait for its name, asked after they came: a machine
-    // that took the address between two polls shows nothing under its name. Each with the
-    // number of name checks begun when it came; one check runs at a time.
-    QList<QPair<int, CommandPtr>> mUnconfirmed;
-    int mNameChecks = 0;
-    bool mNameCheckOpen = false;
+    // that took the address between two polls shows nothing under its name. A slow name is no
+    // other machine: they wait for it, however long its call takes.
+    QList<CommandPtr> mHeld;
+    // The name check under way, if any, and the one due.
+    CommandPtr mNameCheck;
+    QTimer* mpNameCheckDue;
+    // The address answered with the server's name after the last result was passed on.
+    bool mNamedSinceShown = false;
+    struct HeldRequest
+    {
+        UserRequest request;
+        // The server's name has been asked since it was made.
+        bool nameAsked = false;
+        // Intervals passed since it was made.
+        int retries = 0;
+    };
+    QList<HeldRequest> mHeldRequests;
+    // Since the sources of a silent checked address were asked last.
+    QElapsedTimer mSourcesAsked;
     int mProbeRound = 0;
     int mProbesOpen = 0;
 };

@@ -73,6 +73,9 @@ ServerLink ServerLink::Next(Event event) const
     case Event::RequestUnanswered:
         switch (state)
         {
+        case S::CheckingSilent:
+            // As a silent server's: the poll of its sources lets it go.
+            return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
         case S::Connecting:
             // Nothing says yet that a server answers there at all.
             return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
@@ -101,10 +104,12 @@ ServerLink ServerLink::Next(Event event) const
     case Event::RequestAnswered:
     case Event::RequestRefused:
     case Event::SourcesListed:
-        if (state == S::InDoubt)
+        if (state == S::InDoubt || state == S::Silent)
         {
-            // A failure it answered with is an answer too.
-            ServerLink answered = *this;
+            // A failure it answered with is an answer too. A silent server that answers is in
+            // doubt again: its name decides, asked at once and after the interval.
+            ServerLink answered = With(*this, S::InDoubt);
+            answered.askedAgain = state == S::InDoubt && askedAgain;
             answered.answeredMeanwhile = true;
             return answered;
         }

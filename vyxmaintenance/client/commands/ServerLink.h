@@ -19,7 +19,7 @@ struct ServerLink
         // answers is taken until it has said who it is.
         InDoubt,
         // It was asked again after the interval and still did not answer: asked every
-        // interval; the pages take no requests.
+        // interval; the pages take no requests. Any answer of it starts a doubt again.
         Silent,
         // Asked again, its name went unanswered while other requests were answered: it stays
         // usable, and is asked for its name with every poll of its sources.
@@ -27,7 +27,8 @@ struct ServerLink
         // Another record names the address: who answers there is asked, and nothing of the
         // address is polled, taken or sent in the user's name until the answer is taken.
         Checking,
-        // ... and the server there did not answer; it is asked every interval.
+        // ... and the server there did not answer; it is asked every interval, and its sources
+        // every poll interval of the sources, which let it go once they get no answer.
         CheckingSilent,
         // Its record moved it: it is asked at the new address. One that has answered before
         // is asked only for its name there until it answers with it.
@@ -119,6 +120,10 @@ struct ServerLink
     bool IsRetriedEachInterval() const { return state == State::InDoubt || state == State::NameUnreadable; }
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
+    // A request of the user waits for the doubt's end, which decides it.
+    bool HoldsRequests() const { return state == State::InDoubt; }
+    // A request of the user is not sent, for what the status line says.
+    bool RefusesRequests() const { return IsChecking() || state == State::Silent || IsMoveUnconfirmed(); }
     // The status line says it does not answer where it is asked, for as long as that lasts: the
     // rows of its page have told the failures of its transfers.
     bool IsDeclaredLost() const

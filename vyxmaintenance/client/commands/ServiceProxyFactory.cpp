@@ -38,14 +38,22 @@ std::string DescribeCallFailure(struct soap* soap)
                    ? std::string("Could not connect to the server: ") + std::strerror(soap->errnum) + "."
                    : std::string("Could not connect to the server.");
     }
-    if (error >= 100 && error < 600)
-    {
-        return "The server answered with HTTP status " + std::to_string(error) + ".";
-    }
     if (soap_soap_error_check(error))
     {
         const char* text = soap_fault_string(soap);
         return std::string("The server reported a fault: ") + (text && *text ? text : "(no text)") + ".";
+    }
+    if (ReceiveEnded(soap))
+    {
+        return "The server's answer broke off before it was complete.";
+    }
+    if (error >= 200 && error < 300)
+    {
+        return "The server's answer could not be read.";
+    }
+    if (error >= 100 && error < 600)
+    {
+        return "The server answered with HTTP status " + std::to_string(error) + ".";
     }
     if (error == SOAP_DIME_HREF)
     {
@@ -60,6 +68,17 @@ std::string DescribeCallFailure(struct soap* soap)
         return "Could not open a secure connection to the server.";
     }
     return "The server's answer could not be read.";
+}
+
+bool IsLostAnswer(struct soap* soap)
+{
+    const int error = soap->error;
+    if (soap_soap_error_check(error))
+    {
+        return false;
+    }
+    const bool httpRefusal = (error >= 100 && error < 200) || (error >= 300 && error < 600);
+    return !httpRefusal || ReceiveEnded(soap);
 }
 
 void DeleteServiceProxy(ServiceProxy* proxy)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
 
 #include <QString>
@@ -22,6 +25,7 @@
 #include "vyxconfig/libvyxconfig/LocalIpMatcher.h"
 #include "vyxmaintenance/client/app/MainApplication.h"
 #include "vyxmaintenance/client/commands/CommandPollWorker.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxgui/Messagebox.h"
 #include "vyxwsdd/vyxwsdd/WebServiceInfo.h"
 
@@ -125,6 +129,34 @@ private:
     int mPollMs;
     int mLazyMs;
 };
+
+// The calls made while it lives wait this long for an answer that has begun, instead of 60 s: a
+// test of what a hanging answer costs waits for its bound, not for the product's.
+class ReceiveTimeout
+{
+public:
+    explicit ReceiveTimeout(int seconds)
+    {
+        vyxmaintenance::ProxyTimeouts timeouts = vyxmaintenance::GetProxyTimeouts();
+        timeouts.sendReceiveSeconds = seconds;
+        mFormer = vyxmaintenance::SetProxyTimeouts(timeouts);
+    }
+    ~ReceiveTimeout() { vyxmaintenance::SetProxyTimeouts(mFormer); }
+
+    ReceiveTimeout(const ReceiveTimeout&) = delete;
+    ReceiveTimeout& operator=(const ReceiveTimeout&) = delete;
+
+private:
+    vyxmaintenance::ProxyTimeouts mFormer;
+};
+
+// Waits, running the event loop, until the test server holds `count` transfers: a request of the
+// user goes once the address has answered with the server's name, which the loop takes.
+template <typename Server> bool WaitForHeldTransfers(const Server& server, std::size_t count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return server.WaitForHeld(count, std::chrono::milliseconds(0)); },
+                           timeoutMs);
+}
 
 // Answers every blocking message box with its first button while it lives, and keeps what
 // each box said. `whileOpen` runs before each answer, standing for what happens in the box's loop.

@@ -155,6 +155,7 @@ protected:
         ASSERT_TRUE(VyxTest::InPrivateNetworkNamespace());
         ASSERT_TRUE(StartServing(one, "srv-one"));
         ASSERT_TRUE(StartServing(two, "srv-two"));
+        HoldNamesAsTheEnvironmentSays();
         recordOne = ListedRecord("urn:uuid:one", "srv-one", one.Url());
         recordTwo = ListedRecord("urn:uuid:two", "srv-two", two.Url());
 
@@ -192,6 +193,21 @@ protected:
         while (QApplication::overrideCursor())
         {
             QApplication::restoreOverrideCursor();
+        }
+    }
+
+    // A test mode: VYX_TEST_NAME_HOLD_POLLS=N holds every information answer of both servers N
+    // poll intervals, unless a case sets its own reply (a slow name, not another machine).
+    void HoldNamesAsTheEnvironmentSays()
+    {
+        const int polls = qEnvironmentVariableIntValue("VYX_TEST_NAME_HOLD_POLLS");
+        for (ListedServer* server : {&one, &two})
+        {
+            if (polls > 0)
+            {
+                server->SetReply(ListedServer::Operation::ServiceFetchInformation,
+                                 ListedServer::Reply::Answer(std::chrono::milliseconds(polls * kPollMs)));
+            }
         }
     }
 
@@ -336,7 +352,8 @@ protected:
     // Waits until two task polls of the server have shown on the page, each asked after the one
     // before had shown: a row the page showed before has stood through a whole poll. The
     // server reports `reported` besides their marks, which are new at every call.
-    void WaitForTwoTaskPolls(ListedServer& server, std::vector<std::optional<ListedServer::Status>> reported = {})
+    void WaitForTwoTaskPolls(ListedServer& server,
+                             std::vector<std::optional<ListedServer::Status>> reported = {})
     {
         reported.emplace_back();
         for (int poll = 0; poll < 2; ++poll)
@@ -449,6 +466,24 @@ protected:
     std::string HoldTransfersOfTwo(const VyxTest::TemporaryFolder& folder, bool dropOnRelease = false)
     {
         return HoldTransfers(two, folder, dropOnRelease);
+    }
+
+    // srv-two connected, its download of a.zip into the folder made in `folder` held after 1 MiB
+    // (then broken off with `dropOnRelease`); `target` is that folder. Returns the download's
+    // command identifier, empty when it did not start.
+    std::string DownloadHeldByTwo(const VyxTest::TemporaryFolder& folder, bool dropOnRelease,
+                                  std::string& target)
+    {
+        target = HoldTransfersOfTwo(folder, dropOnRelease);
+        const std::string chosen = target;
+        AnswerFolderDialogs([chosen] { return chosen; });
+        PressAndConnect(recordTwo, two);
+        workspace->SlotFetch({"a.zip"});
+        if (!VyxTest::WaitForHeldTransfers(two, 1, 10000))
+        {
+            return std::string();
+        }
+        return LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     }
 
     // The list shows no row selected and none current, the workspace its empty state.

@@ -349,18 +349,17 @@ class FailureAsTheServerLeaves : public ServerListRoads<Leaving>
 TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
 {
     const Leaving leaving = GetParam().is;
-    const bool answers = leaving == Leaving::ByeOnceItAnswered || leaving == Leaving::OtherSelectedOnceItAnswered;
+    const bool answers =
+        leaving == Leaving::ByeOnceItAnswered || leaving == Leaving::OtherSelectedOnceItAnswered;
     const bool breaks = leaving == Leaving::ReplacedUnannounced || leaving == Leaving::Dropped ||
                         leaving == Leaving::ByeWhileDown || answers;
     // Where it answers, no task poll comes within the test.
-    const VyxTest::PollIntervals polling{answers ? 600000 : kPollMs, leaving == Leaving::Dropped ? 2000 : 60000};
+    const VyxTest::PollIntervals polling{answers ? 600000 : kPollMs,
+                                         leaving == Leaving::Dropped ? 2000 : 60000};
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfersOfTwo(folder, breaks);
-    AnswerFolderDialogs([&] { return target; });
-    PressAndConnect(recordTwo, two);
-    workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
-    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, breaks, target);
+    ASSERT_FALSE(id.empty());
     const std::size_t namedBefore = InformationTaken(log);
 
     switch (leaving)
@@ -438,17 +437,62 @@ TEST_P(FailureAsTheServerLeaves, IsToldInTheBox)
     EXPECT_TRUE(TaskRows(id).empty()) << "left with srv-two";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, FailureAsTheServerLeaves,
-                         testing::Values(Road<Leaving>{"AnotherMachineAnnounced",
-                                                       Leaving::AnotherMachineAnnounced},
-                                         Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
-                                         Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
-                                         Road<Leaving>{"Dropped", Leaving::Dropped},
-                                         Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown},
-                                         Road<Leaving>{"ByeOnceItAnswered", Leaving::ByeOnceItAnswered},
-                                         Road<Leaving>{"OtherSelectedOnceItAnswered",
-                                                       Leaving::OtherSelectedOnceItAnswered}),
-                         RoadName<Leaving>);
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FailureAsTheServerLeaves,
+    testing::Values(Road<Leaving>{"AnotherMachineAnnounced", Leaving::AnotherMachineAnnounced},
+                    Road<Leaving>{"RenamedWhileDown", Leaving::RenamedWhileDown},
+                    Road<Leaving>{"ReplacedUnannounced", Leaving::ReplacedUnannounced},
+                    Road<Leaving>{"Dropped", Leaving::Dropped},
+                    Road<Leaving>{"ByeWhileDown", Leaving::ByeWhileDown},
+                    Road<Leaving>{"ByeOnceItAnswered", Leaving::ByeOnceItAnswered},
+                    Road<Leaving>{"OtherSelectedOnceItAnswered", Leaving::OtherSelectedOnceItAnswered}),
+    RoadName<Leaving>);
+
+// A download breaks off while a task poll is on its way, then that one poll shows on srv-two's
+// page, and the user selects srv-one: a poll asked before the failure cannot have shown its row
+// for a whole poll, so the box tells it.
+TEST_F(ServerListAndWorkspace, AFailureShownByOnePollAskedBeforeItIsToldInTheBox)
+{
+    VyxTest::TemporaryFolder folder;
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, true, target);
+    ASSERT_FALSE(id.empty());
+    two.SetReply(ListedServer::Operation::LogStatus,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(1500)));
+    const int polls = CountListedRequests(two, ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogStatus) > polls; }, 10000));
+    two.ReleaseHeld();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed"; }, 10000));
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 10000));
+    PressAndConnect(recordOne, one);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
+    EXPECT_TRUE(
+        VyxTest::OpenBoxes("Transfer Failed").first()->text().contains("The download of a.zip from srv-two"));
+}
+
+// A download breaks off once the status line calls srv-two silent: its Failed row on srv-two's page
+// tells it, and leaving the page tells it no second time.
+TEST_F(ServerListAndWorkspace, AFailureWhileTheServerIsCalledSilentIsToldByItsRowAlone)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    VyxTest::TemporaryFolder folder;
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, true, target);
+    ASSERT_FALSE(id.empty());
+    ReplyToEverything(two, ListedServer::Reply::Drop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 15000))
+        << InfoLabel().toStdString();
+    two.ReleaseHeld();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TaskRows(id).size() == 1 && TaskRows(id)[0][1] == "Failed"; }, 10000));
+    PressAndConnect(recordOne, one);
+    EXPECT_TRUE(VyxTest::OpenBoxes("Transfer Failed").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
 
 namespace
 {
@@ -665,7 +709,13 @@ INSTANTIATE_TEST_SUITE_P(Roads, ALabelOtherThanItsName,
 namespace
 {
 
-class OneLostAnswer : public ServerListRoads<ListedServer::Operation>
+struct LostAnswer
+{
+    ListedServer::Operation operation;
+    ListedServer::Reply reply;
+};
+
+class OneLostAnswer : public ServerListRoads<LostAnswer>
 {
 };
 
@@ -673,10 +723,10 @@ class OneLostAnswer : public ServerListRoads<ListedServer::Operation>
 
 // A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
 // a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
-// does not drop it either.
+// does not drop it either. An answer cut off half-way, or one that cannot be read, is none.
 TEST_P(OneLostAnswer, CostsTheUserNothing)
 {
-    const ListedServer::Operation lost = GetParam().is;
+    const ListedServer::Operation lost = GetParam().is.operation;
     // Long enough for a request to wait out the delayed answer below on a busy machine.
     const VyxTest::PollIntervals polling{2000, 3000};
     PressAndConnect(recordTwo, two);
@@ -686,15 +736,16 @@ TEST_P(OneLostAnswer, CostsTheUserNothing)
     const int polled = count(lost);
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
                  ListedServer::Reply::Answer(std::chrono::milliseconds(500)));
-    two.SetReply(lost, ListedServer::Reply::Drop());
+    two.SetReply(lost, GetParam().is.reply);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(lost) > polled; }, 15000));
     two.SetReply(lost, ListedServer::Reply::Answer());
-    // The name asked again at once, answered late.
+    // A doubt: the name asked again at once, answered late.
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
             return count(ListedServer::Operation::ServiceFetchInformation) >
-                   asked + (lost == ListedServer::Operation::LogList);
+                       asked + (lost == ListedServer::Operation::LogList) &&
+                   !log.Find(3, "Maintenance", "does not answer at").empty();
         },
         10000));
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
@@ -709,9 +760,16 @@ TEST_P(OneLostAnswer, CostsTheUserNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, OneLostAnswer,
-    testing::Values(Road<ListedServer::Operation>{"TaskPoll", ListedServer::Operation::LogStatus},
-                    Road<ListedServer::Operation>{"SourcesPoll", ListedServer::Operation::LogList}),
-    RoadName<ListedServer::Operation>);
+    testing::Values(
+        Road<LostAnswer>{"TaskPoll", {ListedServer::Operation::LogStatus, ListedServer::Reply::Drop()}},
+        Road<LostAnswer>{"SourcesPoll", {ListedServer::Operation::LogList, ListedServer::Reply::Drop()}},
+        Road<LostAnswer>{"SourcesPollCut",
+                         {ListedServer::Operation::LogList, ListedServer::Reply::CutShort(400)}},
+        Road<LostAnswer>{
+            "TaskPollUnreadable",
+            {ListedServer::Operation::LogStatus,
+             ListedServer::Reply::Http(200, "OK", "text/xml; charset=utf-8", "<SOAP-ENV:Envelope")}}),
+    RoadName<LostAnswer>);
 
 // A server that stays silent is called so only once it was asked again after a poll interval,
 // and is asked every interval from then on.
@@ -741,6 +799,33 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsCalledSoOnlyAfterItWasAskedAgainAn
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
+// A lost poll of srv-two's collections begins a doubt, and its name answers late: the one task
+// poll answered in the doubt is shown once a name asked after it has answered, not thrown away.
+TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnsweredWithItsName)
+{
+    // The doubt lasts as long as its name takes: more than one poll interval, less than two.
+    const int pollMs = 2000;
+    const VyxTest::PollIntervals polling{pollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    const auto count = [this](ListedServer::Operation operation)
+    { return CountListedRequests(two, operation); };
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(pollMs * 5 / 4)));
+    const int listed = count(ListedServer::Operation::LogListCollections);
+    two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Drop());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return count(ListedServer::Operation::LogListCollections) > listed; }, 15000));
+    two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Answer());
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("in-doubt", "ct_loggather")});
+    // Asked for after the change, it answers with the task; later task polls get no answer.
+    const int polled = count(ListedServer::Operation::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(ListedServer::Operation::LogStatus) > polled; }, 15000));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("in-doubt").empty(); }, 20000));
+    EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+}
+
 namespace
 {
 
@@ -750,13 +835,58 @@ class NameAlone : public ServerListRoads<bool>
 
 } // namespace
 
+// srv-two answers its name three poll intervals late, and everything else at once: a slow name
+// is no other machine. Its task rows and collections show, each once the name asked after it
+// has answered, and it is never doubted, greyed or called anything but its name.
+TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersResults)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(3 * kPollMs)));
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    QString otherwise;
+    const auto watch = [&]
+    {
+        if (otherwise.isEmpty() &&
+            (InfoLabel() != named || !workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled()))
+        {
+            otherwise = InfoLabel();
+        }
+    };
+    for (const char* mark : {"poll-mark-1", "poll-mark-2", "poll-mark-3"})
+    {
+        two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{FinishedTask(mark, "ct_loggather")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                watch();
+                return !TaskRows(mark).empty();
+            },
+            20000))
+            << mark;
+    }
+    two.SetCollections({"a.zip", "b.zip", "d.zip"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            return Collections() == 3;
+        },
+        20000));
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_TRUE(log.Find(3, "Maintenance", "does not answer").empty()) << log.Dump();
+}
+
 // A server whose name alone goes unanswered, lost or hanging, answers everything else: it is
 // asked again as any doubted server is, then stays usable, and the status line says its name
-// could not be read.
+// could not be read. A name that hangs counts as lost once its call times out.
 TEST_P(NameAlone, UnansweredLeavesTheServerUsable)
 {
     const bool hangs = GetParam().is;
-    const VyxTest::PollIntervals polling{kPollMs, 1000};
+    // No poll of the sources, whose list would bring the status line up to date by itself.
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    const VyxTest::ReceiveTimeout bound{2};
     PressAndConnect(recordTwo, two);
     const auto asked = [this]
     { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
@@ -956,12 +1086,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, WhileTheFolderDialogIsOpen,
 TEST_F(ServerListAndWorkspace, AFailureKeptInDoubtIsToldOnlyOnItsPageOnceTheServerAnswers)
 {
     VyxTest::TemporaryFolder folder;
-    const std::string target = HoldTransfersOfTwo(folder, true);
-    AnswerFolderDialogs([&] { return target; });
-    PressAndConnect(recordTwo, two);
-    workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
-    const std::string id = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
+    std::string target;
+    const std::string id = DownloadHeldByTwo(folder, true, target);
+    ASSERT_FALSE(id.empty());
     // In doubt: a poll lost, its name answered late.
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
                  ListedServer::Reply::Answer(std::chrono::milliseconds(1500)));

@@ -186,7 +186,7 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
     workspace->SlotFetch({"a.zip"});
     vyxmaintenance::WorkspaceWidget::SetFolderChooser(previous);
-    ASSERT_TRUE(server.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, 1, 10000));
 
     if (restarts)
     {
@@ -201,15 +201,22 @@ TEST_P(ServerIdentityOnTheWire, FollowsWhatTheServersAnnounce)
         ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 30000))
             << InfoLabel().toStdString();
         const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
-        EXPECT_EQ(1, text.count("The download of a.zip from srv-w (" + Address(server) + ")")) << text.toStdString();
+        EXPECT_EQ(1, text.count("The download of a.zip from srv-w (" + Address(server) + ")"))
+            << text.toStdString();
         EXPECT_EQ("Current server: ", InfoLabel());
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 1; }, 30000));
         return;
     }
 
-    server.SetServiceInformation({"1.0", "srv-c", "5.0"});
+    // The machine there becomes srv-c once its name is answered late: the polls ask it too, and
+    // one answered as srv-c before the announcement would be a takeover of its own.
+    const int asked = CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation);
     server.SetReply(ListedServer::Operation::ServiceFetchInformation,
                     ListedServer::Reply::Answer(std::chrono::seconds(4)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(server, ListedServer::Operation::ServiceFetchInformation) > asked; },
+        10000));
+    server.SetServiceInformation({"1.0", "srv-c", "5.0"});
     Announce(Announced("urn:uuid:wire-c", "srv-c", server.Url(), 1));
     // The name is asked with the polls as well: the status line tells that the announcement is
     // being checked.

@@ -219,7 +219,7 @@ TEST_P(TransferEndsWhileAway, TheFailureIsToldAtOnceAndShowsOnTheServersTaskPage
                                                   ? ListedServer::Operation::LogCreateAndFetchCollection
                                                   : ListedServer::Operation::LogFetchCollection;
     GetParam().is.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string id = LastCommandId(two, operation);
     ASSERT_FALSE(id.empty());
 
@@ -525,7 +525,7 @@ TEST_F(ServerListAndWorkspace, TheClientsOwnRowsFollowTheServerToItsNewAddress)
     attachment.holdAfterBytes = 1u << 20;
     two.SetAttachment(attachment);
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string failedDuring = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     ASSERT_NE(failedBefore, failedDuring);
 
@@ -569,7 +569,7 @@ TEST_F(ServerListAndWorkspace, TransfersFailingTogetherShareOneBox)
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip", "b.zip"});
     workspace->SlotGather();
-    ASSERT_TRUE(two.WaitForHeld(3, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 3, 10000));
     PressAndConnect(recordOne, one);
     ASSERT_TRUE(RemoveTransferFolder(target));
     two.ReleaseHeld();
@@ -702,10 +702,10 @@ namespace
 
 enum class Arrival
 {
-    Announced,         // another machine's Hello at the address replaces the selected row
-    AnnouncedSilent,   // the same, and the machine fails its first information queries
-    RowClicked,        // the user clicks another machine's row whose record names the address
-    RestartedUpgraded  // srv-two itself restarts under a new endpoint with a new service version
+    Announced,        // another machine's Hello at the address replaces the selected row
+    AnnouncedSilent,  // the same, and the machine fails its first information queries
+    RowClicked,       // the user clicks another machine's row whose record names the address
+    RestartedUpgraded // srv-two itself restarts under a new endpoint with a new service version
 };
 
 class ServerAtTheAddressInUse : public ServerListRoads<Arrival>
@@ -775,21 +775,25 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
     {
         EXPECT_EQ(0, CountListedRequests(two, operation)) << ListedServer::OperationName(operation);
     }
-    const QString asking = silent ? "Current server: srv-two (" + address +
-                                        "): another server is announced at this address and does not answer."
-                                  : "Current server: srv-two (" + address +
-                                        "): another server is announced at this address; waiting for its answer.";
+    const QString asking =
+        silent ? "Current server: srv-two (" + address +
+                     "): another server is announced at this address and does not answer."
+               : "Current server: srv-two (" + address +
+                     "): another server is announced at this address; waiting for its answer.";
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == asking; }, 10000)) << InfoLabel().toStdString();
     // "Save as" told the user why nothing was started.
     const QList<VyxGui::Messagebox*> refused = VyxTest::OpenBoxes("Connection Error");
     ASSERT_EQ(1, refused.size());
-    EXPECT_TRUE(refused.first()->text().contains("nothing was started")) << refused.first()->text().toStdString();
+    EXPECT_TRUE(refused.first()->text().contains("nothing was started"))
+        << refused.first()->text().toStdString();
     refused.first()->close();
     if (silent)
     {
         // asked again until it answers
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked + 1; },
+            [&] {
+                return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked + 1;
+            },
             10000));
         two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
     }
@@ -802,7 +806,8 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
             << InfoLabel().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, 10000)) << "no version warning";
         EXPECT_EQ("Server Version Mismatch", boxes.Boxes().front().title);
-        EXPECT_TRUE(boxes.Boxes().front().text.contains("Server: 2.0")) << boxes.Boxes().front().text.toStdString();
+        EXPECT_TRUE(boxes.Boxes().front().text.contains("Server: 2.0"))
+            << boxes.Boxes().front().text.toStdString();
         const vyxmaintenance::LogEntryList kept = page->GetLogSources();
         ASSERT_EQ(1, kept.size());
         EXPECT_NE(untickedType, kept.at(0).GetLogType());
@@ -885,7 +890,7 @@ TEST_F(ServerListAndWorkspace, AServerRestartedAtItsAddressKeepsTheClientsRowsAn
     ASSERT_FALSE(failed.empty());
     chosen = target;
     workspace->SlotFetch({"b.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
     const std::string running = LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     ASSERT_NE(failed, running);
 
@@ -898,7 +903,8 @@ TEST_F(ServerListAndWorkspace, AServerRestartedAtItsAddressKeepsTheClientsRowsAn
         [&]
         {
             return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation) > asked &&
-                   InfoLabel() == "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
+                   InfoLabel() ==
+                       "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
         },
         10000))
         << InfoLabel().toStdString();
@@ -943,7 +949,7 @@ TEST_F(ServerListAndWorkspace, AFailureBoxNamesTheServerThatRanTheTransferAfterA
         [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(target); });
     PressAndConnect(recordTwo, two);
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(two.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(two, 1, 10000));
 
     // Each machine now answers at the other's address.
     one.SetServiceInformation({"1.0", "srv-two", "3.0"});
@@ -952,7 +958,10 @@ TEST_F(ServerListAndWorkspace, AFailureBoxNamesTheServerThatRanTheTransferAfterA
     const WebServiceInfoPtr oneAtTwo = ListedRecord("urn:uuid:one", "srv-one", two.Url());
     model->Changed(recordTwo, twoAtOne);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return InfoLabel() == "Current server: srv-two (" + QString::fromStdString(one.Url()).mid(7) + ")"; },
+        [&] {
+            return InfoLabel() ==
+                   "Current server: srv-two (" + QString::fromStdString(one.Url()).mid(7) + ")";
+        },
         10000))
         << InfoLabel().toStdString();
     model->Changed(recordOne, oneAtTwo);
@@ -1038,8 +1047,8 @@ enum class Silence
     DeadThenDeadFirst,       // at a dead address, the record names it first and a working one second
     HangingThenHangingFirst, // the same with an address that accepts and never answers
     DeadThenHangingFirst,    // at a dead address, the record names a hanging one and a working one
-    OtherThenOtherFirst,     // where another machine answers, the record names it first and a working one second
-    OtherThenBack            // where another machine answers, the record names the former address again
+    OtherThenOtherFirst, // where another machine answers, the record names it first and a working one second
+    OtherThenBack        // where another machine answers, the record names the former address again
 };
 
 class SilentServer : public ServerListRoads<Silence>
@@ -1085,12 +1094,12 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
                                                                                 : dead;
     const WebServiceInfoPtr away = ListedRecord("urn:uuid:two", "srv-two", first);
     model->Changed(recordTwo, away);
-    const QString expectedAway =
-        "Current server: srv-two (" + QString::fromStdString(first).mid(7) +
-        (toOther         ? "): another server answers at its new address."
-         : first == dead ? ") does not answer at its new address."
-                         : ") has not answered at its new address yet.");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expectedAway; }, 15000)) << InfoLabel().toStdString();
+    const QString expectedAway = "Current server: srv-two (" + QString::fromStdString(first).mid(7) +
+                                 (toOther         ? "): another server answers at its new address."
+                                  : first == dead ? ") does not answer at its new address."
+                                                  : ") has not answered at its new address yet.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == expectedAway; }, 15000))
+        << InfoLabel().toStdString();
     const auto expectWorkKept = [&](const char* when)
     {
         EXPECT_TRUE(ShowsCreatePage()) << when;
@@ -1115,13 +1124,15 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
         workspace->SlotDelete("a.zip");
         const QList<VyxGui::Messagebox*> refused = VyxTest::OpenBoxes("Connection Error");
         ASSERT_EQ(1, refused.size());
-        EXPECT_TRUE(refused.first()->text().contains("nothing was started")) << refused.first()->text().toStdString();
+        EXPECT_TRUE(refused.first()->text().contains("nothing was started"))
+            << refused.first()->text().toStdString();
         refused.first()->close();
         // The address is asked who is there every poll interval, past two polls of the sources,
         // and nothing else.
         ListedServer& there = toOther ? other : dropping;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return CountListedRequests(there, ListedServer::Operation::ServiceFetchInformation) >= 10; },
+            [&]
+            { return CountListedRequests(there, ListedServer::Operation::ServiceFetchInformation) >= 10; },
             30000));
         EXPECT_EQ(expectedAway, InfoLabel());
         for (const ListedServer::Request& request : there.Requests())
@@ -1142,7 +1153,8 @@ TEST_P(SilentServer, GoesOnAtAnyAddressItsRecordNames)
         [&]
         {
             return CountListedRequests(two, ListedServer::Operation::LogList) > lists &&
-                   InfoLabel() == "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
+                   InfoLabel() ==
+                       "Current server: srv-two (" + QString::fromStdString(two.Url()).mid(7) + ")";
         },
         20000))
         << InfoLabel().toStdString();
@@ -1228,7 +1240,10 @@ TEST_P(StatusLine, SaysWhatIsKnownAtEachMoment)
         const WebServiceInfoPtr unusable = ListedRecord("urn:uuid:two", "srv-two", "http://127.0.0.1:99999");
         model->Changed(recordTwo, unusable);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return InfoLabel() == "Current server: srv-two (127.0.0.1:99999) does not answer at its new address."; },
+            [&] {
+                return InfoLabel() ==
+                       "Current server: srv-two (127.0.0.1:99999) does not answer at its new address.";
+            },
             10000))
             << InfoLabel().toStdString();
         model->Changed(unusable, ListedRecord("urn:uuid:two", "srv-two", two.Url()));

@@ -203,7 +203,7 @@ protected:
         away.SetCollections(collections);
         Select(away, "away");
         workspace->SlotFetch(names);
-        ASSERT_TRUE(away.WaitForHeld(collections.size(), std::chrono::seconds(60))) << log.Dump();
+        ASSERT_TRUE(VyxTest::WaitForHeldTransfers(away, collections.size(), 60000)) << log.Dump();
         if (leave == Leave::ToTheOtherServer)
         {
             Select(shown, "shown");

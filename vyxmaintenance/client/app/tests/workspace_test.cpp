@@ -599,7 +599,7 @@ TEST_F(WorkspaceTest, ARowSaysThatItsFileIsStillArrivingUntilItIsStored)
         chosenFolder = QString::fromStdString(folder.Path()) + (c.gather ? "/gathered" : "/downloaded");
         ASSERT_TRUE(QDir().mkpath(chosenFolder));
         c.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
-        ASSERT_TRUE(server.WaitForHeld(++held, std::chrono::seconds(10)));
+        ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, ++held, 10000));
         std::string id;
         for (const Server::Request& request : server.Requests())
         {
@@ -817,7 +817,7 @@ TEST_F(WorkspaceTest, QuittingEndsRunningTransfersAndTheirThreads)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Collections().size() == 1; }, 10000));
     chosenFolder = earlier;
     workspace->SlotFetch({"a.zip"});
-    ASSERT_TRUE(other.WaitForHeld(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(other, 1, 10000));
     Select({});
     server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(60)));
     Connect(Record("Server A", server.Url()));
@@ -826,7 +826,7 @@ TEST_F(WorkspaceTest, QuittingEndsRunningTransfersAndTheirThreads)
     workspace->SlotFetch({"a.zip"});
     chosenFolder = gathered;
     workspace->SlotGather();
-    ASSERT_TRUE(server.WaitForHeld(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, 2, 10000));
     for (const QString& path : {downloads, gathered, earlier})
     {
         ASSERT_EQ(1, QDir(path).entryList(QDir::Files).size()) << path.toStdString();
@@ -989,9 +989,13 @@ TEST_F(WorkspaceTest, GatherAndDownloadStartNothingOnceTheirServerIsGone)
             QApplication::restoreOverrideCursor(); // the selection's busy cursor
             continue;
         }
-        // One box: a failure that told already is not repeated.
+        // One box: a failure that told already is not repeated; else the box says the server
+        // is no longer the current one, and blames it for nothing.
         ASSERT_EQ(1, errors.size());
-        EXPECT_EQ(ConnectionErrorText(gone), errors[0]->text());
+        EXPECT_EQ(c.during == During::ServerFails
+                      ? ConnectionErrorText(gone)
+                      : QString("Gone (127.0.0.1:9) is no longer the current server: nothing was started."),
+                  errors[0]->text());
         EXPECT_EQ(c.during == During::OtherServerSelected, ShowsCreatePage());
         errors[0]->close();
         QTest::qWait(50);

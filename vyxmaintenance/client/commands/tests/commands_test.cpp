@@ -341,8 +341,9 @@ TEST_F(CommandsTest, CommandsHaveTheirOwnTaskAndClonesShareIt)
     EXPECT_EQ("a.zip", boost::static_pointer_cast<CommandLogFetch>(clone)->GetFileName());
 }
 
-// Only a failure without any answer counts as the server's silence: a fault, or the client's own
-// failure to store what came, is an answer.
+// Only a failure without an answer the server meant counts as the server's silence: no answer,
+// one cut off anywhere, or one that cannot be read. A fault, an HTTP refusal that came whole, or
+// the client's own failure to store what came, is an answer.
 TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
 {
     const QString missing = QString::fromStdString(folder.Path() + "/missing");
@@ -355,7 +356,26 @@ TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
     } cases[] = {
         {"refused", ClientTest::DeadUrl(), Server::Reply::Answer(), true},
         {"dropped", url, Server::Reply::Drop(), true},
+        {"cut in its head", url, Server::Reply::Cut(40), true},
+        {"cut in its envelope", url, Server::Reply::Cut(300), true},
+        {"cut in its last tag", url, Server::Reply::CutShort(8), true},
+        {"an empty body", url, Server::Reply::Http(200, "OK", "text/xml", ""), true},
+        {"no XML", url, Server::Reply::Http(200, "OK", "text/xml", "busy"), true},
+        {"a cut fault", url,
+         Server::Reply::Http(500, "Internal Server Error", "text/xml",
+                             "<SOAP-ENV:Envelope xmlns:SOAP-ENV="
+                             "\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"),
+         true},
+        {"an undefined entity", url,
+         Server::Reply::Envelope(
+             "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+             "xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>"
+             "<vyx:LogStatusResponse><Status><Status><CommandID>&bogus;</CommandID>"
+             "</Status></Status></vyx:LogStatusResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
+         true},
         {"fault", url, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "busy"), false},
+        {"an HTTP refusal", url, Server::Reply::Http(503, "Service Unavailable", "text/plain", "busy"),
+         false},
         {"answered", url, Server::Reply::Answer(), false},
     };
     for (const auto& c : cases)
@@ -363,7 +383,39 @@ TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
         server.SetReply(Operation::LogStatus, c.reply);
         const CommandPtr command(new CommandLogStatus(c.url));
         command->DoExecute();
-        EXPECT_EQ(c.unanswered, command->IsUnanswered()) << c.name;
+        EXPECT_EQ(c.url == url && c.reply.kind == Server::Reply::Kind::Answer ? 2 : 3, command->GetState())
+            << c.name;
+        EXPECT_EQ(c.unanswered, command->IsUnanswered())
+            << c.name << ": " << command->Messages().GetAsString().toStdString();
+    }
+    // Every request, poll or the user's, counts a cut answer as none.
+    const Operation operations[] = {Operation::ServiceFetchInformation,
+                                    Operation::LogCreateAndFetchCollection,
+                                    Operation::LogCreateCollection,
+                                    Operation::LogList,
+                                    Operation::LogListCollections,
+                                    Operation::LogFetchCollection,
+                                    Operation::LogDeleteCollection,
+                                    Operation::LogDeleteAllCollections,
+                                    Operation::LogStatus};
+    for (const Operation operation : operations)
+    {
+        server.SetReply(operation, Server::Reply::CutShort(8));
+    }
+    for (const CommandPtr& command : AllCommands(url, QString::fromStdString(folder.Path())))
+    {
+        // Each would be answered, fetch and delete included.
+        server.SetCollections({"a.zip"});
+        command->DoExecute();
+        EXPECT_EQ(3, command->GetState()) << command->Description().toStdString();
+        EXPECT_TRUE(command->IsUnanswered()) << command->Description().toStdString();
+        EXPECT_TRUE(command->Messages().GetAsString().contains("before its answer was complete"))
+            << command->Description().toStdString() << ": "
+            << command->Messages().GetAsString().toStdString();
+    }
+    for (const Operation operation : operations)
+    {
+        server.SetReply(operation, Server::Reply::Answer());
     }
     // A download into a folder that is not there fails in the client.
     Server::Attachment attachment;

@@ -1,6 +1,7 @@
 // The maintenance controller against test servers: which URLs it accepts, what it makes of
 // results, the version warning, and how it ends.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,27 @@ bool HasRequest(const Server& server, Operation operation)
         }
     }
     return false;
+}
+
+int CountRequests(const Server& server, Operation operation)
+{
+    int requests = 0;
+    for (const Server::Request& request : server.Requests())
+    {
+        requests += request.operation == operation;
+    }
+    return requests;
+}
+
+// A controller of the server whose pollers tick every `pollMs`, its sources every `lazyMs`.
+std::unique_ptr<MaintenanceController> PolledEvery(const QString& url, int pollMs, int lazyMs)
+{
+    const int formerPollMs = CommandPollWorker::PollInterval();
+    const int formerLazyMs = CommandPollWorker::LazyPollInterval();
+    CommandPollWorker::SetIntervals(pollMs, lazyMs);
+    std::unique_ptr<MaintenanceController> polled(new MaintenanceController(url, "Given name", "sw", "sv"));
+    CommandPollWorker::SetIntervals(formerPollMs, formerLazyMs);
+    return polled;
 }
 
 class ControllerTest : public ::testing::Test
@@ -432,20 +454,9 @@ TEST_F(ControllerTest, DestructorReturnsAtOnceWhileAPollWaitsForTheServer)
 // gets no answer, the tasks are still polled at their interval.
 TEST_F(ControllerTest, AStalledPollHoldsUpNoOtherPoll)
 {
-    const int pollMs = CommandPollWorker::PollInterval();
-    const int lazyMs = CommandPollWorker::LazyPollInterval();
-    CommandPollWorker::SetIntervals(100, 300);
-    MaintenanceController polled(url, "Given name", "sw", "sv");
-    CommandPollWorker::SetIntervals(pollMs, lazyMs);
-    const auto count = [this](Operation operation)
-    {
-        int requests = 0;
-        for (const Server::Request& request : server.Requests())
-        {
-            requests += request.operation == operation;
-        }
-        return requests;
-    };
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 300);
+    MaintenanceController& polled = *controlled;
+    const auto count = [this](Operation operation) { return CountRequests(server, operation); };
     polled.StartQueryMachineInformation();
     ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) > 0; }, 10000));
     server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer(std::chrono::seconds(60)));
@@ -454,6 +465,85 @@ TEST_F(ControllerTest, AStalledPollHoldsUpNoOtherPoll)
     const int polls = count(Operation::LogStatus);
     EXPECT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= polls + 3; }, 10000))
         << "task polls stalled behind the name";
+}
+
+// A name check vouches only for the poll results that came before it was asked: what came while
+// it ran, from whoever holds the address by then, waits for a name asked after it.
+TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
+{
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 60000);
+    MaintenanceController& polled = *controlled;
+    Emitted shown;
+    shown.Watch(&polled);
+    server.SetCollections({"a.zip"});
+    polled.StartQueryMachineInformation();
+    const auto named = [this]
+    { return log.Find(5, "Maintenance Client", "Got Server Infomation successfully").size(); };
+    ASSERT_TRUE(WaitUntil([&] { return named() > 1 && !shown.collections.empty(); }, 10000));
+
+    const auto asked = [this] { return CountRequests(server, Operation::ServiceFetchInformation); };
+    const int before = asked();
+    const std::size_t answered = named();
+    server.SetReply(Operation::ServiceFetchInformation,
+                    Server::Reply::Answer(std::chrono::milliseconds(1500)));
+    ASSERT_TRUE(WaitUntil([&] { return asked() > before; }, 10000));
+    // Another machine from now on; the check under way still answers with the server's name.
+    server.SetCollections({"c.zip"});
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Drop());
+    ASSERT_TRUE(WaitUntil([&] { return named() > answered; }, 10000));
+    WaitUntil([] { return false; }, 500);
+    for (const QStringList& collections : shown.collections)
+    {
+        EXPECT_FALSE(collections.contains("c.zip"));
+    }
+}
+
+// A healthy server is asked its name once per task poll at most: with the tasks and the
+// collections every 5 s, that keeps it under 40 requests a minute.
+TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
+{
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 60000);
+    MaintenanceController& polled = *controlled;
+    polled.StartQueryMachineInformation();
+    const auto count = [this](Operation operation) { return CountRequests(server, operation); };
+    // Counted once the first name has come and the polls run: on a busy machine it may come late.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return count(Operation::ServiceFetchInformation) > 0 && count(Operation::LogStatus) > 3; },
+        10000));
+    server.ClearRequests();
+    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= 30; }, 30000));
+    const int polls = count(Operation::LogStatus);
+    EXPECT_LE(count(Operation::ServiceFetchInformation), polls + 1);
+    EXPECT_LE(count(Operation::LogListCollections), polls + 1);
+    EXPECT_EQ(0, count(Operation::LogList));
+}
+
+// Of the addresses a silent server's record names, only one that answers with the server's name
+// is taken for it: another machine there is no trace of it.
+TEST_F(ControllerTest, AProbedAddressIsTakenOnlyWhereTheServerAnswersWithItsName)
+{
+    server.SetServiceInformation({"1.0", "srv-a", "1.0.0"});
+    controller->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitHandled("QueryMachineInformation", 2));
+    ASSERT_EQ("srv-a", controller->GetServerName());
+    Server other;
+    ASSERT_TRUE(other.Start());
+    other.SetServiceInformation({"1.0", "srv-b", "1.0.0"});
+    Server same;
+    ASSERT_TRUE(same.Start());
+    same.SetServiceInformation({"1.0", "srv-a", "1.0.0"});
+    std::vector<QString> answered;
+    int silent = 0;
+    QObject::connect(controller, &MaintenanceController::SignalAddressAnswered,
+                     [&](const QString& at) { answered.push_back(at); });
+    QObject::connect(controller, &MaintenanceController::SignalAddressesSilent, [&] { ++silent; });
+
+    controller->ProbeAddresses({QString::fromStdString(other.Url())});
+    ASSERT_TRUE(WaitUntil([&] { return silent == 1; }, 10000));
+    EXPECT_TRUE(answered.empty());
+    controller->ProbeAddresses({QString::fromStdString(other.Url()), QString::fromStdString(same.Url())});
+    ASSERT_TRUE(WaitUntil([&] { return !answered.empty(); }, 10000));
+    EXPECT_EQ(std::vector<QString>{QString::fromStdString(same.Url())}, answered);
 }
 
 // A switch ends the polls of the former server: it is asked nothing more, and a poll of it that

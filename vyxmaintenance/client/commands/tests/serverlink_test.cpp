@@ -63,6 +63,9 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"in doubt, a second interval, polls answered", At(S::InDoubt, true, true, true), E::RetryDue,
          At(S::NameUnreadable)},
         {"in doubt, a poll answered", At(S::InDoubt), E::RequestAnswered, At(S::InDoubt, true, false, true)},
+        {"in doubt, a request refused", At(S::InDoubt), E::RequestRefused, At(S::InDoubt, true, false, true)},
+        {"asked again, a poll answered", At(S::InDoubt, true, true), E::RequestAnswered,
+         At(S::InDoubt, true, true, true)},
         {"in doubt, sources listed", At(S::InDoubt), E::SourcesListed, At(S::InDoubt, true, false, true)},
         // Two attempts over an interval.
         {"asked again, lost again", At(S::InDoubt, true, true), E::NameUnanswered, At(S::Silent)},
@@ -73,6 +76,10 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"silent, the interval", At(S::Silent), E::RetryDue, At(S::Silent)},
         {"silent, lost again", At(S::Silent), E::NameUnanswered, At(S::Silent)},
         {"silent, its sources poll lost", At(S::Silent), E::SourcesUnanswered, At(S::Dropped)},
+        // A silent server that answers anything is in doubt again: its name decides.
+        {"silent, a poll answered", At(S::Silent), E::RequestAnswered, At(S::InDoubt, true, false, true)},
+        {"silent, a request refused", At(S::Silent), E::RequestRefused, At(S::InDoubt, true, false, true)},
+        {"silent, sources listed", At(S::Silent), E::SourcesListed, At(S::InDoubt, true, false, true)},
         {"silent, another name", At(S::Silent), E::OtherNameAnswered, At(S::Checking)},
         {"name unreadable, its name", At(S::NameUnreadable), E::NameAnswered, At(S::Answering)},
         {"name unreadable, lost again", At(S::NameUnreadable), E::NameUnanswered, At(S::NameUnreadable)},
@@ -85,6 +92,8 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"checked, an answer waits for the workspace", At(S::Checking), E::NameAnswered, At(S::Checking)},
         {"checked, the answer taken", At(S::CheckingSilent, false), E::AnswerTaken, At(S::Answering)},
         {"checked, sources refused", At(S::Checking), E::SourcesRefused, At(S::Checking)},
+        {"checked, its sources lost", At(S::Checking), E::SourcesUnanswered, At(S::Checking)},
+        {"checked silent, its sources lost", At(S::CheckingSilent), E::SourcesUnanswered, At(S::Dropped)},
         {"another record while checked", At(S::Checking), E::OtherRecordAtAddress, At(S::Checking)},
         // Moved.
         {"moved", At(S::Answering), E::Moved, At(S::Moved)},
@@ -93,6 +102,10 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"moved, another machine", At(S::Moved), E::OtherNameAnswered, At(S::AnotherMachine)},
         {"moved unknown, any name", At(S::Moved, false), E::OtherNameAnswered, At(S::Answering)},
         {"moved, late", At(S::Moved), E::RetryDue, At(S::MovedLate)},
+        // Where it moved, only its sources going unanswered, or its name, calls it silent.
+        {"moved, a request lost", At(S::Moved), E::RequestUnanswered, At(S::Moved)},
+        {"moved late, a request lost", At(S::MovedLate), E::RequestUnanswered, At(S::MovedLate)},
+        {"moved, its sources lost", At(S::Moved), E::SourcesUnanswered, At(S::MovedSilent)},
         {"moved, its name lost", At(S::MovedLate), E::NameUnanswered, At(S::MovedSilent)},
         {"moved unknown, its name lost", At(S::Moved, false), E::NameUnanswered, At(S::Moved, false)},
         {"moved unknown, its sources lost", At(S::Moved, false), E::SourcesUnanswered,
@@ -127,19 +140,29 @@ TEST(ServerLinkTest, OnlyEvidenceGreysThePagesOrHoldsTheResults)
         bool usable;
         bool takesResults;
         bool settled;
+        // What becomes of a request of the user: held for the doubt's end, refused, or neither.
+        bool holds;
+        bool refuses;
     };
     const std::vector<Case> cases = {
-        {At(S::Connecting, false), true, true, true}, {At(S::Answering), true, true, true},
-        {At(S::InDoubt), true, false, false},         {At(S::Silent), false, false, false},
-        {At(S::NameUnreadable), true, true, true},    {At(S::Checking), false, false, false},
-        {At(S::CheckingSilent), false, false, false}, {At(S::Moved), true, false, false},
-        {At(S::Moved, false), true, true, false},     {At(S::AnotherMachine), true, false, false},
+        {At(S::Connecting, false), true, true, true, false, false},
+        {At(S::Answering), true, true, true, false, false},
+        {At(S::InDoubt), true, false, false, true, false},
+        {At(S::Silent), false, false, false, false, true},
+        {At(S::NameUnreadable), true, true, true, false, false},
+        {At(S::Checking), false, false, false, false, true},
+        {At(S::CheckingSilent), false, false, false, false, true},
+        {At(S::Moved), true, false, false, false, true},
+        {At(S::Moved, false), true, true, false, false, false},
+        {At(S::AnotherMachine), true, false, false, false, true},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.usable, c.link.PagesUsable()) << Show(c.link);
         EXPECT_EQ(c.takesResults, c.link.TakesResults()) << Show(c.link);
         EXPECT_EQ(c.settled, c.link.IsSettled()) << Show(c.link);
+        EXPECT_EQ(c.holds, c.link.HoldsRequests()) << Show(c.link);
+        EXPECT_EQ(c.refuses, c.link.RefusesRequests()) << Show(c.link);
     }
 }
 

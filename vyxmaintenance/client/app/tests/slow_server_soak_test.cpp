@@ -1,0 +1,140 @@
+// A server whose every answer is 2 to 8 s slow, at the program's own poll intervals, for as long
+// as VYX_SLOW_SECONDS says: how many of the changes of a task's progress, one every poll interval,
+// the task page shows, how many requests the server gets, and how soon it is called silent once
+// it stops. Prints its figures; fails only when the server is let go.
+//
+//   VYX_SLOW_SECONDS=300 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
+//
+// VYX_SLOW_MS=FROM-TO sets another span of lateness (0-0: a healthy server, for its requests per
+// minute); VYX_SLOW_DROP_ONE_IN=N drops one connection in N besides. Without VYX_SLOW_SECONDS the
+// case does not run.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+
+#include <QElapsedTimer>
+
+#include "vyxmaintenance/client/app/tests/ServerListTestSupport.h"
+
+using namespace ServerListTest;
+
+namespace
+{
+
+const unsigned kSlowSeed = 110;
+
+class SlowLink : public ServerListAndWorkspace
+{
+protected:
+    // The progress the task page shows for the task, or -1 when it shows no row of it.
+    double ShownProgress(const std::string& commandId) const
+    {
+        const auto* tasks = workspace->findChild<vyxmaintenance::ListLogStatusModel*>();
+        for (int row = 0; row < tasks->rowCount(); ++row)
+        {
+            const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
+            if (status && status->GetCommandId().toStdString() == commandId)
+            {
+                return status->GetProgressPercent();
+            }
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
+{
+    const char* setting = std::getenv("VYX_SLOW_SECONDS");
+    if (!setting || !*setting)
+    {
+        GTEST_SKIP() << "runs only for the seconds VYX_SLOW_SECONDS names, e.g. 300";
+    }
+    const int seconds = std::atoi(setting);
+    ASSERT_GT(seconds, 0);
+    int slowFromMs = 2000;
+    int slowToMs = 8000;
+    if (const char* span = std::getenv("VYX_SLOW_MS"))
+    {
+        ASSERT_EQ(2, std::sscanf(span, "%d-%d", &slowFromMs, &slowToMs))
+            << "VYX_SLOW_MS=FROM-TO, not " << span;
+    }
+    const int pollMs = vyxmaintenance::CommandPollWorker::PollIntervalMs;
+    const VyxTest::PollIntervals programs{pollMs, vyxmaintenance::CommandPollWorker::LazyPollIntervalMs};
+    PressAndConnect(recordTwo, two);
+
+    ListedServer::Status task;
+    task.commandId = "slow-task";
+    task.commandType = "ct_loggather";
+    task.commandStatus = "cs_running";
+    task.progressDetails = "gathering";
+    int changes = 0;
+    task.progressPercent = changes;
+    two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
+    const std::size_t requestsBefore = two.Requests().size();
+    two.SetRandomDelays(std::chrono::milliseconds(slowFromMs), std::chrono::milliseconds(slowToMs),
+                        kSlowSeed);
+    const int dropOneIn = qEnvironmentVariableIntValue("VYX_SLOW_DROP_ONE_IN");
+    two.SetRandomDrops(dropOneIn, kSlowSeed);
+
+    std::set<int> shown;
+    bool dropped = false;
+    QElapsedTimer soak;
+    soak.start();
+    while (soak.elapsed() < seconds * 1000LL && !dropped)
+    {
+        if (soak.elapsed() >= (changes + 1) * static_cast<qint64>(pollMs))
+        {
+            task.progressPercent = ++changes;
+            two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
+        }
+        QTest::qWait(20);
+        const double progress = ShownProgress("slow-task");
+        if (progress >= 0)
+        {
+            shown.insert(static_cast<int>(progress));
+        }
+        dropped = SelectedUrl() != QString::fromStdString(two.Url());
+    }
+    const qint64 ranMs = soak.elapsed();
+    two.SetRandomDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0), 0);
+    two.SetRandomDrops(0, 0);
+
+    std::map<std::string, int> byOperation;
+    const std::vector<ListedServer::Request> requests = two.Requests();
+    for (std::size_t i = requestsBefore; i < requests.size(); ++i)
+    {
+        ++byOperation[ListedServer::OperationName(requests[i].operation)];
+    }
+    // The values the server reported while the task ran, the first one included.
+    int neverShown = 0;
+    for (int value = 0; value <= changes; ++value)
+    {
+        neverShown += shown.count(value) == 0;
+    }
+    std::cout << "Slow server for " << ranMs / 1000 << " s, every answer " << slowFromMs << " to " << slowToMs
+              << " ms late (seed " << kSlowSeed << "), one connection in " << dropOneIn
+              << " dropped (0: none), task polls every " << pollMs << " ms\n"
+              << "progress values the server reported: " << changes + 1 << ", shown: " << shown.size()
+              << ", never shown: " << neverShown << "\n"
+              << "requests per minute:";
+    for (const auto& operation : byOperation)
+    {
+        std::cout << " " << operation.first << " " << operation.second * 60000.0 / ranMs;
+    }
+    std::cout << "\n" << std::flush;
+    EXPECT_FALSE(dropped) << "the slow server was let go";
+
+    // It dies, refusing every connection: how long until the status line says so.
+    two.Stop();
+    QElapsedTimer death;
+    death.start();
+    const bool told = QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 6 * pollMs);
+    std::cout << "after it stopped: \"does not answer.\" " << (told ? death.elapsed() / 1000.0 : -1.0)
+              << " s later\n"
+              << std::flush;
+}
