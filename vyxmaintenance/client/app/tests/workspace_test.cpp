@@ -737,7 +737,7 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
             QObject::connect(tasks, &QAbstractItemModel::rowsInserted, look),
             QObject::connect(tasks, &QAbstractItemModel::layoutChanged, look)};
         gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
-        ASSERT_TRUE(server.WaitForHeld(++held, std::chrono::seconds(10)));
+        ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, ++held, 10000));
         for (const Server::Request& request : server.Requests())
         {
             if (request.operation != Operation::LogStatus && request.status)
