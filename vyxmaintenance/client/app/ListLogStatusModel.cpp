@@ -689,11 +689,18 @@ void ListLogStatusModel::RelayServerRows(int server, int firstRow, const QList<C
     relaid.reserve(newCount);
     for (int place = 0; place < newCount; ++place)
     {
-        if (rowOf[place] >= 0)
+        const CommandStatusPtr& status = statuses.at(place);
+        if (rowOf[place] < 0)
         {
-            placeOf[rowOf[place]] = place;
+            relaid.push_back(TaskRow{status, ShownOf(status)});
+            continue;
         }
-        relaid.push_back(TaskRow{statuses.at(place), ShownOf(statuses.at(place))});
+        placeOf[rowOf[place]] = place;
+        // A kept row is taken over, not copied and dropped: only the rows that went are let go.
+        TaskRow& kept = rows[rowOf[place]];
+        kept.status = status;
+        kept.shown = ShownOf(status);
+        relaid.push_back(std::move(kept));
     }
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
@@ -843,15 +850,17 @@ CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
 bool ListLogStatusModel::IsFinishedAt(int row) const
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    const CommandStatusPtr status = StatusAtRow(row);
+    // Read in place: the filter asks for every row at a change of the layout.
+    const CommandStatusPtr& status = StatusAtRow(row);
     return status && status->GetCommandState() == cs_finished;
 }
 
-CommandStatusPtr ListLogStatusModel::StatusAtRow(int row) const
+const CommandStatusPtr& ListLogStatusModel::StatusAtRow(int row) const
 {
+    static const CommandStatusPtr none;
     if (row < 0 || row >= mRowCount)
     {
-        return CommandStatusPtr();
+        return none;
     }
     int rowInServer = 0;
     const int server = ServerOfRow(row, rowInServer);

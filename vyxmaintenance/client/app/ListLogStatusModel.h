@@ -114,7 +114,7 @@ private:
         std::vector<TaskRow> rows;
     };
 
-    CommandStatusPtr StatusAtRow(int row) const;
+    const CommandStatusPtr& StatusAtRow(int row) const;
     // The server's rows merged from its reported statuses and the client's own rows; none while
     // it is hidden.
     QList<CommandStatusPtr> MergeRows(const QString& url) const;

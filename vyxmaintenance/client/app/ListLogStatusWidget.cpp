@@ -277,9 +277,22 @@ protected:
 
     // The kind, progress and state of a row taller than the view are drawn where its part in view
     // begins: they move with the view.
+    //
+    // While rows change, the view is painted anew whole: its pixels are not moved first.
     void scrollContentsBy(int dx, int dy) override
     {
+        QWidget* port = viewport();
+        const bool repaint = mHolding && port->updatesEnabled();
+        if (repaint)
+        {
+            port->setUpdatesEnabled(false);
+        }
         QTableView::scrollContentsBy(dx, dy);
+        if (repaint)
+        {
+            port->setUpdatesEnabled(true);
+            port->update();
+        }
         const int room = viewport()->height();
         for (int row = std::max(rowAt(0), 0);
              dy != 0 && model() && row < model()->rowCount() && rowViewportPosition(row) < room; ++row)
