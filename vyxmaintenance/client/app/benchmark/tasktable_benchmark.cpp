@@ -80,7 +80,7 @@ Timing PerServer(int servers, const std::function<void(int)>& call)
 
 void Print(const char* shape, const char* road, const Timing& timing)
 {
-    std::printf("%-18s %-38s %9.4f s  (slowest call %.6f s)\n", shape, road, timing.totalSeconds,
+    std::printf("%-18s %-38s %11.6f s  (slowest call %.6f s)\n", shape, road, timing.totalSeconds,
                 timing.slowestSeconds);
 }
 
