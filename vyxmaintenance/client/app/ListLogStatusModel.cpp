@@ -161,9 +161,11 @@ void ListLogStatusModel::EndReceiving(const CommandStatusPtr& outcome)
     {
         return;
     }
-    // The server's last report was made while the file arrived: the row shows the outcome until a
-    // later one says more.
-    if (TaskPendingOrRunning(ReportOfTask(mReportedStatuses.value(url), id)))
+    // The server's last report was made while the file arrived, or none is held (the user is at
+    // another server, or the server has not listed the task yet): the row shows the outcome until
+    // a later report says more.
+    const CommandStatusPtr report = ReportOfTask(mReportedStatuses.value(url), id);
+    if (!report || TaskPendingOrRunning(report))
     {
         mUntilReported.insert(id);
         FileOwnRow(url, outcome);

@@ -552,6 +552,28 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
     }
 }
 
+// A file stored while the user was at another server: back at its server, the row shows the
+// outcome, not the server's report from before the file arrived, until the server reports more.
+TEST(ListLogStatusModelTest, AFileStoredWhileItsServerIsHiddenComesBackAsItsOutcome)
+{
+    const QList<CommandStatusPtr> running = {Status("f", ct_fetchlog, cs_running, 0, "Started", "")};
+    const QStringList stored = {"Download log collection", "100", "Finished", "Stored as \"f.zip\" in /tmp"};
+    ListLogStatusModel model;
+    model.Reset(kUrlA, running);
+    model.SetReceiving(kUrlA, "f", ct_fetchlog, 1000, 4000);
+    model.HideServer(kUrlA);
+    model.EndReceiving(Status("f", ct_fetchlog, cs_finished, 100, "Stored as \"f.zip\" in /tmp", ""));
+    model.ShowServer(kUrlA);
+    ASSERT_EQ(1, model.rowCount());
+    EXPECT_EQ(stored, Row(model, 0));
+    model.Reset(kUrlA, running); // the first poll back, still from before the end
+    ASSERT_EQ(1, model.rowCount());
+    EXPECT_EQ(stored, Row(model, 0));
+    model.Reset(kUrlA, {Status("f", ct_fetchlog, cs_finished, 100, "Finished streaming of file", "")});
+    ASSERT_EQ(1, model.rowCount());
+    EXPECT_EQ("Finished streaming of file", Row(model, 0).at(3));
+}
+
 // A server the user left shows nothing; the client's own rows of it, also those that arrive
 // meanwhile, come back with it, the server's reported rows only with its next report.
 TEST(ListLogStatusModelTest, AHiddenServerKeepsItsOwnRowsForItsReturn)
