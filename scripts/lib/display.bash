@@ -58,7 +58,8 @@ display_check()
         return 1
     fi
     host=${BASH_REMATCH[2]}
-    display_number=${BASH_REMATCH[3]}
+    # In decimal, as X reads it (bash would take a leading zero for octal).
+    display_number=$((10#${BASH_REMATCH[3]}))
     display_screen=${BASH_REMATCH[4]}
     if [ -z "$host" ] || [ "$host" = unix ]; then
         # A namespace of its own has its own abstract sockets: only the path reaches this

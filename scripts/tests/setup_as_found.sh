@@ -235,7 +235,8 @@ terminal_closed()
 {
     fresh "$1"
     : > "$work/db/hold-unpack-wsdd"
-    script -qec "'$setup'" /dev/null > "$work/out" 2>&1 < /dev/null &
+    # The path as data, run by a plain shell rather than the user's own with its start-up files.
+    SHELL=/bin/sh SETUP="$setup" script -qec 'exec "$SETUP"' /dev/null > "$work/out" 2>&1 < /dev/null &
     local terminal=$! leader="" line fields stat _
     await held-unpack-wsdd
     # The terminal's session: led by the child of the terminal program.

@@ -61,12 +61,13 @@ grep -q "Test: fails" <<< "$kept" || fail "mixed: the log of the run was not kep
 # CTest writes its log beside and renames it at the end: what stands in the log's place is put
 # there by a link in place of its folder.
 moved="mv Testing/Temporary Testing/Moved"
-run link 0 "add_test(links /bin/sh -c \"$moved && ln -s $work/root-only Testing/Temporary\")"
+# (Names relative to the stand-in tree, which lies in $work: no path is pasted into shell text.)
+run link 0 "add_test(links /bin/sh -c \"$moved && ln -s ../../root-only Testing/Temporary\")"
 ! grep -q "secret-of-root" <<< "$out$kept" || fail "link: what only root may read was shown"
 
 run fifo 0 "add_test(fifo /bin/sh -c \"$moved && mkdir Testing/F && mkfifo Testing/F/LastTest.log && ln -s F Testing/Temporary\")"
 
 # Its scratch folder lies in the temporary folder it is given, not the system's.
-run scratch 0 "add_test(scratch /bin/sh -c \"ls -d $work/travenor-test-as-user-*\")"
+run scratch 0 "add_test(scratch /bin/sh -c \"ls -d ../travenor-test-as-user-*\")"
 
 [ "$failures" -eq 0 ] && echo "ok"
