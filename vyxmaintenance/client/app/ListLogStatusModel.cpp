@@ -161,11 +161,10 @@ void ListLogStatusModel::EndReceiving(const CommandStatusPtr& outcome)
     {
         return;
     }
-    // The server's last report was made while the file arrived, or none is held (the user is at
-    // another server, or the server has not listed the task yet): the row shows the outcome until
-    // a later report says more.
-    const CommandStatusPtr report = ReportOfTask(mReportedStatuses.value(url), id);
-    if (!report || TaskPendingOrRunning(report))
+    // The server's last report was made while the file arrived, or the user is at another server
+    // and its next report will be from before the end: the row shows the outcome until a later
+    // report says more.
+    if (mHidden.contains(url) || TaskPendingOrRunning(ReportOfTask(mReportedStatuses.value(url), id)))
     {
         mUntilReported.insert(id);
         FileOwnRow(url, outcome);
