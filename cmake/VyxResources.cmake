@@ -69,6 +69,7 @@ function(vyx_add_resources target name)
         # target instead.
         set(objects "${target}_resources_${name}")
         add_library(${objects} OBJECT "${source}")
+        set_target_properties(${objects} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
         target_link_libraries(${objects} PRIVATE Qt6::Core)
         target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${objects}>")
         add_dependencies(${target} ${objects})
