@@ -31,7 +31,21 @@ fi
 work=$VYX_SETUP_TEST_WORK
 mount -t tmpfs -o mode=755 none /usr/sbin
 mount -t tmpfs -o mode=755 none /etc/systemd/system
-export PATH="$here/setup_standins:$PATH"
+standins=$here/setup_standins
+if [[ "$standins" == *:* ]]; then
+    # PATH is split at ":": the stand-ins are named through the working folder, which nothing here
+    # changes.
+    cd "$here"
+    standins=/proc/self/cwd/setup_standins
+fi
+export PATH="$standins:$PATH"
+# No case may reach the machine's own apt or dpkg.
+for tool in apt-get dpkg dpkg-query systemctl update-rc.d; do
+    if [ "$(command -v "$tool")" != "$standins/$tool" ]; then
+        echo "setup_as_found: $tool is not the stand-in but $(command -v "$tool"); nothing was run" >&2
+        exit 1
+    fi
+done
 export SETUP_STANDIN_DB="$work/db"
 export TMPDIR="$work/tmp"
 export LC_ALL=C.UTF-8
