@@ -7,10 +7,14 @@
 #include <string>
 #include <system_error>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
 #include "testsupport/SystemLanguage.h"
+#include "testsupport/TestEnvironment.h"
 #include "testsupport/Unavailable.h"
 #include "zanderlin/source/LocaleText.h"
 
@@ -26,6 +30,61 @@ std::string Utf8Message(const char* language)
     VyxTest::ScopedSystemLanguage scope(language);
     return scope.Translated(nullptr) ? std::string(std::strerror(EADDRINUSE)) : std::string();
 }
+
+// Writes fr_FR.ISO-8859-1 into the folder with localedef, from the definitions of Debian's
+// locales package; false when it cannot (the reason in why).
+bool GenerateLatin1Locale(const std::string& folder, std::string* why)
+{
+    const std::string localedef = VyxTest::FindProgram("localedef");
+    if (localedef.empty())
+    {
+        *why = "localedef is not installed";
+        return false;
+    }
+    const std::string output = folder + "/fr_FR.ISO-8859-1";
+    const char* argv[] = {localedef.c_str(), "--no-archive", "-i", "fr_FR", "-f", "ISO-8859-1", output.c_str(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    {
+        *why = "localedef could not be started";
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    // localedef answers 1 for warnings with the locale written
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    {
+        *why = "localedef could not write fr_FR.ISO-8859-1 (the definitions come with Debian's locales)";
+        return false;
+    }
+    return true;
+}
+
+// Points LOCPATH at a folder while the object lives.
+class ScopedLocalePath
+{
+public:
+    explicit ScopedLocalePath(const std::string& folder)
+    {
+        const char* previous = std::getenv("LOCPATH");
+        mHad = previous != nullptr;
+        mPrevious = mHad ? previous : "";
+        ::setenv("LOCPATH", folder.c_str(), 1);
+    }
+    ~ScopedLocalePath()
+    {
+        if (mHad)
+            ::setenv("LOCPATH", mPrevious.c_str(), 1);
+        else
+            ::unsetenv("LOCPATH");
+    }
+
+private:
+    bool mHad = false;
+    std::string mPrevious;
+};
 
 bool BeyondAscii(const std::string& text)
 {
@@ -103,16 +162,28 @@ TEST(LocaleTextLatin1, ReadsTheLocalesOwnEncoding)
     {
         VYX_SKIP_UNAVAILABLE("the system has no French messages (Debian's libc-l10n)");
     }
+    const auto check = [&expected](const char* locale, std::string* why)
+    {
+        VyxTest::ScopedSystemLanguage scope("fr", locale);
+        if (!scope.Translated(why))
+            return false;
+        EXPECT_NE(expected, std::strerror(EADDRINUSE)) << locale << " writes UTF-8";
+        EXPECT_EQ(expected, ErrorMessage(EADDRINUSE)) << locale;
+        EXPECT_EQ("K\xc3\xb6ln", ToUtf8("K\xf6ln")) << locale;
+        return true;
+    };
     std::string why;
     for (const char* locale : {"fr_FR.ISO-8859-1", "fr_FR", "de_DE.ISO-8859-1", "de_DE"})
     {
-        VyxTest::ScopedSystemLanguage scope("fr", locale);
-        if (!scope.Translated(&why))
-            continue;
-        ASSERT_NE(expected, std::strerror(EADDRINUSE)) << locale << " writes UTF-8";
-        EXPECT_EQ(expected, ErrorMessage(EADDRINUSE)) << locale;
-        EXPECT_EQ("K\xc3\xb6ln", ToUtf8("K\xf6ln")) << locale;
-        return;
+        if (check(locale, &why))
+            return;
     }
-    VYX_SKIP_UNAVAILABLE("no Latin-1 locale is generated here (fr_FR.ISO-8859-1): " + why);
+    // None generated on the system: one of the test's own.
+    VyxTest::TemporaryFolder folder;
+    if (!GenerateLatin1Locale(folder.Path(), &why))
+    {
+        VYX_SKIP_UNAVAILABLE("no Latin-1 locale is generated here, and " + why);
+    }
+    const ScopedLocalePath path(folder.Path());
+    ASSERT_TRUE(check("fr_FR.ISO-8859-1", &why)) << why;
 }
