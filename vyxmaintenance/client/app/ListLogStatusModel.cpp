@@ -75,12 +75,14 @@ void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>
             }
         }
     }
-    // A stored transfer's outcome gives way to the server's report once that is past running.
+    // A stored transfer's outcome gives way to the server's report once that lists the task past
+    // running; a report without it may have been made before the server listed it.
     const QList<CommandStatusPtr> own = mOwnRows.value(url);
     for (const CommandStatusPtr& status : own)
     {
         const QString& id = status->GetCommandId();
-        if (mUntilReported.contains(id) && !TaskPendingOrRunning(ReportOfTask(statuses, id)))
+        const CommandStatusPtr report = mUntilReported.contains(id) ? ReportOfTask(statuses, id) : nullptr;
+        if (report && !TaskPendingOrRunning(report))
         {
             mUntilReported.remove(id);
             mOwnRowServers.remove(id);
@@ -130,7 +132,7 @@ void ListLogStatusModel::SetReceiving(const QString& url, const QString& command
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     const QString filed = mOwnRowServers.value(commandId);
-    if ((!filed.isEmpty() && !mReceiving.contains(commandId)) || mStored.contains(commandId))
+    if ((!filed.isEmpty() && !mReceiving.contains(commandId)) || mStoredOutcomes.contains(commandId))
     {
         return; // a count told before the transfer's end
     }
@@ -151,28 +153,27 @@ void ListLogStatusModel::EndReceiving(const CommandStatusPtr& outcome)
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     const QString id = outcome->GetCommandId();
-    if (!mReceiving.remove(id))
+    const bool receiving = mReceiving.remove(id);
+    // A report is applied once the server's name has vouched for it, which may be after the end
+    // however long before it the report was made: the row stays the outcome until a report lists
+    // the task past running, and a report of it still running shows the outcome.
+    mStoredOutcomes.insert(id, outcome);
+    QString url = mOwnRowServers.value(id);
+    if (!receiving && !url.isEmpty())
     {
-        return;
+        return; // its own row is the outcome already
     }
-    mStored.insert(id);
-    const QString url = mOwnRowServers.value(id);
-    if (url.isEmpty())
+    // No count of its bytes was shown: the row of a server that reports the task running.
+    for (auto reported = mReportedStatuses.cbegin(); url.isEmpty() && reported != mReportedStatuses.cend();
+         ++reported)
     {
-        return;
+        url = TaskPendingOrRunning(ReportOfTask(reported.value(), id)) ? reported.key() : QString();
     }
-    // The server's last report was made while the file arrived, or the user is at another server
-    // and its next report will be from before the end: the row shows the outcome until a later
-    // report says more.
-    if (mHidden.contains(url) || TaskPendingOrRunning(ReportOfTask(mReportedStatuses.value(url), id)))
+    if (!url.isEmpty())
     {
         mUntilReported.insert(id);
         FileOwnRow(url, outcome);
-        return;
     }
-    mOwnRowServers.remove(id);
-    DropOwnRow(url, id);
-    ApplyRows(url, MergeRows(url));
 }
 
 QString ListLogStatusModel::ReceivingDetails(quint64 received, qint64 total)
@@ -256,13 +257,34 @@ void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
     ApplyRows(to, MergeRows(to));
 }
 
+QList<CommandStatusPtr> ListLogStatusModel::ReportedRows(const QString& url) const
+{
+    QList<CommandStatusPtr> rows = mReportedStatuses.value(url);
+    if (mStoredOutcomes.isEmpty())
+    {
+        return rows;
+    }
+    for (int row = 0; row < rows.size(); ++row)
+    {
+        if (TaskPendingOrRunning(rows.at(row)))
+        {
+            const auto stored = mStoredOutcomes.constFind(rows.at(row)->GetCommandId());
+            if (stored != mStoredOutcomes.constEnd())
+            {
+                rows[row] = stored.value();
+            }
+        }
+    }
+    return rows;
+}
+
 QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
 {
     if (mHidden.contains(url))
     {
         return QList<CommandStatusPtr>();
     }
-    const QList<CommandStatusPtr> reportedRows = mReportedStatuses.value(url);
+    const QList<CommandStatusPtr> reportedRows = ReportedRows(url);
     const QList<CommandStatusPtr> ownRows = mOwnRows.value(url);
     if (ownRows.isEmpty())
     {

@@ -481,8 +481,8 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
          End::Stored,
          {"Download log collection", share, "Running", of},
          "3.1 %",
-         {},
-         {}},
+         stored,
+         stored},
     };
     for (const Case& c : cases)
     {
@@ -539,16 +539,106 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
             EXPECT_NE("Running", shown.at(2)) << "went back to " << shown.join(" | ").toStdString();
         }
         QObject::disconnect(changes);
-        if (c.ended.isEmpty())
-        {
-            ASSERT_EQ(1, model.rowCount()) << "the server does not report it";
-            EXPECT_EQ("o", model.GetStatusAtIndex(0)->GetCommandId());
-            continue;
-        }
         ASSERT_EQ(2, model.rowCount());
         EXPECT_EQ(c.ended, Row(model, row));
         model.Reset(kUrlA, report(c.reported == Reported::No ? Reported::No : Reported::Finished));
         EXPECT_EQ(c.reportedEnded, Row(model, row));
+    }
+}
+
+// A poll answered before a transfer's file was stored may be applied after it, once the server's
+// name has come: however late, the task's row goes from the bytes received straight to the
+// outcome, never no row and never the task running, whether the server listed the task before
+// the end or not, with the user at the server or away at the end, and also where no count of the
+// bytes was shown. The server's row shows once a report lists the task past running; a report
+// from before the end applied after that brings the outcome back, not the task running.
+TEST(ListLogStatusModelTest, AStoredTransfersRowNeverStepsBackHoweverLateAnEarlierReportComes)
+{
+    const CommandStatusPtr other = Status("o", ct_collectlog, cs_running, 5, "working", "");
+    const QList<CommandStatusPtr> unlisted = {other};
+    const QList<CommandStatusPtr> running = {
+        Status("f", ct_fetchlog, cs_running, 33.3, "Started streaming of file", ""), other};
+    const QList<CommandStatusPtr> finished = {
+        Status("f", ct_fetchlog, cs_finished, 100, "Finished streaming of file", ""), other};
+    const QString stored = "Download log collection | 100 | Finished | Stored as \"f.zip\" in /tmp";
+    const QString reported = "Download log collection | 100 | Finished | Finished streaming of file";
+    const struct
+    {
+        const char* road;
+        bool listedBefore; // the last report applied before the end lists the task running
+        bool away;         // the user is at another server at the end
+        bool counted;      // a count of the bytes was shown
+    } roads[] = {
+        {"not listed before the end", false, false, true},
+        {"listed running before the end", true, false, true},
+        {"away at the end, not listed before", false, true, true},
+        {"away at the end, listed before", true, true, true},
+        {"no count shown, listed before", true, false, false},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        ListLogStatusModel model;
+        model.Reset(kUrlA, road.listedBefore ? running : unlisted);
+        if (road.counted)
+        {
+            model.SetReceiving(kUrlA, "f", ct_fetchlog, 1000, 3000);
+        }
+        if (road.away)
+        {
+            model.HideServer(kUrlA);
+        }
+        QStringList seen;
+        const auto look = [&]
+        {
+            QString row = "no row";
+            for (int at = 0; at < model.rowCount(); ++at)
+            {
+                row = model.GetStatusAtIndex(at)->GetCommandId() == "f" ? Row(model, at).join(" | ") : row;
+            }
+            if (seen.isEmpty() || seen.last() != row)
+            {
+                seen << row;
+            }
+            return row;
+        };
+        std::vector<QMetaObject::Connection> watches;
+        const auto watch = [&]
+        {
+            watches = {QObject::connect(&model, &QAbstractItemModel::dataChanged, look),
+                       QObject::connect(&model, &QAbstractItemModel::rowsRemoved, look),
+                       QObject::connect(&model, &QAbstractItemModel::rowsInserted, look),
+                       QObject::connect(&model, &QAbstractItemModel::layoutChanged, look)};
+        };
+        if (!road.away)
+        {
+            watch();
+        }
+        model.EndReceiving(Status("f", ct_fetchlog, cs_finished, 100, "Stored as \"f.zip\" in /tmp", ""));
+        if (road.away)
+        {
+            watch();
+            model.ShowServer(kUrlA);
+        }
+        EXPECT_EQ(stored, look());
+        // In the order they are applied: made before the server listed the task, made while the
+        // file arrived, made after the end, and one made while the file arrived applied last.
+        const struct
+        {
+            QList<CommandStatusPtr> report;
+            QString shown;
+        } polls[] = {{unlisted, stored}, {running, stored}, {finished, reported}, {running, stored}};
+        for (const auto& poll : polls)
+        {
+            model.Reset(kUrlA, poll.report);
+            EXPECT_EQ(poll.shown, look());
+        }
+        for (const QMetaObject::Connection& connection : watches)
+        {
+            QObject::disconnect(connection);
+        }
+        EXPECT_EQ(QStringList({stored, reported, stored}), seen.mid(seen.indexOf(stored)))
+            << seen.join("\n").toStdString();
     }
 }
 
