@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "testsupport/LogCapture.h"
@@ -1545,6 +1547,155 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 EXPECT_TRUE(view->selectionModel()->isRowSelected(RowOfTask(*view, next), QModelIndex()));
                 EXPECT_EQ(1, view->selectionModel()->selectedRows().size());
                 break;
+            }
+        }
+    }
+}
+
+// Notches of the mouse wheel over the table, sent at once as a quick turn: nothing is painted
+// between them. Positive: down.
+void TurnWheel(QTableView& view, int notches)
+{
+    const QPoint at(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+    {
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+    }
+}
+
+// The user reads from the middle of a long list of tasks with wrapped details, brought there by
+// the scroll bar, by Ctrl+End and the wheel, or by the wheel, so that the rows above the view were
+// never painted, the top row cut by 20 px. Where the task at the top of the view leaves (one or
+// three tasks: gone from the report, finished with the filter on, or hidden by the filter switched
+// on), the first row that stays keeps its place on the screen, also once the rows that came into
+// view above it are painted and grow, and through a resize of the window after that, which makes
+// every row wrap anew.
+TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoViewAboveIt)
+{
+    VyxTest::ProgramStyle style;
+    enum Reach
+    {
+        kScrollBar,
+        kEndAndWheel,
+        kWheel
+    };
+    enum Leaves
+    {
+        kDropped,
+        kFinishedFilterOn,
+        kFilterSwitchedOn
+    };
+    for (const Reach reach : {kScrollBar, kEndAndWheel, kWheel})
+    {
+        for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
+        {
+            for (const int count : {1, 3})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "reached by " << reach << ", " << count << " leave by " << leaves);
+                std::vector<PolledTask> tasks;
+                for (int number = 0; number < 600; ++number)
+                {
+                    tasks.push_back(PolledTask{number, cs_running, false});
+                }
+                ListLogStatusWidget page;
+                page.resize(700, 400);
+                page.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+                page.SlotFilterFinished(leaves == kFinishedFilterOn);
+                std::set<int> leaving;
+                // Details of three lines.
+                const auto report = [&]
+                {
+                    QList<CommandStatusPtr> statuses;
+                    for (const PolledTask& task : tasks)
+                    {
+                        statuses << Status(QString::number(task.number), ct_fetchlog, task.state, 5,
+                                           QStringLiteral("#%1 Streaming of file part %1 of the logs "
+                                                          "gathered at the second playout server")
+                                               .arg(task.number),
+                                           "");
+                    }
+                    return statuses;
+                };
+                page.UpdateWidgetFromCommandList(kUrlA, report());
+                QTableView* view = page.findChild<QTableView*>();
+                view->setFocus();
+                VyxTest::TableKeyWalk walk(*view);
+                walk.Look();
+                QScrollBar* bar = view->verticalScrollBar();
+                switch (reach)
+                {
+                case kScrollBar:
+                    bar->setValue(bar->maximum() / 2);
+                    break;
+                case kEndAndWheel:
+                    walk.Press(Qt::Key_Home, Qt::ControlModifier);
+                    walk.Press(Qt::Key_End, Qt::ControlModifier);
+                    TurnWheel(*view, -30);
+                    break;
+                case kWheel:
+                    TurnWheel(*view, 100);
+                    break;
+                }
+                walk.Look();
+                bar->setValue(view->verticalHeader()->sectionPosition(view->rowAt(0)) + 20);
+                walk.Look();
+                const int top = view->rowAt(0);
+                ASSERT_EQ(-20, view->rowViewportPosition(top));
+                ASSERT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(top - 1))
+                    << "the rows above the view were painted";
+                for (int row = top; row < top + count; ++row)
+                {
+                    leaving.insert(TaskOfRow(*view, row));
+                }
+                if (leaves == kFilterSwitchedOn)
+                {
+                    for (PolledTask& task : tasks)
+                    {
+                        task.state = leaving.count(task.number) ? cs_finished : task.state;
+                    }
+                    page.UpdateWidgetFromCommandList(kUrlA, report());
+                    walk.Look();
+                }
+                const int read = TaskOfRow(*view, top + count);
+                const int readY = view->rowViewportPosition(top + count);
+                ASSERT_GT(readY, 0);
+                ASSERT_LT(readY, view->viewport()->height()) << view->rowHeight(top) << " px high rows";
+
+                switch (leaves)
+                {
+                case kDropped:
+                    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                                               [&](const PolledTask& task)
+                                               { return leaving.count(task.number) > 0; }),
+                                tasks.end());
+                    page.UpdateWidgetFromCommandList(kUrlA, report());
+                    break;
+                case kFinishedFilterOn:
+                    for (PolledTask& task : tasks)
+                    {
+                        task.state = leaving.count(task.number) ? cs_finished : task.state;
+                    }
+                    page.UpdateWidgetFromCommandList(kUrlA, report());
+                    break;
+                case kFilterSwitchedOn:
+                    page.SlotFilterFinished(true);
+                    break;
+                }
+                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "right after";
+                walk.Look();
+                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "once painted";
+                EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
+                          view->verticalHeader()->defaultSectionSize())
+                    << "the row above it painted";
+                const int height = view->rowHeight(RowOfTask(*view, read));
+                page.resize(550, 400);
+                walk.Look();
+                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "narrowed";
+                EXPECT_GT(view->rowHeight(RowOfTask(*view, read)), height);
             }
         }
     }
