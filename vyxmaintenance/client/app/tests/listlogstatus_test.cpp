@@ -198,7 +198,8 @@ QStringList Ids(const ListLogStatusModel& model)
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
     {
-        ids << model.GetStatusAtIndex(row)->GetCommandId();
+        const CommandStatusPtr status = model.GetStatusAtIndex(row);
+        ids << (status ? status->GetCommandId() : QStringLiteral("(no status)"));
     }
     return ids;
 }
@@ -331,22 +332,75 @@ TEST(ListLogStatusModelTest, ARowIsAnnouncedWhenAnythingItShowsChanged)
     };
     for (const auto& change : changes)
     {
-        SCOPED_TRACE(change.change);
-        ListLogStatusModel model;
-        QList<CommandStatusPtr> report = Running({"a", "b", "c"});
-        report[1] = change.before;
-        model.Reset(kUrlA, report);
-        report = Running({"a", "b", "c"});
-        report[1] = change.after;
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.Reset(kUrlA, report);
-        ASSERT_EQ(change.shown ? 1 : 0, changed.count());
-        if (change.shown)
+        // The change alone, or in a poll in which tasks also move (a change of the layout, which
+        // views read whole): the row is announced when it shows what it showed before again.
+        for (const bool moves : {false, true})
         {
-            EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
-            EXPECT_EQ(1, changed.at(0).at(1).value<QModelIndex>().row());
-            EXPECT_EQ(3, changed.at(0).at(1).value<QModelIndex>().column());
+            SCOPED_TRACE(testing::Message() << change.change << (moves ? ", tasks moved" : ""));
+            ListLogStatusModel model;
+            const auto report = [](const CommandStatusPtr& b, bool moved)
+            {
+                QList<CommandStatusPtr> statuses =
+                    Running(moved ? QStringList{"a", "b", "d", "c"} : QStringList{"a", "b", "c", "d"});
+                statuses[1] = b;
+                return statuses;
+            };
+            model.Reset(kUrlA, report(change.before, false));
+            QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+            for (const CommandStatusPtr& b : {change.after, change.before})
+            {
+                QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+                model.Reset(kUrlA, report(b, moves));
+                if (moves && b == change.after)
+                {
+                    ASSERT_EQ(1, layouts.count());
+                    continue;
+                }
+                ASSERT_EQ(change.shown ? 1 : 0, changed.count());
+                if (change.shown)
+                {
+                    EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
+                    EXPECT_EQ(1, changed.at(0).at(1).value<QModelIndex>().row());
+                    EXPECT_EQ(3, changed.at(0).at(1).value<QModelIndex>().column());
+                }
+            }
         }
+    }
+}
+
+// A task the server reports more than once takes its rows once each: the n-th status of an
+// identifier takes the n-th row of it that is left, a row goes to one place only, and the others
+// are new rows, each showing its own status.
+TEST(ListLogStatusModelTest, ATaskReportedTwiceTakesEachRowOnce)
+{
+    const struct
+    {
+        QStringList before;
+        QStringList after;
+        std::vector<int> rowsNow; // where each row of before is now, -1: gone
+    } polls[] = {
+        {{"x", "a", "y"}, {"a", "a"}, {-1, 0, -1}},
+        {{"h", "y", "x", "w", "t"}, {"h", "x", "y", "x", "v", "t"}, {0, 2, 1, -1, 5}},
+        {{"a", "b", "a", "c"}, {"c", "a", "a", "a", "b"}, {1, 4, 2, 0}},
+    };
+    for (const auto& poll : polls)
+    {
+        SCOPED_TRACE((poll.before.join(",") + " to " + poll.after.join(",")).toStdString());
+        ListLogStatusModel model;
+        model.Reset(kUrlA, Running(poll.before));
+        std::vector<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            rows.emplace_back(model.index(row, 0));
+        }
+        model.Reset(kUrlA, Running(poll.after));
+        ASSERT_EQ(poll.after, Ids(model));
+        std::vector<int> rowsNow;
+        for (const QPersistentModelIndex& row : rows)
+        {
+            rowsNow.push_back(row.isValid() ? row.row() : -1);
+        }
+        EXPECT_EQ(poll.rowsNow, rowsNow);
     }
 }
 
@@ -901,6 +955,36 @@ TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
 // One server's rows; of each ten rows, the first `longPerTen` (counted from `round`) have long
 // details that wrap, the name a package was stored under with a folder of its own, the others a
 // short text. Each round words every text anew and moves the long rows by one.
+// A view brought to its end by rows that went below it is at its end, also before Qt has laid it
+// out again (its scroll bar still counting the rows that went): rows that come after the last in
+// the next change, before that layout, are followed.
+TEST_F(ListLogStatusWidgetTest, AViewAtItsEndFollowsRowsThatComeBeforeItIsLaidOutAgain)
+{
+    page.resize(700, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QStringList ids;
+    for (int task = 0; task < 100; ++task)
+    {
+        ids << QString::number(task);
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+    VyxTest::TableKeyWalk walk(*view);
+    walk.Look();
+    // Row 60 ends at the bottom of the view.
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(view->verticalHeader()->sectionPosition(60) + view->rowHeight(60) -
+                  view->viewport()->height());
+    walk.Look();
+    ASSERT_LT(bar->value(), bar->maximum());
+
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids.mid(0, 61)));
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids.mid(0, 61) + QStringList{"new 1", "new 2"}));
+    walk.Look();
+    EXPECT_EQ(bar->maximum(), bar->value());
+    EXPECT_EQ(view->viewport()->height(), view->rowViewportPosition(62) + view->rowHeight(62));
+}
+
 QList<CommandStatusPtr> RowsWithLongDetails(int rows, int longPerTen, int round = 0)
 {
     QList<CommandStatusPtr> statuses;
