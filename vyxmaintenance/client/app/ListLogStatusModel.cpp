@@ -240,7 +240,7 @@ void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
     }
     if (!mShownOrder.contains(to))
     {
-        const QStringList order = mShownOrder.value(from);
+        const QList<CommandStatusPtr> order = mShownOrder.value(from);
         if (!order.isEmpty())
         {
             mShownOrder.insert(to, order);
@@ -314,32 +314,46 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
     // The own rows the server does not report: each follows the row it followed as last shown,
     // whichever of those before it still shows (the n-th of an identifier shown more than once, an
     // empty one for rows without a status); a new one comes after all.
-    const QStringList& before = mShownOrder.value(url);
-    QHash<QString, int> placeBefore;
-    for (int place = before.size() - 1; place >= 0; --place)
-    {
-        placeBefore.insert(before.at(place), place);
-    }
-    std::vector<std::pair<int, CommandStatusPtr>> unreported;
+    std::vector<CommandStatusPtr> notReported;
     for (const CommandStatusPtr& status : ownRows)
     {
         if (!shown.contains(status->GetCommandId()))
         {
-            unreported.emplace_back(placeBefore.value(status->GetCommandId(), before.size()), status);
+            notReported.push_back(status);
         }
     }
+    if (notReported.empty())
+    {
+        return rows;
+    }
+    const QList<CommandStatusPtr> before = mShownOrder.value(url);
     if (before.isEmpty())
     {
         // None was shown among reported rows yet: all come after them.
-        for (const auto& own : unreported)
-        {
-            rows.append(own.second);
-        }
+        rows.append(QList<CommandStatusPtr>(notReported.begin(), notReported.end()));
         return rows;
     }
-    if (unreported.empty())
+    const auto idOf = [](const CommandStatusPtr& status)
+    { return status ? status->GetCommandId() : QString(); };
+    // Where each of them was first shown.
+    QHash<QString, int> placeBefore;
+    for (const CommandStatusPtr& status : notReported)
     {
-        return rows;
+        placeBefore.insert(status->GetCommandId(), before.size());
+    }
+    for (int place = 0, found = 0; place < before.size() && found < placeBefore.size(); ++place)
+    {
+        const auto known = placeBefore.find(idOf(before.at(place)));
+        if (known != placeBefore.end() && known.value() == before.size())
+        {
+            known.value() = place;
+            ++found;
+        }
+    }
+    std::vector<std::pair<int, CommandStatusPtr>> unreported;
+    for (const CommandStatusPtr& status : notReported)
+    {
+        unreported.emplace_back(placeBefore.value(status->GetCommandId()), status);
     }
     std::stable_sort(unreported.begin(), unreported.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -363,7 +377,7 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
         }
         for (; place < was; ++place)
         {
-            const QString& id = before.at(place);
+            const QString id = idOf(before.at(place));
             if (times.contains(id))
             {
                 anchor = Anchor(id, std::min(++passed[id], times.value(id)));
@@ -394,19 +408,27 @@ void ListLogStatusModel::Disconnect(const QString& url)
     {
         return;
     }
+    const QString details = QStringLiteral("Disconnected from Server: %1").arg(url);
     QList<CommandStatusPtr> statuses;
     statuses.reserve(static_cast<int>(mServers[server].rows.size()));
+    bool changed = false;
     for (const TaskRow& row : mServers[server].rows)
     {
         const CommandStatusPtr& status = row.status;
         if (status && status->GetCommandState() != cs_failed)
         {
+            changed = changed || status->GetCommandState() != cs_disconnected ||
+                      status->GetErrorDetails() != details;
             status->SetCommandState(cs_disconnected);
-            status->SetErrorDetails(QStringLiteral("Disconnected from Server: %1").arg(url));
+            status->SetErrorDetails(details);
         }
         statuses.append(status);
     }
-    ApplyRows(url, statuses);
+    // Rows that all failed or were disconnected before show nothing new.
+    if (changed)
+    {
+        ApplyRows(url, statuses);
+    }
 }
 
 void ListLogStatusModel::RemoveServer(const QString& url)
@@ -428,7 +450,7 @@ namespace
 {
 bool SameTask(const CommandStatusPtr& a, const CommandStatusPtr& b)
 {
-    return a && b ? a->GetCommandId() == b->GetCommandId() : a == b;
+    return a == b || (a && b && a->GetCommandId() == b->GetCommandId());
 }
 
 // Runs of marked places.
@@ -442,6 +464,24 @@ int MarkedRuns(const std::vector<char>& marked)
     return runs;
 }
 } // namespace
+
+bool ListLogStatusModel::Shows(const Shown& shown, const CommandStatusPtr& status)
+{
+    if (!status)
+    {
+        return shown.type == static_cast<eCommandType>(-1);
+    }
+    const eCommandState state = status->GetCommandState();
+    const double percent = status->GetProgressPercent();
+    if (shown.type != status->GetCommandType() || shown.state != state ||
+        !(shown.percent == percent || (std::isnan(shown.percent) && std::isnan(percent))))
+    {
+        return false;
+    }
+    const bool progress = state == cs_pending || state == cs_running || state == cs_finished;
+    return progress ? shown.details == status->GetProgressDetails()
+                    : shown.details == status->GetErrorDetails();
+}
 
 ListLogStatusModel::Shown ListLogStatusModel::ShownOf(const CommandStatusPtr& status)
 {
@@ -463,13 +503,7 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     {
         if (mOwnRows.contains(url))
         {
-            QStringList order;
-            order.reserve(statuses.size());
-            for (const CommandStatusPtr& status : statuses)
-            {
-                order.append(status ? status->GetCommandId() : QString());
-            }
-            mShownOrder.insert(url, order);
+            mShownOrder.insert(url, statuses);
         }
         else
         {
@@ -591,31 +625,31 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
 
     // Rows that go and come, tasks that move, and rows that leave or join the filter's: a few are
     // announced each on its own, more as one change of the layout.
-    std::vector<char> kept(oldCount, 0);
     std::vector<char> added(newCount, 0);
-    std::vector<char> flips(newCount, 0);
-    for (int place = 0; place < newCount; ++place)
+    std::vector<char> gone(oldCount, 1);
+    int runs = 0;
+    bool moves = false; // where the rows kept are not in their former order
+    for (int place = 0, last = -1, flipped = 0; place < newCount; ++place)
     {
-        if (rowOf[place] < 0)
+        const int row = rowOf[place];
+        if (row < 0)
         {
+            runs += place == 0 || !added[place - 1] ? 1 : 0;
             added[place] = 1;
+            flipped = 0;
             continue;
         }
-        kept[rowOf[place]] = 1;
-        flips[place] = mFinishedFiltered &&
-                       (rows[rowOf[place]].shown.state == cs_finished) !=
-                           (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+        gone[row] = 0;
+        moves = moves || row < last;
+        last = std::max(last, row);
+        const int flips = mFinishedFiltered &&
+                          (rows[row].shown.state == cs_finished) !=
+                              (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+        runs += flips && !flipped ? 1 : 0;
+        flipped = flips;
     }
-    std::vector<char> gone(oldCount, 0);
-    std::transform(kept.begin(), kept.end(), gone.begin(), [](char row) { return !row; });
-    // A task moved where the rows kept are not in their former order.
-    bool moves = false;
-    for (int place = 0, last = -1; place < newCount && !moves; ++place)
-    {
-        moves = rowOf[place] >= 0 && rowOf[place] < last;
-        last = std::max(last, rowOf[place]);
-    }
-    if (moves || MarkedRuns(gone) + MarkedRuns(added) + MarkedRuns(flips) > kChangesAlone)
+    runs += MarkedRuns(gone);
+    if (moves || runs > kChangesAlone)
     {
         RelayServerRows(server, firstRow, statuses, rowOf);
         return;
@@ -653,13 +687,17 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         bool changed = false;
         if (place < newCount && !added[place])
         {
-            const Shown shown = ShownOf(statuses.at(place));
-            Shown& was = now[place].shown;
-            now[place].status = statuses.at(place);
-            changed =
-                shown.type != was.type || shown.state != was.state || shown.details != was.details ||
-                !(shown.percent == was.percent || (std::isnan(shown.percent) && std::isnan(was.percent)));
-            was = shown;
+            TaskRow& row = now[place];
+            const CommandStatusPtr& status = statuses.at(place);
+            if (row.status != status)
+            {
+                row.status = status;
+            }
+            changed = !Shows(row.shown, status);
+            if (changed)
+            {
+                row.shown = ShownOf(status);
+            }
         }
         if (changed && changedFrom < 0)
         {
@@ -722,7 +760,10 @@ void ListLogStatusModel::RelayServerRows(int server, int firstRow, const QList<C
         // A kept row is taken over, not copied and dropped: only the rows that went are let go.
         TaskRow& kept = rows[rowOf[place]];
         kept.status = status;
-        kept.shown = ShownOf(status);
+        if (!Shows(kept.shown, status))
+        {
+            kept.shown = ShownOf(status);
+        }
         relaid.push_back(std::move(kept));
     }
     const QModelIndexList from = persistentIndexList();
@@ -801,6 +842,7 @@ int ListLogStatusModel::ServerPosition(const QString& url) const
 
 void ListLogStatusModel::RebuildRowTree()
 {
+    mFinishedCursor.server = -1;
     const int count = static_cast<int>(mServers.size());
     mRowTree.assign(count + 1, 0);
     for (int i = 1; i <= count; ++i)
@@ -816,6 +858,7 @@ void ListLogStatusModel::RebuildRowTree()
 
 void ListLogStatusModel::AddServerRows(int server, int delta)
 {
+    mFinishedCursor.server = -1;
     const int count = static_cast<int>(mServers.size());
     for (int i = server + 1; i <= count; i += i & -i)
     {
@@ -873,9 +916,20 @@ CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
 bool ListLogStatusModel::IsFinishedAt(int row) const
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    // Read in place: the filter asks for every row at a change of the layout.
-    const CommandStatusPtr& status = StatusAtRow(row);
-    return status && status->GetCommandState() == cs_finished;
+    if (row < 0 || row >= mRowCount)
+    {
+        return false;
+    }
+    // Read from the row as last announced, beside the others: the filter asks for every row in
+    // turn at a change of the layout, and the statuses lie all over the heap.
+    if (mFinishedCursor.server < 0 || row < mFinishedCursor.firstRow ||
+        row >= mFinishedCursor.firstRow + static_cast<int>(mServers[mFinishedCursor.server].rows.size()))
+    {
+        int rowInServer = 0;
+        mFinishedCursor.server = ServerOfRow(row, rowInServer);
+        mFinishedCursor.firstRow = row - rowInServer;
+    }
+    return mServers[mFinishedCursor.server].rows[row - mFinishedCursor.firstRow].shown.state == cs_finished;
 }
 
 const CommandStatusPtr& ListLogStatusModel::StatusAtRow(int row) const

@@ -140,6 +140,8 @@ private:
     // Removes the command's own row from the server's, without announcing it.
     void DropOwnRow(const QString& url, const QString& commandId);
     static Shown ShownOf(const CommandStatusPtr& status);
+    // Whether the row shows what the status would.
+    static bool Shows(const Shown& shown, const CommandStatusPtr& status);
     // Files the client's own row under the server, taking it from any other one; the server's rows
     // change with it where asked.
     void FileOwnRow(const QString& url, const CommandStatusPtr& status, bool apply = true);
@@ -156,6 +158,13 @@ private:
     // The rows, per server, in URL order; no server without rows.
     std::vector<ServerRows> mServers;
     std::vector<int> mRowTree;
+    // The server of the row the filter asked for last, and the server's first row; none (-1)
+    // once rows came or went.
+    struct
+    {
+        int server = -1;
+        int firstRow = 0;
+    } mutable mFinishedCursor;
     int mRowCount = 0;
     QMap<QString, QList<CommandStatusPtr>> mReportedStatuses;
     QMap<QString, QList<CommandStatusPtr>> mOwnRows;
@@ -169,10 +178,9 @@ private:
     QHash<QString, CommandStatusPtr> mStoredOutcomes;
     // Own rows of stored transfers, shown until the server reports their task past running.
     QSet<QString> mUntilReported;
-    // For a server with own rows, the command identifiers of its rows as last shown with its
-    // reported ones, also while it is hidden: by them an own row the server does not report keeps
-    // its place.
-    QHash<QString, QStringList> mShownOrder;
+    // For a server with own rows, its rows as last shown with its reported ones, also while it is
+    // hidden: by their command identifiers an own row the server does not report keeps its place.
+    QHash<QString, QList<CommandStatusPtr>> mShownOrder;
     bool mFinishedFiltered = false;
     mutable QRecursiveMutex mMutex;
 };

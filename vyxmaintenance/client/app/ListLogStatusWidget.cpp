@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -209,10 +210,12 @@ protected:
     }
 
     // Scrolled to its end, the view shows the last rows as painted: their heights set the range first.
+    // While rows change, the range may take the view to its end for a moment: its place is put back
+    // after, and a view at its end has its last rows fitted as it is painted.
     void verticalScrollbarValueChanged(int value) override
     {
         QTableView::verticalScrollbarValueChanged(value);
-        if (value > 0 && value == verticalScrollBar()->maximum())
+        if (!mHolding && value > 0 && value == verticalScrollBar()->maximum())
         {
             FitRows([](RowHeights& rows) { rows.FitLastScreenful(); });
         }
@@ -802,6 +805,12 @@ private:
                 mLaidOutPlace = place;
             }
             return;
+        }
+        // A place beyond the end of the rows as their heights are known yet: the last rows take
+        // their painted heights first (rows changed in place keep theirs until painted).
+        if (!place.atEnd && PlaceValue(place, std::numeric_limits<int>::max()) > EndValue())
+        {
+            FitRowsInPlace([](RowHeights& rows) { rows.FitLastScreenful(); });
         }
         QScrollBar* bar = verticalScrollBar();
         // Qt lays the view out later: where the rows give the place it has, that is all.

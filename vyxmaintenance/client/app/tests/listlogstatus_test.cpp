@@ -985,6 +985,45 @@ TEST_F(ListLogStatusWidgetTest, AViewAtItsEndFollowsRowsThatComeBeforeItIsLaidOu
     EXPECT_EQ(view->viewport()->height(), view->rowViewportPosition(62) + view->rowHeight(62));
 }
 
+// A view near its end keeps its place where a poll takes rows below it and lengthens the details
+// of rows in view, though the rows left end above the place until the lengthened rows are fitted.
+TEST_F(ListLogStatusWidgetTest, AViewNearItsEndKeepsItsPlaceWhereRowsBelowGoAndRowsInViewGrow)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(700, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QStringList ids;
+    for (int task = 0; task < 100; ++task)
+    {
+        ids << QString::number(task);
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+    VyxTest::TableKeyWalk walk(*view);
+    walk.Look();
+    QScrollBar* bar = view->verticalScrollBar();
+    const int usual = view->verticalHeader()->defaultSectionSize();
+    bar->setValue(bar->maximum() - usual - 5);
+    walk.Look();
+    const int top = view->rowAt(0);
+    const int topY = view->rowViewportPosition(top);
+
+    // The last three tasks go; the three before them get details of several lines.
+    QList<CommandStatusPtr> polled = Running(ids.mid(0, 97));
+    for (int task = 94; task < 97; ++task)
+    {
+        polled[task] = Status(ids.at(task), ct_fetchlog, cs_running, 5,
+                              "Streaming of file part 1 of the maintenance logs gathered at the studio's "
+                              "second playout server in June, to /home/maintenance-operator/Documents",
+                              "");
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, polled);
+    walk.Look();
+    ASSERT_GT(view->rowHeight(96), usual);
+    EXPECT_EQ(topY, view->rowViewportPosition(top));
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
 QList<CommandStatusPtr> RowsWithLongDetails(int rows, int longPerTen, int round = 0)
 {
     QList<CommandStatusPtr> statuses;
