@@ -75,12 +75,14 @@ void ListLogStatusModel::Reset(const QString& url, const QList<CommandStatusPtr>
             }
         }
     }
-    // A stored transfer's outcome gives way to the server's report once that is past running.
+    // A stored transfer's outcome gives way to the server's report once that lists the task past
+    // running; a report without it may have been made before the server listed it.
     const QList<CommandStatusPtr> own = mOwnRows.value(url);
     for (const CommandStatusPtr& status : own)
     {
         const QString& id = status->GetCommandId();
-        if (mUntilReported.contains(id) && !TaskPendingOrRunning(ReportOfTask(statuses, id)))
+        const CommandStatusPtr report = mUntilReported.contains(id) ? ReportOfTask(statuses, id) : nullptr;
+        if (report && !TaskPendingOrRunning(report))
         {
             mUntilReported.remove(id);
             mOwnRowServers.remove(id);
@@ -130,7 +132,7 @@ void ListLogStatusModel::SetReceiving(const QString& url, const QString& command
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     const QString filed = mOwnRowServers.value(commandId);
-    if ((!filed.isEmpty() && !mReceiving.contains(commandId)) || mStored.contains(commandId))
+    if ((!filed.isEmpty() && !mReceiving.contains(commandId)) || mStoredOutcomes.contains(commandId))
     {
         return; // a count told before the transfer's end
     }
@@ -151,28 +153,27 @@ void ListLogStatusModel::EndReceiving(const CommandStatusPtr& outcome)
     }
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
     const QString id = outcome->GetCommandId();
-    if (!mReceiving.remove(id))
+    const bool receiving = mReceiving.remove(id);
+    // A report is applied once the server's name has vouched for it, which may be after the end
+    // however long before it the report was made: the row stays the outcome until a report lists
+    // the task past running, and a report of it still running shows the outcome.
+    mStoredOutcomes.insert(id, outcome);
+    QString url = mOwnRowServers.value(id);
+    if (!receiving && !url.isEmpty())
     {
-        return;
+        return; // its own row is the outcome already
     }
-    mStored.insert(id);
-    const QString url = mOwnRowServers.value(id);
-    if (url.isEmpty())
+    // No count of its bytes was shown: the row of a server that reports the task running.
+    for (auto reported = mReportedStatuses.cbegin(); url.isEmpty() && reported != mReportedStatuses.cend();
+         ++reported)
     {
-        return;
+        url = TaskPendingOrRunning(ReportOfTask(reported.value(), id)) ? reported.key() : QString();
     }
-    // The server's last report was made while the file arrived, or the user is at another server
-    // and its next report will be from before the end: the row shows the outcome until a later
-    // report says more.
-    if (mHidden.contains(url) || TaskPendingOrRunning(ReportOfTask(mReportedStatuses.value(url), id)))
+    if (!url.isEmpty())
     {
         mUntilReported.insert(id);
         FileOwnRow(url, outcome);
-        return;
     }
-    mOwnRowServers.remove(id);
-    DropOwnRow(url, id);
-    ApplyRows(url, MergeRows(url));
 }
 
 QString ListLogStatusModel::ReceivingDetails(quint64 received, qint64 total)
@@ -239,7 +240,7 @@ void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
     }
     if (!mShownOrder.contains(to))
     {
-        const QStringList order = mShownOrder.value(from);
+        const QList<CommandStatusPtr> order = mShownOrder.value(from);
         if (!order.isEmpty())
         {
             mShownOrder.insert(to, order);
@@ -256,13 +257,34 @@ void ListLogStatusModel::RenameServer(const QString& from, const QString& to)
     ApplyRows(to, MergeRows(to));
 }
 
+QList<CommandStatusPtr> ListLogStatusModel::ReportedRows(const QString& url) const
+{
+    QList<CommandStatusPtr> rows = mReportedStatuses.value(url);
+    if (mStoredOutcomes.isEmpty())
+    {
+        return rows;
+    }
+    for (int row = 0; row < rows.size(); ++row)
+    {
+        if (TaskPendingOrRunning(rows.at(row)))
+        {
+            const auto stored = mStoredOutcomes.constFind(rows.at(row)->GetCommandId());
+            if (stored != mStoredOutcomes.constEnd())
+            {
+                rows[row] = stored.value();
+            }
+        }
+    }
+    return rows;
+}
+
 QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
 {
     if (mHidden.contains(url))
     {
         return QList<CommandStatusPtr>();
     }
-    const QList<CommandStatusPtr> reportedRows = mReportedStatuses.value(url);
+    const QList<CommandStatusPtr> reportedRows = ReportedRows(url);
     const QList<CommandStatusPtr> ownRows = mOwnRows.value(url);
     if (ownRows.isEmpty())
     {
@@ -292,32 +314,46 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
     // The own rows the server does not report: each follows the row it followed as last shown,
     // whichever of those before it still shows (the n-th of an identifier shown more than once, an
     // empty one for rows without a status); a new one comes after all.
-    const QStringList& before = mShownOrder.value(url);
-    QHash<QString, int> placeBefore;
-    for (int place = before.size() - 1; place >= 0; --place)
-    {
-        placeBefore.insert(before.at(place), place);
-    }
-    std::vector<std::pair<int, CommandStatusPtr>> unreported;
+    std::vector<CommandStatusPtr> notReported;
     for (const CommandStatusPtr& status : ownRows)
     {
         if (!shown.contains(status->GetCommandId()))
         {
-            unreported.emplace_back(placeBefore.value(status->GetCommandId(), before.size()), status);
+            notReported.push_back(status);
         }
     }
+    if (notReported.empty())
+    {
+        return rows;
+    }
+    const QList<CommandStatusPtr> before = mShownOrder.value(url);
     if (before.isEmpty())
     {
         // None was shown among reported rows yet: all come after them.
-        for (const auto& own : unreported)
-        {
-            rows.append(own.second);
-        }
+        rows.append(QList<CommandStatusPtr>(notReported.begin(), notReported.end()));
         return rows;
     }
-    if (unreported.empty())
+    const auto idOf = [](const CommandStatusPtr& status)
+    { return status ? status->GetCommandId() : QString(); };
+    // Where each of them was first shown.
+    QHash<QString, int> placeBefore;
+    for (const CommandStatusPtr& status : notReported)
     {
-        return rows;
+        placeBefore.insert(status->GetCommandId(), before.size());
+    }
+    for (int place = 0, found = 0; place < before.size() && found < placeBefore.size(); ++place)
+    {
+        const auto known = placeBefore.find(idOf(before.at(place)));
+        if (known != placeBefore.end() && known.value() == before.size())
+        {
+            known.value() = place;
+            ++found;
+        }
+    }
+    std::vector<std::pair<int, CommandStatusPtr>> unreported;
+    for (const CommandStatusPtr& status : notReported)
+    {
+        unreported.emplace_back(placeBefore.value(status->GetCommandId()), status);
     }
     std::stable_sort(unreported.begin(), unreported.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -341,7 +377,7 @@ QList<CommandStatusPtr> ListLogStatusModel::MergeRows(const QString& url) const
         }
         for (; place < was; ++place)
         {
-            const QString& id = before.at(place);
+            const QString id = idOf(before.at(place));
             if (times.contains(id))
             {
                 anchor = Anchor(id, std::min(++passed[id], times.value(id)));
@@ -372,19 +408,27 @@ void ListLogStatusModel::Disconnect(const QString& url)
     {
         return;
     }
+    const QString details = QStringLiteral("Disconnected from Server: %1").arg(url);
     QList<CommandStatusPtr> statuses;
     statuses.reserve(static_cast<int>(mServers[server].rows.size()));
+    bool changed = false;
     for (const TaskRow& row : mServers[server].rows)
     {
         const CommandStatusPtr& status = row.status;
         if (status && status->GetCommandState() != cs_failed)
         {
+            changed = changed || status->GetCommandState() != cs_disconnected ||
+                      status->GetErrorDetails() != details;
             status->SetCommandState(cs_disconnected);
-            status->SetErrorDetails(QStringLiteral("Disconnected from Server: %1").arg(url));
+            status->SetErrorDetails(details);
         }
         statuses.append(status);
     }
-    ApplyRows(url, statuses);
+    // Rows that all failed or were disconnected before show nothing new.
+    if (changed)
+    {
+        ApplyRows(url, statuses);
+    }
 }
 
 void ListLogStatusModel::RemoveServer(const QString& url)
@@ -406,7 +450,7 @@ namespace
 {
 bool SameTask(const CommandStatusPtr& a, const CommandStatusPtr& b)
 {
-    return a && b ? a->GetCommandId() == b->GetCommandId() : a == b;
+    return a == b || (a && b && a->GetCommandId() == b->GetCommandId());
 }
 
 // Runs of marked places.
@@ -420,6 +464,24 @@ int MarkedRuns(const std::vector<char>& marked)
     return runs;
 }
 } // namespace
+
+bool ListLogStatusModel::Shows(const Shown& shown, const CommandStatusPtr& status)
+{
+    if (!status)
+    {
+        return shown.type == static_cast<eCommandType>(-1);
+    }
+    const eCommandState state = status->GetCommandState();
+    const double percent = status->GetProgressPercent();
+    if (shown.type != status->GetCommandType() || shown.state != state ||
+        !(shown.percent == percent || (std::isnan(shown.percent) && std::isnan(percent))))
+    {
+        return false;
+    }
+    const bool progress = state == cs_pending || state == cs_running || state == cs_finished;
+    return progress ? shown.details == status->GetProgressDetails()
+                    : shown.details == status->GetErrorDetails();
+}
 
 ListLogStatusModel::Shown ListLogStatusModel::ShownOf(const CommandStatusPtr& status)
 {
@@ -441,13 +503,7 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
     {
         if (mOwnRows.contains(url))
         {
-            QStringList order;
-            order.reserve(statuses.size());
-            for (const CommandStatusPtr& status : statuses)
-            {
-                order.append(status ? status->GetCommandId() : QString());
-            }
-            mShownOrder.insert(url, order);
+            mShownOrder.insert(url, statuses);
         }
         else
         {
@@ -569,31 +625,31 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
 
     // Rows that go and come, tasks that move, and rows that leave or join the filter's: a few are
     // announced each on its own, more as one change of the layout.
-    std::vector<char> kept(oldCount, 0);
     std::vector<char> added(newCount, 0);
-    std::vector<char> flips(newCount, 0);
-    for (int place = 0; place < newCount; ++place)
+    std::vector<char> gone(oldCount, 1);
+    int runs = 0;
+    bool moves = false; // where the rows kept are not in their former order
+    for (int place = 0, last = -1, flipped = 0; place < newCount; ++place)
     {
-        if (rowOf[place] < 0)
+        const int row = rowOf[place];
+        if (row < 0)
         {
+            runs += place == 0 || !added[place - 1] ? 1 : 0;
             added[place] = 1;
+            flipped = 0;
             continue;
         }
-        kept[rowOf[place]] = 1;
-        flips[place] = mFinishedFiltered &&
-                       (rows[rowOf[place]].shown.state == cs_finished) !=
-                           (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+        gone[row] = 0;
+        moves = moves || row < last;
+        last = std::max(last, row);
+        const int flips = mFinishedFiltered &&
+                          (rows[row].shown.state == cs_finished) !=
+                              (statuses.at(place) && statuses.at(place)->GetCommandState() == cs_finished);
+        runs += flips && !flipped ? 1 : 0;
+        flipped = flips;
     }
-    std::vector<char> gone(oldCount, 0);
-    std::transform(kept.begin(), kept.end(), gone.begin(), [](char row) { return !row; });
-    // A task moved where the rows kept are not in their former order.
-    bool moves = false;
-    for (int place = 0, last = -1; place < newCount && !moves; ++place)
-    {
-        moves = rowOf[place] >= 0 && rowOf[place] < last;
-        last = std::max(last, rowOf[place]);
-    }
-    if (moves || MarkedRuns(gone) + MarkedRuns(added) + MarkedRuns(flips) > kChangesAlone)
+    runs += MarkedRuns(gone);
+    if (moves || runs > kChangesAlone)
     {
         RelayServerRows(server, firstRow, statuses, rowOf);
         return;
@@ -631,13 +687,17 @@ void ListLogStatusModel::ApplyRows(const QString& url, const QList<CommandStatus
         bool changed = false;
         if (place < newCount && !added[place])
         {
-            const Shown shown = ShownOf(statuses.at(place));
-            Shown& was = now[place].shown;
-            now[place].status = statuses.at(place);
-            changed =
-                shown.type != was.type || shown.state != was.state || shown.details != was.details ||
-                !(shown.percent == was.percent || (std::isnan(shown.percent) && std::isnan(was.percent)));
-            was = shown;
+            TaskRow& row = now[place];
+            const CommandStatusPtr& status = statuses.at(place);
+            if (row.status != status)
+            {
+                row.status = status;
+            }
+            changed = !Shows(row.shown, status);
+            if (changed)
+            {
+                row.shown = ShownOf(status);
+            }
         }
         if (changed && changedFrom < 0)
         {
@@ -700,7 +760,10 @@ void ListLogStatusModel::RelayServerRows(int server, int firstRow, const QList<C
         // A kept row is taken over, not copied and dropped: only the rows that went are let go.
         TaskRow& kept = rows[rowOf[place]];
         kept.status = status;
-        kept.shown = ShownOf(status);
+        if (!Shows(kept.shown, status))
+        {
+            kept.shown = ShownOf(status);
+        }
         relaid.push_back(std::move(kept));
     }
     const QModelIndexList from = persistentIndexList();
@@ -779,6 +842,7 @@ int ListLogStatusModel::ServerPosition(const QString& url) const
 
 void ListLogStatusModel::RebuildRowTree()
 {
+    mFinishedCursor.server = -1;
     const int count = static_cast<int>(mServers.size());
     mRowTree.assign(count + 1, 0);
     for (int i = 1; i <= count; ++i)
@@ -794,6 +858,7 @@ void ListLogStatusModel::RebuildRowTree()
 
 void ListLogStatusModel::AddServerRows(int server, int delta)
 {
+    mFinishedCursor.server = -1;
     const int count = static_cast<int>(mServers.size());
     for (int i = server + 1; i <= count; i += i & -i)
     {
@@ -851,9 +916,20 @@ CommandStatusPtr ListLogStatusModel::GetStatusAtIndex(int row) const
 bool ListLogStatusModel::IsFinishedAt(int row) const
 {
     QMutexLocker<QRecursiveMutex> lock(&mMutex);
-    // Read in place: the filter asks for every row at a change of the layout.
-    const CommandStatusPtr& status = StatusAtRow(row);
-    return status && status->GetCommandState() == cs_finished;
+    if (row < 0 || row >= mRowCount)
+    {
+        return false;
+    }
+    // Read from the row as last announced, beside the others: the filter asks for every row in
+    // turn at a change of the layout, and the statuses lie all over the heap.
+    if (mFinishedCursor.server < 0 || row < mFinishedCursor.firstRow ||
+        row >= mFinishedCursor.firstRow + static_cast<int>(mServers[mFinishedCursor.server].rows.size()))
+    {
+        int rowInServer = 0;
+        mFinishedCursor.server = ServerOfRow(row, rowInServer);
+        mFinishedCursor.firstRow = row - rowInServer;
+    }
+    return mServers[mFinishedCursor.server].rows[row - mFinishedCursor.firstRow].shown.state == cs_finished;
 }
 
 const CommandStatusPtr& ListLogStatusModel::StatusAtRow(int row) const

@@ -57,9 +57,10 @@ public:
     // client's own rows do.
     void SetReceiving(const QString& url, const QString& commandId, eCommandType type, quint64 received,
                       qint64 total);
-    // The transfer's file is stored under its final name, the command's status the outcome: the
-    // server's row of the command shows once the server reports the task past running. Until
-    // then its row shows the outcome, never the server's report from before the end.
+    // The transfer's file is stored under its final name, the command's status the outcome: its
+    // row shows the outcome until the server reports the task past running, also where the
+    // server's reports do not list it, and never again the task pending or running, however late a
+    // report from before the end comes.
     void EndReceiving(const CommandStatusPtr& outcome);
     // "Receiving file: 1,047,200 of 33,554,432 bytes"; without " of ..." for an unknown total.
     static QString ReceivingDetails(quint64 received, qint64 total);
@@ -115,6 +116,9 @@ private:
     };
 
     const CommandStatusPtr& StatusAtRow(int row) const;
+    // The server's reported statuses, a stored transfer's outcome in the place of its task pending
+    // or running.
+    QList<CommandStatusPtr> ReportedRows(const QString& url) const;
     // The server's rows merged from its reported statuses and the client's own rows; none while
     // it is hidden.
     QList<CommandStatusPtr> MergeRows(const QString& url) const;
@@ -136,6 +140,8 @@ private:
     // Removes the command's own row from the server's, without announcing it.
     void DropOwnRow(const QString& url, const QString& commandId);
     static Shown ShownOf(const CommandStatusPtr& status);
+    // Whether the row shows what the status would.
+    static bool Shows(const Shown& shown, const CommandStatusPtr& status);
     // Files the client's own row under the server, taking it from any other one; the server's rows
     // change with it where asked.
     void FileOwnRow(const QString& url, const CommandStatusPtr& status, bool apply = true);
@@ -152,6 +158,13 @@ private:
     // The rows, per server, in URL order; no server without rows.
     std::vector<ServerRows> mServers;
     std::vector<int> mRowTree;
+    // The server of the row the filter asked for last, and the server's first row; none (-1)
+    // once rows came or went.
+    struct
+    {
+        int server = -1;
+        int firstRow = 0;
+    } mutable mFinishedCursor;
     int mRowCount = 0;
     QMap<QString, QList<CommandStatusPtr>> mReportedStatuses;
     QMap<QString, QList<CommandStatusPtr>> mOwnRows;
@@ -160,14 +173,14 @@ private:
     QSet<QString> mHidden;
     // The commands whose own row tells that their file is being received.
     QSet<QString> mReceiving;
-    // Those that were stored since: a count told before is not shown any more.
-    QSet<QString> mStored;
+    // The outcomes of those that were stored since: a count told before is not shown any more, and
+    // a report of the task pending or running, made before the end, shows the outcome.
+    QHash<QString, CommandStatusPtr> mStoredOutcomes;
     // Own rows of stored transfers, shown until the server reports their task past running.
     QSet<QString> mUntilReported;
-    // For a server with own rows, the command identifiers of its rows as last shown with its
-    // reported ones, also while it is hidden: by them an own row the server does not report keeps
-    // its place.
-    QHash<QString, QStringList> mShownOrder;
+    // For a server with own rows, its rows as last shown with its reported ones, also while it is
+    // hidden: by their command identifiers an own row the server does not report keeps its place.
+    QHash<QString, QList<CommandStatusPtr>> mShownOrder;
     bool mFinishedFiltered = false;
     mutable QRecursiveMutex mMutex;
 };

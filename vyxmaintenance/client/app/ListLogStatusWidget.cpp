@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,9 @@ namespace
 // What the user reads stays where it is while the rows change: through a poll, a fitting of rows
 // or a resize, the row at the top of the view keeps its place on the screen (a row in view that
 // grows pushes what is below it), a view at its end stays at its end, and a current row whole in
-// view stays whole in view. A row taller than the view is read by keyboard a view at a time.
+// view stays whole in view. Where the rows before the one read leave, it keeps its place and the
+// rows that come into view above it, of any height once painted, do not move it, until the view
+// is moved. A row taller than the view is read by keyboard a view at a time.
 class TaskTableView : public QTableView
 {
 public:
@@ -207,10 +210,12 @@ protected:
     }
 
     // Scrolled to its end, the view shows the last rows as painted: their heights set the range first.
+    // While rows change, the range may take the view to its end for a moment: its place is put back
+    // after, and a view at its end has its last rows fitted as it is painted.
     void verticalScrollbarValueChanged(int value) override
     {
         QTableView::verticalScrollbarValueChanged(value);
-        if (value > 0 && value == verticalScrollBar()->maximum())
+        if (!mHolding && value > 0 && value == verticalScrollBar()->maximum())
         {
             FitRows([](RowHeights& rows) { rows.FitLastScreenful(); });
         }
@@ -672,9 +677,18 @@ private:
         const int end = EndValue();
         place.atEnd =
             (end > 0 && bar->value() >= end) || (bar->maximum() > 0 && bar->value() >= bar->maximum());
-        const int top = std::max(rowAt(0), 0);
+        int top = std::max(rowAt(0), 0);
+        int topY = rowViewportPosition(top);
+        // Rows came into view above the row read through a change: it is still the one read while
+        // the view has not moved.
+        if (mReading.isValid() && mReading.model() == model() &&
+            rowViewportPosition(mReading.row()) == mReadingY)
+        {
+            top = mReading.row();
+            topY = mReadingY;
+        }
         place.marks.rows.push_back(top);
-        place.markYs.push_back(rowViewportPosition(top));
+        place.markYs.push_back(topY);
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
         {
@@ -771,6 +785,7 @@ private:
     {
         FollowCurrent(mHeld);
         RestorePlace(mHeld);
+        KeepReading(mHeld);
         mHeld = Place();
         mHolding = false;
         mRowsChanged = false;
@@ -791,6 +806,12 @@ private:
             }
             return;
         }
+        // A place beyond the end of the rows as their heights are known yet: the last rows take
+        // their painted heights first (rows changed in place keep theirs until painted).
+        if (!place.atEnd && PlaceValue(place, std::numeric_limits<int>::max()) > EndValue())
+        {
+            FitRowsInPlace([](RowHeights& rows) { rows.FitLastScreenful(); });
+        }
         QScrollBar* bar = verticalScrollBar();
         // Qt lays the view out later: where the rows give the place it has, that is all.
         if (!place.current.isValid() && PlaceValue(place, EndValue()) == bar->value())
@@ -802,6 +823,26 @@ private:
         if (value != bar->value())
         {
             bar->setValue(value);
+        }
+    }
+
+    // Where the row kept in place stays below the top of the view, it is the row read, not those
+    // that came into view above it: their heights change as they are painted or the columns are
+    // fitted anew, and the row read keeps its place through that.
+    void KeepReading(const Place& place)
+    {
+        mReading = QPersistentModelIndex();
+        const auto mark =
+            std::find_if(place.marks.rows.begin(), place.marks.rows.end(), [](int row) { return row >= 0; });
+        if (place.atEnd || mark == place.marks.rows.end())
+        {
+            return;
+        }
+        const int y = place.markYs[mark - place.marks.rows.begin()];
+        if (y > 0 && y < viewport()->height() && *mark > 0)
+        {
+            mReading = model()->index(*mark, 0);
+            mReadingY = y;
         }
     }
 
@@ -876,6 +917,10 @@ private:
     bool mHolding = false;
     int mChanges = 0;
     bool mRowsChanged = false;
+    // The row read below rows that came into view above it through a change, and where it begins,
+    // until the view moves.
+    QPersistentModelIndex mReading;
+    int mReadingY = 0;
     bool mHeightsChanged = false;
     bool mMovingUp = false;
     // Qt lays out the view; the place to restore once it is done.

@@ -1,10 +1,11 @@
 // Prints the time the task page takes for 10,000 rows held as 10,000 servers of 1 task, 1,000 of
-// 10 and 100 of 100: a whole update (one report per server into an empty page), switching the
-// finished filter on, then one report per server (with every other task finished), one failed
-// command per server, one disconnect per server and one removal per server; for the model, also
-// attaching the filter to the full model. Each shape runs on the model with its filter alone,
-// then on the whole page (model, filter and table view) as the workspace drives it; the slowest
-// single call is printed beside the total.
+// 10, 100 of 100 and 1 of 10,000: a whole update (one report per server into an empty page),
+// switching the finished filter on, then one report per server (with every other task finished),
+// one failed command per server (a transfer of one of its tasks), one disconnect per server and
+// one removal per server; for the model, also attaching the filter to the full model. Each shape
+// runs on the model with its filter alone; the whole page (model, filter and table view) runs as
+// the workspace drives it, with the rows of one server: the workspace shows the current server's
+// rows only. The slowest single call is printed beside the total.
 // Then the user's own roads on the page at 10,000 rows of one server with long details among them
 // (1,000 two-line "Stored as" texts, then 8,000 long rows): the whole list, window resize steps,
 // 1-pixel drags of the window's edge, polls in which every text changes, and paging by keyboard
@@ -40,13 +41,19 @@ QString ServerUrl(int server)
     return QStringLiteral("http://10.%1.%2.1:8070").arg(server / 250).arg(server % 250);
 }
 
-QList<CommandStatusPtr> ServerReport(int tasks, int round)
+// A task's identifier: the client's own are random, so each server's tasks have their own.
+QString TaskId(int server, int task)
+{
+    return QStringLiteral("%1.%2").arg(server).arg(task);
+}
+
+QList<CommandStatusPtr> ServerReport(int server, int tasks, int round)
 {
     QList<CommandStatusPtr> statuses;
     for (int task = 0; task < tasks; ++task)
     {
         const eCommandState state = (round > 0 && task % 2 == 0) ? cs_finished : cs_running;
-        CommandStatusPtr status(new CommandStatus(QString::number(task), QStringLiteral("10.200.0.1"),
+        CommandStatusPtr status(new CommandStatus(TaskId(server, task), QStringLiteral("10.200.0.1"),
                                                   ct_fetchlog, state, 0, (task * 7 + round) % 100));
         status->SetProgressDetails(QStringLiteral("round %1").arg(round));
         statuses.append(status);
@@ -109,21 +116,25 @@ void RunShape(const char* kind, int servers, int tasks, const TaskTable& table)
     std::snprintf(shape, sizeof shape, "%s %d x %d", kind, servers, tasks);
 
     Print(shape, "whole update (report per server)",
-          PerServer(servers, [&](int server) { table.report(ServerUrl(server), ServerReport(tasks, 0)); }));
+          PerServer(servers,
+                    [&](int server) { table.report(ServerUrl(server), ServerReport(server, tasks, 0)); }));
 
     Timing filterOn;
     filterOn.totalSeconds = Once(table.filterOn);
     Print(shape, "switching the filter on", filterOn);
 
     Print(shape, "report per server, half finished",
-          PerServer(servers, [&](int server) { table.report(ServerUrl(server), ServerReport(tasks, 1)); }));
+          PerServer(servers,
+                    [&](int server) { table.report(ServerUrl(server), ServerReport(server, tasks, 1)); }));
+    // A transfer of the server's that failed in the client.
     Print(shape, "failed command per server",
           PerServer(servers,
                     [&](int server)
                     {
-                        table.failed(ServerUrl(server), CommandStatusPtr(new CommandStatus(
-                                                            QStringLiteral("1"), QStringLiteral("10.200.0.1"),
-                                                            ct_fetchlog, cs_failed, 0, 0)));
+                        table.failed(ServerUrl(server),
+                                     CommandStatusPtr(new CommandStatus(TaskId(server, tasks / 2),
+                                                                        QStringLiteral("10.200.0.1"),
+                                                                        ct_fetchlog, cs_failed, 0, 0)));
                     }));
     Print(shape, "disconnect per server",
           PerServer(servers, [&](int server) { table.disconnect(ServerUrl(server)); }));
@@ -158,7 +169,7 @@ void RunModel(int servers, int tasks)
         ListLogStatusModel full;
         for (int server = 0; server < servers; ++server)
         {
-            full.Reset(ServerUrl(server), ServerReport(tasks, 0));
+            full.Reset(ServerUrl(server), ServerReport(server, tasks, 0));
         }
         LogStatusFilterProxyModel late;
         Timing attach;
@@ -381,6 +392,19 @@ QList<CommandStatusPtr> ScatteredBase()
     return statuses;
 }
 
+// Statuses of their own with the same contents: a poll brings new ones, as the controller hands
+// the page copies.
+QList<CommandStatusPtr> Copies(const QList<CommandStatusPtr>& statuses)
+{
+    QList<CommandStatusPtr> copies;
+    copies.reserve(statuses.size());
+    for (const CommandStatusPtr& status : statuses)
+    {
+        copies.append(CommandStatusPtr(new CommandStatus(*status)));
+    }
+    return copies;
+}
+
 // `count` tasks far apart, the same ones in every run.
 std::vector<int> FarApart(int count, int size)
 {
@@ -397,7 +421,8 @@ std::vector<int> FarApart(int count, int size)
 
 // Polls of 10,000 rows of one server in which tasks far apart went, or moved far away, on the page
 // scrolled to its middle, with the finished filter off and on: the median of 7 polls, each applied
-// to the whole list; the time of the call alone, and until the page has painted what it brought.
+// to the whole list with statuses of its own; the time of the call alone, and until the page has
+// painted what it brought.
 void RunScattered()
 {
     const QString url = ServerUrl(0);
@@ -428,8 +453,8 @@ void RunScattered()
         QList<CommandStatusPtr> poll;
     } polls[] = {
         {"poll, 5000 far apart went", removed(5000)}, {"poll, 1000 far apart went", removed(1000)},
-        {"poll, 100 far apart went", removed(100)},   {"poll, 1000 moved far", moved(1000)},
-        {"poll, 5000 moved far", moved(5000)},
+        {"poll, 500 far apart went", removed(500)},   {"poll, 100 far apart went", removed(100)},
+        {"poll, 1000 moved far", moved(1000)},        {"poll, 5000 moved far", moved(5000)},
     };
     for (const bool filter : {false, true})
     {
@@ -441,13 +466,15 @@ void RunScattered()
             std::vector<double> painted;
             for (int round = 0; round < 7; ++round)
             {
+                const QList<CommandStatusPtr> next = Copies(poll.poll);
+                const QList<CommandStatusPtr> back = Copies(base);
                 QElapsedTimer timer;
                 timer.start();
-                page.UpdateWidgetFromCommandList(url, poll.poll);
+                page.UpdateWidgetFromCommandList(url, next);
                 applied.push_back(timer.nsecsElapsed() / 1e9);
                 Settle();
                 painted.push_back(timer.nsecsElapsed() / 1e9);
-                page.UpdateWidgetFromCommandList(url, base);
+                page.UpdateWidgetFromCommandList(url, back);
                 Settle();
             }
             const char* shape = filter ? "page 10000 rows, filter on" : "page 10000 rows";
@@ -470,12 +497,12 @@ void RunScattered()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    const int shapes[][2] = {{10000, 1}, {1000, 10}, {100, 100}};
+    const int shapes[][2] = {{10000, 1}, {1000, 10}, {100, 100}, {1, 10000}};
     for (const auto& shape : shapes)
     {
         RunModel(shape[0], shape[1]);
-        RunPage(shape[0], shape[1]);
     }
+    RunPage(1, 10000);
     RunHundredChanged();
     RunScattered();
     RunLongTexts(10000, 1);

@@ -364,7 +364,10 @@ TEST_F(FailedDownloadsTest, FailedGathersShowTheirCauseOnTheTaskPage)
     RunModes(true);
 }
 
-TEST_F(FailedDownloadsTest, ASuccessfulDownloadAddsNoRowOfItsOwn)
+// A successful download is as quiet as the server's own row: none but its outcome, which shows
+// until the server reports the task past running, also while the server does not list it (a
+// poll that does not may have been made before the server listed it).
+TEST_F(FailedDownloadsTest, ASuccessfulDownloadShowsItsOutcomeUntilTheServerReportsItsTask)
 {
     server.SetAttachment(Served());
     const std::string id = Start(false);
@@ -372,8 +375,22 @@ TEST_F(FailedDownloadsTest, ASuccessfulDownloadAddsNoRowOfItsOwn)
     ASSERT_TRUE(QTest::qWaitFor([this] { return ClientTest::Exists(target + "/coll.zip"); }, 10000));
     EXPECT_TRUE(ClientTest::SameContent(collection, target + "/coll.zip"));
     ASSERT_TRUE(NextPollArrived());
-    EXPECT_TRUE(Row(id).empty());
+    const auto rows = Row(id);
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("Finished", rows[0][1]);
+    EXPECT_TRUE(rows[0][2].startsWith("Stored as \"coll.zip\"")) << rows[0][2].toStdString();
     EXPECT_FALSE(log.Contains(3, "Maintenance Client", "Command Failed")) << log.Dump();
+
+    Server::Status finished = Task(id, "ct_fetchlog", "cs_finished", 100);
+    finished.progressDetails = "Finished streaming of file";
+    server.SetStatuses(std::vector<std::optional<Server::Status>>{finished, OtherTask()});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const auto now = Row(id);
+            return now.size() == 1 && now[0][2] == "Finished streaming of file";
+        },
+        10000));
 }
 
 TEST_F(FailedDownloadsTest, ACollectionListThatCannotBeReadExactlyFails)

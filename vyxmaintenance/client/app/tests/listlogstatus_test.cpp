@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "testsupport/LogCapture.h"
@@ -196,7 +198,8 @@ QStringList Ids(const ListLogStatusModel& model)
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
     {
-        ids << model.GetStatusAtIndex(row)->GetCommandId();
+        const CommandStatusPtr status = model.GetStatusAtIndex(row);
+        ids << (status ? status->GetCommandId() : QStringLiteral("(no status)"));
     }
     return ids;
 }
@@ -329,22 +332,75 @@ TEST(ListLogStatusModelTest, ARowIsAnnouncedWhenAnythingItShowsChanged)
     };
     for (const auto& change : changes)
     {
-        SCOPED_TRACE(change.change);
-        ListLogStatusModel model;
-        QList<CommandStatusPtr> report = Running({"a", "b", "c"});
-        report[1] = change.before;
-        model.Reset(kUrlA, report);
-        report = Running({"a", "b", "c"});
-        report[1] = change.after;
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.Reset(kUrlA, report);
-        ASSERT_EQ(change.shown ? 1 : 0, changed.count());
-        if (change.shown)
+        // The change alone, or in a poll in which tasks also move (a change of the layout, which
+        // views read whole): the row is announced when it shows what it showed before again.
+        for (const bool moves : {false, true})
         {
-            EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
-            EXPECT_EQ(1, changed.at(0).at(1).value<QModelIndex>().row());
-            EXPECT_EQ(3, changed.at(0).at(1).value<QModelIndex>().column());
+            SCOPED_TRACE(testing::Message() << change.change << (moves ? ", tasks moved" : ""));
+            ListLogStatusModel model;
+            const auto report = [](const CommandStatusPtr& b, bool moved)
+            {
+                QList<CommandStatusPtr> statuses =
+                    Running(moved ? QStringList{"a", "b", "d", "c"} : QStringList{"a", "b", "c", "d"});
+                statuses[1] = b;
+                return statuses;
+            };
+            model.Reset(kUrlA, report(change.before, false));
+            QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+            for (const CommandStatusPtr& b : {change.after, change.before})
+            {
+                QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+                model.Reset(kUrlA, report(b, moves));
+                if (moves && b == change.after)
+                {
+                    ASSERT_EQ(1, layouts.count());
+                    continue;
+                }
+                ASSERT_EQ(change.shown ? 1 : 0, changed.count());
+                if (change.shown)
+                {
+                    EXPECT_EQ(1, changed.at(0).at(0).value<QModelIndex>().row());
+                    EXPECT_EQ(1, changed.at(0).at(1).value<QModelIndex>().row());
+                    EXPECT_EQ(3, changed.at(0).at(1).value<QModelIndex>().column());
+                }
+            }
         }
+    }
+}
+
+// A task the server reports more than once takes its rows once each: the n-th status of an
+// identifier takes the n-th row of it that is left, a row goes to one place only, and the others
+// are new rows, each showing its own status.
+TEST(ListLogStatusModelTest, ATaskReportedTwiceTakesEachRowOnce)
+{
+    const struct
+    {
+        QStringList before;
+        QStringList after;
+        std::vector<int> rowsNow; // where each row of before is now, -1: gone
+    } polls[] = {
+        {{"x", "a", "y"}, {"a", "a"}, {-1, 0, -1}},
+        {{"h", "y", "x", "w", "t"}, {"h", "x", "y", "x", "v", "t"}, {0, 2, 1, -1, 5}},
+        {{"a", "b", "a", "c"}, {"c", "a", "a", "a", "b"}, {1, 4, 2, 0}},
+    };
+    for (const auto& poll : polls)
+    {
+        SCOPED_TRACE((poll.before.join(",") + " to " + poll.after.join(",")).toStdString());
+        ListLogStatusModel model;
+        model.Reset(kUrlA, Running(poll.before));
+        std::vector<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            rows.emplace_back(model.index(row, 0));
+        }
+        model.Reset(kUrlA, Running(poll.after));
+        ASSERT_EQ(poll.after, Ids(model));
+        std::vector<int> rowsNow;
+        for (const QPersistentModelIndex& row : rows)
+        {
+            rowsNow.push_back(row.isValid() ? row.row() : -1);
+        }
+        EXPECT_EQ(poll.rowsNow, rowsNow);
     }
 }
 
@@ -481,8 +537,8 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
          End::Stored,
          {"Download log collection", share, "Running", of},
          "3.1 %",
-         {},
-         {}},
+         stored,
+         stored},
     };
     for (const Case& c : cases)
     {
@@ -539,16 +595,106 @@ TEST(ListLogStatusModelTest, ATransferStillArrivingSaysSoUntilItsFileIsStored)
             EXPECT_NE("Running", shown.at(2)) << "went back to " << shown.join(" | ").toStdString();
         }
         QObject::disconnect(changes);
-        if (c.ended.isEmpty())
-        {
-            ASSERT_EQ(1, model.rowCount()) << "the server does not report it";
-            EXPECT_EQ("o", model.GetStatusAtIndex(0)->GetCommandId());
-            continue;
-        }
         ASSERT_EQ(2, model.rowCount());
         EXPECT_EQ(c.ended, Row(model, row));
         model.Reset(kUrlA, report(c.reported == Reported::No ? Reported::No : Reported::Finished));
         EXPECT_EQ(c.reportedEnded, Row(model, row));
+    }
+}
+
+// A poll answered before a transfer's file was stored may be applied after it, once the server's
+// name has come: however late, the task's row goes from the bytes received straight to the
+// outcome, never no row and never the task running, whether the server listed the task before
+// the end or not, with the user at the server or away at the end, and also where no count of the
+// bytes was shown. The server's row shows once a report lists the task past running; a report
+// from before the end applied after that brings the outcome back, not the task running.
+TEST(ListLogStatusModelTest, AStoredTransfersRowNeverStepsBackHoweverLateAnEarlierReportComes)
+{
+    const CommandStatusPtr other = Status("o", ct_collectlog, cs_running, 5, "working", "");
+    const QList<CommandStatusPtr> unlisted = {other};
+    const QList<CommandStatusPtr> running = {
+        Status("f", ct_fetchlog, cs_running, 33.3, "Started streaming of file", ""), other};
+    const QList<CommandStatusPtr> finished = {
+        Status("f", ct_fetchlog, cs_finished, 100, "Finished streaming of file", ""), other};
+    const QString stored = "Download log collection | 100 | Finished | Stored as \"f.zip\" in /tmp";
+    const QString reported = "Download log collection | 100 | Finished | Finished streaming of file";
+    const struct
+    {
+        const char* road;
+        bool listedBefore; // the last report applied before the end lists the task running
+        bool away;         // the user is at another server at the end
+        bool counted;      // a count of the bytes was shown
+    } roads[] = {
+        {"not listed before the end", false, false, true},
+        {"listed running before the end", true, false, true},
+        {"away at the end, not listed before", false, true, true},
+        {"away at the end, listed before", true, true, true},
+        {"no count shown, listed before", true, false, false},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.road);
+        ListLogStatusModel model;
+        model.Reset(kUrlA, road.listedBefore ? running : unlisted);
+        if (road.counted)
+        {
+            model.SetReceiving(kUrlA, "f", ct_fetchlog, 1000, 3000);
+        }
+        if (road.away)
+        {
+            model.HideServer(kUrlA);
+        }
+        QStringList seen;
+        const auto look = [&]
+        {
+            QString row = "no row";
+            for (int at = 0; at < model.rowCount(); ++at)
+            {
+                row = model.GetStatusAtIndex(at)->GetCommandId() == "f" ? Row(model, at).join(" | ") : row;
+            }
+            if (seen.isEmpty() || seen.last() != row)
+            {
+                seen << row;
+            }
+            return row;
+        };
+        std::vector<QMetaObject::Connection> watches;
+        const auto watch = [&]
+        {
+            watches = {QObject::connect(&model, &QAbstractItemModel::dataChanged, look),
+                       QObject::connect(&model, &QAbstractItemModel::rowsRemoved, look),
+                       QObject::connect(&model, &QAbstractItemModel::rowsInserted, look),
+                       QObject::connect(&model, &QAbstractItemModel::layoutChanged, look)};
+        };
+        if (!road.away)
+        {
+            watch();
+        }
+        model.EndReceiving(Status("f", ct_fetchlog, cs_finished, 100, "Stored as \"f.zip\" in /tmp", ""));
+        if (road.away)
+        {
+            watch();
+            model.ShowServer(kUrlA);
+        }
+        EXPECT_EQ(stored, look());
+        // In the order they are applied: made before the server listed the task, made while the
+        // file arrived, made after the end, and one made while the file arrived applied last.
+        const struct
+        {
+            QList<CommandStatusPtr> report;
+            QString shown;
+        } polls[] = {{unlisted, stored}, {running, stored}, {finished, reported}, {running, stored}};
+        for (const auto& poll : polls)
+        {
+            model.Reset(kUrlA, poll.report);
+            EXPECT_EQ(poll.shown, look());
+        }
+        for (const QMetaObject::Connection& connection : watches)
+        {
+            QObject::disconnect(connection);
+        }
+        EXPECT_EQ(QStringList({stored, reported, stored}), seen.mid(seen.indexOf(stored)))
+            << seen.join("\n").toStdString();
     }
 }
 
@@ -809,6 +955,75 @@ TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
 // One server's rows; of each ten rows, the first `longPerTen` (counted from `round`) have long
 // details that wrap, the name a package was stored under with a folder of its own, the others a
 // short text. Each round words every text anew and moves the long rows by one.
+// A view brought to its end by rows that went below it is at its end, also before Qt has laid it
+// out again (its scroll bar still counting the rows that went): rows that come after the last in
+// the next change, before that layout, are followed.
+TEST_F(ListLogStatusWidgetTest, AViewAtItsEndFollowsRowsThatComeBeforeItIsLaidOutAgain)
+{
+    page.resize(700, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QStringList ids;
+    for (int task = 0; task < 100; ++task)
+    {
+        ids << QString::number(task);
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+    VyxTest::TableKeyWalk walk(*view);
+    walk.Look();
+    // Row 60 ends at the bottom of the view.
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(view->verticalHeader()->sectionPosition(60) + view->rowHeight(60) -
+                  view->viewport()->height());
+    walk.Look();
+    ASSERT_LT(bar->value(), bar->maximum());
+
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids.mid(0, 61)));
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids.mid(0, 61) + QStringList{"new 1", "new 2"}));
+    walk.Look();
+    EXPECT_EQ(bar->maximum(), bar->value());
+    EXPECT_EQ(view->viewport()->height(), view->rowViewportPosition(62) + view->rowHeight(62));
+}
+
+// A view near its end keeps its place where a poll takes rows below it and lengthens the details
+// of rows in view, though the rows left end above the place until the lengthened rows are fitted.
+TEST_F(ListLogStatusWidgetTest, AViewNearItsEndKeepsItsPlaceWhereRowsBelowGoAndRowsInViewGrow)
+{
+    VyxTest::ProgramStyle style;
+    page.resize(700, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QStringList ids;
+    for (int task = 0; task < 100; ++task)
+    {
+        ids << QString::number(task);
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+    VyxTest::TableKeyWalk walk(*view);
+    walk.Look();
+    QScrollBar* bar = view->verticalScrollBar();
+    const int usual = view->verticalHeader()->defaultSectionSize();
+    bar->setValue(bar->maximum() - usual - 5);
+    walk.Look();
+    const int top = view->rowAt(0);
+    const int topY = view->rowViewportPosition(top);
+
+    // The last three tasks go; the three before them get details of several lines.
+    QList<CommandStatusPtr> polled = Running(ids.mid(0, 97));
+    for (int task = 94; task < 97; ++task)
+    {
+        polled[task] = Status(ids.at(task), ct_fetchlog, cs_running, 5,
+                              "Streaming of file part 1 of the maintenance logs gathered at the studio's "
+                              "second playout server in June, to /home/maintenance-operator/Documents",
+                              "");
+    }
+    page.UpdateWidgetFromCommandList(kUrlA, polled);
+    walk.Look();
+    ASSERT_GT(view->rowHeight(96), usual);
+    EXPECT_EQ(topY, view->rowViewportPosition(top));
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
 QList<CommandStatusPtr> RowsWithLongDetails(int rows, int longPerTen, int round = 0)
 {
     QList<CommandStatusPtr> statuses;
@@ -1455,6 +1670,155 @@ TEST(ListLogStatusPollTest, APollKeepsWhatTheUserReadsInPlace)
                 EXPECT_TRUE(view->selectionModel()->isRowSelected(RowOfTask(*view, next), QModelIndex()));
                 EXPECT_EQ(1, view->selectionModel()->selectedRows().size());
                 break;
+            }
+        }
+    }
+}
+
+// Notches of the mouse wheel over the table, sent at once as a quick turn: nothing is painted
+// between them. Positive: down.
+void TurnWheel(QTableView& view, int notches)
+{
+    const QPoint at(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+    {
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+    }
+}
+
+// The user reads from the middle of a long list of tasks with wrapped details, brought there by
+// the scroll bar, by Ctrl+End and the wheel, or by the wheel, so that the rows above the view were
+// never painted, the top row cut by 20 px. Where the task at the top of the view leaves (one or
+// three tasks: gone from the report, finished with the filter on, or hidden by the filter switched
+// on), the first row that stays keeps its place on the screen, also once the rows that came into
+// view above it are painted and grow, and through a resize of the window after that, which makes
+// every row wrap anew.
+TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoViewAboveIt)
+{
+    VyxTest::ProgramStyle style;
+    enum Reach
+    {
+        kScrollBar,
+        kEndAndWheel,
+        kWheel
+    };
+    enum Leaves
+    {
+        kDropped,
+        kFinishedFilterOn,
+        kFilterSwitchedOn
+    };
+    for (const Reach reach : {kScrollBar, kEndAndWheel, kWheel})
+    {
+        for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
+        {
+            for (const int count : {1, 3})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "reached by " << reach << ", " << count << " leave by " << leaves);
+                std::vector<PolledTask> tasks;
+                for (int number = 0; number < 600; ++number)
+                {
+                    tasks.push_back(PolledTask{number, cs_running, false});
+                }
+                ListLogStatusWidget page;
+                page.resize(700, 400);
+                page.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+                page.SlotFilterFinished(leaves == kFinishedFilterOn);
+                std::set<int> leaving;
+                // Details of three lines.
+                const auto report = [&]
+                {
+                    QList<CommandStatusPtr> statuses;
+                    for (const PolledTask& task : tasks)
+                    {
+                        statuses << Status(QString::number(task.number), ct_fetchlog, task.state, 5,
+                                           QStringLiteral("#%1 Streaming of file part %1 of the logs "
+                                                          "gathered at the second playout server")
+                                               .arg(task.number),
+                                           "");
+                    }
+                    return statuses;
+                };
+                page.UpdateWidgetFromCommandList(kUrlA, report());
+                QTableView* view = page.findChild<QTableView*>();
+                view->setFocus();
+                VyxTest::TableKeyWalk walk(*view);
+                walk.Look();
+                QScrollBar* bar = view->verticalScrollBar();
+                switch (reach)
+                {
+                case kScrollBar:
+                    bar->setValue(bar->maximum() / 2);
+                    break;
+                case kEndAndWheel:
+                    walk.Press(Qt::Key_Home, Qt::ControlModifier);
+                    walk.Press(Qt::Key_End, Qt::ControlModifier);
+                    TurnWheel(*view, -30);
+                    break;
+                case kWheel:
+                    TurnWheel(*view, 100);
+                    break;
+                }
+                walk.Look();
+                bar->setValue(view->verticalHeader()->sectionPosition(view->rowAt(0)) + 20);
+                walk.Look();
+                const int top = view->rowAt(0);
+                ASSERT_EQ(-20, view->rowViewportPosition(top));
+                ASSERT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(top - 1))
+                    << "the rows above the view were painted";
+                for (int row = top; row < top + count; ++row)
+                {
+                    leaving.insert(TaskOfRow(*view, row));
+                }
+                if (leaves == kFilterSwitchedOn)
+                {
+                    for (PolledTask& task : tasks)
+                    {
+                        task.state = leaving.count(task.number) ? cs_finished : task.state;
+                    }
+                    page.UpdateWidgetFromCommandList(kUrlA, report());
+                    walk.Look();
+                }
+                const int read = TaskOfRow(*view, top + count);
+                const int readY = view->rowViewportPosition(top + count);
+                ASSERT_GT(readY, 0);
+                ASSERT_LT(readY, view->viewport()->height()) << view->rowHeight(top) << " px high rows";
+
+                switch (leaves)
+                {
+                case kDropped:
+                    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                                               [&](const PolledTask& task)
+                                               { return leaving.count(task.number) > 0; }),
+                                tasks.end());
+                    page.UpdateWidgetFromCommandList(kUrlA, report());
+                    break;
+                case kFinishedFilterOn:
+                    for (PolledTask& task : tasks)
+                    {
+                        task.state = leaving.count(task.number) ? cs_finished : task.state;
+                    }
+                    page.UpdateWidgetFromCommandList(kUrlA, report());
+                    break;
+                case kFilterSwitchedOn:
+                    page.SlotFilterFinished(true);
+                    break;
+                }
+                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "right after";
+                walk.Look();
+                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "once painted";
+                EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
+                          view->verticalHeader()->defaultSectionSize())
+                    << "the row above it painted";
+                const int height = view->rowHeight(RowOfTask(*view, read));
+                page.resize(550, 400);
+                walk.Look();
+                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "narrowed";
+                EXPECT_GT(view->rowHeight(RowOfTask(*view, read)), height);
             }
         }
     }

@@ -686,8 +686,9 @@ TEST_F(WorkspaceTest, TheTaskPageShowsTheServersOrder)
 }
 
 // Once a gather's or download's file is stored, its row goes from the bytes received straight to
-// the outcome, never back to what the server reported while the file arrived; the server's report
-// of the task finished shows after.
+// the outcome, never back to what the server reported while the file arrived and never gone; the
+// server's report of the task finished shows after. Also where the server's name comes late: a
+// poll answered while the file arrived waits for it and is applied after the file was stored.
 TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
 {
     const std::string served = folder.Path() + "/served.zip";
@@ -697,23 +698,32 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
     server.SetReportServedTasks(true);
     Connect(Record("Server A", server.Url()));
     const auto* tasks = statusPage->findChild<vyxmaintenance::ListLogStatusModel*>();
-    int held = 0;
-    for (const bool gather : {false, true})
+    const struct
     {
-        SCOPED_TRACE(gather ? "gather" : "download");
+        bool gather;
+        int nameMs; // how late the server's name answers
+    } cases[] = {{false, 0}, {true, 0}, {false, 1500}, {true, 1500}};
+    int held = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << (c.gather ? "gather" : "download") << ", names in " << c.nameMs << " ms");
+        server.SetReply(Operation::ServiceFetchInformation,
+                        Server::Reply::Answer(std::chrono::milliseconds(c.nameMs)));
         Server::Attachment attachment;
         attachment.form = Server::Attachment::Form::Dime;
         attachment.filePath = served;
-        attachment.chunked = gather;
+        attachment.chunked = c.gather;
         attachment.holdAfterBytes = 1u << 20;
         server.SetAttachment(attachment);
-        chosenFolder = QString::fromStdString(folder.Path()) + (gather ? "/gathered" : "/downloaded");
+        chosenFolder = QString::fromStdString(folder.Path()) + "/" + QString::number(held);
         ASSERT_TRUE(QDir().mkpath(chosenFolder));
-        // Every row the task shows, as it shows it.
+        // Every row the task shows, as it shows it, and where it shows none once it showed one.
         QString id;
         QStringList shown;
         const auto look = [&]
         {
+            QString now = "no row";
             for (int row = 0; row < tasks->rowCount(); ++row)
             {
                 const vyxmaintenance::CommandStatusPtr status = tasks->GetStatusAtIndex(row);
@@ -726,17 +736,19 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
                 {
                     cells << tasks->index(row, column).data().toString();
                 }
-                if (shown.isEmpty() || shown.last() != cells.join(" | "))
-                {
-                    shown << cells.join(" | ");
-                }
+                now = cells.join(" | ");
+            }
+            if (!id.isEmpty() && (shown.isEmpty() ? now != "no row" : shown.last() != now))
+            {
+                shown << now;
             }
         };
         const std::vector<QMetaObject::Connection> watches = {
             QObject::connect(tasks, &QAbstractItemModel::dataChanged, look),
             QObject::connect(tasks, &QAbstractItemModel::rowsInserted, look),
+            QObject::connect(tasks, &QAbstractItemModel::rowsRemoved, look),
             QObject::connect(tasks, &QAbstractItemModel::layoutChanged, look)};
-        gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
+        c.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
         ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, ++held, 10000));
         for (const Server::Request& request : server.Requests())
         {
@@ -746,22 +758,23 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
             }
         }
         ASSERT_FALSE(id.isEmpty());
-        const QString name = gather ? "served.zip" : "a.zip";
-        // The server reports it running while its file arrives.
+        const QString name = c.gather ? "served.zip" : "a.zip";
+        // The server reports it running while its file arrives; with a late name, the file is
+        // stored while a poll that reports it so waits for the name.
         const int polls = CountRequests(server, Operation::LogStatus);
         ASSERT_TRUE(QTest::qWaitFor(
             [&]
             {
                 look();
-                return CountRequests(server, Operation::LogStatus) >= polls + 2 && !shown.isEmpty() &&
-                       shown.last().contains("Receiving file: ");
+                return CountRequests(server, Operation::LogStatus) >= polls + (c.nameMs > 0 ? 1 : 2) &&
+                       !shown.isEmpty() && shown.last().contains("Receiving file: ");
             },
             10000))
             << shown.join("\n").toStdString();
         server.ReleaseHeld();
-        const QString kind = gather ? "Gather logs" : "Download log collection";
+        const QString kind = c.gather ? "Gather logs" : "Download log collection";
         const QString finished = kind + " | 100 | Finished | Finished streaming of file";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && shown.last() == finished; }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && shown.last() == finished; }, 15000))
             << shown.join("\n").toStdString();
         for (const QMetaObject::Connection& watch : watches)
         {
@@ -778,8 +791,7 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
             after << *row;
         }
         const QString stored = kind + " | 100 | Finished | Stored as \"" + name + "\" in " + chosenFolder;
-        EXPECT_TRUE(after == QStringList({stored, finished}) || after == QStringList({finished}))
-            << after.join("\n").toStdString();
+        EXPECT_EQ(QStringList({stored, finished}), after) << shown.join("\n").toStdString();
         for (auto row = receiving; row != shown.end(); ++row)
         {
             EXPECT_TRUE(row->contains("Receiving file: ") || !row->contains("| Running |"))
