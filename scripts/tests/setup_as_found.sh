@@ -6,8 +6,8 @@
 # administrator's policy-rc.d back byte for byte (or none), no unit enabled that was not before,
 # no service started, no package left half set up, nothing of set-up left behind. It runs in a
 # private mount namespace with empty folders over /usr/sbin and /etc/systemd/system (for a user,
-# in a user namespace of its own). CASE names (the words before the colon in the output) pick
-# cases; by default all run.
+# in a user namespace of its own), where the stand-ins are the only apt and dpkg a command can
+# reach. CASE names (the words before the colon in the output) pick cases; by default all run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
@@ -31,7 +31,36 @@ fi
 work=$VYX_SETUP_TEST_WORK
 mount -t tmpfs -o mode=755 none /usr/sbin
 mount -t tmpfs -o mode=755 none /etc/systemd/system
-export PATH="$here/setup_standins:$PATH"
+# The stand-ins at a folder of their own first on PATH (this tree's path may hold a colon, which
+# would split PATH), and over every program of their names that PATH could reach otherwise.
+standins=/usr/local/sbin
+if ! mount -t tmpfs -o mode=755 none "$standins" 2> /dev/null; then
+    echo "refused: no stand-ins can be put at $standins here, and set-up would reach the real apt"
+    exit 1
+fi
+cp "$here/setup_standins/"* "$standins/"
+export PATH="$standins:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+IFS=: read -r -a path_folders <<< "$PATH"
+tools=()
+for tool in "$standins"/*; do
+    [ "${tool##*/}" = common.sh ] || tools+=("${tool##*/}")
+done
+for tool in "${tools[@]}"; do
+    for folder in "${path_folders[@]}"; do
+        if [ -e "$folder/$tool" ] && ! [ "$folder/$tool" -ef "$standins/$tool" ]; then
+            mount --bind "$standins/$tool" "$folder/$tool" 2> /dev/null || true
+        fi
+    done
+done
+# Checked before anything runs: a real one still in reach stops the test.
+for tool in "${tools[@]}"; do
+    for folder in "${path_folders[@]}"; do
+        if [ -e "$folder/$tool" ] && ! [ "$folder/$tool" -ef "$standins/$tool" ]; then
+            echo "refused: set-up would reach the real $folder/$tool"
+            exit 1
+        fi
+    done
+done
 export SETUP_STANDIN_DB="$work/db"
 export TMPDIR="$work/tmp"
 export LC_ALL=C.UTF-8
@@ -52,6 +81,7 @@ nap()
 }
 
 failures=0
+hangs=0
 problem=""
 # A problem of the case under way.
 wrong()
@@ -96,23 +126,59 @@ others()
     [ "${#found[@]}" -gt 0 ]
 }
 
+# The processes of others: their state, what they wait in, their command.
+processes()
+{
+    local p wchan state line
+    for p in "${found[@]}"; do
+        read -r line 2> /dev/null < "/proc/$p/stat" || continue
+        line=${line##*) }
+        state=${line%% *}
+        wchan=""
+        read -r wchan 2> /dev/null < "/proc/$p/wchan" || true
+        printf '\n      %s %s %s: %s' "$p" "$state" "${wchan:-?}" "$(tr '\0' ' ' 2> /dev/null < "/proc/$p/cmdline")"
+    done
+}
+
 # settle: waits until all that set-up started has ended.
 settle()
 {
-    local _
-    for _ in $(seq 1200); do
+    local tries
+    for ((tries = 0; tries < 1200; tries++)); do
         others || return 0
         nap 0.05
     done
-    wrong "still running after 60 s: $(for p in "${found[@]}"; do tr '\0' ' ' < /proc/$p/cmdline; echo; done)"
+    wrong "still running after 60 s:$(processes)"
     kill -KILL "${found[@]}" 2> /dev/null || true
+}
+
+# finished PID: waits for set-up to end and sets code to its exit code (127 for one disowned).
+# One that has not ended within a minute hangs: what runs is named and killed, so that the test
+# goes on.
+finished()
+{
+    local tries
+    code=0
+    for ((tries = 0; tries < 1200; tries++)); do
+        if ! alive "$1"; then
+            wait "$1" 2> /dev/null || code=$?
+            return 0
+        fi
+        nap 0.05
+    done
+    others || true
+    wrong "hangs: set-up has not ended within 60 s:$(processes)"
+    hangs=$((hangs + 1))
+    kill -KILL "${found[@]}" 2> /dev/null || true
+    wait "$1" 2> /dev/null || true
+    code=hung
 }
 
 # await FILE: waits until the stand-ins write FILE in their database.
 await()
 {
-    local _
-    for _ in $(seq 1200); do
+    local tries
+    for ((tries = 0; tries < 1200; tries++)); do
         [ ! -e "$work/db/$1" ] || return 0
         nap 0.05
     done
@@ -128,14 +194,16 @@ start_setup()
     # As from a terminal: a background job of this script would ignore an interrupt.
     env --default-signal=INT,QUIT "$@" setsid "$setup" > "$work/$out" 2>&1 < /dev/null &
     session=$!
+    # (its end is seen, not waited for: bash would name the signal that ended it)
+    disown "$session"
 }
 
 # run_setup OUT: one plain set-up to its end.
 run_setup()
 {
-    local code=0
-    "$setup" > "$work/$1" 2>&1 < /dev/null || code=$?
-    [ "$code" -eq 0 ] || wrong "set-up again ended with $code"
+    "$setup" > "$work/$1" 2>&1 < /dev/null &
+    finished "$!"
+    [ "$code" = 0 ] || wrong "set-up ended with $code"
 }
 
 # verdict NAME installed|any: the host as found, wsdd installed (or, with "any", installed or not
@@ -218,10 +286,10 @@ session_of()
 # (the session's leader) has ended.
 release()
 {
-    local _
+    local tries
     session_of "$(cat "$work/db/held-$1" 2> /dev/null)"
     if [ "$sid" = "$2" ]; then
-        for _ in $(seq 1200); do
+        for ((tries = 0; tries < 1200; tries++)); do
             alive "$2" || break
             nap 0.05
         done
@@ -260,7 +328,7 @@ signal_to_session()
     await "held-$2"
     kill -s "$1" -- "-$session" 2> /dev/null || true
     release "$2" "$session"
-    wait "$session" 2> /dev/null || true
+    finished "$session"
 }
 
 # A signal at every line set-up runs (TERM: asked to end; KILL: killed there, then set-up
@@ -276,9 +344,10 @@ inject_lines()
         for line in "$@"; do
             fresh with
             rm -f "$work/inject/"*
-            # (bash names a process that a signal ended on its standard error)
-            { BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
-                VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null || true; } 2> /dev/null
+            BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
+                VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null &
+            disown "$!"
+            finished "$!"
             settle
             if [ "$signal" = KILL ]; then
                 run_setup out-again
@@ -289,6 +358,30 @@ inject_lines()
         done
     done
 }
+
+# in_workers VARIABLE ITEM...: this script again in workers, each in a mount namespace of its own,
+# with a share of the items in VARIABLE; what fails there fails here.
+in_workers()
+{
+    local variable=$1 items w i part pids=() workers=4
+    shift
+    items=("$@")
+    for ((w = 0; w < workers; w++)); do
+        part=()
+        for ((i = w; i < ${#items[@]}; i += workers)); do
+            part+=("${items[$i]}")
+        done
+        mkdir -p "$work/worker$w"
+        env VYX_SETUP_TEST_WORK="$work/worker$w" "$variable=${part[*]}" \
+            unshare --mount --propagation private -- "$0" "$setup" > "$work/worker$w.out" 2>&1 &
+        pids+=($!)
+    done
+    for ((w = 0; w < workers; w++)); do
+        wait "${pids[$w]}" || failures=$((failures + 1))
+        cat "$work/worker$w.out"
+    done
+}
+
 if [ -n "${VYX_SETUP_TEST_LINES:-}" ]; then
     read -r -a lines <<< "$VYX_SETUP_TEST_LINES"
     inject_lines "${lines[@]}"
@@ -321,7 +414,7 @@ for policy_case in with without; do
         start_setup out
         await held-unpack-wsdd
         others && kill -KILL "${found[@]}" 2> /dev/null || true
-        wait "$session" 2> /dev/null || true
+        finished "$session"
         settle
         rm -f "$work/db/hold-unpack-wsdd"
         run_setup out-again
@@ -337,7 +430,7 @@ for policy_case in with without; do
         session_of "$(cat "$work/db/held-unpack-wsdd")"
         kill -KILL "$sid" 2> /dev/null || true
         release unpack-wsdd "$session"
-        wait "$session" 2> /dev/null || true
+        finished "$session"
         verdict "job: the install's session leader killed while installing, $policy_case an administrator's policy-rc.d" installed
     fi
     # A second set-up while the first installs.
@@ -350,13 +443,14 @@ for policy_case in with without; do
         start_setup out-second
         second=$session
         # The second one is under way before the first goes on: it waits, or has gone on to apt.
-        for _ in $(seq 1200); do
+        for ((tries = 0; tries < 1200; tries++)); do
             ! grep -qs "waiting for another set-up" "$work/out-second" || break
             [ "$(grep -c "apt-get update" "$work/db/calls" 2> /dev/null)" -lt 2 ] || break
             nap 0.05
         done
         : > "$work/db/release"
-        wait "$first" "$second" 2> /dev/null || true
+        finished "$first"
+        finished "$second"
         verdict "two: a second set-up while one installs, $policy_case an administrator's policy-rc.d" installed
     fi
 done
@@ -364,25 +458,11 @@ done
 if picked line; then
     mkdir -p "$work/inject"
     fresh with
-    BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null || true
+    BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null &
+    finished "$!"
     settle
     mapfile -t lines < <(LC_ALL=C sort -nu "$work/inject/lines")
-    workers=4
-    pids=()
-    for ((w = 0; w < workers; w++)); do
-        part=()
-        for ((i = w; i < ${#lines[@]}; i += workers)); do
-            part+=("${lines[$i]}")
-        done
-        mkdir -p "$work/worker$w"
-        VYX_SETUP_TEST_WORK="$work/worker$w" VYX_SETUP_TEST_LINES="${part[*]}" \
-            unshare --mount --propagation private -- "$0" "$setup" > "$work/worker$w.out" 2>&1 &
-        pids+=($!)
-    done
-    for ((w = 0; w < workers; w++)); do
-        wait "${pids[$w]}" || failures=$((failures + 1))
-        cat "$work/worker$w.out"
-    done
+    in_workers VYX_SETUP_TEST_LINES "${lines[@]}"
     echo "done line: TERM and KILL at each of ${#lines[@]} lines; any failure is named above"
 fi
 

@@ -1,7 +1,7 @@
-# Sourced by the stand-ins for apt and dpkg that setup_as_found.sh puts first on PATH. The package
-# database is the folder $SETUP_STANDIN_DB: status/PACKAGE holds a package's status (a package
-# without a file is installed), calls lists the calls, started the services started. A file
-# hold-STEP there holds the step until a file release appears; held-STEP then holds the
+# Sourced by the stand-ins for apt and dpkg that setup_as_found.sh puts in place of the real ones.
+# The package database is the folder $SETUP_STANDIN_DB: status/PACKAGE holds a package's status
+# (a package without a file is installed), calls lists the calls, started the services started. A
+# file hold-STEP there holds the step until a file release appears; held-STEP then holds the
 # stand-in's process id.
 db=$SETUP_STANDIN_DB
 echo "${0##*/} $*" >> "$db/calls"
