@@ -359,6 +359,52 @@ inject_lines()
     done
 }
 
+# A signal to set-up's session at moments a short step apart over its run, and closer still just
+# after each start and end of a step (one that reached the job as a step started or ended could
+# leave it waiting for ever): set-up ends every time, and leaves the host as found. Ctrl-C, TERM
+# and a hangup take turns. Items SIGNAL@COUNT+US: US microseconds after the stand-ins have said
+# COUNT times that a call of theirs starts or ends (0: after set-up's start). Workers, each in a
+# mount namespace of its own, share them.
+signal_at_moments()
+{
+    local item when count us n tries line part steps
+    for item in "$@"; do
+        when=${item#*@}
+        count=${when%+*}
+        us=${when#*+}
+        if [ "$hangs" -ge 3 ]; then
+            wrong "not tried after three hangs: $item and those after it"
+            verdict "moment: the rest" any
+            break
+        fi
+        fresh with
+        mkfifo "$work/db/steps"
+        exec {steps}<> "$work/db/steps"
+        start_setup out
+        when="set-up's start"
+        n=0
+        part=""
+        for ((tries = 0; n < count && tries < 1200; tries++)); do
+            # (a read that times out keeps what it has read of a line)
+            if read -r -t 0.05 -u "$steps" line; then
+                when=$part$line
+                part=""
+                n=$((n + 1))
+            else
+                part=$part$line
+                alive "$session" || break
+            fi
+        done
+        printf -v line '%d.%06d' $((us / 1000000)) $((us % 1000000))
+        nap "$line"
+        kill -s "${item%@*}" -- "-$session" 2> /dev/null || true
+        finished "$session"
+        quiet=1 verdict "moment: ${item%@*} $us us after $when" any
+        # (once nothing of set-up runs that could still write to it)
+        exec {steps}<&-
+    done
+}
+
 # in_workers VARIABLE ITEM...: this script again in workers, each in a mount namespace of its own,
 # with a share of the items in VARIABLE; what fails there fails here.
 in_workers()
@@ -385,6 +431,12 @@ in_workers()
 if [ -n "${VYX_SETUP_TEST_LINES:-}" ]; then
     read -r -a lines <<< "$VYX_SETUP_TEST_LINES"
     inject_lines "${lines[@]}"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+if [ -n "${VYX_SETUP_TEST_MOMENTS:-}" ]; then
+    read -r -a moments <<< "$VYX_SETUP_TEST_MOMENTS"
+    signal_at_moments "${moments[@]}"
     [ "$failures" -eq 0 ]
     exit
 fi
@@ -464,6 +516,35 @@ if picked line; then
     mapfile -t lines < <(LC_ALL=C sort -nu "$work/inject/lines")
     in_workers VYX_SETUP_TEST_LINES "${lines[@]}"
     echo "done line: TERM and KILL at each of ${#lines[@]} lines; any failure is named above"
+fi
+
+if picked moment; then
+    fresh with
+    mkfifo "$work/db/steps"
+    exec {steps}<> "$work/db/steps"
+    started=$EPOCHREALTIME
+    run_setup out
+    ended=$EPOCHREALTIME
+    count=0
+    while read -r -t 0.2 -u "$steps" line; do
+        count=$((count + 1))
+    done
+    # (the clock's digits: its decimal point is the locale's)
+    span=$((10#${ended//[!0-9]/} - 10#${started//[!0-9]/}))
+    verdict "moment: a plain set-up, $((span / 1000)) ms, $count starts and ends of steps" installed
+    exec {steps}<&-
+    signals=(INT TERM HUP)
+    items=()
+    for ((i = 0; i < 30; i++)); do
+        items+=("${signals[i % 3]}@0+$((i * span / 30))")
+    done
+    for ((n = 1; n <= count; n++)); do
+        for us in 0 250 500 750 1000 1500 2000; do
+            items+=("${signals[i++ % 3]}@$n+$us")
+        done
+    done
+    in_workers VYX_SETUP_TEST_MOMENTS "${items[@]}"
+    echo "done moment: ${#items[@]} moments; any failure is named above"
 fi
 
 [ "$failures" -eq 0 ]
