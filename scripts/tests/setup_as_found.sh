@@ -440,6 +440,44 @@ if [ -n "${VYX_SETUP_TEST_MOMENTS:-}" ]; then
     [ "$failures" -eq 0 ]
     exit
 fi
+
+# A user, not root, whose set-up needs root: without sudo, or with a sudo that refuses (a user
+# not in sudoers), it names the missing packages and the command for root, and changes nothing; a
+# sudo that lets the user have set-up run through it. ANSWER: none, refuses or allows. Fails
+# where there is no road to a machine without sudo here.
+as_user()
+{
+    local answer=$1 line words=()
+    fresh without
+    echo "$answer" > "$work/db/sudo-answers"
+    if [ "$answer" = none ]; then
+        mv "$standins/sudo" "$work/sudo"
+        if [ -n "$(type -P sudo)" ]; then
+            mv "$work/sudo" "$standins/sudo"
+            echo "skipped sudo: none (this machine's sudo, under a stand-in, stays in reach)"
+            return 1
+        fi
+    fi
+    # (a user namespace that maps no one: set-up runs as nobody)
+    unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
+    finished "$!"
+    [ "$answer" != none ] || mv "$work/sudo" "$standins/sudo"
+    if [ "$answer" = allows ]; then
+        [ "$code" = 0 ] || wrong "it ended with $code"
+        grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
+        ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+    else
+        [ "$code" = 1 ] || wrong "it ended with $code"
+        grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
+        # The command as a shell reads it, read here without a shell.
+        line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
+        mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
+        [ "${#words[@]}" -eq 1 ] && [ "${words[0]}" = "$setup" ] ||
+            wrong "the command for root is not this set-up: $line"
+        ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
+    fi
+    ! grep -q "^apt-get" "$work/db/calls" || wrong "apt-get ran"
+}
 for policy_case in with without; do
     name="closed terminal while installing, $policy_case an administrator's policy-rc.d"
     if picked terminal; then
@@ -506,6 +544,12 @@ for policy_case in with without; do
         verdict "two: a second set-up while one installs, $policy_case an administrator's policy-rc.d" installed
     fi
 done
+
+if picked sudo; then
+    for answer in none refuses allows; do
+        ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
+    done
+fi
 
 if picked line; then
     mkdir -p "$work/inject"

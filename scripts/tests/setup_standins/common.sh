@@ -1,8 +1,8 @@
-# Sourced by the stand-ins for apt and dpkg that setup_as_found.sh puts in place of the real ones.
-# The package database is the folder $SETUP_STANDIN_DB: status/PACKAGE holds a package's status
-# (a package without a file is installed), calls lists the calls, started the services started. A
-# file hold-STEP there holds the step until a file release appears; held-STEP then holds the
-# stand-in's process id. Where steps there is a FIFO, each call writes to it as it starts
+# Sourced by the stand-ins for apt, dpkg and sudo that setup_as_found.sh puts in place of the real
+# ones. The package database is the folder $SETUP_STANDIN_DB: status/PACKAGE holds a package's
+# status (a package without a file is installed), calls lists the calls, started the services
+# started. A file hold-STEP there holds the step until a file release appears; held-STEP then
+# holds the stand-in's process id. Where steps there is a FIFO, each call writes to it as it starts
 # and as it ends, for a signal at those moments.
 db=$SETUP_STANDIN_DB
 echo "${0##*/} $*" >> "$db/calls"
