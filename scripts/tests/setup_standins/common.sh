@@ -40,6 +40,12 @@ configure()
             /usr/sbin/policy-rc.d wsdd.service start || answer=$?
         fi
         [ "$answer" -eq 101 ] || echo "wsdd.service (policy-rc.d answered $answer)" >> "$db/started"
+        # With a file linger there: a process of a session of its own that keeps the output open,
+        # as one that a package's scripts start (its id in lingering).
+        if [ -e "$db/linger" ]; then
+            setsid sleep 600 &
+            echo "$!" > "$db/lingering"
+        fi
     fi
     echo installed > "$db/status/$1"
 }
