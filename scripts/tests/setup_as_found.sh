@@ -361,8 +361,8 @@ inject_lines()
 
 # A signal to set-up's session at moments a short step apart over its run, and closer still just
 # after each start and end of a step (one that reached the job as a step started or ended could
-# leave it waiting for ever): set-up ends every time, and leaves the host as found. Ctrl-C, TERM
-# and a hangup take turns. Items SIGNAL@COUNT+US: US microseconds after the stand-ins have said
+# leave it waiting for ever), then the same again every few milliseconds: set-up ends every time,
+# without a shell error, and leaves the host as found. Ctrl-C, TERM and a hangup take turns. Items SIGNAL@COUNT+US: US microseconds after the stand-ins have said
 # COUNT times that a call of theirs starts or ends (0: after set-up's start). Workers, each in a
 # mount namespace of its own, share them.
 signal_at_moments()
@@ -397,8 +397,13 @@ signal_at_moments()
         done
         printf -v line '%d.%06d' $((us / 1000000)) $((us % 1000000))
         nap "$line"
-        kill -s "${item%@*}" -- "-$session" 2> /dev/null || true
+        # Then again and again until it ends, as an impatient user does.
+        for ((tries = 0; tries < 12000; tries++)); do
+            kill -s "${item%@*}" -- "-$session" 2> /dev/null || break
+            nap 0.005
+        done
         finished "$session"
+        ! grep -F -- "$setup: line " "$work/out" > /dev/null || wrong "a shell error"
         quiet=1 verdict "moment: ${item%@*} $us us after $when" any
         # (once nothing of set-up runs that could still write to it)
         exec {steps}<&-
@@ -557,9 +562,13 @@ for policy_case in with without; do
 done
 
 if picked sudo; then
-    for answer in none refuses allows; do
-        ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
-    done
+    if ! unshare --user -- true 2> /dev/null; then
+        echo "skipped sudo: no user namespace for a user can be made here"
+    else
+        for answer in none refuses allows; do
+            ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
+        done
+    fi
 fi
 
 if picked line; then
