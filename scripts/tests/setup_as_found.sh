@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # setup_as_found.sh SETUP [CASE...]
-# scripts/setup installing wsdd through stand-ins for apt and dpkg (setup_standins/, whose wsdd
+# scripts/setup installing wsdd through stand-ins for apt, dpkg and sudo (setup_standins/, whose wsdd
 # enables its unit and starts it unless policy-rc.d forbids it), ended in every way a user's
 # set-up can end; each time, once all it started has ended, the host is as it found it: an
 # administrator's policy-rc.d back byte for byte (or none), no unit enabled that was not before,
 # no service started, no package left half set up, nothing of set-up left behind. It runs in a
 # private mount namespace with empty folders over /usr/sbin and /etc/systemd/system (for a user,
-# in a user namespace of its own), where the stand-ins are the only apt and dpkg a command can
-# reach. CASE names (the words before the colon in the output) pick cases; by default all run.
+# in a user namespace of its own), where no command can reach the machine's own apt, dpkg or sudo.
+# CASE names (the words before the colon in the output) pick cases; by default all run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
@@ -32,31 +32,41 @@ work=$VYX_SETUP_TEST_WORK
 mount -t tmpfs -o mode=755 none /usr/sbin
 mount -t tmpfs -o mode=755 none /etc/systemd/system
 # The stand-ins at a folder of their own first on PATH (this tree's path may hold a colon, which
-# would split PATH), and over every program of their names that PATH could reach otherwise.
+# would split PATH), and over every program of their names that PATH could reach otherwise; any
+# other program of apt or dpkg there only notes that it was called without a stand-in.
 standins=/usr/local/sbin
 if ! mount -t tmpfs -o mode=755 none "$standins" 2> /dev/null; then
     echo "refused: no stand-ins can be put at $standins here, and set-up would reach the real apt"
     exit 1
 fi
 cp "$here/setup_standins/"* "$standins/"
+printf '%s\n' '#!/bin/sh' 'echo "no stand-in: ${0##*/} $*" >> "$SETUP_STANDIN_DB/calls"' 'exit 1' \
+    > "$work/no-stand-in"
+chmod 755 "$work/no-stand-in"
 export PATH="$standins:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 IFS=: read -r -a path_folders <<< "$PATH"
-tools=()
-for tool in "$standins"/*; do
-    [ "${tool##*/}" = common.sh ] || tools+=("${tool##*/}")
-done
-for tool in "${tools[@]}"; do
-    for folder in "${path_folders[@]}"; do
-        if [ -e "$folder/$tool" ] && ! [ "$folder/$tool" -ef "$standins/$tool" ]; then
-            mount --bind "$standins/$tool" "$folder/$tool" 2> /dev/null || true
-        fi
+# stand_in PROGRAM: the stand-in for the program at that path.
+stand_in()
+{
+    stand_in=$standins/${1##*/}
+    [ -e "$stand_in" ] || stand_in=$work/no-stand-in
+}
+for folder in "${path_folders[@]}"; do
+    for program in "$standins"/* "$folder"/apt* "$folder"/dpkg*; do
+        program=$folder/${program##*/}
+        [ "$folder" != "$standins" ] && [ -e "$program" ] || continue
+        stand_in "$program"
+        [ "$program" -ef "$stand_in" ] || mount --bind "$stand_in" "$program" 2> /dev/null || true
     done
 done
-# Checked before anything runs: a real one still in reach stops the test.
-for tool in "${tools[@]}"; do
-    for folder in "${path_folders[@]}"; do
-        if [ -e "$folder/$tool" ] && ! [ "$folder/$tool" -ef "$standins/$tool" ]; then
-            echo "refused: set-up would reach the real $folder/$tool"
+# Checked before anything runs: one of the machine's own still in reach stops the test.
+for folder in "${path_folders[@]}"; do
+    for program in "$standins"/* "$folder"/apt* "$folder"/dpkg*; do
+        program=$folder/${program##*/}
+        [ "$folder" != "$standins" ] && [ -e "$program" ] || continue
+        stand_in "$program"
+        if ! [ "$program" -ef "$stand_in" ]; then
+            echo "refused: set-up would reach the machine's own $program"
             exit 1
         fi
     done
@@ -233,6 +243,9 @@ verdict()
     if [ -e "$work/db/started" ]; then
         text "$work/db/started"
         wrong "started: $text"
+    fi
+    if grep -s "^no stand-in: " "$work/db/calls" > /dev/null; then
+        wrong "called without a stand-in: $(grep "^no stand-in: " "$work/db/calls" | tr '\n' ' ')"
     fi
     read -r status < "$work/db/status/wsdd"
     case "$expected:$status" in
