@@ -351,23 +351,30 @@ signal_to_session()
 inject="$here/setup_inject.bash"
 inject_lines()
 {
-    local signal line
+    local signal line expected attempt sent
     mkdir -p "$work/inject"
     for signal in ${VYX_SETUP_TEST_SIGNALS:-TERM KILL}; do
+        expected=any
+        [ "$signal" != KILL ] || expected=installed
         for line in "$@"; do
-            fresh with
-            rm -f "$work/inject/"*
-            BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
-                VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null &
-            disown "$!"
-            finished "$!"
-            settle
-            if [ "$signal" = KILL ]; then
-                run_setup out-again
-            fi
-            sent=("$work"/inject/sent.*)
-            [ "${#sent[@]}" -gt 0 ] || wrong "no command ran at line $line"
-            quiet=1 verdict "line: $signal at line $line" "$([ "$signal" = KILL ] && echo installed || echo any)"
+            # (a line that runs on some runs only is tried again)
+            for attempt in 1 2 3; do
+                fresh with
+                rm -f "$work/inject/"*
+                BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
+                    VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null &
+                disown "$!"
+                finished "$!"
+                settle
+                if [ "$signal" = KILL ]; then
+                    run_setup out-again
+                fi
+                sent=("$work"/inject/sent.*)
+                [ "${#sent[@]}" -gt 0 ] || [ "$attempt" -lt 3 ] ||
+                    wrong "no command ran at line $line in three runs"
+                quiet=1 verdict "line: $signal at line $line" "$expected"
+                [ "${#sent[@]}" -eq 0 ] || break
+            done
         done
     done
 }
@@ -586,11 +593,17 @@ fi
 
 if picked line; then
     mkdir -p "$work/inject"
-    fresh with
-    BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null &
-    finished "$!"
-    settle
-    mapfile -t lines < <(LC_ALL=C sort -nu "$work/inject/lines")
+    # The lines that both of two plain runs ran: one that runs on some runs only (a wait's second
+    # round) is left to the sweep of moments.
+    for run in 1 2; do
+        fresh with
+        rm -f "$work/inject/lines"
+        BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null &
+        finished "$!"
+        quiet=1 verdict "line: a plain set-up noting its lines" installed
+        LC_ALL=C sort -u "$work/inject/lines" > "$work/lines$run"
+    done
+    mapfile -t lines < <(LC_ALL=C comm -12 "$work/lines1" "$work/lines2" | LC_ALL=C sort -n)
     in_workers VYX_SETUP_TEST_LINES "${lines[@]}"
     echo "done line: TERM and KILL at each of ${#lines[@]} lines; any failure is named above"
 fi
