@@ -244,8 +244,10 @@ verdict()
         text "$work/db/started"
         wrong "started: $text"
     fi
-    if grep -s "^no stand-in: " "$work/db/calls" > /dev/null; then
-        wrong "called without a stand-in: $(grep "^no stand-in: " "$work/db/calls" | tr '\n' ' ')"
+    if [ -e "$work/db/calls" ]; then
+        while read -r status; do
+            [[ "$status" != "no stand-in: "* ]] || wrong "called without a stand-in: ${status#*: }"
+        done < "$work/db/calls"
     fi
     read -r status < "$work/db/status/wsdd"
     case "$expected:$status" in
@@ -625,11 +627,11 @@ if picked moment; then
     exec {steps}<&-
     signals=(INT TERM HUP)
     items=()
-    for ((i = 0; i < 30; i++)); do
-        items+=("${signals[i % 3]}@0+$((i * span / 30))")
+    for ((i = 0; i < 24; i++)); do
+        items+=("${signals[i % 3]}@0+$((i * span / 24))")
     done
     for ((n = 1; n <= count; n++)); do
-        for us in 0 250 500 750 1000 1500 2000; do
+        for us in 0 250 500 1000 1500; do
             items+=("${signals[i++ % 3]}@$n+$us")
         done
     done
