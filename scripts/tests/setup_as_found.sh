@@ -382,9 +382,10 @@ inject_lines()
 }
 
 # A signal to set-up's session at moments a short step apart over its run, and closer still just
-# after each start and end of a step (one that reached the job as a step started or ended could
-# leave it waiting for ever), then the same again every few milliseconds: set-up ends every time,
-# without a shell error, and leaves the host as found. Ctrl-C, TERM and a hangup take turns. Items SIGNAL@COUNT+US: US microseconds after the stand-ins have said
+# after each start and end of a stand-in's call, closest after apt's (one that reached the job as
+# a step started or ended could leave it waiting for ever), then the same again every few
+# milliseconds: set-up ends every time, without a shell error, and leaves the host as found.
+# Ctrl-C, TERM and a hangup take turns. Items SIGNAL@COUNT+US: US microseconds after the stand-ins have said
 # COUNT times that a call of theirs starts or ends (0: after set-up's start). Workers, each in a
 # mount namespace of its own, share them.
 signal_at_moments()
@@ -618,8 +619,10 @@ if picked moment; then
     run_setup out
     ended=$EPOCHREALTIME
     count=0
+    calls=()
     while read -r -t 0.2 -u "$steps" line; do
         count=$((count + 1))
+        calls[count]=$line
     done
     # (the clock's digits: its decimal point is the locale's)
     span=$((10#${ended//[!0-9]/} - 10#${started//[!0-9]/}))
@@ -631,7 +634,10 @@ if picked moment; then
         items+=("${signals[i % 3]}@0+$((i * span / 24))")
     done
     for ((n = 1; n <= count; n++)); do
-        for us in 0 250 500 1000 1500; do
+        # (closest after apt's, which the job runs as steps and waits for)
+        delays="0 500 1500"
+        [[ "${calls[n]}" != apt-get* ]] || delays="0 100 200 300 500 1000 1500"
+        for us in $delays; do
             items+=("${signals[i++ % 3]}@$n+$us")
         done
     done
