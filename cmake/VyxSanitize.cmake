@@ -25,10 +25,25 @@ if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
     # CTest reads this file before it starts any test: the environment it sets reaches every test
     # and, through them, every child process (netns-run, the end-to-end scripts and programs).
     # Only LeakSanitizer reads the suppressions: AddressSanitizer refuses a file of leak entries.
+    # The sanitizers split their options at blanks, "," and ":", which the tree's path may hold:
+    # the path goes in quotes, and into this file as a bracket argument, which takes any text.
+    set(suppressions "${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+    if(NOT suppressions MATCHES "\"")
+        set(suppressions "\"${suppressions}\"")
+    elseif(NOT suppressions MATCHES "'")
+        set(suppressions "'${suppressions}'")
+    else()
+        message(FATAL_ERROR "The sanitizers cannot be given a path that holds both kinds of quotes: "
+            "clone the tree into a folder whose path holds no \" or no ' (${CMAKE_SOURCE_DIR}).")
+    endif()
+    set(bracket "=")
+    while(suppressions MATCHES "]${bracket}]")
+        string(APPEND bracket "=")
+    endwhile()
     file(WRITE "${CMAKE_BINARY_DIR}/SanitizerEnvironment.cmake"
         "set(ENV{ASAN_OPTIONS} \"detect_leaks=1:halt_on_error=1:exitcode=23:check_initialization_order=1\")\n"
         "set(ENV{UBSAN_OPTIONS} \"halt_on_error=1:exitcode=23:print_stacktrace=1\")\n"
-        "set(ENV{LSAN_OPTIONS} \"exitcode=23:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt\")\n")
+        "set(ENV{LSAN_OPTIONS} [${bracket}[exitcode=23:suppressions=${suppressions}]${bracket}])\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_BINARY_DIR}/SanitizerEnvironment.cmake")
 endif()
 

@@ -44,6 +44,20 @@ bool InPrivateNetworkNamespace(std::string* why)
     return onlyLoopbackOrTest;
 }
 
+std::string PathListEntry(const std::string& folder)
+{
+    if (folder.find(':') == std::string::npos)
+        return folder;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return std::string();
+    const std::string relative = std::filesystem::relative(folder, here, error);
+    if (error || relative.empty() || relative.find(':') != std::string::npos)
+        return std::string();
+    return "/proc/self/cwd/" + relative;
+}
+
 void EndWithParent(pid_t parent)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -38,6 +38,12 @@ private:
     std::string mPath;
 };
 
+// A name of the folder that a list split at ":" (such as PATH) can hold: the folder's path, or,
+// where that holds a ":" (a build in a folder named so), the same folder reached through the
+// process's working folder ("/proc/self/cwd/../tests/tmp/..."), which children that keep the
+// working folder resolve alike. Empty when no such name exists.
+std::string PathListEntry(const std::string& folder);
+
 // Points XDG_DATA_HOME at a fresh temporary folder for the object's lifetime.
 class ScopedDataHome
 {

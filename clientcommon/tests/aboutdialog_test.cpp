@@ -103,14 +103,17 @@ TEST(AboutBox, MissingAcknowledgmentSaysWhichPathWasTried)
 
 TEST(AboutBox, AcknowledgmentInAFolderWithBlanksReachesTheOpenerAsOneArgument)
 {
-    // A recording xdg-open first on PATH.
+    // A recording xdg-open first on PATH; it writes beside itself, so no path is pasted into it.
     VyxTest::TemporaryFolder bin;
     const std::string record = bin.Path() + "/record";
-    std::ofstream(bin.Path() + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << record
-                                            << ".part\"\nmv \"" << record << ".part\" \"" << record << "\"\n";
+    std::ofstream(bin.Path() + "/xdg-open") << "#!/bin/sh\nhere=$(dirname \"$0\")\n"
+                                               "printf '%s\\n' \"$#\" \"$@\" > \"$here/record.part\"\n"
+                                               "mv \"$here/record.part\" \"$here/record\"\n";
     ::chmod((bin.Path() + "/xdg-open").c_str(), 0755);
+    const std::string entry = VyxTest::PathListEntry(bin.Path());
+    ASSERT_FALSE(entry.empty()) << bin.Path() << " cannot stand in PATH";
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.Path() + ":" + oldPath).c_str(), 1);
+    ::setenv("PATH", (entry + ":" + oldPath).c_str(), 1);
 
     VyxTest::TemporaryFolder folder;
     const std::string documents = folder.Path() + "/with blank/";

@@ -71,6 +71,13 @@ for folder in "${path_folders[@]}"; do
         fi
     done
 done
+# No case may reach the machine's own apt or dpkg: the first of each name on PATH is its stand-in.
+for tool in apt-get dpkg dpkg-query systemctl update-rc.d sudo; do
+    if [ "$(command -v "$tool")" != "$standins/$tool" ]; then
+        echo "setup_as_found: $tool is not the stand-in but $(command -v "$tool"); nothing was run" >&2
+        exit 1
+    fi
+done
 export SETUP_STANDIN_DB="$work/db"
 export TMPDIR="$work/tmp"
 export LC_ALL=C.UTF-8

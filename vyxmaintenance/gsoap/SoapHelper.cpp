@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "vyxcore/base/LogRecord.h"
+#include "zanderlin/source/LocaleText.h"
 
 namespace vyxmaintenance
 {
@@ -189,7 +190,7 @@ LogEntryList SoapListPointer2LogEntryList(const vyx__AvailableLogsListType* list
         VYX_LOG(2, 0, "Maintenance",
                 std::string(
                     "SoapListPointer2LogEntryList() Could not create log entry list from soap. Error:\n ") +
-                    error.what() + " \n. No Logs for you.");
+                    zanderlin::LocaleText::ExceptionMessage(error) + " \n. No Logs for you.");
     }
     return entries;
 }

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include "zanderlin/source/LocaleText.h"
+
 namespace vyxwsstreaming
 {
 namespace
@@ -248,8 +250,8 @@ bool NameRefused(int folder, int error)
 
 std::string RefusedNameText(const std::string& folder, const std::string& name, int error)
 {
-    return "The file system of " + folder + " refused the name \"" + name + "\" (" + std::strerror(error) +
-           ").";
+    return "The file system of " + folder + " refused the name \"" + name + "\" (" +
+           zanderlin::LocaleText::ErrorMessage(error) + ").";
 }
 
 // The name under which the folder holds the file that takes `name`: `name` itself, or on a
@@ -435,7 +437,8 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     mFolderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (mFolderFd < 0)
     {
-        SetFailure(std::string(std::strerror(errno)) + ": could not open the chosen folder " + folder + ".");
+        SetFailure(zanderlin::LocaleText::ErrorMessage(errno) + ": could not open the chosen folder " +
+                   folder + ".");
         return true;
     }
     std::string partName;
@@ -445,8 +448,8 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
         const int error = errno;
         SetFailure(NameRefused(mFolderFd, error)
                        ? RefusedNameText(folder, name, error)
-                       : std::string(std::strerror(error)) + ": could not create a partial file for " + name +
-                             " in " + folder + ".");
+                       : zanderlin::LocaleText::ErrorMessage(error) +
+                             ": could not create a partial file for " + name + " in " + folder + ".");
         return true;
     }
     mPartFd = fd;
@@ -457,8 +460,8 @@ bool DownloadTarget::Begin(const std::string& targetPath, int& partFile, std::st
     partFile = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (partFile < 0)
     {
-        SetFailure(std::string(std::strerror(errno)) + ": could not write the partial file " + mPartPath +
-                   ".");
+        SetFailure(zanderlin::LocaleText::ErrorMessage(errno) + ": could not write the partial file " +
+                   mPartPath + ".");
     }
     return true;
 }
@@ -664,7 +667,7 @@ bool DownloadTarget::Commit(std::string& reason)
             }
             reason = NameRefused(mFolderFd, error)
                          ? RefusedNameText(folder, name, error)
-                         : std::string(std::strerror(error)) +
+                         : zanderlin::LocaleText::ErrorMessage(error) +
                                ": could not store the received log collection as " + path + ".";
             RemovePartFileNow(reason);
             return false;

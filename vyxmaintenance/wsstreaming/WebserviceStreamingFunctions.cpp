@@ -15,6 +15,7 @@
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 #include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSink.h"
 #include "vyxmaintenance/wsstreaming/WebServiceStreamIoWrapperSource.h"
+#include "zanderlin/source/LocaleText.h"
 
 namespace vyxwsstreaming
 {
@@ -63,7 +64,8 @@ std::string WriteFailure(struct soap* soap, int error, const std::string& what)
     {
         return std::string();
     }
-    return std::string(std::strerror(error != 0 ? error : EIO)) + ": " + what + target->PartPathNow() + ".";
+    return zanderlin::LocaleText::ErrorMessage(error != 0 ? error : EIO) + ": " + what +
+           target->PartPathNow() + ".";
 }
 
 void* RefuseOpen(struct soap* soap, int error, const std::string& why, const std::string& cause)
@@ -147,7 +149,8 @@ void* CallbackDimeWriteOpen(struct soap* soap, const char* id, const char* type,
     catch (const std::exception& error)
     {
         VYX_LOG(3, 0, Component, OpenFailedText);
-        target->SetFailure(std::string(error.what()) + ": could not open the file for the log collection.");
+        target->SetFailure(zanderlin::LocaleText::ExceptionMessage(error) +
+                           ": could not open the file for the log collection.");
         target->End(false, 0);
         soap->error = SOAP_EOF;
         return nullptr;

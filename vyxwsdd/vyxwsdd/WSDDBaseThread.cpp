@@ -19,6 +19,7 @@
 #include "vyxwsdd/vyxwsdd/DatagramReader.h"
 #include "vyxwsdd/vyxwsdd/SoapLoggingPlugin.h"
 #include "vyxwsdd/vyxwsdd/WsddSoap.h"
+#include "zanderlin/source/LocaleText.h"
 
 namespace VyxWsdd
 {
@@ -162,7 +163,8 @@ std::string ExtractErrorFromSoap(struct soap* soap)
         return std::string();
     std::ostringstream text;
     soap_stream_fault(soap, text);
-    return text.str();
+    // Behind a failure of the system stands its message, in the locale's encoding.
+    return soap->errnum != 0 ? zanderlin::LocaleText::ToUtf8(text.str()) : text.str();
 }
 
 WSDDBaseThread::WSDDBaseThread(const std::string& interfaceAddress, bool unicastEnabled,
@@ -423,8 +425,8 @@ void WSDDBaseThread::ThreadFunction()
         }
         catch (const std::exception& exception)
         {
-            const std::string text =
-                std::string("Thread stopped; caught exception '") + exception.what() + "'";
+            const std::string text = "Thread stopped; caught exception '" +
+                                     zanderlin::LocaleText::ExceptionMessage(exception) + "'";
             VYX_LOG(1, 0, "WSDDBaseThread : ThreadFunction", text);
             // A dead listener must not look alive: tell why it stopped and clear the flag.
             Fail(text);

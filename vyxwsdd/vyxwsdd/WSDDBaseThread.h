@@ -137,7 +137,7 @@ private:
     DatagramDropReport mDropReport;
 };
 
-// The text that gSOAP's fault printer writes for the context's current error.
+// The text that gSOAP's fault printer writes for the context's current error, as UTF-8.
 std::string ExtractErrorFromSoap(struct soap* soap);
 
 } // namespace VyxWsdd

@@ -63,7 +63,7 @@ public:
     int GetIOTimeout() const;
     int GetListenTimeout() const;
     bool HasError() const;
-    // Every listener's error text followed by "\n", in order, also when it is empty.
+    // Every listener's error text (UTF-8) followed by "\n", in order, also when it is empty.
     std::string GetErrorString() const;
     QStringList GetThreadListenIps() const;
 

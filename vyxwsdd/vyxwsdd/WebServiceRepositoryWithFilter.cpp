@@ -127,8 +127,8 @@ void WebServiceRepositoryWithFilter::RefreshServices()
 
     if (mpClient->HasError())
     {
-        const std::string errors = mpClient->GetErrorString();
-        emit WSDDError(QString::fromLatin1(errors.data(), static_cast<qsizetype>(errors.size())));
+        // The listeners' errors hold the system's messages, which need not be ASCII.
+        emit WSDDError(QString::fromStdString(mpClient->GetErrorString()));
     }
 }
 

@@ -47,6 +47,12 @@ void SetEditDateTime(QDateTimeEdit* edit, const QDateTime& value)
     edit->setDateTime(value);
 }
 
+// "UTC", or the local zone's name at the shown date ("CET", "CEST").
+QString ZoneText(const QDateTimeEdit* edit)
+{
+    return edit->dateTime().timeZoneAbbreviation();
+}
+
 void ShowInformation(QWidget* parent, const QString& title, const QString& text)
 {
     VyxGui::Messagebox::information(parent, title, text, QStringLiteral("OK"), QString(), QString(), 0, -1,
@@ -56,21 +62,27 @@ void ShowInformation(QWidget* parent, const QString& title, const QString& text)
 
 CreateLogWidget::CreateLogWidget(QWidget* parent)
     : QWidget(parent), mpStartEdit(nullptr), mpEndEdit(nullptr), mpGatherAllBox(nullptr),
-      mpSourcesLayout(new QHBoxLayout)
+      mpSourcesLayout(new QHBoxLayout), mpStartZoneLabel(nullptr), mpEndZoneLabel(nullptr)
 {
     QGroupBox* timeBox = new QGroupBox(QStringLiteral("Log time"), this);
     timeBox->setFixedHeight(80);
     mpStartEdit = CreateTimeEdit(QStringLiteral("LogStartEdit"), timeBox);
     mpEndEdit = CreateTimeEdit(QStringLiteral("LogEndEdit"), timeBox);
     mFirstDateTime = mpStartEdit->dateTime();
+    mpStartZoneLabel = new QLabel(timeBox);
+    mpStartZoneLabel->setObjectName(QStringLiteral("LogStartZone"));
+    mpEndZoneLabel = new QLabel(timeBox);
+    mpEndZoneLabel->setObjectName(QStringLiteral("LogEndZone"));
     mpGatherAllBox = new QCheckBox(timeBox);
     mpGatherAllBox->setChecked(true);
     QHBoxLayout* timeLayout = new QHBoxLayout(timeBox);
     timeLayout->addWidget(new QLabel(QStringLiteral("Start:"), timeBox));
     timeLayout->addWidget(mpStartEdit);
+    timeLayout->addWidget(mpStartZoneLabel);
     timeLayout->addSpacing(20);
     timeLayout->addWidget(new QLabel(QStringLiteral("End:"), timeBox));
     timeLayout->addWidget(mpEndEdit);
+    timeLayout->addWidget(mpEndZoneLabel);
     timeLayout->addSpacing(20);
     timeLayout->addWidget(mpGatherAllBox);
     timeLayout->addWidget(new QLabel(QStringLiteral("All times"), timeBox));
@@ -93,11 +105,15 @@ CreateLogWidget::CreateLogWidget(QWidget* parent)
 
     connect(mpStartEdit, &QDateTimeEdit::dateTimeChanged, this, &CreateLogWidget::SlotTimeEditChanged);
     connect(mpEndEdit, &QDateTimeEdit::dateTimeChanged, this, &CreateLogWidget::SlotTimeEditChanged);
+    // a local time's zone name changes with the date (summer time)
+    connect(mpStartEdit, &QDateTimeEdit::dateTimeChanged, this, &CreateLogWidget::UpdateZoneLabels);
+    connect(mpEndEdit, &QDateTimeEdit::dateTimeChanged, this, &CreateLogWidget::UpdateZoneLabels);
     connect(mpGatherAllBox, &QCheckBox::stateChanged, this, &CreateLogWidget::SlotGatherAllToggled);
     connect(saveAsButton, &QPushButton::clicked, this, &CreateLogWidget::SlotSaveAsClicked);
 
     SetEditDateTime(mpStartEdit, mAvailableStart);
     SetEditDateTime(mpEndEdit, mAvailableEnd);
+    UpdateZoneLabels();
 }
 
 void CreateLogWidget::Clear()
@@ -111,6 +127,7 @@ void CreateLogWidget::Clear()
         edit->setTimeSpec(mFirstDateTime.timeSpec());
         edit->setDateTime(mFirstDateTime);
     }
+    UpdateZoneLabels();
     const QSignalBlocker blocker(mpGatherAllBox);
     mpGatherAllBox->setChecked(true);
 }
@@ -239,6 +256,7 @@ void CreateLogWidget::UpdateAvailableLogStartAndEnd()
     {
         SetEditDateTime(mpStartEdit, mAvailableStart);
         SetEditDateTime(mpEndEdit, mAvailableEnd);
+        UpdateZoneLabels();
     }
 }
 
@@ -256,6 +274,7 @@ void CreateLogWidget::SlotGatherAllToggled(int state)
     {
         SetEditDateTime(mpStartEdit, mAvailableStart);
         SetEditDateTime(mpEndEdit, mAvailableEnd);
+        UpdateZoneLabels();
     }
 }
 
@@ -311,7 +330,15 @@ bool CreateLogWidget::CorrectDateTimes()
     };
     clamp(mpStartEdit, start);
     clamp(mpEndEdit, end);
+    UpdateZoneLabels();
     return changed;
+}
+
+// Called also where the editor's time spec changed but not its instant, which emits nothing.
+void CreateLogWidget::UpdateZoneLabels()
+{
+    mpStartZoneLabel->setText(ZoneText(mpStartEdit));
+    mpEndZoneLabel->setText(ZoneText(mpEndEdit));
 }
 
 } // namespace vyxmaintenance

@@ -13,6 +13,7 @@ class QCheckBox;
 class QDateTimeEdit;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace vyxmaintenance
@@ -25,7 +26,8 @@ class LogEntryWidget;
 // asks for the gather; the request's sources come from GetLogSources.
 //
 // Server times keep their own time spec (UTC for a trailing "Z", local time without a zone),
-// so the request carries back the very times the editors show.
+// so the request carries back the very times the editors show; the zone they are in stands
+// beside each editor, since the program's own log is in local time.
 class CreateLogWidget : public QWidget
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ private:
     void UpdateAvailableLogStartAndEnd();
     // True when it had to change an editor.
     bool CorrectDateTimes();
+    void UpdateZoneLabels();
 
     QDateTimeEdit* mpStartEdit;
     QDateTimeEdit* mpEndEdit;
@@ -70,6 +73,8 @@ private:
     QMap<QString, QPair<QGroupBox*, QVBoxLayout*>> mGroups;
     // What the editors show before any list.
     QDateTime mFirstDateTime;
+    QLabel* mpStartZoneLabel;
+    QLabel* mpEndZoneLabel;
     // Counts the clears: a "Save as" whose box saw one gathers nothing.
     int mClears = 0;
 };

@@ -27,6 +27,7 @@
 #include "vyxwsdd/libclientmodel/ClientWebServiceRepository.h"
 #include "vyxwsdd/vyxwsdd/WSDDClient.h"
 #include "zanderlin/source/FileOperations.h"
+#include "zanderlin/source/LocaleText.h"
 #include "zanderlin/source/System.h"
 
 #ifdef TRAVENOR_AUTOMATION
@@ -257,7 +258,7 @@ int RunProgram(int& argc, char** argv)
     }
     catch (const std::exception& error)
     {
-        LogAtTop(std::string("Caught an exception: ") + error.what());
+        LogAtTop("Caught an exception: " + zanderlin::LocaleText::ExceptionMessage(error));
     }
     catch (...)
     {

@@ -30,6 +30,7 @@
 #include "vyxmaintenance/client/commands/MaintenanceController.h"
 #include "vyxstyle/BaseStyle.h"
 #include "zanderlin/source/FileOperations.h"
+#include "zanderlin/source/LocaleText.h"
 
 namespace vyxmaintenance
 {
@@ -348,9 +349,10 @@ void WorkspaceWidget::FollowServer(const QString& url, const QString& name)
     catch (const std::exception& exception)
     {
         // The user's work stays with the address in use until the record names a usable one.
-        VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
-                    .arg(name, url, QString::fromUtf8(exception.what())));
+        VYX_LOG(
+            3, 0, kComponent,
+            QStringLiteral("Server %1 moved to %2, which cannot be used: %3")
+                .arg(name, url, QString::fromStdString(zanderlin::LocaleText::ExceptionMessage(exception))));
         ApplyLink();
         mpController->ProbeAddresses(mRecordUrls);
         UpdateInfoLabel(mpController->GetServerName(), url);
@@ -683,7 +685,7 @@ void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception
 {
     VYX_LOG(3, 0, kComponent,
             QStringLiteral("Could not connect to server with IP %1 - exception: %2")
-                .arg(url, QString::fromUtf8(exception.what())));
+                .arg(url, QString::fromStdString(zanderlin::LocaleText::ExceptionMessage(exception))));
     DropController();
     mpPageStack->setCurrentWidget(mpPlaceholder);
     EndBusyCursor();

@@ -16,6 +16,7 @@
 #include "vyxmaintenance/client/commands/ServiceProxyFactory.h"
 #include "vyxmaintenance/gsoap/SoapHelper.h"
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
+#include "zanderlin/source/LocaleText.h"
 
 // Log records of the commands name DoExecute, whichever helper writes them.
 #define VYX_LOG_DOEXECUTE(level, component, message)                                                         \
@@ -56,10 +57,11 @@ template <typename Call> void Command::ExecuteCall(Call call)
     }
     catch (const std::exception& error)
     {
-        VYX_LOG_DOEXECUTE(2, "Maintenance", std::string("Caught an exception.") + error.what());
+        const std::string why = zanderlin::LocaleText::ExceptionMessage(error);
+        VYX_LOG_DOEXECUTE(2, "Maintenance", "Caught an exception." + why);
         // No message, but the task still tells why it failed.
         mpStatus->SetCommandState(cs_failed);
-        mpStatus->SetErrorDetails(QString::fromUtf8(error.what()));
+        mpStatus->SetErrorDetails(QString::fromStdString(why));
         SetState(3);
     }
 }

@@ -40,7 +40,7 @@ void CommandLogStatus::DoExecute()
                     2, "Maintenance",
                     std::string("SoapListPointer2CommandStatusList() Could not create the task status "
                                 "list from the SOAP answer. Error:\n") +
-                        error.what());
+                        zanderlin::LocaleText::ExceptionMessage(error));
                 SetState(3);
                 return result;
             }

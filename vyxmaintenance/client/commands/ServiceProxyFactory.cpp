@@ -6,6 +6,7 @@
 
 #include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/wsstreaming/WebserviceStreamingFunctions.h"
+#include "zanderlin/source/LocaleText.h"
 
 namespace vyxmaintenance
 {
@@ -14,7 +15,9 @@ std::string ExtractErrorFromSoap(struct soap* soap)
 {
     std::ostringstream text;
     soap_stream_fault(soap, text);
-    return text.str();
+    // A failure of the system is told in its message, in the locale's encoding; a server's fault
+    // arrives as UTF-8.
+    return soap->errnum != 0 ? zanderlin::LocaleText::ToUtf8(text.str()) : text.str();
 }
 
 std::string DescribeCallFailure(struct soap* soap)
@@ -28,14 +31,15 @@ std::string DescribeCallFailure(struct soap* soap)
     }
     if (error == SOAP_EOF)
     {
-        return soap->errnum
-                   ? std::string("The connection to the server broke: ") + std::strerror(soap->errnum) + "."
-                   : std::string("The server closed the connection before its answer was complete.");
+        return soap->errnum ? "The connection to the server broke: " +
+                                  zanderlin::LocaleText::ErrorMessage(soap->errnum) + "."
+                            : std::string("The server closed the connection before its answer was complete.");
     }
     if (error == SOAP_TCP_ERROR)
     {
         return soap->errnum
-                   ? std::string("Could not connect to the server: ") + std::strerror(soap->errnum) + "."
+                   ? "Could not connect to the server: " + zanderlin::LocaleText::ErrorMessage(soap->errnum) +
+                         "."
                    : std::string("Could not connect to the server.");
     }
     if (soap_soap_error_check(error))

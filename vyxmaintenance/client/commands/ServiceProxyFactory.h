@@ -13,7 +13,7 @@ namespace vyxmaintenance
 
 typedef boost::shared_ptr<ServiceProxy> ServiceProxyPtr;
 
-// The runtime's fault report of the context's last error.
+// The runtime's fault report of the context's last error, as UTF-8.
 std::string ExtractErrorFromSoap(struct soap* soap);
 
 // What the client makes of the context's last error, as one sentence for the user: a time-out,

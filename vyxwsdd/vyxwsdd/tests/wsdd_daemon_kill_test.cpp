@@ -286,7 +286,11 @@ TEST_P(WsddDaemonKilled, LeavesNoDaemonNamespaceOrFolder)
         FAIL() << "the daemon test never held with both daemons running:\n" << output;
     }
     HeldRun held;
-    std::istringstream(line) >> held.test >> held.local >> held.neighbour >> held.folder;
+    // The folder is the rest of the line: its path may hold blanks.
+    std::istringstream fields(line);
+    fields >> held.test >> held.local >> held.neighbour;
+    fields.get();
+    std::getline(fields, held.folder);
     ASSERT_EQ(run, held.test) << line;
     ASSERT_TRUE(std::filesystem::is_directory(held.folder)) << line;
     const std::string testNet = NamespaceOf(held.test, "net");

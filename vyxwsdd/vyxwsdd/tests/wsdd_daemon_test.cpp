@@ -50,12 +50,25 @@ public:
            const char* uuid, const char* ownAddress)
         : mLogPath(logPath)
     {
-        const std::string ip = VyxTest::FindProgram("ip");
-        std::string command =
-            "exec " + wsdd + " --interface " + interface + " --ipv4only --verbose --uuid " + uuid;
-        if (ownAddress)
-            command = ip + " link set lo up && " + ip + " addr add " + std::string(ownAddress) + "/24 dev " +
-                      interface + " && " + ip + " link set " + interface + " up && " + command;
+        // The programs and values are the script's arguments, never part of its text.
+        static const char script[] = "if [ -n \"$5\" ]; then\n"
+                                     "    \"$1\" link set lo up && \"$1\" addr add \"$5/24\" dev \"$3\" && "
+                                     "\"$1\" link set \"$3\" up || exit 1\n"
+                                     "fi\n"
+                                     "exec \"$2\" --interface \"$3\" --ipv4only --verbose --uuid \"$4\"\n";
+        std::vector<std::string> strings = {"/bin/sh",
+                                            "-c",
+                                            script,
+                                            "sh",
+                                            VyxTest::FindProgram("ip"),
+                                            wsdd,
+                                            interface,
+                                            uuid,
+                                            ownAddress ? ownAddress : ""};
+        std::vector<char*> argv;
+        for (std::string& text : strings)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
         int ready[2];
         int go[2];
         if (pipe(ready) != 0 || pipe(go) != 0)
@@ -74,7 +87,7 @@ public:
                 _exit(126);
             if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1)
                 _exit(125);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            execv(argv[0], argv.data());
             _exit(127);
         }
         char byte = 0;

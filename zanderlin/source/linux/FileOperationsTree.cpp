@@ -295,7 +295,7 @@ bool FileOperationsImpl::CopyD(const std::wstring& source, const std::wstring& d
     const std::string head = message("Could not copy the directory '", from, "' to '", to, "', ");
     if (!CheckD(from))
     {
-        throw Exception::Generic(head + Utilities::convertWideToNarrowString(from) + "' doesn't exist.");
+        throw Exception::Generic(head + detail::pathInMessage(from) + "' doesn't exist.");
     }
     if (insideOf(from, to))
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <sys/stat.h>
@@ -29,17 +30,56 @@ inline std::string entryForm(const std::string& utf8)
     return utf8;
 }
 
+// A path as a message names it: whole, in UTF-8. The narrow conversion would cut it at its first
+// letter beyond ASCII, and the layer's encoder drops what lies beyond the BMP; a character that
+// no text can hold (a NUL, a surrogate, a value beyond Unicode) shows as U+FFFD.
+inline std::string pathInMessage(const std::wstring& path)
+{
+    std::string text;
+    text.reserve(path.size());
+    for (const wchar_t character : path)
+    {
+        std::uint32_t value = static_cast<std::uint32_t>(character);
+        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        {
+            value = 0xFFFD;
+        }
+        if (value < 0x80)
+        {
+            text.push_back(static_cast<char>(value));
+        }
+        else if (value < 0x800)
+        {
+            text.push_back(static_cast<char>(0xC0 | (value >> 6)));
+            text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+        else if (value < 0x10000)
+        {
+            text.push_back(static_cast<char>(0xE0 | (value >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+        else
+        {
+            text.push_back(static_cast<char>(0xF0 | (value >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+    }
+    return text;
+}
+
 // A fixed text, the path and a closing text, as every message of the layer is built.
 inline std::string message(const char* head, const std::wstring& path, const char* tail)
 {
-    return head + Utilities::convertWideToNarrowString(path) + tail;
+    return head + pathInMessage(path) + tail;
 }
 
 inline std::string message(const char* head, const std::wstring& first, const char* middle,
                            const std::wstring& second, const char* tail)
 {
-    return head + Utilities::convertWideToNarrowString(first) + middle +
-           Utilities::convertWideToNarrowString(second) + tail;
+    return head + pathInMessage(first) + middle + pathInMessage(second) + tail;
 }
 
 // The status of a path; a path the system cannot be given answers false.

@@ -14,6 +14,7 @@
 #include "zanderlin/source/File.h"
 #include "zanderlin/source/linux/MountTable.h"
 #include "zanderlin/source/tests/FolderTest.h"
+#include "zanderlin/source/tests/MountTableText.h"
 
 namespace fs = std::filesystem;
 using zanderlin::File;
@@ -332,7 +333,7 @@ TEST_F(FileTest, TheVolumeRuleKeepsNoCacheOnlyOnDmaVolumes)
     {
         std::ofstream table(P("mountinfo"));
         table << "21 1 8:2 / / rw,relatime shared:1 - ext4 /dev/vda2 rw\n"
-              << "30 21 0:30 / " << fs::canonical(mFolder.Path()).string()
+              << "30 21 0:30 / " << mountTableText(fs::canonical(mFolder.Path()).string())
               << " rw,relatime - acfs snfs1 rw\n";
     }
     zanderlin::detail::SetMountTableFile(P("mountinfo"));

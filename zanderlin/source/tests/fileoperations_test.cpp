@@ -193,6 +193,41 @@ TEST_F(FileOperationsTest, RenameMoveAndDeleteReportFailuresWithTheirMessages)
     EXPECT_FALSE(FileOperations::DeleteFile(W("x")));
 }
 
+// A message names its path whole, in UTF-8, whatever letters the path holds: a user's folder may
+// be "R&D, 2026 - Studio Köln's servers". What no text can hold (a NUL, a value beyond Unicode)
+// shows as U+FFFD; a character beyond the BMP, which the layer cannot hand to the system, is
+// still named.
+TEST_F(FileOperationsTest, MessagesNameOddPathsWhole)
+{
+    const std::wstring folder = W("");
+    struct Case
+    {
+        std::wstring name;
+        std::string shown;
+    } names[] = {
+        {L"R&D, 2026 - Studio K\u00f6ln's servers", "R&D, 2026 - Studio K\xc3\xb6ln's servers"},
+        {L"\u65e5\u672c\u8a9e \u00fc\u00eb", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xc3\xbc\xc3\xab"},
+        {L"a\U0001F600b", "a\xf0\x9f\x98\x80"
+                          "b"},
+        {std::wstring(L"a\0b", 3), "a\xef\xbf\xbd"
+                                   "b"},
+        {std::wstring(L"a") + static_cast<wchar_t>(0x110000) + L"b", "a\xef\xbf\xbd"
+                                                                     "b"},
+    };
+    for (const Case& c : names)
+    {
+        const std::wstring path = folder + c.name;
+        const std::string shown = P(c.shown);
+        EXPECT_EQ("Could not delete the file '" + shown + "'.",
+                  messageOf([&] { FileOperations::DeleteF(path); }));
+        EXPECT_EQ("Could not rename the file '" + shown + "' to '" + P("y") + "'.",
+                  messageOf([&] { FileOperations::RenameF(path, W("y")); }));
+        EXPECT_EQ("Could not copy the directory '" + shown + "/' to '" + P("x/") + "', " + shown +
+                      "/' doesn't exist.",
+                  messageOf([&] { mOperations.CopyD(path, W("x"), false); }));
+    }
+}
+
 TEST_F(FileOperationsTest, CopyFCopiesEveryByte)
 {
     // Larger than two copy blocks, with a remainder.

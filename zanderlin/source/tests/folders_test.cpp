@@ -127,6 +127,11 @@ TEST(Application, ReportsTheRunningExecutableWhereverItLies)
     {
         fs::create_directories(c.folder);
         fs::copy_file(VYX_EXECUTABLE_PROBE, c.folder + "/probe");
+        // Its libraries beside it, as the program takes them from its own folder.
+        for (const fs::path library : {VYX_SONDREL_LIBRARY, VYX_VYXLOG_LIBRARY})
+        {
+            fs::create_symlink(fs::canonical(library), c.folder + "/" + library.filename().string());
+        }
         EXPECT_EQ(c.expected, outputOf(c.folder + "/probe")) << c.folder;
     }
 }

@@ -19,6 +19,7 @@
 #include "zanderlin/source/VolumeInfo.h"
 #include "zanderlin/source/linux/CvApiBlocks.h"
 #include "zanderlin/source/linux/MountTable.h"
+#include "zanderlin/source/tests/MountTableText.h"
 #include "zanderlin/source/Snfs.h"
 
 namespace fs = std::filesystem;
@@ -74,24 +75,6 @@ std::string trimmed(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-// mountinfo writes blanks, tabs, newlines and backslashes as octal escapes.
-std::string escaped(const std::string& path)
-{
-    std::string text;
-    for (char c : path)
-    {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
-        {
-            char escape[5];
-            std::snprintf(escape, sizeof(escape), "\\%03o", static_cast<unsigned char>(c));
-            text += escape;
-        }
-        else
-            text += c;
-    }
-    return text;
-}
-
 std::string serialOfFake;
 std::string serialRequestPath;
 
@@ -133,8 +116,8 @@ protected:
         for (const auto& mount : mounts)
         {
             fs::create_directories(P(mount[0]) + "/inner");
-            table << id << " 21 0:" << id << " / " << escaped(P(mount[0])) << " rw,relatime - " << mount[1]
-                  << " " << mount[2] << " rw\n";
+            table << id << " 21 0:" << id << " / " << mountTableText(P(mount[0])) << " rw,relatime - "
+                  << mount[1] << " " << mount[2] << " rw\n";
             ++id;
         }
         table.close();

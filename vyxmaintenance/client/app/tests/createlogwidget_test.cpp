@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -181,8 +182,9 @@ TEST_F(CreateLogWidgetTest, AllTimesCoversTheSpanOfSourcesWithStartAndDuration)
     EXPECT_EQ(QDateTime(QDate(2024, 5, 6), QTime(8, 0), Qt::UTC), startEdit->dateTime());
 }
 
-// The editors show the server's own times; the request carries back exactly those.
-TEST_F(CreateLogWidgetTest, ServerTimesKeepTheirTimeSpec)
+// The editors show the server's own times, each with its zone beside it (the user's own log is
+// in local time); the request carries back exactly those.
+TEST_F(CreateLogWidgetTest, ServerTimesKeepTheirTimeSpecAndNameTheirZone)
 {
     ASSERT_NE(0, QDateTime(QDate(2024, 5, 6), QTime(12, 0)).offsetFromUtc()) << "run with TZ=Europe/Berlin";
 
@@ -191,23 +193,33 @@ TEST_F(CreateLogWidgetTest, ServerTimesKeepTheirTimeSpec)
         std::string start;
         QString shown;
         std::string sent;
+        QString zone;
     };
     const Case cases[] = {
-        {"2024-05-06T12:00:00Z", "2024-05-06 12:00", "2024-05-06T12:00:00Z"},
-        {"2024-05-06T12:00:00", "2024-05-06 12:00", "2024-05-06T12:00:00"},
+        {"2024-05-06T12:00:00Z", "2024-05-06 12:00", "2024-05-06T12:00:00Z", "UTC"},
+        {"2024-05-06T12:00:00", "2024-05-06 12:00", "2024-05-06T12:00:00", "CEST"},
         // the editor holds no fixed offset: the same instant in UTC
-        {"2024-05-06T12:00:00+02:00", "2024-05-06 10:00", "2024-05-06T10:00:00Z"},
+        {"2024-05-06T12:00:00+02:00", "2024-05-06 10:00", "2024-05-06T10:00:00Z", "UTC"},
     };
     for (const Case& c : cases)
     {
         CreateLogWidget page;
+        const QLabel* startZone = page.findChild<QLabel*>("LogStartZone");
+        const QLabel* endZone = page.findChild<QLabel*>("LogEndZone");
+        ASSERT_TRUE(startZone && endZone);
         page.UpdateWidgetFromLogEntryList(Sources({{"systemlogs", c.start, 5400}}));
         const QDateTimeEdit* start = page.findChild<QDateTimeEdit*>("LogStartEdit");
         EXPECT_EQ(VyxTest::LocaleDigits(c.shown, start->locale()), start->text()) << c.start;
+        EXPECT_EQ(c.zone, startZone->text()) << c.start;
+        EXPECT_EQ(c.zone, endZone->text()) << c.start;
         const LogEntryList sources = page.GetLogSources();
         ASSERT_EQ(1, sources.size());
         EXPECT_EQ(c.sent, sources.at(0).GetStartTime()) << c.start;
         EXPECT_EQ(5400, sources.at(0).GetDurationSeconds()) << c.start;
+        // back to the editors' own local times, in winter
+        page.Clear();
+        EXPECT_EQ("CET", startZone->text()) << c.start;
+        EXPECT_EQ("CET", endZone->text()) << c.start;
     }
 }
 

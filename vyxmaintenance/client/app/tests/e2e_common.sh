@@ -6,6 +6,13 @@
 # $work is named as the tests' temporary folders are, and the next test that makes one removes it.
 e2e_pids=()
 
+# e2e_quote TEXT: TEXT as one word of /bin/sh's language, in single quotes, for a script that a
+# test writes (bash's printf %q may write $'...', which /bin/sh does not read).
+e2e_quote()
+{
+    printf "'%s'" "${1//\'/\'\\\'\'}"
+}
+
 # e2e_folder PREFIX: a fresh folder below the tests' temporary folder.
 e2e_folder()
 {
@@ -121,7 +128,7 @@ e2e_serve()
 
 # e2e_script_copy SCRIPT NAME: copies a script of scripts/ to $work/scripts/NAME, with what the
 # scripts there source, beside stand-ins for scripts/setup and scripts/build that note their calls
-# in $work/steps.
+# in $work/steps (found from their own place: no path is written into them).
 e2e_script_copy()
 {
     local step
@@ -129,7 +136,7 @@ e2e_script_copy()
     cp "$1" "$work/scripts/$2"
     cp -r "$(dirname "$1")/lib" "$work/scripts/"
     for step in setup build; do
-        printf '#!/bin/sh\necho %s >> "%s/steps"\n' "$step" "$work" > "$work/scripts/$step"
+        printf '#!/bin/sh\necho %s >> "$(dirname "$0")/../steps"\n' "$step" > "$work/scripts/$step"
         chmod +x "$work/scripts/$step"
     done
 }

@@ -29,7 +29,7 @@ done
 stand_in()
 {
     rm -f "$2"
-    printf '#!/bin/sh\nkill -STOP $$\nexec %q "$@"\n' "$1" > "$2"
+    printf '#!/bin/sh\nkill -STOP $$\nexec %s "$@"\n' "$(e2e_quote "$1")" > "$2"
     chmod +x "$2"
 }
 stand_in "$output/travenor" "$work/bin/travenor"

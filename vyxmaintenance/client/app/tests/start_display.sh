@@ -16,7 +16,7 @@ work=$(e2e_folder start)
 trap e2e_cleanup EXIT
 e2e_script_copy "$1" start
 mkdir -p "$work/standin/bin"
-printf '#!/bin/sh\necho travenor >> "%s/steps"\n' "$work" > "$work/standin/bin/travenor"
+printf '#!/bin/sh\necho travenor >> "$(dirname "$0")/../../steps"\n' > "$work/standin/bin/travenor"
 chmod +x "$work/standin/bin/travenor"
 e2e_display -listen tcp
 answers=$DISPLAY

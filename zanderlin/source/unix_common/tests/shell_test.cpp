@@ -12,6 +12,7 @@
 
 #include "testsupport/TestEnvironment.h"
 #include "zanderlin/source/System.h"
+#include "zanderlin/source/Utilities.h"
 
 using zanderlin::System;
 
@@ -50,8 +51,10 @@ protected:
 
         const char* path = std::getenv("PATH");
         mOldPath = path ? path : "";
+        const std::string entry = VyxTest::PathListEntry(mFolder.Path());
+        ASSERT_FALSE(entry.empty()) << mFolder.Path() << " cannot stand in PATH";
         // A relative entry in front must not win over the absolute one.
-        const std::string newPath = "relative-folder:" + mFolder.Path() + ":" + mOldPath;
+        const std::string newPath = "relative-folder:" + entry + ":" + mOldPath;
         ::setenv("PATH", newPath.c_str(), 1);
     }
 
@@ -143,7 +146,7 @@ TEST_F(RecordingOpener, ReturnsAtOnceWithoutWaitingAndStillRuns)
 
 TEST_F(RecordingOpener, ExplicitProgramGetsItsArgumentsUnchanged)
 {
-    const std::wstring program(mScript.begin(), mScript.end());
+    const std::wstring program = zanderlin::Utilities::convertUtf8ToWideString(mScript);
     System::executeShellCommand(program, L"one \"two three\"", false, true);
     EXPECT_EQ((std::vector<std::string>{"one", "two three"}), Recorded());
 }
