@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # setup_as_found.sh SETUP [CASE...]
-# scripts/setup installing wsdd through stand-ins for apt and dpkg (setup_standins/, whose wsdd
+# scripts/setup installing wsdd through stand-ins for apt, dpkg and sudo (setup_standins/, whose wsdd
 # enables its unit and starts it unless policy-rc.d forbids it), ended in every way a user's
 # set-up can end; each time, once all it started has ended, the host is as it found it: an
 # administrator's policy-rc.d back byte for byte (or none), no unit enabled that was not before,
 # no service started, no package left half set up, nothing of set-up left behind. It runs in a
 # private mount namespace with empty folders over /usr/sbin and /etc/systemd/system (for a user,
-# in a user namespace of its own). CASE names (the words before the colon in the output) pick
-# cases; by default all run.
+# in a user namespace of its own), where no command can reach the machine's own apt, dpkg or sudo.
+# CASE names (the words before the colon in the output) pick cases; by default all run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
@@ -31,16 +31,48 @@ fi
 work=$VYX_SETUP_TEST_WORK
 mount -t tmpfs -o mode=755 none /usr/sbin
 mount -t tmpfs -o mode=755 none /etc/systemd/system
-standins=$here/setup_standins
-if [[ "$standins" == *:* ]]; then
-    # PATH is split at ":": the stand-ins are named through the working folder, which nothing here
-    # changes.
-    cd "$here"
-    standins=/proc/self/cwd/setup_standins
+# The stand-ins at a folder of their own first on PATH (this tree's path may hold a colon, which
+# would split PATH), and over every program of their names that PATH could reach otherwise; any
+# other program of apt or dpkg there only notes that it was called without a stand-in.
+standins=/usr/local/sbin
+if ! mount -t tmpfs -o mode=755 none "$standins" 2> /dev/null; then
+    echo "refused: no stand-ins can be put at $standins here, and set-up would reach the real apt"
+    exit 1
 fi
-export PATH="$standins:$PATH"
-# No case may reach the machine's own apt or dpkg.
-for tool in apt-get dpkg dpkg-query systemctl update-rc.d; do
+cp "$here/setup_standins/"* "$standins/"
+printf '%s\n' '#!/bin/sh' 'echo "no stand-in: ${0##*/} $*" >> "$SETUP_STANDIN_DB/calls"' 'exit 1' \
+    > "$work/no-stand-in"
+chmod 755 "$work/no-stand-in"
+export PATH="$standins:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+IFS=: read -r -a path_folders <<< "$PATH"
+# stand_in PROGRAM: the stand-in for the program at that path.
+stand_in()
+{
+    stand_in=$standins/${1##*/}
+    [ -e "$stand_in" ] || stand_in=$work/no-stand-in
+}
+for folder in "${path_folders[@]}"; do
+    for program in "$standins"/* "$folder"/apt* "$folder"/dpkg*; do
+        program=$folder/${program##*/}
+        [ "$folder" != "$standins" ] && [ -e "$program" ] || continue
+        stand_in "$program"
+        [ "$program" -ef "$stand_in" ] || mount --bind "$stand_in" "$program" 2> /dev/null || true
+    done
+done
+# Checked before anything runs: one of the machine's own still in reach stops the test.
+for folder in "${path_folders[@]}"; do
+    for program in "$standins"/* "$folder"/apt* "$folder"/dpkg*; do
+        program=$folder/${program##*/}
+        [ "$folder" != "$standins" ] && [ -e "$program" ] || continue
+        stand_in "$program"
+        if ! [ "$program" -ef "$stand_in" ]; then
+            echo "refused: set-up would reach the machine's own $program"
+            exit 1
+        fi
+    done
+done
+# No case may reach the machine's own apt or dpkg: the first of each name on PATH is its stand-in.
+for tool in apt-get dpkg dpkg-query systemctl update-rc.d sudo; do
     if [ "$(command -v "$tool")" != "$standins/$tool" ]; then
         echo "setup_as_found: $tool is not the stand-in but $(command -v "$tool"); nothing was run" >&2
         exit 1
@@ -66,6 +98,7 @@ nap()
 }
 
 failures=0
+hangs=0
 problem=""
 # A problem of the case under way.
 wrong()
@@ -110,23 +143,59 @@ others()
     [ "${#found[@]}" -gt 0 ]
 }
 
+# The processes of others: their state, what they wait in, their command.
+processes()
+{
+    local p wchan state line
+    for p in "${found[@]}"; do
+        read -r line 2> /dev/null < "/proc/$p/stat" || continue
+        line=${line##*) }
+        state=${line%% *}
+        wchan=""
+        read -r wchan 2> /dev/null < "/proc/$p/wchan" || true
+        printf '\n      %s %s %s: %s' "$p" "$state" "${wchan:-?}" "$(tr '\0' ' ' 2> /dev/null < "/proc/$p/cmdline")"
+    done
+}
+
 # settle: waits until all that set-up started has ended.
 settle()
 {
-    local _
-    for _ in $(seq 1200); do
+    local tries
+    for ((tries = 0; tries < 1200; tries++)); do
         others || return 0
         nap 0.05
     done
-    wrong "still running after 60 s: $(for p in "${found[@]}"; do tr '\0' ' ' < /proc/$p/cmdline; echo; done)"
+    wrong "still running after 60 s:$(processes)"
     kill -KILL "${found[@]}" 2> /dev/null || true
+}
+
+# finished PID: waits for set-up to end and sets code to its exit code (127 for one disowned).
+# One that has not ended within a minute hangs: what runs is named and killed, so that the test
+# goes on.
+finished()
+{
+    local tries
+    code=0
+    for ((tries = 0; tries < 1200; tries++)); do
+        if ! alive "$1"; then
+            wait "$1" 2> /dev/null || code=$?
+            return 0
+        fi
+        nap 0.05
+    done
+    others || true
+    wrong "hangs: set-up has not ended within 60 s:$(processes)"
+    hangs=$((hangs + 1))
+    kill -KILL "${found[@]}" 2> /dev/null || true
+    wait "$1" 2> /dev/null || true
+    code=hung
 }
 
 # await FILE: waits until the stand-ins write FILE in their database.
 await()
 {
-    local _
-    for _ in $(seq 1200); do
+    local tries
+    for ((tries = 0; tries < 1200; tries++)); do
         [ ! -e "$work/db/$1" ] || return 0
         nap 0.05
     done
@@ -142,14 +211,16 @@ start_setup()
     # As from a terminal: a background job of this script would ignore an interrupt.
     env --default-signal=INT,QUIT "$@" setsid "$setup" > "$work/$out" 2>&1 < /dev/null &
     session=$!
+    # (its end is seen, not waited for: bash would name the signal that ended it)
+    disown "$session"
 }
 
 # run_setup OUT: one plain set-up to its end.
 run_setup()
 {
-    local code=0
-    "$setup" > "$work/$1" 2>&1 < /dev/null || code=$?
-    [ "$code" -eq 0 ] || wrong "set-up again ended with $code"
+    "$setup" > "$work/$1" 2>&1 < /dev/null &
+    finished "$!"
+    [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
 }
 
 # verdict NAME installed|any: the host as found, wsdd installed (or, with "any", installed or not
@@ -179,6 +250,11 @@ verdict()
     if [ -e "$work/db/started" ]; then
         text "$work/db/started"
         wrong "started: $text"
+    fi
+    if [ -e "$work/db/calls" ]; then
+        while read -r status; do
+            [[ "$status" != "no stand-in: "* ]] || wrong "called without a stand-in: ${status#*: }"
+        done < "$work/db/calls"
     fi
     read -r status < "$work/db/status/wsdd"
     case "$expected:$status" in
@@ -232,10 +308,10 @@ session_of()
 # (the session's leader) has ended.
 release()
 {
-    local _
+    local tries
     session_of "$(cat "$work/db/held-$1" 2> /dev/null)"
     if [ "$sid" = "$2" ]; then
-        for _ in $(seq 1200); do
+        for ((tries = 0; tries < 1200; tries++)); do
             alive "$2" || break
             nap 0.05
         done
@@ -274,7 +350,7 @@ signal_to_session()
     await "held-$2"
     kill -s "$1" -- "-$session" 2> /dev/null || true
     release "$2" "$session"
-    wait "$session" 2> /dev/null || true
+    finished "$session"
 }
 
 # A signal at every line set-up runs (TERM: asked to end; KILL: killed there, then set-up
@@ -284,31 +360,159 @@ signal_to_session()
 inject="$here/setup_inject.bash"
 inject_lines()
 {
-    local signal line
+    local signal line expected attempt sent
     mkdir -p "$work/inject"
     for signal in ${VYX_SETUP_TEST_SIGNALS:-TERM KILL}; do
+        expected=any
+        [ "$signal" != KILL ] || expected=installed
         for line in "$@"; do
-            fresh with
-            rm -f "$work/inject/"*
-            # (bash names a process that a signal ended on its standard error)
-            { BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
-                VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null || true; } 2> /dev/null
-            settle
-            if [ "$signal" = KILL ]; then
-                run_setup out-again
-            fi
-            sent=("$work"/inject/sent.*)
-            [ "${#sent[@]}" -gt 0 ] || wrong "no command ran at line $line"
-            quiet=1 verdict "line: $signal at line $line" "$([ "$signal" = KILL ] && echo installed || echo any)"
+            # (a line that runs on some runs only is tried again)
+            for attempt in 1 2 3; do
+                fresh with
+                rm -f "$work/inject/"*
+                BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
+                    VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null &
+                disown "$!"
+                finished "$!"
+                settle
+                if [ "$signal" = KILL ]; then
+                    run_setup out-again
+                fi
+                sent=("$work"/inject/sent.*)
+                [ "${#sent[@]}" -gt 0 ] || [ "$attempt" -lt 3 ] ||
+                    wrong "no command ran at line $line in three runs"
+                quiet=1 verdict "line: $signal at line $line" "$expected"
+                [ "${#sent[@]}" -eq 0 ] || break
+            done
         done
     done
 }
+
+# A signal to set-up's session at moments a short step apart over its run, and closer still just
+# after each start and end of a stand-in's call, closest after apt's (one that reached the job as
+# a step started or ended could leave it waiting for ever), then the same again every few
+# milliseconds: set-up ends every time, without a shell error, and leaves the host as found.
+# Ctrl-C, TERM and a hangup take turns. Items SIGNAL@COUNT+US: US microseconds after the stand-ins have said
+# COUNT times that a call of theirs starts or ends (0: after set-up's start). Workers, each in a
+# mount namespace of its own, share them.
+signal_at_moments()
+{
+    local item when count us n tries line part steps
+    for item in "$@"; do
+        when=${item#*@}
+        count=${when%+*}
+        us=${when#*+}
+        if [ "$hangs" -ge 3 ]; then
+            wrong "not tried after three hangs: $item and those after it"
+            verdict "moment: the rest" any
+            break
+        fi
+        fresh with
+        mkfifo "$work/db/steps"
+        exec {steps}<> "$work/db/steps"
+        start_setup out
+        when="set-up's start"
+        n=0
+        part=""
+        for ((tries = 0; n < count && tries < 1200; tries++)); do
+            # (a read that times out keeps what it has read of a line)
+            if read -r -t 0.05 -u "$steps" line; then
+                when=$part$line
+                part=""
+                n=$((n + 1))
+            else
+                part=$part$line
+                alive "$session" || break
+            fi
+        done
+        printf -v line '%d.%06d' $((us / 1000000)) $((us % 1000000))
+        nap "$line"
+        # Then again and again until it ends, as an impatient user does.
+        for ((tries = 0; tries < 12000; tries++)); do
+            kill -s "${item%@*}" -- "-$session" 2> /dev/null || break
+            nap 0.005
+        done
+        finished "$session"
+        ! grep -F -- "$setup: line " "$work/out" > /dev/null || wrong "a shell error"
+        quiet=1 verdict "moment: ${item%@*} $us us after $when" any
+        # (once nothing of set-up runs that could still write to it)
+        exec {steps}<&-
+    done
+}
+
+# in_workers VARIABLE ITEM...: this script again in workers, each in a mount namespace of its own,
+# with a share of the items in VARIABLE; what fails there fails here.
+in_workers()
+{
+    local variable=$1 items w i part pids=() workers=4
+    shift
+    items=("$@")
+    for ((w = 0; w < workers; w++)); do
+        part=()
+        for ((i = w; i < ${#items[@]}; i += workers)); do
+            part+=("${items[$i]}")
+        done
+        mkdir -p "$work/worker$w"
+        env VYX_SETUP_TEST_WORK="$work/worker$w" "$variable=${part[*]}" \
+            unshare --mount --propagation private -- "$0" "$setup" > "$work/worker$w.out" 2>&1 &
+        pids+=($!)
+    done
+    for ((w = 0; w < workers; w++)); do
+        wait "${pids[$w]}" || failures=$((failures + 1))
+        cat "$work/worker$w.out"
+    done
+}
+
 if [ -n "${VYX_SETUP_TEST_LINES:-}" ]; then
     read -r -a lines <<< "$VYX_SETUP_TEST_LINES"
     inject_lines "${lines[@]}"
     [ "$failures" -eq 0 ]
     exit
 fi
+if [ -n "${VYX_SETUP_TEST_MOMENTS:-}" ]; then
+    read -r -a moments <<< "$VYX_SETUP_TEST_MOMENTS"
+    signal_at_moments "${moments[@]}"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+
+# A user, not root, whose set-up needs root: without sudo, or with a sudo that refuses (a user
+# not in sudoers), it names the missing packages and the command for root, and changes nothing; a
+# sudo that lets the user have set-up run through it. ANSWER: none, refuses or allows. Fails
+# where there is no road to a machine without sudo here.
+as_user()
+{
+    local answer=$1 line words=()
+    fresh without
+    echo "$answer" > "$work/db/sudo-answers"
+    if [ "$answer" = none ]; then
+        mv "$standins/sudo" "$work/sudo"
+        if [ -n "$(type -P sudo)" ]; then
+            mv "$work/sudo" "$standins/sudo"
+            echo "skipped sudo: none (this machine's sudo, under a stand-in, stays in reach)"
+            return 1
+        fi
+    fi
+    # (a user namespace that maps no one: set-up runs as nobody)
+    unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
+    finished "$!"
+    [ "$answer" != none ] || mv "$work/sudo" "$standins/sudo"
+    if [ "$answer" = allows ]; then
+        [ "$code" = 0 ] || [ "$code" = hung ] || wrong "it ended with $code"
+        grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
+        ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+    else
+        [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
+        grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
+        # The command as a shell reads it, read here without a shell.
+        line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
+        mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
+        [ "${#words[@]}" -eq 1 ] && [ "${words[0]}" = "$setup" ] ||
+            wrong "the command for root is not this set-up: $line"
+        ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
+    fi
+    ! grep -q "^apt-get" "$work/db/calls" || wrong "apt-get ran"
+}
 for policy_case in with without; do
     name="closed terminal while installing, $policy_case an administrator's policy-rc.d"
     if picked terminal; then
@@ -335,7 +539,7 @@ for policy_case in with without; do
         start_setup out
         await held-unpack-wsdd
         others && kill -KILL "${found[@]}" 2> /dev/null || true
-        wait "$session" 2> /dev/null || true
+        finished "$session"
         settle
         rm -f "$work/db/hold-unpack-wsdd"
         run_setup out-again
@@ -351,8 +555,19 @@ for policy_case in with without; do
         session_of "$(cat "$work/db/held-unpack-wsdd")"
         kill -KILL "$sid" 2> /dev/null || true
         release unpack-wsdd "$session"
-        wait "$session" 2> /dev/null || true
+        finished "$session"
         verdict "job: the install's session leader killed while installing, $policy_case an administrator's policy-rc.d" installed
+    fi
+    # A process that the install leaves running in a session of its own holds set-up's output:
+    # set-up still ends.
+    if picked linger; then
+        fresh "$policy_case"
+        : > "$work/db/linger"
+        "$setup" > "$work/out" 2>&1 < /dev/null &
+        finished "$!"
+        [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
+        kill -KILL "$(cat "$work/db/lingering")" 2> /dev/null || true
+        verdict "linger: a process that the install leaves running holds set-up's output, $policy_case an administrator's policy-rc.d" installed
     fi
     # A second set-up while the first installs.
     if picked two; then
@@ -364,40 +579,77 @@ for policy_case in with without; do
         start_setup out-second
         second=$session
         # The second one is under way before the first goes on: it waits, or has gone on to apt.
-        for _ in $(seq 1200); do
+        for ((tries = 0; tries < 1200; tries++)); do
             ! grep -qs "waiting for another set-up" "$work/out-second" || break
             [ "$(grep -c "apt-get update" "$work/db/calls" 2> /dev/null)" -lt 2 ] || break
             nap 0.05
         done
         : > "$work/db/release"
-        wait "$first" "$second" 2> /dev/null || true
+        finished "$first"
+        finished "$second"
         verdict "two: a second set-up while one installs, $policy_case an administrator's policy-rc.d" installed
     fi
 done
 
+if picked sudo; then
+    if ! unshare --user -- true 2> /dev/null; then
+        echo "skipped sudo: no user namespace for a user can be made here"
+    else
+        for answer in none refuses allows; do
+            ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
+        done
+    fi
+fi
+
 if picked line; then
     mkdir -p "$work/inject"
-    fresh with
-    BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null || true
-    settle
-    mapfile -t lines < <(LC_ALL=C sort -nu "$work/inject/lines")
-    workers=4
-    pids=()
-    for ((w = 0; w < workers; w++)); do
-        part=()
-        for ((i = w; i < ${#lines[@]}; i += workers)); do
-            part+=("${lines[$i]}")
-        done
-        mkdir -p "$work/worker$w"
-        VYX_SETUP_TEST_WORK="$work/worker$w" VYX_SETUP_TEST_LINES="${part[*]}" \
-            unshare --mount --propagation private -- "$0" "$setup" > "$work/worker$w.out" 2>&1 &
-        pids+=($!)
+    # The lines that both of two plain runs ran: one that runs on some runs only (a wait's second
+    # round) is left to the sweep of moments.
+    for run in 1 2; do
+        fresh with
+        rm -f "$work/inject/lines"
+        BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null &
+        finished "$!"
+        quiet=1 verdict "line: a plain set-up noting its lines" installed
+        LC_ALL=C sort -u "$work/inject/lines" > "$work/lines$run"
     done
-    for ((w = 0; w < workers; w++)); do
-        wait "${pids[$w]}" || failures=$((failures + 1))
-        cat "$work/worker$w.out"
-    done
+    mapfile -t lines < <(LC_ALL=C comm -12 "$work/lines1" "$work/lines2" | LC_ALL=C sort -n)
+    in_workers VYX_SETUP_TEST_LINES "${lines[@]}"
     echo "done line: TERM and KILL at each of ${#lines[@]} lines; any failure is named above"
+fi
+
+if picked moment; then
+    fresh with
+    mkfifo "$work/db/steps"
+    exec {steps}<> "$work/db/steps"
+    started=$EPOCHREALTIME
+    run_setup out
+    ended=$EPOCHREALTIME
+    count=0
+    calls=()
+    while read -r -t 0.2 -u "$steps" line; do
+        count=$((count + 1))
+        calls[count]=$line
+    done
+    # (the clock's digits: its decimal point is the locale's)
+    span=$((10#${ended//[!0-9]/} - 10#${started//[!0-9]/}))
+    verdict "moment: a plain set-up, $((span / 1000)) ms, $count starts and ends of steps" installed
+    exec {steps}<&-
+    signals=(INT TERM HUP)
+    items=()
+    for ((i = 0; i < 24; i++)); do
+        items+=("${signals[i % 3]}@0+$((i * span / 24))")
+    done
+    for ((n = 1; n <= count; n++)); do
+        # (closest after apt's, which the job runs as steps and waits for)
+        delays="0 500 1500"
+        [[ "${calls[n]}" != apt-get* ]] || delays="0 100 200 300 500 1000 1500"
+        for us in $delays; do
+            items+=("${signals[i++ % 3]}@$n+$us")
+        done
+    done
+    in_workers VYX_SETUP_TEST_MOMENTS "${items[@]}"
+    echo "done moment: ${#items[@]} moments; any failure is named above"
 fi
 
 [ "$failures" -eq 0 ]

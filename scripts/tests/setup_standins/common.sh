@@ -1,10 +1,15 @@
-# Sourced by the stand-ins for apt and dpkg that setup_as_found.sh puts first on PATH. The package
-# database is the folder $SETUP_STANDIN_DB: status/PACKAGE holds a package's status (a package
-# without a file is installed), calls lists the calls, started the services started. A file
-# hold-STEP there holds the step until a file release appears; held-STEP then holds the
-# stand-in's process id.
+# Sourced by the stand-ins for apt, dpkg and sudo that setup_as_found.sh puts in place of the real
+# ones. The package database is the folder $SETUP_STANDIN_DB: status/PACKAGE holds a package's
+# status (a package without a file is installed), calls lists the calls, started the services
+# started. A file hold-STEP there holds the step until a file release appears; held-STEP then
+# holds the stand-in's process id. Where steps there is a FIFO, each call writes to it as it starts
+# and as it ends, for a signal at those moments.
 db=$SETUP_STANDIN_DB
 echo "${0##*/} $*" >> "$db/calls"
+if [ -p "$db/steps" ]; then
+    echo "${0##*/} $1" > "$db/steps"
+    trap 'echo "${0##*/} $1 ended" > "$db/steps"' EXIT
+fi
 
 # status_of PACKAGE: sets status.
 status_of()
@@ -35,6 +40,12 @@ configure()
             /usr/sbin/policy-rc.d wsdd.service start || answer=$?
         fi
         [ "$answer" -eq 101 ] || echo "wsdd.service (policy-rc.d answered $answer)" >> "$db/started"
+        # With a file linger there: a process of a session of its own that keeps the output open,
+        # as one that a package's scripts start (its id in lingering).
+        if [ -e "$db/linger" ]; then
+            setsid sleep 600 &
+            echo "$!" > "$db/lingering"
+        fi
     fi
     echo installed > "$db/status/$1"
 }
