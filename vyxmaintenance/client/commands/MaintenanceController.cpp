@@ -78,9 +78,32 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
       mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
-      mpNameCheckDue(new QTimer(this))
+      mpNameCheckDue(new QTimer(this)), mpNameOverdue(new QTimer(this)), mpRequestsDue(new QTimer(this))
 {
     mpNameCheckDue->setSingleShot(true);
+    mpNameOverdue->setSingleShot(true);
+    connect(mpNameOverdue, &QTimer::timeout, this,
+            [this]
+            {
+                const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
+                if (!oldest || std::chrono::steady_clock::now() - *oldest <
+                                   std::chrono::milliseconds(CommandPollWorker::PollInterval()))
+                {
+                    ArmNameOverdue();
+                    return;
+                }
+                const QPointer<MaintenanceController> self(this);
+                const ServerLink former = mLink;
+                NoticeAnswer(ServerLink::Event::NameOverdue);
+                if (self && mLink.state == ServerLink::State::NameLate && former.state != mLink.state)
+                {
+                    // The page goes on showing what the server reports; the status line says
+                    // its name is awaited.
+                    ReleaseHeld(std::chrono::steady_clock::time_point::max());
+                }
+            });
+    mpRequestsDue->setSingleShot(true);
+    connect(mpRequestsDue, &QTimer::timeout, this, &MaintenanceController::DecideRequests);
     connect(mpNameCheckDue, &QTimer::timeout, this,
             [this]
             {
@@ -199,14 +222,12 @@ void MaintenanceController::ConfirmServerIdentity()
     StartQueryMachineInformation();
 }
 
-void MaintenanceController::HoldAddress(const ServerLink& former)
+void MaintenanceController::HoldAddress()
 {
     ++mServerGeneration;
     mPendingAnswer.reset();
     mNamedSinceShown = false;
-    const ServerLink::State state = former.state;
-    if (state == ServerLink::State::Answering || state == ServerLink::State::InDoubt ||
-        state == ServerLink::State::Silent || state == ServerLink::State::NameUnreadable)
+    if (mPolled)
     {
         // Fresh pollers without the address, on the former ones' schedule.
         SwitchConnection(new ServerConnection(*mpServerConnection), PollersDue());
@@ -223,7 +244,7 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     mLink = mLink.Next(event);
     if (mLink.IsChecking() && !former.IsChecking())
     {
-        HoldAddress(former);
+        HoldAddress();
     }
     if (former.state == ServerLink::State::InDoubt && mLink.state != ServerLink::State::InDoubt &&
         mLink.state != ServerLink::State::Answering)
@@ -233,14 +254,10 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     }
     if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
         mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
-        mLink.IsChecking() || mLink.IsMoved())
+        mLink.state == ServerLink::State::NameLate || mLink.IsChecking() || mLink.IsMoved())
     {
         // Its name answered before counts no more: it went unanswered since, or is in question.
         mNamedSinceShown = false;
-    }
-    for (HeldRequest& held : mHeldRequests)
-    {
-        held.retries += event == ServerLink::Event::RetryDue;
     }
     DecideRequests();
     return former;
@@ -256,7 +273,7 @@ void MaintenanceController::NoticeAnswer(ServerLink::Event event)
 
 void MaintenanceController::Request(const UserRequest& request)
 {
-    mHeldRequests.append({request});
+    mHeldRequests.append({request, false, std::chrono::steady_clock::now()});
     DecideRequests();
 }
 
@@ -275,73 +292,141 @@ void MaintenanceController::RefuseHeldRequests()
 
 void MaintenanceController::DecideRequests()
 {
-    typedef ServerLink::State S;
-    if (mHeldRequests.isEmpty() || mLink.state == S::Dropped)
+    if (!mHeldRequests.isEmpty() && mLink.state != ServerLink::State::Dropped)
     {
         // A server let go tells why as it goes; its requests go with it.
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        const std::chrono::milliseconds bound(2 * CommandPollWorker::PollInterval());
+        const QList<HeldRequest> held = mHeldRequests;
+        mHeldRequests.clear();
+        QList<HeldRequest> waiting;
+        QList<HeldRequest> refused;
+        QList<HeldRequest> sent;
+        bool ask = false;
+        for (HeldRequest one : held)
+        {
+            if (mLink.RefusesRequests())
+            {
+                refused << one;
+            }
+            else if (mNamedSinceShown)
+            {
+                sent << one;
+            }
+            else if (now - one.made >= bound)
+            {
+                // Two intervals without its name: the user is told rather than kept waiting.
+                refused << one;
+            }
+            else if (mLink.HoldsRequests() || !mNamesAsked.isEmpty())
+            {
+                // The doubt's name, or the one under way, answers for it.
+                one.nameAsked = true;
+                waiting << one;
+            }
+            else if (one.nameAsked)
+            {
+                // The name asked for it went unanswered: the address may be another machine's.
+                refused << one;
+            }
+            else
+            {
+                one.nameAsked = true;
+                ask = true;
+                waiting << one;
+            }
+        }
+        // Made while these were decided, they come after them.
+        mHeldRequests = waiting + mHeldRequests;
+        const QPointer<MaintenanceController> self(this);
+        for (const HeldRequest& one : std::as_const(refused))
+        {
+            VYX_LOG(3, 0, Component,
+                    QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
+                        .arg(one.request.what, mpServerConnection->mServerName));
+            one.request.refuse(false);
+        }
+        for (const HeldRequest& one : std::as_const(sent))
+        {
+            one.request.send();
+        }
+        if (!self)
+        {
+            return;
+        }
+        if (ask)
+        {
+            // Once for the requests decided now; a doubt asks by itself.
+            StartNameCheck();
+        }
+    }
+    ArmRequestsDue();
+    ArmNameOverdue();
+}
+
+void MaintenanceController::ArmRequestsDue()
+{
+    if (mHeldRequests.isEmpty())
+    {
+        mpRequestsDue->stop();
         return;
     }
-    const QList<HeldRequest> held = mHeldRequests;
-    mHeldRequests.clear();
-    QList<HeldRequest> waiting;
-    QList<HeldRequest> refused;
-    QList<HeldRequest> sent;
-    bool ask = false;
-    for (HeldRequest one : held)
+    std::chrono::steady_clock::time_point oldest = mHeldRequests.first().made;
+    for (const HeldRequest& one : std::as_const(mHeldRequests))
     {
-        if (mLink.HoldsRequests())
+        oldest = std::min(oldest, one.made);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        oldest + std::chrono::milliseconds(2 * CommandPollWorker::PollInterval()) -
+        std::chrono::steady_clock::now());
+    mpRequestsDue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+}
+
+std::optional<std::chrono::steady_clock::time_point> MaintenanceController::OldestNameWait() const
+{
+    std::optional<std::chrono::steady_clock::time_point> oldest;
+    const auto consider = [&oldest](std::chrono::steady_clock::time_point at)
+    {
+        if (!oldest || at < *oldest)
         {
-            waiting << one;
+            oldest = at;
         }
-        else if (mLink.RefusesRequests())
+    };
+    if (mLink.state == ServerLink::State::Connecting)
+    {
+        for (const NameAsked& asked : mNamesAsked)
         {
-            refused << one;
-        }
-        else if (!one.request.carriesChoices || mNamedSinceShown)
-        {
-            sent << one;
-        }
-        else if (mLink.state == S::NameUnreadable && one.retries > 1)
-        {
-            // A whole interval without its name, as the status line says.
-            refused << one;
-        }
-        else if (mNameCheck)
-        {
-            // The check under way answers for it.
-            one.nameAsked = true;
-            waiting << one;
-        }
-        else if (one.nameAsked)
-        {
-            // The name asked for it went unanswered: the address may be another machine's.
-            refused << one;
-        }
-        else
-        {
-            one.nameAsked = true;
-            ask = true;
-            waiting << one;
+            consider(asked.at);
         }
     }
-    // Made while these were decided, they come after them.
-    mHeldRequests = waiting + mHeldRequests;
-    for (const HeldRequest& one : std::as_const(refused))
+    else if (mLink.state == ServerLink::State::Answering)
     {
-        VYX_LOG(3, 0, Component,
-                QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
-                    .arg(one.request.what, mpServerConnection->mServerName));
-        one.request.refuse(false);
+        for (const CommandPtr& held : mHeld)
+        {
+            consider(held->AnsweredAt());
+        }
+        for (const HeldRequest& one : mHeldRequests)
+        {
+            if (one.nameAsked)
+            {
+                consider(one.made);
+            }
+        }
     }
-    for (const HeldRequest& one : std::as_const(sent))
+    return oldest;
+}
+
+void MaintenanceController::ArmNameOverdue()
+{
+    const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
+    if (!oldest)
     {
-        one.request.send();
+        mpNameOverdue->stop();
+        return;
     }
-    if (ask)
-    {
-        // Once for the requests that carry the user's choices; a doubt asks by itself.
-        StartNameCheck();
-    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        *oldest + std::chrono::milliseconds(CommandPollWorker::PollInterval()) - std::chrono::steady_clock::now());
+    mpNameOverdue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
 }
 
 ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
@@ -482,9 +567,12 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
     mHeld.clear();
     mNameCheck.reset();
     mpNameCheckDue->stop();
+    mNamesAsked.clear();
     mNamedSinceShown = false;
+    mPolled = false;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
+    ArmNameOverdue();
 }
 
 QString MaintenanceController::GetUrl() const
@@ -516,14 +604,36 @@ void MaintenanceController::ExpectServerName(const QString& name)
 
 void MaintenanceController::StartQueryMachineInformation()
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));
+    const int generation = mServerGeneration;
+    AskName(CommandPtr(new CommandQueryMachineInformation(GetUrl())),
+            [this, generation](vyxmaintenance::CommandPtr finished)
+            { HandleFinished(finished, generation == mServerGeneration); });
+}
+
+void MaintenanceController::AskName(const CommandPtr& query,
+                                    const std::function<void(vyxmaintenance::CommandPtr)>& finished)
+{
+    mNamesAsked.append({query, std::chrono::steady_clock::now()});
+    StartThread(query,
+                [this, query, finished](vyxmaintenance::CommandPtr command)
+                {
+                    const auto asked = std::find_if(mNamesAsked.begin(), mNamesAsked.end(),
+                                                    [&query](const NameAsked& one) { return one.query == query; });
+                    if (asked != mNamesAsked.end())
+                    {
+                        mNamesAsked.erase(asked);
+                    }
+                    finished(command);
+                });
+    ArmNameOverdue();
 }
 
 void MaintenanceController::AskAgain()
 {
     StartQueryMachineInformation();
-    if (mLink.state != ServerLink::State::CheckingSilent)
+    if (mPolled)
     {
+        // The poll of its sources asks them.
         mSourcesAsked.invalidate();
     }
     else if (!mSourcesAsked.isValid())
@@ -561,14 +671,18 @@ void MaintenanceController::StartListLogCollections()
     StartThreadedCommandHandling(CommandPtr(new CommandListLogCollections(GetUrl())));
 }
 
-void MaintenanceController::StartDeleteLog(const QString& fileName)
+CommandPtr MaintenanceController::StartDeleteLog(const QString& fileName)
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandDeleteLog(GetUrl(), fileName)));
+    const CommandPtr command(new CommandDeleteLog(GetUrl(), fileName));
+    StartThreadedCommandHandling(command);
+    return command;
 }
 
-void MaintenanceController::StartClearLogEntries()
+CommandPtr MaintenanceController::StartClearLogEntries()
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandClearLogEntries(GetUrl())));
+    const CommandPtr command(new CommandClearLogEntries(GetUrl()));
+    StartThreadedCommandHandling(command);
+    return command;
 }
 
 void MaintenanceController::StartCollectLog(const LogEntryList& logSources)
@@ -593,11 +707,16 @@ void MaintenanceController::StartThread(const CommandPtr& command,
     // Direct: the thread must end also when the GUI thread's loop no longer runs.
     connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit, Qt::DirectConnection);
     connect(worker, &MaintenanceWorker::SigWorkFinished, this, finished);
+    // After the controller's own handling, and also when the controller is gone by then.
     if (command->IsType(ct_loggather) || command->IsType(ct_fetchlog))
     {
-        // After the controller's own handling, and also when the controller is gone by then.
         connect(worker, &MaintenanceWorker::SigWorkFinished, TransferOutcomes::Instance(),
                 &TransferOutcomes::SignalTransferFinished);
+    }
+    else if (command->IsType(ct_deletelog) || command->IsType(ct_cleanlogs))
+    {
+        connect(worker, &MaintenanceWorker::SigWorkFinished, TransferOutcomes::Instance(),
+                &TransferOutcomes::SignalDeletionFinished);
     }
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -664,7 +783,8 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         const bool held =
             polled && !pCommand->IsType(ct_listlogfiles) &&
             (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::InDoubt);
-        if (!held && !mLink.TakesResults())
+        // Before its name has started its polls, a doubt takes its lists as connecting does.
+        if (!held && !mLink.TakesResults() && (mLink.state != ServerLink::State::InDoubt || mPolled))
         {
             // Whoever answers at the address has not said who it is yet.
             return;
@@ -675,6 +795,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             // sources asks the name just before them. In a doubt, the name asked for it decides.
             mHeld.append(pCommand);
             ScheduleNameCheck();
+            ArmNameOverdue();
             return;
         }
         PassOn(pCommand);
@@ -798,16 +919,16 @@ void MaintenanceController::StartNameCheck()
     const CommandPtr check(new CommandQueryMachineInformation(GetUrl()));
     const int generation = mServerGeneration;
     mNameCheck = check;
-    StartThread(check,
-                [this, check, generation](vyxmaintenance::CommandPtr command)
+    AskName(check,
+            [this, check, generation](vyxmaintenance::CommandPtr command)
+            {
+                const QPointer<MaintenanceController> self(this);
+                HandleFinished(command, generation == mServerGeneration);
+                if (self && check == mNameCheck)
                 {
-                    const QPointer<MaintenanceController> self(this);
-                    HandleFinished(command, generation == mServerGeneration);
-                    if (self && check == mNameCheck)
-                    {
-                        EndNameCheck(check);
-                    }
-                });
+                    EndNameCheck(check);
+                }
+            });
 }
 
 void MaintenanceController::EndNameCheck(const CommandPtr& check)
@@ -909,6 +1030,7 @@ void MaintenanceController::TakeInformation(
     {
         poller->AddUrl(information->GetServerUrl());
     }
+    mPolled = true;
     mpServerConnection->SetServerName(information->GetServerName());
     emit SignalServerNamed(information->GetServerName());
 }
