@@ -871,6 +871,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                 QStringLiteral("Server %1 does not answer at %2: %3")
                     .arg(name, command->GetServerUrl(), details));
         ApplyLink();
+        UpdateInfoLabel();
         BeginDoubt();
     }
     else if (information && (link.IsChecking() || link.state == S::Silent) &&

@@ -93,13 +93,15 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
                     return;
                 }
                 const QPointer<MaintenanceController> self(this);
-                const ServerLink former = mLink;
-                NoticeAnswer(ServerLink::Event::NameOverdue);
-                if (self && mLink.state == ServerLink::State::NameLate && former.state != mLink.state)
+                if (mLink.state != ServerLink::State::NameLate)
                 {
-                    // The page goes on showing what the server reports; the status line says
-                    // its name is awaited.
-                    ReleaseHeld(std::chrono::steady_clock::time_point::max());
+                    NoticeAnswer(ServerLink::Event::NameOverdue);
+                }
+                if (self && mLink.state == ServerLink::State::NameLate)
+                {
+                    // The page goes on showing what the server reports, each result an interval
+                    // after it was asked at the latest; the status line says its name is awaited.
+                    ReleaseOverdue();
                 }
             });
     mpRequestsDue->setSingleShot(true);
@@ -252,6 +254,16 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
         // The polls held in the doubt are no one's for sure.
         mHeld.clear();
     }
+    else if (former.state == ServerLink::State::NameLate && mLink.state == ServerLink::State::NameUnreadable)
+    {
+        // Shown as it came from now on, under the status line's word.
+        ReleaseHeld([](const CommandPtr&) { return true; });
+    }
+    else if (former.state == ServerLink::State::NameLate && mLink.state != ServerLink::State::NameLate &&
+             mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::InDoubt)
+    {
+        mHeld.clear();
+    }
     if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
         mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
         mLink.state == ServerLink::State::NameLate || mLink.IsChecking() || mLink.IsMoved())
@@ -399,15 +411,17 @@ std::optional<std::chrono::steady_clock::time_point> MaintenanceController::Olde
             consider(asked.at);
         }
     }
-    else if (mLink.state == ServerLink::State::Answering)
+    else if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate)
     {
+        // From when the poll was asked: shown within an interval of it, a change waits no more
+        // than two intervals after the one before.
         for (const CommandPtr& held : mHeld)
         {
-            consider(held->AnsweredAt());
+            consider(held->AskedAt());
         }
         for (const HeldRequest& one : mHeldRequests)
         {
-            if (one.nameAsked)
+            if (one.nameAsked && mLink.state == ServerLink::State::Answering)
             {
                 consider(one.made);
             }
@@ -780,9 +794,9 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
                                                        : ServerLink::Event::RequestAnswered);
-        const bool held =
-            polled && !pCommand->IsType(ct_listlogfiles) &&
-            (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::InDoubt);
+        const bool held = polled && !pCommand->IsType(ct_listlogfiles) &&
+                          (mLink.state == ServerLink::State::Answering ||
+                           mLink.state == ServerLink::State::InDoubt || mLink.state == ServerLink::State::NameLate);
         // Before its name has started its polls, a doubt takes its lists as connecting does.
         if (!held && !mLink.TakesResults() && (mLink.state != ServerLink::State::InDoubt || mPolled))
         {
@@ -839,9 +853,12 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         }
         const QPointer<MaintenanceController> self(this);
         TakeInformation(information);
-        if (self && former.state == ServerLink::State::InDoubt && mLink.state == ServerLink::State::Answering)
+        if (self &&
+            (former.state == ServerLink::State::InDoubt || former.state == ServerLink::State::NameLate) &&
+            mLink.state == ServerLink::State::Answering)
         {
-            // The doubt ended with its name: the polls answered before it was asked are its own.
+            // The doubt or the wait ended with its name: the polls answered before it was asked
+            // are its own.
             ReleaseHeld(information->AskedAt());
         }
         break;
@@ -959,24 +976,36 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
 
 void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt)
 {
-    // What came before the name was asked is the server's; of several polls of a kind, the
-    // last tells what is there now.
+    // What came before the name was asked is the server's.
+    ReleaseHeld([nameAskedAt](const CommandPtr& held) { return held->AnsweredAt() < nameAskedAt; });
+}
+
+void MaintenanceController::ReleaseOverdue()
+{
+    const std::chrono::steady_clock::time_point due =
+        std::chrono::steady_clock::now() - std::chrono::milliseconds(CommandPollWorker::PollInterval());
+    ReleaseHeld([due](const CommandPtr& held) { return held->AskedAt() <= due; });
+}
+
+void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPtr&)>& released)
+{
+    // Of several polls of a kind, the last tells what is there now.
     CommandPtr statuses;
     CommandPtr collections;
-    QList<CommandPtr> later;
+    QList<CommandPtr> kept;
     for (const CommandPtr& held : std::as_const(mHeld))
     {
-        if (held->AnsweredAt() >= nameAskedAt)
-        {
-            later << held;
-        }
-        else
+        if (released(held))
         {
             (held->IsType(ct_logstatus) ? statuses : collections) = held;
         }
+        else
+        {
+            kept << held;
+        }
     }
-    mHeld = later;
-    if (!mNameCheck && IsNameCheckDue())
+    mHeld = kept;
+    if (!mNameCheck && mLink.state == ServerLink::State::Answering && IsNameCheckDue())
     {
         StartNameCheck();
     }

@@ -29,9 +29,10 @@ struct ServerLink
         // every interval.
         NameUnreadable,
         // Its name, asked for what it answered or for a request, has not come within a poll
-        // interval while nothing went unanswered: its results are taken as they come, a request
-        // of the user waits for its name, which is asked again at once, and after another
-        // interval without it the name counts as unreadable (or the server as silent).
+        // interval while nothing went unanswered: its results are shown a poll interval after
+        // they were asked at the latest, a request of the user waits for its name, which is
+        // asked again at once, and after another interval without it the name counts as
+        // unreadable (or the server as silent).
         NameLate,
         // Another record names the address: who answers there is asked, and nothing of the
         // address is polled, taken or sent in the user's name until the answer is taken.

@@ -1,5 +1,6 @@
-// A healthy server behind a link that loses one connection in twenty, at the program's own poll
-// intervals, for as long as VYX_SOAK_SECONDS says, while the user works with it: the server is
+// A healthy server behind a link that loses one connection in twenty (VYX_SOAK_DROP_ONE_IN=N: one in
+// N), at the program's own poll intervals, for as long as VYX_SOAK_SECONDS says, while the user
+// works with it: the server is
 // never dropped, its pages are never greyed (nor is it called silent) for longer than one poll
 // interval, and no request of the user is refused. Prints what it observed either way.
 //
@@ -25,6 +26,13 @@ namespace
 {
 
 const int kLossyDropOneIn = 20;
+
+// One connection in this many is lost.
+int LossyDropOneIn()
+{
+    const int oneIn = qEnvironmentVariableIntValue("VYX_SOAK_DROP_ONE_IN");
+    return oneIn > 0 ? oneIn : kLossyDropOneIn;
+}
 const unsigned kLossySeed = 20;
 // The user's pace, and how often the widgets are looked at.
 const int kLossyRequestEveryMs = 3000;
@@ -475,7 +483,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     QObject::connect(&observer, &QTimer::timeout, [this] { Observe(); });
     mSoak.start();
     observer.start(kLossyObserveEveryMs);
-    two.SetRandomDrops(kLossyDropOneIn, kLossySeed);
+    two.SetRandomDrops(LossyDropOneIn(), kLossySeed);
 
     // Deletions and downloads long after "Delete all": the list has been polled again by then.
     const UserRequest order[] = {UserRequest::DeleteAll, UserRequest::SaveAs, UserRequest::Delete,
@@ -533,7 +541,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     }
 
     std::ostringstream report;
-    report << "Soak of " << ranMs / 1000 << " s: srv-two drops 1 connection in " << kLossyDropOneIn
+    report << "Soak of " << ranMs / 1000 << " s: srv-two drops 1 connection in " << LossyDropOneIn()
            << " (seed " << kLossySeed << "), task polls every " << pollMs << " ms, sources every "
            << vyxmaintenance::CommandPollWorker::LazyPollIntervalMs << " ms, a user request every "
            << kLossyRequestEveryMs << " ms\n";
@@ -611,9 +619,14 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     EXPECT_LE(longestGreyMs, pollMs + kLossyGreyToleranceMs)
         << "greyed or called silent for longer than a poll interval:\n"
         << grey.str();
-    EXPECT_TRUE(mRefusals.empty() && mRefusalBoxes.empty())
-        << "requests of the user were refused:\n"
-        << Events("refused", mRefusals) << Events("refusal box", mRefusalBoxes);
+    // Losing more, a request may see its server's name lost twice over an interval, and is then
+    // refused as the status line says: counted above, not a fault.
+    if (LossyDropOneIn() >= kLossyDropOneIn)
+    {
+        EXPECT_TRUE(mRefusals.empty() && mRefusalBoxes.empty())
+            << "requests of the user were refused:\n"
+            << Events("refused", mRefusals) << Events("refusal box", mRefusalBoxes);
+    }
     EXPECT_TRUE(mLost.empty()) << Events("lost", mLost);
     EXPECT_LT(failedReconnects, 3) << "srv-two did not come back after it was dropped";
 }

@@ -285,7 +285,7 @@ TEST_P(TakenBetweenPolls, ARequestReachesNoOtherMachine)
 {
     const Press press = GetParam().is;
     // The next poll comes long after the press.
-    const VyxTest::PollIntervals polling{5000, 60000};
+    const VyxTest::PollIntervals polling{2500, 60000};
     VyxTest::TemporaryFolder folder;
     AnswerFolderDialogs([&] { return folder.Path(); });
     PressAndConnect(recordTwo, two);
