@@ -159,6 +159,8 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
       mpController(nullptr), mLastFolder(QDir::homePath()), mpRetryTimer(new QTimer(this))
 {
     mpRetryTimer->setSingleShot(true);
+    // The interval a doubt lasts: no coarse timer's slack on it.
+    mpRetryTimer->setTimerType(Qt::PreciseTimer);
     connect(mpRetryTimer, &QTimer::timeout, this, &WorkspaceWidget::SlotRetry);
     mpInfoLabel = new QLabel(this);
     mpTabWidget = new VyxGui::StylableTabWidget(this);

@@ -82,6 +82,8 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
 {
     mpNameCheckDue->setSingleShot(true);
     mpNameOverdue->setSingleShot(true);
+    // Bounds the user sees: no coarse timer's slack on them.
+    mpNameOverdue->setTimerType(Qt::PreciseTimer);
     connect(mpNameOverdue, &QTimer::timeout, this,
             [this]
             {
@@ -105,6 +107,7 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
                 }
             });
     mpRequestsDue->setSingleShot(true);
+    mpRequestsDue->setTimerType(Qt::PreciseTimer);
     connect(mpRequestsDue, &QTimer::timeout, this, &MaintenanceController::DecideRequests);
     connect(mpNameCheckDue, &QTimer::timeout, this,
             [this]
@@ -304,9 +307,9 @@ void MaintenanceController::RefuseHeldRequests()
 
 void MaintenanceController::DecideRequests()
 {
+    // A server let go tells why as it goes; its requests go with it.
     if (!mHeldRequests.isEmpty() && mLink.state != ServerLink::State::Dropped)
     {
-        // A server let go tells why as it goes; its requests go with it.
         const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
         const std::chrono::milliseconds bound(2 * CommandPollWorker::PollInterval());
         const QList<HeldRequest> held = mHeldRequests;

@@ -289,7 +289,7 @@ private:
     QTimer* mpRequestsDue;
     // The pollers poll the address in use.
     bool mPolled = false;
-    // Since the sources of a silent checked address were asked last.
+    // Since the sources of an address the pollers do not poll were asked last.
     QElapsedTimer mSourcesAsked;
     int mProbeRound = 0;
     int mProbesOpen = 0;
