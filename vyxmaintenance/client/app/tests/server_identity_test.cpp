@@ -723,7 +723,8 @@ class OneLostAnswer : public ServerListRoads<LostAnswer>
 
 // A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
 // a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
-// does not drop it either. An answer cut off half-way, or one that cannot be read, is none.
+// does not drop it either. An answer cut off half-way, one that cannot be read, or a 503 (ask
+// again later), is none.
 TEST_P(OneLostAnswer, CostsTheUserNothing)
 {
     const ListedServer::Operation lost = GetParam().is.operation;
@@ -765,6 +766,9 @@ INSTANTIATE_TEST_SUITE_P(
         Road<LostAnswer>{"SourcesPoll", {ListedServer::Operation::LogList, ListedServer::Reply::Drop()}},
         Road<LostAnswer>{"SourcesPollCut",
                          {ListedServer::Operation::LogList, ListedServer::Reply::CutShort(400)}},
+        Road<LostAnswer>{"SourcesPollUnavailable",
+                         {ListedServer::Operation::LogList,
+                          ListedServer::Reply::Http(503, "Service Unavailable", "text/plain", "busy")}},
         Road<LostAnswer>{
             "TaskPollUnreadable",
             {ListedServer::Operation::LogStatus,

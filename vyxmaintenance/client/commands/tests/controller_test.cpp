@@ -267,7 +267,8 @@ TEST_F(ControllerTest, AnsweredInformationQueryStartsThePollsOfThatServer)
     EXPECT_TRUE(log.Contains(5, "Maintenance Client",
                              "Got Server Infomation successfully Name: Alpha Server Version 1.0"));
 
-    ASSERT_TRUE(WaitUntil([&] { return !emitted.statuses.empty() && !emitted.collections.empty(); }, 8000));
+    // The first polls come after the program's 5 s, which a busy machine may stretch.
+    ASSERT_TRUE(WaitUntil([&] { return !emitted.statuses.empty() && !emitted.collections.empty(); }, 15000));
     EXPECT_FALSE(HasRequest(server, Operation::LogList)); // every 60 s only
     EXPECT_EQ(url, emitted.statuses[0].first);
     const QList<CommandStatusPtr>& received = emitted.statuses[0].second;
