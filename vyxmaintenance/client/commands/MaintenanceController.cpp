@@ -50,6 +50,15 @@ QList<QPointer<VyxCore::QThreadWrapper>>& ReleasedPollingThreads()
     return threads;
 }
 
+// How long a result, a request or a first name waits for the server's name before the status
+// line says it is awaited and the result is shown: just short of a poll interval after the poll
+// was asked, so that a change of the page waits less than two intervals after the one before,
+// whatever the phase of the polls.
+std::chrono::milliseconds NameWaitBound()
+{
+    return std::chrono::milliseconds(CommandPollWorker::PollInterval() * 9 / 10);
+}
+
 template <typename T> void DropDeleted(QList<QPointer<T>>& list)
 {
     list.removeAll(QPointer<T>());
@@ -88,8 +97,7 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
             [this]
             {
                 const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
-                if (!oldest || std::chrono::steady_clock::now() - *oldest <
-                                   std::chrono::milliseconds(CommandPollWorker::PollInterval()))
+                if (!oldest || std::chrono::steady_clock::now() - *oldest < NameWaitBound())
                 {
                     ArmNameOverdue();
                     return;
@@ -442,7 +450,7 @@ void MaintenanceController::ArmNameOverdue()
         return;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        *oldest + std::chrono::milliseconds(CommandPollWorker::PollInterval()) - std::chrono::steady_clock::now());
+        *oldest + NameWaitBound() - std::chrono::steady_clock::now());
     mpNameOverdue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
 }
 
@@ -985,8 +993,7 @@ void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point na
 
 void MaintenanceController::ReleaseOverdue()
 {
-    const std::chrono::steady_clock::time_point due =
-        std::chrono::steady_clock::now() - std::chrono::milliseconds(CommandPollWorker::PollInterval());
+    const std::chrono::steady_clock::time_point due = std::chrono::steady_clock::now() - NameWaitBound();
     ReleaseHeld([due](const CommandPtr& held) { return held->AskedAt() <= due; });
 }
 

@@ -203,7 +203,7 @@ private:
     // Passes on the last held poll result of each kind that came before the server's name was
     // asked at `nameAskedAt`; later ones wait for the next name.
     void ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt);
-    // ... those asked a poll interval ago or earlier, while the name is late.
+    // ... those asked just short of a poll interval ago or earlier, while the name is late.
     void ReleaseOverdue();
     // ... those `released` picks.
     void ReleaseHeld(const std::function<bool(const CommandPtr&)>& released);
@@ -212,7 +212,7 @@ private:
     // The oldest thing that waits for the server's name now: its first name, a result held or a
     // request; none in other states, which bound their own waits.
     std::optional<std::chrono::steady_clock::time_point> OldestNameWait() const;
-    // Times the end of the oldest wait for the name: a poll interval after it began.
+    // Times the end of the oldest wait for the name: just short of a poll interval after it began.
     void ArmNameOverdue();
     // Times the refusal of the oldest request held: two poll intervals after it was made.
     void ArmRequestsDue();
@@ -260,8 +260,8 @@ private:
     QString mExpectedName;
     // Task and collection polls of the server wait for its name, asked after they came: a machine
     // that took the address between two polls shows nothing under its name. A slow name is no
-    // other machine: they wait for it up to a poll interval after they were asked, and are shown
-    // then while the status line says its name is awaited.
+    // other machine: they wait for it up to just short of a poll interval after they were asked,
+    // and are shown then while the status line says its name is awaited.
     QList<CommandPtr> mHeld;
     // The name check under way, if any, and the one due.
     CommandPtr mNameCheck;

@@ -81,8 +81,8 @@ struct ServerLink
         SourcesListed,
         // The poll interval since the last wait began has passed.
         RetryDue,
-        // A result or a request has waited a poll interval for its name, or the first name
-        // asked has gone an interval without an answer.
+        // A result or a request has waited (just short of) a poll interval for its name, or the
+        // first name asked has gone as long without an answer.
         NameOverdue,
         // Its record names another address, which the connection now uses.
         Moved,
