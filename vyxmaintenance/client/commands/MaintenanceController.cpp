@@ -970,11 +970,9 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
         ReleaseHeld(check->AskedAt());
         return;
     }
-    if (!mHeld.isEmpty())
-    {
-        // Its name went unanswered, the polls it came for were answered.
-        NoticeAnswer(ServerLink::Event::RequestAnswered);
-    }
+    // The polls it came for were answered before it went unanswered: they tell nothing of the
+    // doubt that begins, which the answers in it decide (a server that died as its name was
+    // asked is silent, not one whose name cannot be read).
     if (mLink.state != ServerLink::State::InDoubt)
     {
         // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the

@@ -979,6 +979,35 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
     EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
+// srv-two dies while the name asked for its last polls is under way: that name is lost with
+// everything after it, and srv-two is called silent, not one whose name cannot be read for the
+// polls it answered before.
+TEST_F(ServerListAndWorkspace, AServerThatDiesWhileItsNameIsAskedIsCalledSilent)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(4 * kPollMs / 5)));
+    const auto asked = [this]
+    { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
+    const int before = asked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked() > before; }, 10000));
+    two.Stop();
+    QString unread;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel().endsWith("could not be read.") && unread.isEmpty())
+            {
+                unread = InfoLabel();
+            }
+            return InfoLabel().endsWith(" does not answer.");
+        },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(unread.isEmpty()) << unread.toStdString();
+}
+
 // srv-two's own record is relabelled while the server keeps answering with its name: a new label
 // is not another machine. The status line keeps the name it answers with, and the user's choices
 // and rows stay through polls of the sources.
