@@ -81,6 +81,8 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     int changes = 0;
     task.progressPercent = changes;
     two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
+    // The page shows the task before the link slows down: the first stretch counts too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownProgress("slow-task") >= 0; }, 6 * pollMs));
     const std::size_t requestsBefore = two.Requests().size();
     two.SetRandomDelays(std::chrono::milliseconds(slowFromMs), std::chrono::milliseconds(slowToMs),
                         kSlowSeed);
