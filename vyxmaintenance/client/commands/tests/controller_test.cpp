@@ -506,20 +506,38 @@ TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
 // collections every 5 s, that keeps it under 40 requests a minute.
 TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
 {
-    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 60000);
+    const int pollMs = 100;
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, pollMs, 60000);
     MaintenanceController& polled = *controlled;
     polled.StartQueryMachineInformation();
-    const auto count = [this](Operation operation) { return CountRequests(server, operation); };
+    const auto count = [](const std::vector<Server::Request>& requests, Operation operation)
+    {
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [operation](const Server::Request& request) { return request.operation == operation; });
+    };
     // Counted once the first name has come and the polls run: on a busy machine it may come late.
     ASSERT_TRUE(WaitUntil(
-        [&] { return count(Operation::ServiceFetchInformation) > 0 && count(Operation::LogStatus) > 3; },
+        [&]
+        {
+            const std::vector<Server::Request> requests = server.Requests();
+            return count(requests, Operation::ServiceFetchInformation) > 0 &&
+                   count(requests, Operation::LogStatus) > 3;
+        },
         10000));
+    QElapsedTimer counting;
+    counting.start();
     server.ClearRequests();
-    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= 30; }, 30000));
-    const int polls = count(Operation::LogStatus);
-    EXPECT_LE(count(Operation::ServiceFetchInformation), polls + 1);
-    EXPECT_LE(count(Operation::LogListCollections), polls + 1);
-    EXPECT_EQ(0, count(Operation::LogList));
+    ASSERT_TRUE(WaitUntil([&] { return count(server.Requests(), Operation::LogStatus) >= 30; }, 30000));
+    // One look at what was asked: the pollers go on meanwhile.
+    const std::vector<Server::Request> requests = server.Requests();
+    const qint64 elapsedMs = counting.elapsed();
+    const auto polls = count(requests, Operation::LogStatus);
+    EXPECT_LE(count(requests, Operation::ServiceFetchInformation), polls + 1);
+    // Each poller waits its interval after its call ends, so the collections' own calls may run
+    // ahead of the tasks' on a busy machine, never more often than the interval (which a coarse
+    // timer may end up to a twentieth early).
+    EXPECT_LE(count(requests, Operation::LogListCollections), elapsedMs * 20 / (pollMs * 19) + 1);
+    EXPECT_EQ(0, count(requests, Operation::LogList));
 }
 
 // Of the addresses a silent server's record names, only one that answers with the server's name
