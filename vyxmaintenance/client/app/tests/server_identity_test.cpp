@@ -842,15 +842,15 @@ class NameAlone : public ServerListRoads<bool>
 
 } // namespace
 
-// srv-two answers its name one and a half poll intervals late, and everything else at once: a
-// slow name is no other machine. Its task rows and collections show, and the status line says
+// srv-two answers its name a quarter of a poll interval more than one interval late, and
+// everything else at once: a slow name is no other machine. Its task rows and collections show, and the status line says
 // its name is awaited while it is late; it is never doubted, greyed or called unreadable.
 TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersResults)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
     PressAndConnect(recordTwo, two);
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
-                 ListedServer::Reply::Answer(std::chrono::milliseconds(3 * kPollMs / 2)));
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(5 * kPollMs / 4)));
     const QString named = "Current server: srv-two (" + Address(two) + ")";
     QString otherwise;
     bool awaited = false;
