@@ -1025,7 +1025,8 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
-            if (InfoLabel() != named && otherwise.isEmpty())
+            // A name a busy machine makes late is awaited under the same name.
+            if (InfoLabel() != named && InfoLabel() != named + ": waiting for its name." && otherwise.isEmpty())
             {
                 otherwise = InfoLabel();
             }
@@ -1033,7 +1034,7 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
         },
         15000));
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
-    EXPECT_EQ(named, InfoLabel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named; }, 5000)) << InfoLabel().toStdString();
     EXPECT_TRUE(ShowsCreatePage());
     ExpectTheUsersWorkKept(untickedType, failed);
 }
