@@ -24,6 +24,7 @@
 #include "vyxmaintenance/client/app/ListLogStatusWidget.h"
 #include "vyxmaintenance/client/app/ListLogWidget.h"
 #include "vyxmaintenance/client/app/TransferFailureBox.h"
+#include "vyxmaintenance/client/commands/CommandDeleteLog.h"
 #include "vyxmaintenance/client/commands/CommandLogFetch.h"
 #include "vyxmaintenance/client/commands/CommandLogGather.h"
 #include "vyxmaintenance/client/commands/CommandPollWorker.h"
@@ -159,6 +160,8 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
       mpController(nullptr), mLastFolder(QDir::homePath()), mpRetryTimer(new QTimer(this))
 {
     mpRetryTimer->setSingleShot(true);
+    // The interval a doubt lasts: no coarse timer's slack on it.
+    mpRetryTimer->setTimerType(Qt::PreciseTimer);
     connect(mpRetryTimer, &QTimer::timeout, this, &WorkspaceWidget::SlotRetry);
     mpInfoLabel = new QLabel(this);
     mpTabWidget = new VyxGui::StylableTabWidget(this);
@@ -192,6 +195,8 @@ WorkspaceWidget::WorkspaceWidget(QWidget* parent)
     }
     connect(TransferOutcomes::Instance(), &TransferOutcomes::SignalTransferFinished, this,
             &WorkspaceWidget::SlotTransferFinished);
+    connect(TransferOutcomes::Instance(), &TransferOutcomes::SignalDeletionFinished, this,
+            &WorkspaceWidget::SlotDeletionFinished);
     mpListLogStatusWidget->FollowReceiving([this](const QString& id)
                                            { return mTransferServers.value(id).server; });
 }
@@ -520,7 +525,7 @@ void WorkspaceWidget::SlotRetry()
     }
     const ServerLink former = mpController->Notice(ServerLink::Event::RetryDue);
     const ServerLink link = Link();
-    if (link.state != former.state)
+    if (link != former)
     {
         ApplyLink();
         UpdateInfoLabel();
@@ -546,14 +551,26 @@ void WorkspaceWidget::SlotLinkChanged()
     {
         return;
     }
-    const bool doubtBegins =
-        Link().state == ServerLink::State::InDoubt && mShownLink.state != ServerLink::State::InDoubt;
+    typedef ServerLink::State S;
+    const ServerLink shown = mShownLink;
+    const ServerLink link = Link();
     ApplyLink();
     UpdateInfoLabel();
-    if (doubtBegins)
+    if (link.state == S::InDoubt && shown.state != S::InDoubt)
     {
         VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Server %1 at %2 answers again: asking its name.")
+                (shown.state == S::Connecting
+                     ? QStringLiteral("Server %1 at %2 has not answered with its name within a poll interval: "
+                                      "asking it again.")
+                     : QStringLiteral("Server %1 at %2 answers again: asking its name."))
+                    .arg(mpController->GetServerName(), mpController->GetUrl()));
+        BeginDoubt();
+    }
+    else if (link.state == S::NameLate && shown.state != S::NameLate)
+    {
+        VYX_LOG(3, 0, kComponent,
+                QStringLiteral("Server %1 at %2 has not answered with its name within a poll interval: asking it "
+                               "again, its results are shown meanwhile.")
                     .arg(mpController->GetServerName(), mpController->GetUrl()));
         BeginDoubt();
     }
@@ -565,7 +582,7 @@ void WorkspaceWidget::BeginDoubt()
     mpController->StartQueryMachineInformation();
 }
 
-void WorkspaceWidget::SendToServer(const char* what, bool carriesChoices, const std::function<void()>& send)
+void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>& send)
 {
     if (!mpController)
     {
@@ -573,7 +590,6 @@ void WorkspaceWidget::SendToServer(const char* what, bool carriesChoices, const 
     }
     MaintenanceController::UserRequest request;
     request.what = QString::fromLatin1(what);
-    request.carriesChoices = carriesChoices;
     request.send = send;
     const QString server = ServerLabel();
     const QString url = mpController->GetUrl();
@@ -601,12 +617,7 @@ void WorkspaceWidget::TellServerLeft(const char* what, const QString& server, co
     VYX_LOG(3, 0, kComponent,
             QStringLiteral("%1: server %2 is no longer connected: nothing is started.")
                 .arg(QString::fromLatin1(what), url));
-    // A failure that dropped the server has told the user already.
-    if (!mpConnectionErrorBox || mConnectionErrorUrl != url)
-    {
-        TellNotSent(what,
-                    QStringLiteral("%1 is no longer the current server: nothing was started.").arg(server));
-    }
+    TellNotSent(what, QStringLiteral("%1 is no longer the current server: nothing was started.").arg(server));
 }
 
 QString WorkspaceWidget::ServerLabel() const
@@ -623,9 +634,13 @@ QString WorkspaceWidget::Refusal() const
     const ServerLink link = Link();
     if (link.IsChecking())
     {
-        return QStringLiteral(
-                   "Another server is announced at %1 and has not answered as %2: nothing was started.")
-            .arg(address, name);
+        // A record of another server names the address, or the name asked there was another.
+        return mPendingServer.isEmpty()
+                   ? QStringLiteral("Another server answers at %1 in place of %2: nothing was started.")
+                         .arg(address, name)
+                   : QStringLiteral(
+                         "Another server is announced at %1 and has not answered as %2: nothing was started.")
+                         .arg(address, name);
     }
     if (link.state == ServerLink::State::Silent)
     {
@@ -636,7 +651,8 @@ QString WorkspaceWidget::Refusal() const
         return QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
             .arg(name, address);
     }
-    // Asked for the request, it could not be read: the address may be another machine's.
+    // Its name could not be read, or has not come within two intervals of the request: the
+    // address may be another machine's.
     return QStringLiteral("The name of %1 could not be read at %2: nothing was started.").arg(name, address);
 }
 
@@ -704,7 +720,7 @@ void WorkspaceWidget::SlotGather()
         return;
     }
     const LogEntryList sources = mpCreateLogWidget->GetLogSources();
-    SendToServer("Save as", true,
+    SendToServer("Save as",
                  [this, folder, sources]
                  {
                      const CommandPtr gather = mpController->StartGatherLogs(folder, sources);
@@ -747,7 +763,7 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
     }
     if (!fetched.isEmpty())
     {
-        SendToServer("Download", true,
+        SendToServer("Download",
                      [this, folder, fetched]
                      {
                          for (const QString& name : fetched)
@@ -781,18 +797,28 @@ void WorkspaceWidget::SlotDelete(QString fileName)
         VYX_LOG(3, 0, kComponent, "delete logfile with empty name requested. Ignore.");
         return;
     }
-    SendToServer("Delete", true, [this, fileName] { mpController->StartDeleteLog(fileName); });
+    SendToServer("Delete",
+                 [this, fileName]
+                 {
+                     mDeletionServers.insert(mpController->StartDeleteLog(fileName)->GetStatus()->GetCommandId(),
+                                             {mCurrentServer, mpController->GetServerName()});
+                 });
 }
 
 void WorkspaceWidget::SlotClearLogEntries()
 {
-    SendToServer("Delete all", false, [this] { mpController->StartClearLogEntries(); });
+    SendToServer("Delete all",
+                 [this]
+                 {
+                     mDeletionServers.insert(mpController->StartClearLogEntries()->GetStatus()->GetCommandId(),
+                                             {mCurrentServer, mpController->GetServerName()});
+                 });
 }
 
 void WorkspaceWidget::SlotLogCollect()
 {
     const LogEntryList sources = mpCreateLogWidget->GetLogSources();
-    SendToServer("Create", true, [this, sources] { mpController->StartCollectLog(sources); });
+    SendToServer("Create", [this, sources] { mpController->StartCollectLog(sources); });
 }
 
 void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sources)
@@ -849,6 +875,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
                 QStringLiteral("Server %1 does not answer at %2: %3")
                     .arg(name, command->GetServerUrl(), details));
         ApplyLink();
+        UpdateInfoLabel();
         BeginDoubt();
     }
     else if (information && (link.IsChecking() || link.state == S::Silent) &&
@@ -893,16 +920,16 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr>());
         emit SignalServerDropped();
     }
-    // Gathers and downloads are told through SlotTransferFinished.
+    // Gathers, downloads and deletions are told through SlotTransferFinished and
+    // SlotDeletionFinished.
 }
 
 void WorkspaceWidget::ShowConnectionError(const QString& url)
 {
-    mpConnectionErrorBox = ShowNonModalWarning(
+    ShowNonModalWarning(
         this, QStringLiteral("Connection Error"),
         QWidget::tr("Could not request log list from server: %1.\nNo connection to server available.")
             .arg(url));
-    mConnectionErrorUrl = url;
 }
 
 void WorkspaceWidget::SlotTransferFinished(vyxmaintenance::CommandPtr command)
@@ -965,6 +992,15 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
         text = QStringLiteral("The download of %1 from %2 into %3 failed:\n%4")
                    .arg(fetch->GetFileName(), server, fetch->GetTargetFolder(), cause);
     }
+    else if (const CommandDeleteLog* deletion = dynamic_cast<const CommandDeleteLog*>(command.get()))
+    {
+        text = QStringLiteral("The log package %1 could not be deleted from %2:\n%3")
+                   .arg(deletion->GetFileName(), server, cause);
+    }
+    else if (command->IsType(ct_cleanlogs))
+    {
+        text = QStringLiteral("The log packages of %1 could not be deleted:\n%2").arg(server, cause);
+    }
     else
     {
         const CommandLogGather* gather = dynamic_cast<const CommandLogGather*>(command.get());
@@ -973,6 +1009,28 @@ void WorkspaceWidget::ShowTransferFailure(const CommandPtr& command, const QStri
     }
     // One box for the failures that come while it is shown: one OK dismisses them all.
     mpTransferFailureBox = TransferFailureBox::Tell(mpTransferFailureBox, this, text);
+}
+
+void WorkspaceWidget::SlotDeletionFinished(vyxmaintenance::CommandPtr command)
+{
+    if (!command)
+    {
+        return;
+    }
+    // Another workspace's deletion is not this one's to tell.
+    const auto started = mDeletionServers.find(command->GetStatus()->GetCommandId());
+    if (started == mDeletionServers.end())
+    {
+        return;
+    }
+    const QString name = started.value().name;
+    mDeletionServers.erase(started);
+    // A deletion has no row of its own on the task page: the box tells its failure, whichever
+    // server is shown now.
+    if (command->GetState() != 2)
+    {
+        ShowTransferFailure(command, name);
+    }
 }
 
 ServerLink WorkspaceWidget::Link() const
@@ -1074,8 +1132,11 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
         {
         case S::Connecting:
         case S::Answering:
-        case S::InDoubt:
         case S::Dropped:
+            break;
+        case S::InDoubt:
+        case S::NameLate:
+            text += Link().WaitsForName() ? QStringLiteral(": waiting for its name.") : QString();
             break;
         case S::NameUnreadable:
             text += QStringLiteral(": its name could not be read.");

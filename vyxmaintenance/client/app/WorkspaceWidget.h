@@ -80,6 +80,9 @@ private slots:
     // tell it, and a failure of a server that is not current is also told at once, in the one
     // box that gathers such failures while it is open.
     void SlotTransferFinished(vyxmaintenance::CommandPtr command);
+    // Every deletion ends here, whichever server is current: one that failed is told in the
+    // box of failures.
+    void SlotDeletionFinished(vyxmaintenance::CommandPtr command);
     // The server at the address in use answered the identity check, or answered with another
     // name than the current server's.
     void SlotServerAnswered(QString name);
@@ -120,7 +123,8 @@ private:
     QString ChooseTargetFolder(const char* what);
     // The non-modal connection error about the server.
     void ShowConnectionError(const QString& url);
-    // The non-modal box about a gather or download of a server that is not current which failed.
+    // The non-modal box about a gather or download of a server that is not current which failed,
+    // or about a deletion that failed.
     void ShowTransferFailure(const CommandPtr& command, const QString& name);
     // Lets the controller's server go from the pages, however it leaves: its rows are kept for
     // its return, the create page empties, and the failures its page has not shown go to the box.
@@ -151,14 +155,15 @@ private:
     QString Refusal() const;
     // Hands a request of the user to the controller, which holds it until the link decides it;
     // `send` starts its commands then. The user is told why one is not sent.
-    void SendToServer(const char* what, bool carriesChoices, const std::function<void()>& send);
+    void SendToServer(const char* what, const std::function<void()>& send);
     // Tells the user and the log that a request was not sent, and why.
     void TellNotSent(const char* what, const QString& why);
     // ... because the server it was made for, named `server` at `url`, is no longer current.
     void TellServerLeft(const char* what, const QString& server, const QString& url);
     // The current server as the status line names it: "srv-two (127.0.0.1:8071)".
     QString ServerLabel() const;
-    // A doubt begins: the server is asked again at once and after the interval.
+    // A doubt, or a wait for a late name, begins: the server is asked again at once and after
+    // the interval.
     void BeginDoubt();
     // The URL cannot be used: back to the empty state, with the connection error.
     void ReportUnusableUrl(const QString& url, const std::exception& exception);
@@ -180,9 +185,6 @@ private:
     // Counts the servers the user has worked with here; a restart or a move of the server is
     // still the same one.
     int mServerSession = 0;
-    // The last connection error box while it is open, and the server it names.
-    QPointer<VyxGui::Messagebox> mpConnectionErrorBox;
-    QString mConnectionErrorUrl;
     // The box of transfers that failed while their server was not shown, while it is open.
     QPointer<TransferFailureBox> mpTransferFailureBox;
     // The current server, whichever address it answers at (its endpoint); its task rows are
@@ -198,6 +200,8 @@ private:
         QString name;
     };
     QHash<QString, TransferServer> mTransferServers;
+    // The same for every deletion still running.
+    QHash<QString, TransferServer> mDeletionServers;
     // Failures of the current server's transfers whose rows have not told them yet: a row tells
     // its failure once it has stood through a whole task poll with the server answering, or
     // once the status line says the server is lost (ServerLink::IsDeclaredLost). If the page

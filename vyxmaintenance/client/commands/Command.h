@@ -50,8 +50,9 @@ public:
     // Whether that file got another name than the server gave, since a file had that name.
     bool IsStoredUnderAnotherName() const { return mStoredUnderAnotherName; }
     // The call failed without an answer the server meant: the server could not be reached, the
-    // connection broke or timed out, or the answer was cut off or could not be read. A SOAP
-    // fault, an HTTP error status that came whole, or the client's own failure is an answer.
+    // connection broke or timed out, the answer was cut off or could not be read, or the server
+    // said it cannot serve now (HTTP 503). A SOAP fault in a whole envelope, another HTTP error
+    // status that came whole, or the client's own failure is an answer.
     bool IsUnanswered() const { return mUnanswered; }
     // When its call began and when it returned, once it has run: a name asked after an answer
     // came vouches for that answer.

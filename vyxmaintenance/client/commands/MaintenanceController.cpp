@@ -50,6 +50,15 @@ QList<QPointer<VyxCore::QThreadWrapper>>& ReleasedPollingThreads()
     return threads;
 }
 
+// How long a result, a request or a first name waits for the server's name before the status
+// line says it is awaited and the result is shown: just short of a poll interval after the poll
+// was asked, so that a change of the page waits less than two intervals after the one before,
+// whatever the phase of the polls.
+std::chrono::milliseconds NameWaitBound()
+{
+    return std::chrono::milliseconds(CommandPollWorker::PollInterval() * 9 / 10);
+}
+
 template <typename T> void DropDeleted(QList<QPointer<T>>& list)
 {
     list.removeAll(QPointer<T>());
@@ -78,9 +87,36 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
       mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
-      mpNameCheckDue(new QTimer(this))
+      mpNameCheckDue(new QTimer(this)), mpNameOverdue(new QTimer(this)), mpRequestsDue(new QTimer(this))
 {
     mpNameCheckDue->setSingleShot(true);
+    mpNameOverdue->setSingleShot(true);
+    // Bounds the user sees: no coarse timer's slack on them.
+    mpNameOverdue->setTimerType(Qt::PreciseTimer);
+    connect(mpNameOverdue, &QTimer::timeout, this,
+            [this]
+            {
+                const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
+                if (!oldest || std::chrono::steady_clock::now() - *oldest < NameWaitBound())
+                {
+                    ArmNameOverdue();
+                    return;
+                }
+                const QPointer<MaintenanceController> self(this);
+                if (mLink.state != ServerLink::State::NameLate)
+                {
+                    NoticeAnswer(ServerLink::Event::NameOverdue);
+                }
+                if (self && mLink.state == ServerLink::State::NameLate)
+                {
+                    // The page goes on showing what the server reports, each result an interval
+                    // after it was asked at the latest; the status line says its name is awaited.
+                    ReleaseOverdue();
+                }
+            });
+    mpRequestsDue->setSingleShot(true);
+    mpRequestsDue->setTimerType(Qt::PreciseTimer);
+    connect(mpRequestsDue, &QTimer::timeout, this, &MaintenanceController::DecideRequests);
     connect(mpNameCheckDue, &QTimer::timeout, this,
             [this]
             {
@@ -199,14 +235,12 @@ void MaintenanceController::ConfirmServerIdentity()
     StartQueryMachineInformation();
 }
 
-void MaintenanceController::HoldAddress(const ServerLink& former)
+void MaintenanceController::HoldAddress()
 {
     ++mServerGeneration;
     mPendingAnswer.reset();
     mNamedSinceShown = false;
-    const ServerLink::State state = former.state;
-    if (state == ServerLink::State::Answering || state == ServerLink::State::InDoubt ||
-        state == ServerLink::State::Silent || state == ServerLink::State::NameUnreadable)
+    if (mPolled)
     {
         // Fresh pollers without the address, on the former ones' schedule.
         SwitchConnection(new ServerConnection(*mpServerConnection), PollersDue());
@@ -223,7 +257,7 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     mLink = mLink.Next(event);
     if (mLink.IsChecking() && !former.IsChecking())
     {
-        HoldAddress(former);
+        HoldAddress();
     }
     if (former.state == ServerLink::State::InDoubt && mLink.state != ServerLink::State::InDoubt &&
         mLink.state != ServerLink::State::Answering)
@@ -231,16 +265,22 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
         // The polls held in the doubt are no one's for sure.
         mHeld.clear();
     }
+    else if (former.state == ServerLink::State::NameLate && mLink.state == ServerLink::State::NameUnreadable)
+    {
+        // Shown as it came from now on, under the status line's word.
+        ReleaseHeld([](const CommandPtr&) { return true; });
+    }
+    else if (former.state == ServerLink::State::NameLate && mLink.state != ServerLink::State::NameLate &&
+             mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::InDoubt)
+    {
+        mHeld.clear();
+    }
     if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
         mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
-        mLink.IsChecking() || mLink.IsMoved())
+        mLink.state == ServerLink::State::NameLate || mLink.IsChecking() || mLink.IsMoved())
     {
         // Its name answered before counts no more: it went unanswered since, or is in question.
         mNamedSinceShown = false;
-    }
-    for (HeldRequest& held : mHeldRequests)
-    {
-        held.retries += event == ServerLink::Event::RetryDue;
     }
     DecideRequests();
     return former;
@@ -256,7 +296,7 @@ void MaintenanceController::NoticeAnswer(ServerLink::Event event)
 
 void MaintenanceController::Request(const UserRequest& request)
 {
-    mHeldRequests.append({request});
+    mHeldRequests.append({request, false, std::chrono::steady_clock::now()});
     DecideRequests();
 }
 
@@ -275,73 +315,143 @@ void MaintenanceController::RefuseHeldRequests()
 
 void MaintenanceController::DecideRequests()
 {
-    typedef ServerLink::State S;
-    if (mHeldRequests.isEmpty() || mLink.state == S::Dropped)
+    // A server let go tells why as it goes; its requests go with it.
+    if (!mHeldRequests.isEmpty() && mLink.state != ServerLink::State::Dropped)
     {
-        // A server let go tells why as it goes; its requests go with it.
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        const std::chrono::milliseconds bound(2 * CommandPollWorker::PollInterval());
+        const QList<HeldRequest> held = mHeldRequests;
+        mHeldRequests.clear();
+        QList<HeldRequest> waiting;
+        QList<HeldRequest> refused;
+        QList<HeldRequest> sent;
+        bool ask = false;
+        for (HeldRequest one : held)
+        {
+            if (mLink.RefusesRequests())
+            {
+                refused << one;
+            }
+            else if (mNamedSinceShown)
+            {
+                sent << one;
+            }
+            else if (now - one.made >= bound)
+            {
+                // Two intervals without its name: the user is told rather than kept waiting.
+                refused << one;
+            }
+            else if (mLink.HoldsRequests() || !mNamesAsked.isEmpty())
+            {
+                // The doubt's name, or the one under way, answers for it.
+                one.nameAsked = true;
+                waiting << one;
+            }
+            else if (one.nameAsked)
+            {
+                // The name asked for it went unanswered: the address may be another machine's.
+                refused << one;
+            }
+            else
+            {
+                one.nameAsked = true;
+                ask = true;
+                waiting << one;
+            }
+        }
+        // Made while these were decided, they come after them.
+        mHeldRequests = waiting + mHeldRequests;
+        const QPointer<MaintenanceController> self(this);
+        for (const HeldRequest& one : std::as_const(refused))
+        {
+            VYX_LOG(3, 0, Component,
+                    QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
+                        .arg(one.request.what, mpServerConnection->mServerName));
+            one.request.refuse(false);
+        }
+        for (const HeldRequest& one : std::as_const(sent))
+        {
+            one.request.send();
+        }
+        if (!self)
+        {
+            return;
+        }
+        if (ask)
+        {
+            // Once for the requests decided now; a doubt asks by itself.
+            StartNameCheck();
+        }
+    }
+    ArmRequestsDue();
+    ArmNameOverdue();
+}
+
+void MaintenanceController::ArmRequestsDue()
+{
+    if (mHeldRequests.isEmpty())
+    {
+        mpRequestsDue->stop();
         return;
     }
-    const QList<HeldRequest> held = mHeldRequests;
-    mHeldRequests.clear();
-    QList<HeldRequest> waiting;
-    QList<HeldRequest> refused;
-    QList<HeldRequest> sent;
-    bool ask = false;
-    for (HeldRequest one : held)
+    std::chrono::steady_clock::time_point oldest = mHeldRequests.first().made;
+    for (const HeldRequest& one : std::as_const(mHeldRequests))
     {
-        if (mLink.HoldsRequests())
+        oldest = std::min(oldest, one.made);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        oldest + std::chrono::milliseconds(2 * CommandPollWorker::PollInterval()) -
+        std::chrono::steady_clock::now());
+    mpRequestsDue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+}
+
+std::optional<std::chrono::steady_clock::time_point> MaintenanceController::OldestNameWait() const
+{
+    std::optional<std::chrono::steady_clock::time_point> oldest;
+    const auto consider = [&oldest](std::chrono::steady_clock::time_point at)
+    {
+        if (!oldest || at < *oldest)
         {
-            waiting << one;
+            oldest = at;
         }
-        else if (mLink.RefusesRequests())
+    };
+    if (mLink.state == ServerLink::State::Connecting)
+    {
+        for (const NameAsked& asked : mNamesAsked)
         {
-            refused << one;
-        }
-        else if (!one.request.carriesChoices || mNamedSinceShown)
-        {
-            sent << one;
-        }
-        else if (mLink.state == S::NameUnreadable && one.retries > 1)
-        {
-            // A whole interval without its name, as the status line says.
-            refused << one;
-        }
-        else if (mNameCheck)
-        {
-            // The check under way answers for it.
-            one.nameAsked = true;
-            waiting << one;
-        }
-        else if (one.nameAsked)
-        {
-            // The name asked for it went unanswered: the address may be another machine's.
-            refused << one;
-        }
-        else
-        {
-            one.nameAsked = true;
-            ask = true;
-            waiting << one;
+            consider(asked.at);
         }
     }
-    // Made while these were decided, they come after them.
-    mHeldRequests = waiting + mHeldRequests;
-    for (const HeldRequest& one : std::as_const(refused))
+    else if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate)
     {
-        VYX_LOG(3, 0, Component,
-                QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
-                    .arg(one.request.what, mpServerConnection->mServerName));
-        one.request.refuse(false);
+        // From when the poll was asked: shown within an interval of it, a change waits no more
+        // than two intervals after the one before.
+        for (const CommandPtr& held : mHeld)
+        {
+            consider(held->AskedAt());
+        }
+        for (const HeldRequest& one : mHeldRequests)
+        {
+            if (one.nameAsked && mLink.state == ServerLink::State::Answering)
+            {
+                consider(one.made);
+            }
+        }
     }
-    for (const HeldRequest& one : std::as_const(sent))
+    return oldest;
+}
+
+void MaintenanceController::ArmNameOverdue()
+{
+    const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
+    if (!oldest)
     {
-        one.request.send();
+        mpNameOverdue->stop();
+        return;
     }
-    if (ask)
-    {
-        // Once for the requests that carry the user's choices; a doubt asks by itself.
-        StartNameCheck();
-    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        *oldest + NameWaitBound() - std::chrono::steady_clock::now());
+    mpNameOverdue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
 }
 
 ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
@@ -482,9 +592,12 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
     mHeld.clear();
     mNameCheck.reset();
     mpNameCheckDue->stop();
+    mNamesAsked.clear();
     mNamedSinceShown = false;
+    mPolled = false;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
+    ArmNameOverdue();
 }
 
 QString MaintenanceController::GetUrl() const
@@ -516,14 +629,36 @@ void MaintenanceController::ExpectServerName(const QString& name)
 
 void MaintenanceController::StartQueryMachineInformation()
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandQueryMachineInformation(GetUrl())));
+    const int generation = mServerGeneration;
+    AskName(CommandPtr(new CommandQueryMachineInformation(GetUrl())),
+            [this, generation](vyxmaintenance::CommandPtr finished)
+            { HandleFinished(finished, generation == mServerGeneration); });
+}
+
+void MaintenanceController::AskName(const CommandPtr& query,
+                                    const std::function<void(vyxmaintenance::CommandPtr)>& finished)
+{
+    mNamesAsked.append({query, std::chrono::steady_clock::now()});
+    StartThread(query,
+                [this, query, finished](vyxmaintenance::CommandPtr command)
+                {
+                    const auto asked = std::find_if(mNamesAsked.begin(), mNamesAsked.end(),
+                                                    [&query](const NameAsked& one) { return one.query == query; });
+                    if (asked != mNamesAsked.end())
+                    {
+                        mNamesAsked.erase(asked);
+                    }
+                    finished(command);
+                });
+    ArmNameOverdue();
 }
 
 void MaintenanceController::AskAgain()
 {
     StartQueryMachineInformation();
-    if (mLink.state != ServerLink::State::CheckingSilent)
+    if (mPolled)
     {
+        // The poll of its sources asks them.
         mSourcesAsked.invalidate();
     }
     else if (!mSourcesAsked.isValid())
@@ -561,14 +696,18 @@ void MaintenanceController::StartListLogCollections()
     StartThreadedCommandHandling(CommandPtr(new CommandListLogCollections(GetUrl())));
 }
 
-void MaintenanceController::StartDeleteLog(const QString& fileName)
+CommandPtr MaintenanceController::StartDeleteLog(const QString& fileName)
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandDeleteLog(GetUrl(), fileName)));
+    const CommandPtr command(new CommandDeleteLog(GetUrl(), fileName));
+    StartThreadedCommandHandling(command);
+    return command;
 }
 
-void MaintenanceController::StartClearLogEntries()
+CommandPtr MaintenanceController::StartClearLogEntries()
 {
-    StartThreadedCommandHandling(CommandPtr(new CommandClearLogEntries(GetUrl())));
+    const CommandPtr command(new CommandClearLogEntries(GetUrl()));
+    StartThreadedCommandHandling(command);
+    return command;
 }
 
 void MaintenanceController::StartCollectLog(const LogEntryList& logSources)
@@ -593,11 +732,16 @@ void MaintenanceController::StartThread(const CommandPtr& command,
     // Direct: the thread must end also when the GUI thread's loop no longer runs.
     connect(worker, &MaintenanceWorker::SigWorkFinished, thread, &QThread::quit, Qt::DirectConnection);
     connect(worker, &MaintenanceWorker::SigWorkFinished, this, finished);
+    // After the controller's own handling, and also when the controller is gone by then.
     if (command->IsType(ct_loggather) || command->IsType(ct_fetchlog))
     {
-        // After the controller's own handling, and also when the controller is gone by then.
         connect(worker, &MaintenanceWorker::SigWorkFinished, TransferOutcomes::Instance(),
                 &TransferOutcomes::SignalTransferFinished);
+    }
+    else if (command->IsType(ct_deletelog) || command->IsType(ct_cleanlogs))
+    {
+        connect(worker, &MaintenanceWorker::SigWorkFinished, TransferOutcomes::Instance(),
+                &TransferOutcomes::SignalDeletionFinished);
     }
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -661,10 +805,11 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
                                                        : ServerLink::Event::RequestAnswered);
-        const bool held =
-            polled && !pCommand->IsType(ct_listlogfiles) &&
-            (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::InDoubt);
-        if (!held && !mLink.TakesResults())
+        const bool held = polled && !pCommand->IsType(ct_listlogfiles) &&
+                          (mLink.state == ServerLink::State::Answering ||
+                           mLink.state == ServerLink::State::InDoubt || mLink.state == ServerLink::State::NameLate);
+        // Before its name has started its polls, a doubt takes its lists as connecting does.
+        if (!held && !mLink.TakesResults() && (mLink.state != ServerLink::State::InDoubt || mPolled))
         {
             // Whoever answers at the address has not said who it is yet.
             return;
@@ -675,6 +820,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             // sources asks the name just before them. In a doubt, the name asked for it decides.
             mHeld.append(pCommand);
             ScheduleNameCheck();
+            ArmNameOverdue();
             return;
         }
         PassOn(pCommand);
@@ -718,9 +864,12 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         }
         const QPointer<MaintenanceController> self(this);
         TakeInformation(information);
-        if (self && former.state == ServerLink::State::InDoubt && mLink.state == ServerLink::State::Answering)
+        if (self &&
+            (former.state == ServerLink::State::InDoubt || former.state == ServerLink::State::NameLate) &&
+            mLink.state == ServerLink::State::Answering)
         {
-            // The doubt ended with its name: the polls answered before it was asked are its own.
+            // The doubt or the wait ended with its name: the polls answered before it was asked
+            // are its own.
             ReleaseHeld(information->AskedAt());
         }
         break;
@@ -798,16 +947,16 @@ void MaintenanceController::StartNameCheck()
     const CommandPtr check(new CommandQueryMachineInformation(GetUrl()));
     const int generation = mServerGeneration;
     mNameCheck = check;
-    StartThread(check,
-                [this, check, generation](vyxmaintenance::CommandPtr command)
+    AskName(check,
+            [this, check, generation](vyxmaintenance::CommandPtr command)
+            {
+                const QPointer<MaintenanceController> self(this);
+                HandleFinished(command, generation == mServerGeneration);
+                if (self && check == mNameCheck)
                 {
-                    const QPointer<MaintenanceController> self(this);
-                    HandleFinished(command, generation == mServerGeneration);
-                    if (self && check == mNameCheck)
-                    {
-                        EndNameCheck(check);
-                    }
-                });
+                    EndNameCheck(check);
+                }
+            });
 }
 
 void MaintenanceController::EndNameCheck(const CommandPtr& check)
@@ -821,11 +970,9 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
         ReleaseHeld(check->AskedAt());
         return;
     }
-    if (!mHeld.isEmpty())
-    {
-        // Its name went unanswered, the polls it came for were answered.
-        NoticeAnswer(ServerLink::Event::RequestAnswered);
-    }
+    // The polls it came for were answered before it went unanswered: they tell nothing of the
+    // doubt that begins, which the answers in it decide (a server that died as its name was
+    // asked is silent, not one whose name cannot be read).
     if (mLink.state != ServerLink::State::InDoubt)
     {
         // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the
@@ -838,24 +985,35 @@ void MaintenanceController::EndNameCheck(const CommandPtr& check)
 
 void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt)
 {
-    // What came before the name was asked is the server's; of several polls of a kind, the
-    // last tells what is there now.
+    // What came before the name was asked is the server's.
+    ReleaseHeld([nameAskedAt](const CommandPtr& held) { return held->AnsweredAt() < nameAskedAt; });
+}
+
+void MaintenanceController::ReleaseOverdue()
+{
+    const std::chrono::steady_clock::time_point due = std::chrono::steady_clock::now() - NameWaitBound();
+    ReleaseHeld([due](const CommandPtr& held) { return held->AskedAt() <= due; });
+}
+
+void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPtr&)>& released)
+{
+    // Of several polls of a kind, the last tells what is there now.
     CommandPtr statuses;
     CommandPtr collections;
-    QList<CommandPtr> later;
+    QList<CommandPtr> kept;
     for (const CommandPtr& held : std::as_const(mHeld))
     {
-        if (held->AnsweredAt() >= nameAskedAt)
-        {
-            later << held;
-        }
-        else
+        if (released(held))
         {
             (held->IsType(ct_logstatus) ? statuses : collections) = held;
         }
+        else
+        {
+            kept << held;
+        }
     }
-    mHeld = later;
-    if (!mNameCheck && IsNameCheckDue())
+    mHeld = kept;
+    if (!mNameCheck && mLink.state == ServerLink::State::Answering && IsNameCheckDue())
     {
         StartNameCheck();
     }
@@ -909,6 +1067,7 @@ void MaintenanceController::TakeInformation(
     {
         poller->AddUrl(information->GetServerUrl());
     }
+    mPolled = true;
     mpServerConnection->SetServerName(information->GetServerName());
     emit SignalServerNamed(information->GetServerName());
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <boost/shared_ptr.hpp>
 
@@ -32,8 +33,9 @@ class CommandQueryMachineInformation;
 class CommandPollWorker;
 class ServerConnection;
 
-// Every gather and download of every controller ends here as well, whichever server is current
-// then and also once its controller is gone, so that no transfer's outcome is lost. GUI thread.
+// Every gather, download and deletion of every controller ends here as well, whichever server
+// is current then and also once its controller is gone, so that no outcome of a request of the
+// user is lost. GUI thread.
 class TransferOutcomes : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
 
 signals:
     void SignalTransferFinished(vyxmaintenance::CommandPtr command);
+    void SignalDeletionFinished(vyxmaintenance::CommandPtr command);
 };
 
 // The workspace's one way to the maintenance service of the selected server. Every Start
@@ -101,15 +104,14 @@ public:
     void TakeServerAnswer(bool asNewServer);
     // A request the user made for the current server. The controller holds it until the link
     // decides it: it is sent, or refused for what the status line says, or refused because the
-    // server it was made for is no longer the current one. Nothing waits in a loop meanwhile.
+    // server it was made for is no longer the current one. Whatever its kind, it goes only once
+    // the address has answered with the server's name since the last result was shown, at the
+    // cost of one name asked at most, and it is decided within two poll intervals. Nothing
+    // waits in a loop meanwhile.
     struct UserRequest
     {
         // What the log names: "Delete", "Save as", ...
         QString what;
-        // It carries the user's choices (sources, span, names): it goes only once the address
-        // has answered with the server's name since the last result was shown, at the cost of
-        // one name check at most.
-        bool carriesChoices = false;
         // Starts its commands on this controller.
         std::function<void()> send;
         // Tells why it was not sent: the link's state, or that its server left.
@@ -149,16 +151,17 @@ public:
 
     void StartQueryMachineInformation();
     // The link's interval passed without the answer it waits for: asks the server's name again,
-    // and, where another record's server does not answer, its sources once every poll interval
-    // of the sources, whose loss lets it go as a silent server's does.
+    // and, while the pollers do not poll the address (its name has not started them, or another
+    // record's server is asked), its sources once every poll interval of the sources, whose
+    // loss lets a silent server go.
     void AskAgain();
     // The transfer started, so that its outcome can be told apart from others'.
     CommandPtr StartGatherLogs(const QString& targetFolder, const LogEntryList& logSources);
     CommandPtr StartFetchLogs(const QString& targetFolder, const QString& fileName);
     void StartListAvailableLogs();
     void StartListLogCollections();
-    void StartDeleteLog(const QString& fileName);
-    void StartClearLogEntries();
+    CommandPtr StartDeleteLog(const QString& fileName);
+    CommandPtr StartClearLogEntries();
     void StartCollectLog(const LogEntryList& logSources);
 
 signals:
@@ -200,6 +203,19 @@ private:
     // Passes on the last held poll result of each kind that came before the server's name was
     // asked at `nameAskedAt`; later ones wait for the next name.
     void ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt);
+    // ... those asked just short of a poll interval ago or earlier, while the name is late.
+    void ReleaseOverdue();
+    // ... those `released` picks.
+    void ReleaseHeld(const std::function<bool(const CommandPtr&)>& released);
+    // Asks the server's name, noting when: the wait for it is bounded.
+    void AskName(const CommandPtr& query, const std::function<void(vyxmaintenance::CommandPtr)>& finished);
+    // The oldest thing that waits for the server's name now: its first name, a result held or a
+    // request; none in other states, which bound their own waits.
+    std::optional<std::chrono::steady_clock::time_point> OldestNameWait() const;
+    // Times the end of the oldest wait for the name: just short of a poll interval after it began.
+    void ArmNameOverdue();
+    // Times the refusal of the oldest request held: two poll intervals after it was made.
+    void ArmRequestsDue();
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
     void StartThread(const CommandPtr& command,
@@ -209,7 +225,7 @@ private:
     void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
     // Nothing of the address in use is polled or taken until TakeServerAnswer: commands started
     // before are no longer the current server's.
-    void HoldAddress(const ServerLink& former);
+    void HoldAddress();
     // When each poller's next ticks are due, for pollers that take over their schedule.
     QList<QPair<int, int>> PollersDue() const;
     // Fresh pollers; `firstDelays` gives each one's first poll and lazy delays, in order.
@@ -244,11 +260,21 @@ private:
     QString mExpectedName;
     // Task and collection polls of the server wait for its name, asked after they came: a machine
     // that took the address between two polls shows nothing under its name. A slow name is no
-    // other machine: they wait for it, however long its call takes.
+    // other machine: they wait for it up to just short of a poll interval after they were asked,
+    // and are shown then while the status line says its name is awaited.
     QList<CommandPtr> mHeld;
     // The name check under way, if any, and the one due.
     CommandPtr mNameCheck;
     QTimer* mpNameCheckDue;
+    // The name queries of the current address under way, and when each was asked.
+    struct NameAsked
+    {
+        CommandPtr query;
+        std::chrono::steady_clock::time_point at;
+    };
+    QList<NameAsked> mNamesAsked;
+    // Ends a wait for the name that has lasted a poll interval (ServerLink::Event::NameOverdue).
+    QTimer* mpNameOverdue;
     // The address answered with the server's name after the last result was passed on.
     bool mNamedSinceShown = false;
     struct HeldRequest
@@ -256,11 +282,14 @@ private:
         UserRequest request;
         // The server's name has been asked since it was made.
         bool nameAsked = false;
-        // Intervals passed since it was made.
-        int retries = 0;
+        std::chrono::steady_clock::time_point made;
     };
     QList<HeldRequest> mHeldRequests;
-    // Since the sources of a silent checked address were asked last.
+    // Refuses the requests that have waited two poll intervals.
+    QTimer* mpRequestsDue;
+    // The pollers poll the address in use.
+    bool mPolled = false;
+    // Since the sources of an address the pollers do not poll were asked last.
     QElapsedTimer mSourcesAsked;
     int mProbeRound = 0;
     int mProbesOpen = 0;

@@ -48,8 +48,19 @@ ServerLink ServerLink::Next(Event event) const
     case Event::NameUnanswered:
         switch (state)
         {
+        case S::Connecting:
+        {
+            // Its first name is asked again as in any doubt; what it answered since it was
+            // selected counts.
+            ServerLink doubted = With(*this, S::InDoubt);
+            doubted.answeredMeanwhile = answeredMeanwhile;
+            return doubted;
+        }
         case S::Answering:
             return With(*this, S::InDoubt);
+        case S::NameLate:
+            // Asked again when it became late: the interval decides.
+            return *this;
         case S::InDoubt:
             if (!askedAgain)
             {
@@ -79,8 +90,12 @@ ServerLink ServerLink::Next(Event event) const
         case S::Connecting:
             // Nothing says yet that a server answers there at all.
             return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
+        case S::InDoubt:
+            // Nor before its first name has come.
+            return event == Event::SourcesUnanswered && !known ? With(*this, S::Dropped) : *this;
         case S::Answering:
         case S::NameUnreadable:
+        case S::NameLate:
             return With(*this, S::InDoubt);
         case S::Silent:
             // The poll of its sources lets a silent server go.
@@ -99,8 +114,9 @@ ServerLink ServerLink::Next(Event event) const
             return With(*this, S::MovedSilent);
         }
         // A server that cannot list its sources is of no use here; the one being asked who it
-        // is, or asked again, has not said it is the one that refused.
-        return IsChecking() || state == S::InDoubt ? *this : With(*this, S::Dropped);
+        // is, or asked again, has not said it is the one that refused, unless it has never said
+        // who it is.
+        return IsChecking() || (state == S::InDoubt && known) ? *this : With(*this, S::Dropped);
     case Event::RequestAnswered:
     case Event::RequestRefused:
     case Event::SourcesListed:
@@ -113,8 +129,20 @@ ServerLink ServerLink::Next(Event event) const
             answered.answeredMeanwhile = true;
             return answered;
         }
-        // Where a server not known by its name yet moved, its lists are its answer.
-        return event == Event::SourcesListed && IsMoved() && !known ? With(*this, S::Connecting) : *this;
+        if (state == S::Connecting || state == S::NameLate)
+        {
+            ServerLink answered = *this;
+            answered.answeredMeanwhile = true;
+            return answered;
+        }
+        if (event == Event::SourcesListed && IsMoved() && !known)
+        {
+            // Where a server not known by its name yet moved, its lists are its answer.
+            ServerLink listed = With(*this, S::Connecting);
+            listed.answeredMeanwhile = true;
+            return listed;
+        }
+        return *this;
     case Event::RetryDue:
         switch (state)
         {
@@ -131,6 +159,25 @@ ServerLink ServerLink::Next(Event event) const
         }
         case S::Moved:
             return With(*this, S::MovedLate);
+        case S::NameLate:
+            // A second interval without its name, as at the end of a doubt.
+            return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
+        default:
+            return *this;
+        }
+    case Event::NameOverdue:
+        switch (state)
+        {
+        case S::Connecting:
+        {
+            // Its first name, asked an interval ago, is asked again: the next interval decides.
+            ServerLink doubted = With(*this, S::InDoubt);
+            doubted.askedAgain = true;
+            doubted.answeredMeanwhile = answeredMeanwhile;
+            return doubted;
+        }
+        case S::Answering:
+            return With(*this, S::NameLate);
         default:
             return *this;
         }

@@ -10,20 +10,30 @@ struct ServerLink
 {
     enum class State
     {
-        // It has not answered yet: its first answer, with whatever name, names it.
+        // It has not answered yet: its first answer, with whatever name, names it. A first name
+        // that goes unanswered, or that has not come within a poll interval, begins a doubt.
         Connecting,
-        // It answered with its name: it is polled, and its results are taken.
+        // It answered with its name: it is polled, and its results are taken once a name asked
+        // after them has answered.
         Answering,
         // A request got no answer: its name is asked again at once and after one poll interval.
         // Its pages stay usable, a request of the user waits for the answer, and nothing it
-        // answers is taken until it has said who it is.
+        // answers is taken until it has said who it is (before its polls have started, its
+        // lists are taken, as while connecting).
         InDoubt,
         // It was asked again after the interval and still did not answer: asked every
         // interval; the pages take no requests. Any answer of it starts a doubt again.
         Silent,
         // Asked again, its name went unanswered while other requests were answered: it stays
-        // usable, and is asked for its name with every poll of its sources.
+        // usable, its results are taken, a request of the user is refused, and its name is asked
+        // every interval.
         NameUnreadable,
+        // Its name, asked for what it answered or for a request, has not come within a poll
+        // interval while nothing went unanswered: its results are shown a poll interval after
+        // they were asked at the latest, a request of the user waits for its name, which is
+        // asked again at once, and after another interval without it the name counts as
+        // unreadable (or the server as silent).
+        NameLate,
         // Another record names the address: who answers there is asked, and nothing of the
         // address is polled, taken or sent in the user's name until the answer is taken.
         Checking,
@@ -71,6 +81,9 @@ struct ServerLink
         SourcesListed,
         // The poll interval since the last wait began has passed.
         RetryDue,
+        // A result or a request has waited (just short of) a poll interval for its name, or the
+        // first name asked has gone as long without an answer.
+        NameOverdue,
         // Its record names another address, which the connection now uses.
         Moved,
         // Another record names the address in use.
@@ -87,7 +100,8 @@ struct ServerLink
     bool known = false;
     // In doubt: the retry after the interval has been asked.
     bool askedAgain = false;
-    // In doubt: another request was answered meanwhile.
+    // In doubt, or while its name is late: another request was answered meanwhile (before it
+    // is named, since it was selected).
     bool answeredMeanwhile = false;
 
     ServerLink Next(Event event) const;
@@ -112,18 +126,27 @@ struct ServerLink
     bool TakesResults() const
     {
         return state == State::Connecting || state == State::Answering || state == State::NameUnreadable ||
+               state == State::NameLate ||
                ((state == State::Moved || state == State::MovedLate || state == State::MovedSilent) &&
                 !known);
     }
-    // Its name is asked on a timer of the poll interval: in a doubt's second interval, or
-    // while it could not be read (its poll of the sources may hang on it).
-    bool IsRetriedEachInterval() const { return state == State::InDoubt || state == State::NameUnreadable; }
+    // Its name is asked on a timer of the poll interval: in a doubt, while it is late, or while
+    // it could not be read (its poll of the sources may hang on it).
+    bool IsRetriedEachInterval() const
+    {
+        return state == State::InDoubt || state == State::NameUnreadable || state == State::NameLate;
+    }
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
-    // A request of the user waits for the doubt's end, which decides it.
-    bool HoldsRequests() const { return state == State::InDoubt; }
+    // A request of the user waits for the server's name, which ends the doubt or the wait.
+    bool HoldsRequests() const { return state == State::InDoubt || state == State::NameLate; }
     // A request of the user is not sent, for what the status line says.
-    bool RefusesRequests() const { return IsChecking() || state == State::Silent || IsMoveUnconfirmed(); }
+    bool RefusesRequests() const
+    {
+        return IsChecking() || state == State::Silent || state == State::NameUnreadable || IsMoveUnconfirmed();
+    }
+    // The status line says that the client waits for its name.
+    bool WaitsForName() const { return state == State::NameLate || (state == State::InDoubt && askedAgain); }
     // The status line says it does not answer where it is asked, for as long as that lasts: the
     // rows of its page have told the failures of its transfers.
     bool IsDeclaredLost() const
@@ -134,7 +157,8 @@ struct ServerLink
     // Whether the server answers at the address as far as is known.
     bool IsSettled() const
     {
-        return state == State::Connecting || state == State::Answering || state == State::NameUnreadable;
+        return state == State::Connecting || state == State::Answering || state == State::NameUnreadable ||
+               state == State::NameLate;
     }
 };
 

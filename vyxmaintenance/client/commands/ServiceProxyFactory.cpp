@@ -11,6 +11,16 @@
 namespace vyxmaintenance
 {
 
+namespace
+{
+// Whether the answer's envelope was read to its closing tag: the runtime counts the elements it
+// is inside of, and a whole envelope leaves none open.
+bool EnvelopeEnded(const struct soap* soap)
+{
+    return soap->level == 0;
+}
+} // namespace
+
 std::string ExtractErrorFromSoap(struct soap* soap)
 {
     std::ostringstream text;
@@ -42,7 +52,7 @@ std::string DescribeCallFailure(struct soap* soap)
                          "."
                    : std::string("Could not connect to the server.");
     }
-    if (soap_soap_error_check(error))
+    if (soap_soap_error_check(error) && EnvelopeEnded(soap))
     {
         const char* text = soap_fault_string(soap);
         return std::string("The server reported a fault: ") + (text && *text ? text : "(no text)") + ".";
@@ -79,7 +89,14 @@ bool IsLostAnswer(struct soap* soap)
     const int error = soap->error;
     if (soap_soap_error_check(error))
     {
-        return false;
+        // The runtime takes a fault read up to its own end, whatever follows: only a whole
+        // envelope is the server's word.
+        return !EnvelopeEnded(soap);
+    }
+    if (error == 503)
+    {
+        // Service Unavailable: ask again later.
+        return true;
     }
     const bool httpRefusal = (error >= 100 && error < 200) || (error >= 300 && error < 600);
     return !httpRefusal || ReceiveEnded(soap);

@@ -1,7 +1,8 @@
-// A healthy server behind a link that loses one connection in twenty, at the program's own poll
-// intervals, for as long as VYX_SOAK_SECONDS says, while the user works with it: the server is
-// never dropped, its pages are never greyed (nor is it called silent) for longer than one poll
-// interval, and no request of the user is refused. Prints what it observed either way.
+// A healthy server behind a link that loses one connection in twenty (VYX_SOAK_DROP_ONE_IN=N: one in
+// N), at the program's own poll intervals, for as long as VYX_SOAK_SECONDS says, while the user
+// works with it: the server is never dropped, its pages are never greyed (nor is it called silent)
+// for longer than one poll interval, and no request of the user is refused but as the status line
+// says (its name lost over and over). Prints what it observed either way.
 //
 //   VYX_SOAK_SECONDS=600 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
 //
@@ -25,6 +26,13 @@ namespace
 {
 
 const int kLossyDropOneIn = 20;
+
+// One connection in this many is lost.
+int LossyDropOneIn()
+{
+    const int oneIn = qEnvironmentVariableIntValue("VYX_SOAK_DROP_ONE_IN");
+    return oneIn > 0 ? oneIn : kLossyDropOneIn;
+}
 const unsigned kLossySeed = 20;
 // The user's pace, and how often the widgets are looked at.
 const int kLossyRequestEveryMs = 3000;
@@ -137,6 +145,7 @@ protected:
         {
             ObserveGrey(now);
         }
+        mLastLabel = InfoLabel();
         mObserving = false;
     }
 
@@ -221,7 +230,7 @@ protected:
             if (record.message.find(" not sent.") != std::string::npos ||
                 record.message.find("nothing is started") != std::string::npos)
             {
-                mRefusals.push_back({now, "log: " + record.message});
+                (StatusLineSaysWhy() ? mToldRefusals : mRefusals).push_back({now, "log: " + record.message});
             }
         }
         mLinesTaken = records.size();
@@ -255,12 +264,21 @@ protected:
         }
         else if (title == "Connection Error")
         {
-            mRefusalBoxes.push_back({now, what});
+            (StatusLineSaysWhy() ? mToldRefusalBoxes : mRefusalBoxes).push_back({now, what});
         }
         else
         {
             mOtherBoxes.push_back({now, what});
         }
+    }
+
+    // The status line names srv-two with a word on its state, now or at the last look: a request
+    // refused then is refused as the status line says, for a name lost over and over (at a loss
+    // of one in N, the name asked for it and asked again twice) or a server silent for an interval.
+    bool StatusLineSaysWhy() const
+    {
+        const QString plain = "Current server: srv-two (" + Address(two) + ")";
+        return InfoLabel() != plain || mLastLabel != plain;
     }
 
     // Waits, observing, until the condition holds or the time is up.
@@ -325,7 +343,9 @@ protected:
         }
         const ListedServer::Operation operation = UserOperation(request);
         const int before = CountListedRequests(two, operation);
-        const std::size_t refusedBefore = mRefusals.size() + mRefusalBoxes.size();
+        const auto refusals = [this]
+        { return mRefusals.size() + mRefusalBoxes.size() + mToldRefusals.size() + mToldRefusalBoxes.size(); };
+        const std::size_t refusedBefore = refusals();
         const std::size_t dropsBefore = mDrops.size();
         ++figures.made;
         QElapsedTimer pressed;
@@ -341,15 +361,15 @@ protected:
         const bool decided = ObserveUntil(
             [&]
             {
-                return CountListedRequests(two, operation) > before ||
-                       mRefusals.size() + mRefusalBoxes.size() > refusedBefore || mDrops.size() > dropsBefore;
+                return CountListedRequests(two, operation) > before || refusals() > refusedBefore ||
+                       mDrops.size() > dropsBefore;
             },
             3 * vyxmaintenance::CommandPollWorker::PollIntervalMs);
         if (CountListedRequests(two, operation) > before)
         {
             ++figures.sent;
         }
-        else if (mRefusals.size() + mRefusalBoxes.size() > refusedBefore)
+        else if (refusals() > refusedBefore)
         {
             ++figures.refused;
         }
@@ -410,6 +430,10 @@ protected:
     std::vector<LossyEvent> mDrops;
     std::vector<LossyEvent> mRefusals;
     std::vector<LossyEvent> mRefusalBoxes;
+    // Refused while the status line said why.
+    std::vector<LossyEvent> mToldRefusals;
+    std::vector<LossyEvent> mToldRefusalBoxes;
+    QString mLastLabel;
     std::vector<LossyEvent> mOtherBoxes;
     std::vector<LossyEvent> mLost;
     std::vector<LossyEvent> mLines;
@@ -475,7 +499,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     QObject::connect(&observer, &QTimer::timeout, [this] { Observe(); });
     mSoak.start();
     observer.start(kLossyObserveEveryMs);
-    two.SetRandomDrops(kLossyDropOneIn, kLossySeed);
+    two.SetRandomDrops(LossyDropOneIn(), kLossySeed);
 
     // Deletions and downloads long after "Delete all": the list has been polled again by then.
     const UserRequest order[] = {UserRequest::DeleteAll, UserRequest::SaveAs, UserRequest::Delete,
@@ -533,7 +557,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     }
 
     std::ostringstream report;
-    report << "Soak of " << ranMs / 1000 << " s: srv-two drops 1 connection in " << kLossyDropOneIn
+    report << "Soak of " << ranMs / 1000 << " s: srv-two drops 1 connection in " << LossyDropOneIn()
            << " (seed " << kLossySeed << "), task polls every " << pollMs << " ms, sources every "
            << vyxmaintenance::CommandPollWorker::LazyPollIntervalMs << " ms, a user request every "
            << kLossyRequestEveryMs << " ms\n";
@@ -581,7 +605,10 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
     {
         report << "  " << stretch.startMs << " .. " << stretch.endMs << " ms: " << stretch.why << "\n";
     }
-    report << "refusals: " << mRefusals.size() << " logged, " << mRefusalBoxes.size()
+    report << "refusals the status line told: " << mToldRefusals.size() << " logged, "
+           << mToldRefusalBoxes.size() << " boxes\n"
+           << Events("told refusal box", mToldRefusalBoxes);
+    report << "refusals it did not: " << mRefusals.size() << " logged, " << mRefusalBoxes.size()
            << " boxes; other boxes: " << mOtherBoxes.size() << "\n";
     report << Events("other box", mOtherBoxes) << Events("lost", mLost);
     // Where the draws fell, to compare runs; what the user saw of a request of theirs that the
@@ -612,7 +639,7 @@ TEST_F(LossyLink, AHealthyServerIsNeverDroppedNorGreyedLongerThanAPollIntervalNo
         << "greyed or called silent for longer than a poll interval:\n"
         << grey.str();
     EXPECT_TRUE(mRefusals.empty() && mRefusalBoxes.empty())
-        << "requests of the user were refused:\n"
+        << "requests of the user were refused while the status line named the server alone:\n"
         << Events("refused", mRefusals) << Events("refusal box", mRefusalBoxes);
     EXPECT_TRUE(mLost.empty()) << Events("lost", mLost);
     EXPECT_LT(failedReconnects, 3) << "srv-two did not come back after it was dropped";

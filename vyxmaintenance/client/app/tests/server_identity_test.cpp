@@ -723,7 +723,8 @@ class OneLostAnswer : public ServerListRoads<LostAnswer>
 
 // A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
 // a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
-// does not drop it either. An answer cut off half-way, or one that cannot be read, is none.
+// does not drop it either. An answer cut off half-way, one that cannot be read, or a 503 (ask
+// again later), is none.
 TEST_P(OneLostAnswer, CostsTheUserNothing)
 {
     const ListedServer::Operation lost = GetParam().is.operation;
@@ -765,6 +766,9 @@ INSTANTIATE_TEST_SUITE_P(
         Road<LostAnswer>{"SourcesPoll", {ListedServer::Operation::LogList, ListedServer::Reply::Drop()}},
         Road<LostAnswer>{"SourcesPollCut",
                          {ListedServer::Operation::LogList, ListedServer::Reply::CutShort(400)}},
+        Road<LostAnswer>{"SourcesPollUnavailable",
+                         {ListedServer::Operation::LogList,
+                          ListedServer::Reply::Http(503, "Service Unavailable", "text/plain", "busy")}},
         Road<LostAnswer>{
             "TaskPollUnreadable",
             {ListedServer::Operation::LogStatus,
@@ -823,7 +827,10 @@ TEST_F(ServerListAndWorkspace, APollAnsweredInADoubtIsShownOnceTheServerHasAnswe
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(ListedServer::Operation::LogStatus) > polled; }, 15000));
     two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer(std::chrono::seconds(600)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("in-doubt").empty(); }, 20000));
-    EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+    // Its name is late, not unreadable: the status line says at most that it waits for it.
+    EXPECT_TRUE(InfoLabel().startsWith("Current server: srv-two (" + Address(two) + ")") &&
+                !InfoLabel().contains("answer") && !InfoLabel().contains("could not be read"))
+        << InfoLabel().toStdString();
 }
 
 namespace
@@ -835,21 +842,24 @@ class NameAlone : public ServerListRoads<bool>
 
 } // namespace
 
-// srv-two answers its name three poll intervals late, and everything else at once: a slow name
-// is no other machine. Its task rows and collections show, each once the name asked after it
-// has answered, and it is never doubted, greyed or called anything but its name.
+// srv-two answers its name a quarter of a poll interval more than one interval late, and
+// everything else at once: a slow name is no other machine. Its task rows and collections show, and the status line says
+// its name is awaited while it is late; it is never doubted, greyed or called unreadable.
 TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersResults)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
     PressAndConnect(recordTwo, two);
     two.SetReply(ListedServer::Operation::ServiceFetchInformation,
-                 ListedServer::Reply::Answer(std::chrono::milliseconds(3 * kPollMs)));
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(5 * kPollMs / 4)));
     const QString named = "Current server: srv-two (" + Address(two) + ")";
     QString otherwise;
+    bool awaited = false;
     const auto watch = [&]
     {
+        awaited = awaited || InfoLabel() == named + ": waiting for its name.";
         if (otherwise.isEmpty() &&
-            (InfoLabel() != named || !workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled()))
+            ((InfoLabel() != named && InfoLabel() != named + ": waiting for its name.") ||
+             !workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled()))
         {
             otherwise = InfoLabel();
         }
@@ -875,12 +885,14 @@ TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersRe
         },
         20000));
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_TRUE(awaited) << "the status line never said its name is awaited";
     EXPECT_TRUE(log.Find(3, "Maintenance", "does not answer").empty()) << log.Dump();
 }
 
 // A server whose name alone goes unanswered, lost or hanging, answers everything else: it is
 // asked again as any doubted server is, then stays usable, and the status line says its name
-// could not be read. A name that hangs counts as lost once its call times out.
+// could not be read; a request of the user is refused then, as the status line says, and goes
+// once the name is read again. A name that hangs counts as late after a poll interval.
 TEST_P(NameAlone, UnansweredLeavesTheServerUsable)
 {
     const bool hangs = GetParam().is;
@@ -908,27 +920,33 @@ TEST_P(NameAlone, UnansweredLeavesTheServerUsable)
         15000))
         << InfoLabel().toStdString();
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
-    EXPECT_GE(asked(), before + 3) << "called unreadable before it was asked again";
+    EXPECT_GE(asked(), before + 2) << "called unreadable before it was asked again";
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
     PressDeleteAll();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections) == 1; },
-        10000));
-    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
+    EXPECT_EQ("The name of srv-two could not be read at " + Address(two) + ": nothing was started.",
+              VyxTest::OpenBoxes("Connection Error").first()->text());
+    VyxTest::OpenBoxes("Connection Error").first()->close();
     EXPECT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
-    // Its name read again, it is named as before.
+    // Its name read again, it is named as before, and takes requests.
     two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")"; }, 10000))
         << InfoLabel().toStdString();
+    PressDeleteAll();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections) == 1; },
+        10000));
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, NameAlone,
                          testing::Values(Road<bool>{"Lost", false}, Road<bool>{"Hangs", true}),
                          RoadName<bool>);
 
-// srv-two goes silent after a request of the user is lost: its pages grey, and the status line
-// says so, as soon as its name asked again after the interval fails, not an interval later.
+// srv-two goes silent as a request of the user is lost, or the name asked for it: its pages grey,
+// and the status line says so, as soon as its name asked again after the interval fails, not an
+// interval later.
 TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
@@ -954,9 +972,40 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
     PressDeleteAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 10000))
         << InfoLabel().toStdString();
-    // Asked at once and after the interval.
-    EXPECT_EQ(asked + 2, count(ListedServer::Operation::ServiceFetchInformation));
+    // At once and after the interval, after the name asked for the request unless a name had
+    // answered since the last list was shown.
+    const int forTheRequest = count(ListedServer::Operation::LogDeleteAllCollections) == 0;
+    EXPECT_EQ(asked + forTheRequest + 2, count(ListedServer::Operation::ServiceFetchInformation));
     EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
+}
+
+// srv-two dies while the name asked for its last polls is under way: that name is lost with
+// everything after it, and srv-two is called silent, not one whose name cannot be read for the
+// polls it answered before.
+TEST_F(ServerListAndWorkspace, AServerThatDiesWhileItsNameIsAskedIsCalledSilent)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(4 * kPollMs / 5)));
+    const auto asked = [this]
+    { return CountListedRequests(two, ListedServer::Operation::ServiceFetchInformation); };
+    const int before = asked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked() > before; }, 10000));
+    two.Stop();
+    QString unread;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel().endsWith("could not be read.") && unread.isEmpty())
+            {
+                unread = InfoLabel();
+            }
+            return InfoLabel().endsWith(" does not answer.");
+        },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(unread.isEmpty()) << unread.toStdString();
 }
 
 // srv-two's own record is relabelled while the server keeps answering with its name: a new label
@@ -976,7 +1025,8 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
-            if (InfoLabel() != named && otherwise.isEmpty())
+            // A name a busy machine makes late is awaited under the same name.
+            if (InfoLabel() != named && InfoLabel() != named + ": waiting for its name." && otherwise.isEmpty())
             {
                 otherwise = InfoLabel();
             }
@@ -984,7 +1034,7 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
         },
         15000));
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
-    EXPECT_EQ(named, InfoLabel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named; }, 5000)) << InfoLabel().toStdString();
     EXPECT_TRUE(ShowsCreatePage());
     ExpectTheUsersWorkKept(untickedType, failed);
 }

@@ -834,7 +834,8 @@ TEST_P(ServerAtTheAddressInUse, IsFollowedOnlyWhenItAnswersAsTheServerTheClientK
     ASSERT_EQ(1, offered.size());
     EXPECT_EQ(QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::UTC), page->GetLogStart());
     EXPECT_EQ(600, page->GetLogDurationSeconds());
-    // "Save as" asks srv-c for its own source and span.
+    // "Save as" asks srv-c for its own source and span, once srv-c answers its name in time.
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
     workspace->SlotGather();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(two, ListedServer::Operation::LogCreateAndFetchCollection) == 1; },

@@ -6,8 +6,12 @@
 //   VYX_SLOW_SECONDS=300 ctest --test-dir build -R '^maintenanceapp_lossy_link_soak$' -V
 //
 // VYX_SLOW_MS=FROM-TO sets another span of lateness (0-0: a healthy server, for its requests per
-// minute); VYX_SLOW_DROP_ONE_IN=N drops one connection in N besides. Without VYX_SLOW_SECONDS the
-// case does not run.
+// minute); VYX_SLOW_DROP_ONE_IN=N drops one connection in N besides. VYX_SLOW_NAME_MS=N has every
+// name answered N ms late instead, and everything else at once unless VYX_SLOW_MS says otherwise
+// (600000: a name that hangs until the call's time-out). VYX_SLOW_PRESS_MS=N presses "Delete all"
+// every N ms and prints how soon each press was decided. Besides the changes shown it prints the
+// longest stretch without a change on the page. Without VYX_SLOW_SECONDS the case does not run.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -56,13 +60,15 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     }
     const int seconds = std::atoi(setting);
     ASSERT_GT(seconds, 0);
-    int slowFromMs = 2000;
-    int slowToMs = 8000;
+    const int nameMs = qEnvironmentVariableIntValue("VYX_SLOW_NAME_MS");
+    int slowFromMs = nameMs > 0 ? 0 : 2000;
+    int slowToMs = nameMs > 0 ? 0 : 8000;
     if (const char* span = std::getenv("VYX_SLOW_MS"))
     {
         ASSERT_EQ(2, std::sscanf(span, "%d-%d", &slowFromMs, &slowToMs))
             << "VYX_SLOW_MS=FROM-TO, not " << span;
     }
+    const int pressMs = qEnvironmentVariableIntValue("VYX_SLOW_PRESS_MS");
     const int pollMs = vyxmaintenance::CommandPollWorker::PollIntervalMs;
     const VyxTest::PollIntervals programs{pollMs, vyxmaintenance::CommandPollWorker::LazyPollIntervalMs};
     PressAndConnect(recordTwo, two);
@@ -75,16 +81,37 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     int changes = 0;
     task.progressPercent = changes;
     two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
+    // The page shows the task before the link slows down: the first stretch counts too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownProgress("slow-task") >= 0; }, 6 * pollMs));
     const std::size_t requestsBefore = two.Requests().size();
     two.SetRandomDelays(std::chrono::milliseconds(slowFromMs), std::chrono::milliseconds(slowToMs),
                         kSlowSeed);
     const int dropOneIn = qEnvironmentVariableIntValue("VYX_SLOW_DROP_ONE_IN");
     two.SetRandomDrops(dropOneIn, kSlowSeed);
+    if (nameMs > 0)
+    {
+        two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                     ListedServer::Reply::Answer(std::chrono::milliseconds(nameMs)));
+    }
 
     std::set<int> shown;
     bool dropped = false;
     QElapsedTimer soak;
     soak.start();
+    // The page's last change, and the longest stretch without one after the first.
+    double lastShown = -1;
+    qint64 lastChangeMs = -1;
+    qint64 longestStillMs = 0;
+    // Presses of "Delete all": how soon each was sent or refused, and how it ended.
+    qint64 pressedAt = -1;
+    int deletions = 0;
+    std::size_t refusals = 0;
+    int presses = 0;
+    int sentPresses = 0;
+    int refusedPresses = 0;
+    qint64 longestDecisionMs = 0;
+    const auto refusalBoxes = []
+    { return static_cast<std::size_t>(VyxTest::OpenBoxes("Connection Error").size()); };
     while (soak.elapsed() < seconds * 1000LL && !dropped)
     {
         if (soak.elapsed() >= (changes + 1) * static_cast<qint64>(pollMs))
@@ -92,11 +119,49 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
             task.progressPercent = ++changes;
             two.SetStatuses(std::vector<std::optional<ListedServer::Status>>{task});
         }
+        if (two.Collections().empty())
+        {
+            // Listed again by the next poll: "Delete all" is pressed only while it is.
+            two.SetCollections({"a.zip", "b.zip"});
+        }
+        if (pressMs > 0 && pressedAt < 0 && Collections() > 0 &&
+            soak.elapsed() >= (presses + 1) * static_cast<qint64>(pressMs))
+        {
+            ++presses;
+            deletions = CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections);
+            refusals = refusalBoxes();
+            pressedAt = soak.elapsed();
+            PressDeleteAll();
+        }
         QTest::qWait(20);
+        if (pressedAt >= 0)
+        {
+            const bool sent =
+                CountListedRequests(two, ListedServer::Operation::LogDeleteAllCollections) > deletions;
+            if (sent || refusalBoxes() > refusals)
+            {
+                sent ? ++sentPresses : ++refusedPresses;
+                longestDecisionMs = std::max(longestDecisionMs, soak.elapsed() - pressedAt);
+                pressedAt = -1;
+                for (VyxGui::Messagebox* box : VyxTest::OpenBoxes("Connection Error"))
+                {
+                    box->close();
+                }
+            }
+        }
         const double progress = ShownProgress("slow-task");
         if (progress >= 0)
         {
             shown.insert(static_cast<int>(progress));
+            if (progress != lastShown)
+            {
+                if (lastChangeMs >= 0)
+                {
+                    longestStillMs = std::max(longestStillMs, soak.elapsed() - lastChangeMs);
+                }
+                lastShown = progress;
+                lastChangeMs = soak.elapsed();
+            }
         }
         dropped = SelectedUrl() != QString::fromStdString(two.Url());
     }
@@ -117,11 +182,19 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
         neverShown += shown.count(value) == 0;
     }
     std::cout << "Slow server for " << ranMs / 1000 << " s, every answer " << slowFromMs << " to " << slowToMs
-              << " ms late (seed " << kSlowSeed << "), one connection in " << dropOneIn
-              << " dropped (0: none), task polls every " << pollMs << " ms\n"
+              << " ms late (seed " << kSlowSeed << "), every name " << nameMs
+              << " ms late, one connection in " << dropOneIn << " dropped (0: none), task polls every "
+              << pollMs << " ms\n"
               << "progress values the server reported: " << changes + 1 << ", shown: " << shown.size()
-              << ", never shown: " << neverShown << "\n"
-              << "requests per minute:";
+              << ", never shown: " << neverShown
+              << "; longest stretch without a change shown: " << longestStillMs / 1000.0 << " s\n";
+    if (pressMs > 0)
+    {
+        std::cout << "\"Delete all\" pressed " << presses << " times: " << sentPresses << " sent, "
+                  << refusedPresses << " refused, the longest " << longestDecisionMs / 1000.0
+                  << " s after its press\n";
+    }
+    std::cout << "requests per minute:";
     for (const auto& operation : byOperation)
     {
         std::cout << " " << operation.first << " " << operation.second * 60000.0 / ranMs;

@@ -1,6 +1,7 @@
 // What becomes of a request of the user as the link to the selected server changes: it goes only
-// to the server it was made for, one that carries the user's choices only once the address has
-// answered with the server's name, and it is refused only for what the status line says.
+// to the server it was made for, only once the address has answered with the server's name, it
+// is refused only for what the status line says, and whatever becomes of it the user is told.
+// And how the link to a server ends whatever its first name does.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -37,24 +38,76 @@ void DeleteEveryListedCollection(vyxmaintenance::WorkspaceWidget* workspace)
     ButtonOf(list, "Delete")->click();
 }
 
+// A request of the user, made as the user makes it.
+enum class Press
+{
+    DeleteAll,
+    Delete,
+    SaveAs,
+    Download
+};
+
+Op OperationOf(Press press)
+{
+    switch (press)
+    {
+    case Press::DeleteAll:
+        return Op::LogDeleteAllCollections;
+    case Press::Delete:
+        return Op::LogDeleteCollection;
+    case Press::SaveAs:
+        return Op::LogCreateAndFetchCollection;
+    case Press::Download:
+        return Op::LogFetchCollection;
+    }
+    return Op::LogStatus;
+}
+
+// Presses the request's button; a deletion and a download act on the first collection listed.
+void PressRequest(vyxmaintenance::WorkspaceWidget* workspace, Press press)
+{
+    auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
+    if (press == Press::SaveAs)
+    {
+        ButtonOf(workspace->findChild<vyxmaintenance::CreateLogWidget*>(), "Save as")->click();
+        return;
+    }
+    if (press != Press::DeleteAll)
+    {
+        list->findChild<QTableWidget*>()->clearSelection();
+        list->findChild<QTableWidget*>()->selectRow(0);
+    }
+    ButtonOf(list, press == Press::DeleteAll ? "Delete all"
+                   : press == Press::Delete  ? "Delete"
+                                             : "Download")
+        ->click();
+}
+
 enum class Awaited
 {
     Doubt,   // a task poll was lost: its name is asked again
-    ItsName, // a deletion carries the user's choice: it waits for the server's name
+    ItsName, // a deletion waits for the server's name
 };
 
-class HeldDeletion : public ServerListRoads<Awaited>
+struct Held
+{
+    Awaited awaited;
+    Press press;
+};
+
+class HeldDeletion : public ServerListRoads<Held>
 {
 };
 
 } // namespace
 
-// Two collections of srv-two selected, "Delete" is pressed while srv-two's answer is awaited.
-// The press returns at once, and the user selects srv-one before the answer comes: neither
-// collection is deleted anywhere, and one box says srv-two is no longer the current server.
+// Two collections of srv-two selected, "Delete" (or "Delete all") is pressed while srv-two's
+// answer is awaited. The press returns at once, and the user selects srv-one before the answer
+// comes: nothing is deleted anywhere, and one box says srv-two is no longer the current server.
 TEST_P(HeldDeletion, GoesNowhereOnceTheUserSelectedAnotherServer)
 {
-    const bool doubt = GetParam().is == Awaited::Doubt;
+    const bool doubt = GetParam().is.awaited == Awaited::Doubt;
+    const Press press = GetParam().is.press;
     const VyxTest::PollIntervals polling{doubt ? 3000 : 1000, 600000};
     PressAndConnect(recordTwo, two);
     // A task poll shown: the user's choices may rest on it.
@@ -79,15 +132,22 @@ TEST_P(HeldDeletion, GoesNowhereOnceTheUserSelectedAnotherServer)
                            selectedWhilePressed = !pressReturned;
                            ClickRow(recordOne);
                        });
-    DeleteEveryListedCollection(workspace);
+    if (press == Press::DeleteAll)
+    {
+        PressDeleteAll();
+    }
+    else
+    {
+        DeleteEveryListedCollection(workspace);
+    }
     pressReturned = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-one"); }, 10000));
     EXPECT_FALSE(selectedWhilePressed) << "the press waited for the server";
     // What the server was asked before has been answered.
     ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(20)));
     ASSERT_TRUE(one.WaitUntilQuiet(std::chrono::seconds(20)));
-    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteCollection));
-    EXPECT_EQ(0, CountListedRequests(one, Op::LogDeleteCollection));
+    EXPECT_EQ(0, CountListedRequests(two, OperationOf(press)));
+    EXPECT_EQ(0, CountListedRequests(one, OperationOf(press)));
     const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
     ASSERT_EQ(1, told.size());
     EXPECT_EQ("srv-two (" + Address(two) + ") is no longer the current server: nothing was started.",
@@ -95,9 +155,10 @@ TEST_P(HeldDeletion, GoesNowhereOnceTheUserSelectedAnotherServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HeldDeletion,
-                         testing::Values(Road<Awaited>{"InDoubt", Awaited::Doubt},
-                                         Road<Awaited>{"ForItsName", Awaited::ItsName}),
-                         RoadName<Awaited>);
+                         testing::Values(Road<Held>{"InDoubt", {Awaited::Doubt, Press::Delete}},
+                                         Road<Held>{"ForItsName", {Awaited::ItsName, Press::Delete}},
+                                         Road<Held>{"DeleteAllInDoubt", {Awaited::Doubt, Press::DeleteAll}}),
+                         RoadName<Held>);
 
 // Another machine takes srv-two's address while the folder dialog of "Save as" is open, between
 // two polls: the gather carries srv-two's sources and span, so it waits for the name asked for it,
@@ -125,27 +186,129 @@ TEST_F(ServerListAndWorkspace, SaveAsGoesNowhereOnceAnotherMachineTookTheAddress
     EXPECT_TRUE(told.first()->text().endsWith("nothing was started.")) << told.first()->text().toStdString();
 }
 
-// srv-two's name cannot be read, while it answers everything else: a deletion of a collection the
-// user chose is refused, as the status line says; "Delete all", which carries no choice, goes.
-TEST_F(ServerListAndWorkspace, ADeletionWaitsForANameThatCannotBeRead)
+namespace
 {
-    const VyxTest::PollIntervals polling{kPollMs, 60000};
+
+enum class Unread
+{
+    Already,    // pressed while the status line says its name could not be read
+    InTheDoubt, // pressed in the doubt that ends so
+};
+
+struct UnreadCase
+{
+    Unread when;
+    Press press;
+};
+
+class WhileItsNameCannotBeRead : public ServerListRoads<UnreadCase>
+{
+};
+
+} // namespace
+
+// srv-two answers everything but its name. A request of the user, whatever its kind, is refused
+// with the box, as the status line says, and nothing reaches the server: pressed while the line
+// says so (the folder dialog does not open for it), or held in the doubt that ends so.
+TEST_P(WhileItsNameCannotBeRead, ARequestIsRefused)
+{
+    const UnreadCase c = GetParam().is;
+    const int pollMs = c.when == Unread::Already ? kPollMs : 1000;
+    const VyxTest::PollIntervals polling{pollMs, 60000};
+    VyxTest::TemporaryFolder folder;
+    int dialogs = 0;
+    AnswerFolderDialogs(
+        [&]
+        {
+            ++dialogs;
+            return folder.Path();
+        });
     PressAndConnect(recordTwo, two);
-    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Drop());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(": its name could not be read."); }, 15000))
-        << InfoLabel().toStdString();
-    auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
-    list->findChild<QTableWidget*>()->selectRow(0);
-    ButtonOf(list, "Delete")->click();
+    const QString unread = "Current server: srv-two (" + Address(two) + "): its name could not be read.";
+    if (c.when == Unread::Already)
+    {
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Drop());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == unread; }, 15000))
+            << InfoLabel().toStdString();
+    }
+    else
+    {
+        // A task poll is lost; its name answers three intervals late, after the doubt.
+        two.SetReply(Op::ServiceFetchInformation,
+                     ListedServer::Reply::Answer(std::chrono::milliseconds(3 * pollMs)));
+        two.SetReply(Op::LogStatus, ListedServer::Reply::Drop());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.Find(3, "Maintenance", "does not answer at").empty(); },
+                                    15000));
+        two.SetReply(Op::LogStatus, ListedServer::Reply::Answer());
+    }
+    PressRequest(workspace, c.press);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 15000))
-        << "deleted: " << CountListedRequests(two, Op::LogDeleteCollection);
+        << InfoLabel().toStdString();
+    // As the status line says, at the latest a moment later: a request held in a doubt is
+    // decided within two intervals of its press, the doubt within two of its beginning.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == unread; }, 1000)) << InfoLabel().toStdString();
     EXPECT_EQ("The name of srv-two could not be read at " + Address(two) + ": nothing was started.",
               VyxTest::OpenBoxes("Connection Error").first()->text());
-    PressDeleteAll();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return CountListedRequests(two, Op::LogDeleteAllCollections) == 1; }, 15000));
-    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteCollection));
+    if (c.when == Unread::Already)
+    {
+        EXPECT_EQ(0, dialogs) << "the folder dialog opened for a request already refused";
+    }
+    // Its name, read again, sends nothing of the refused request.
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")"; }, 15000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ(0, CountListedRequests(two, OperationOf(c.press)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, WhileItsNameCannotBeRead,
+    testing::Values(Road<UnreadCase>{"DeleteAll", {Unread::Already, Press::DeleteAll}},
+                    Road<UnreadCase>{"Download", {Unread::Already, Press::Download}},
+                    Road<UnreadCase>{"DeleteAllInTheDoubt", {Unread::InTheDoubt, Press::DeleteAll}},
+                    Road<UnreadCase>{"DownloadInTheDoubt", {Unread::InTheDoubt, Press::Download}}),
+    RoadName<UnreadCase>);
+
+namespace
+{
+
+class TakenBetweenPolls : public ServerListRoads<Press>
+{
+};
+
+} // namespace
+
+// Another machine takes srv-two's address just after a task poll was shown, and the user makes a
+// request before the next poll: its name, asked for the request, is another's. Nothing reaches
+// that machine, the box says what happened, and it becomes the selection.
+TEST_P(TakenBetweenPolls, ARequestReachesNoOtherMachine)
+{
+    const Press press = GetParam().is;
+    // The next poll comes long after the press.
+    const VyxTest::PollIntervals polling{2500, 60000};
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs([&] { return folder.Path(); });
+    PressAndConnect(recordTwo, two);
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 15000));
+    BecomeAnotherMachine(two, "srv-c");
+    PressRequest(workspace, press);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 15000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ(0, CountListedRequests(two, OperationOf(press)));
+    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, told.size());
+    EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
+              told.first()->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TakenBetweenPolls,
+                         testing::Values(Road<Press>{"DeleteAll", Press::DeleteAll},
+                                         Road<Press>{"Delete", Press::Delete},
+                                         Road<Press>{"SaveAs", Press::SaveAs},
+                                         Road<Press>{"Download", Press::Download}),
+                         RoadName<Press>);
 
 namespace
 {
@@ -180,9 +343,6 @@ TEST_P(AfterAnOutage, AServerThatAnswersAgainIsUsable)
         20000))
         << InfoLabel().toStdString();
     EXPECT_TRUE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
-    PressDeleteAll();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return CountListedRequests(two, Op::LogDeleteAllCollections) == 1; }, 15000));
     EXPECT_EQ(QString::fromStdString(two.Url()), SelectedUrl());
 }
 
@@ -191,8 +351,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, AfterAnOutage,
                          RoadName<bool>);
 
 // srv-two dies as another record appears at its address: nothing answers who is there. Its
-// sources, asked at their poll interval, go unanswered too, and it is let go as the Parts let a
-// silent server go.
+// sources, asked at their poll interval, go unanswered too, and it is let go as any silent server
+// is.
 TEST_F(ServerListAndWorkspace, AServerThatDiesAsAnotherRecordAppearsAtItsAddressIsLetGo)
 {
     const VyxTest::PollIntervals polling{kPollMs, 2000};
@@ -267,25 +427,209 @@ INSTANTIATE_TEST_SUITE_P(Roads, RequestInADoubt,
                                          Road<Latency>{"Latency2s", {2000, 3000}}),
                          RoadName<Latency>);
 
-// srv-two lists its collections but never tells its name, from its first answer on: a deletion
-// asks for the name once, and is refused when that goes unanswered; the name is not asked again
-// and again for it.
-TEST_F(ServerListAndWorkspace, ARequestAsksForANameThatFailsOnce)
+namespace
+{
+
+class FirstName : public ServerListRoads<ListedServer::Reply>
+{
+};
+
+} // namespace
+
+// The first name srv-two is asked after its selection gets no answer: lost, refused, cut off, or
+// hanging past a poll interval. It is asked again as in a doubt, and its answer starts the polls:
+// the task page and the collections follow the server.
+TEST_P(FirstName, WithoutAnswerIsAskedAgainAndItsAnswerStartsThePolls)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
-    two.SetReply(Op::ServiceFetchInformation,
-                 ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting"));
+    two.SetReply(Op::ServiceFetchInformation, GetParam().is);
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("first-poll", "ct_loggather")});
     ClickRow(recordTwo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2; }, 10000));
-    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(10)));
-    const int asked = CountListedRequests(two, Op::ServiceFetchInformation);
-    auto* list = workspace->findChild<vyxmaintenance::ListLogWidget*>();
-    list->findChild<QTableWidget*>()->selectRow(0);
-    ButtonOf(list, "Delete")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
-    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").first()->text().contains("could not be read"))
-        << VyxTest::OpenBoxes("Connection Error").first()->text().toStdString();
-    QTest::qWait(4 * kPollMs);
-    EXPECT_EQ(asked + 1, CountListedRequests(two, Op::ServiceFetchInformation));
-    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteCollection));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return CountListedRequests(two, Op::ServiceFetchInformation) > 0; }, 10000));
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+    two.SetCollections({"a.zip", "b.zip", "d.zip"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("first-poll").empty() && Collections() == 3; }, 15000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FirstName,
+    testing::Values(
+        Road<ListedServer::Reply>{"Lost", ListedServer::Reply::Drop()},
+        Road<ListedServer::Reply>{
+            "Refused", ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting")},
+        Road<ListedServer::Reply>{"Cut", ListedServer::Reply::CutShort(8)},
+        Road<ListedServer::Reply>{"Hangs", ListedServer::Reply::Answer(std::chrono::seconds(600))}),
+    RoadName<ListedServer::Reply>);
+
+// A server that accepts every connection and never answers: the status line says it does not
+// answer once its first name has gone unanswered over two poll intervals, and it is let go with
+// the connection error once its log sources time out, as any server that cannot list them.
+TEST_F(ServerListAndWorkspace, AServerThatNeverAnswersIsToldSoAndLetGo)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    const VyxTest::ReceiveTimeout bound{4};
+    HangEveryAnswer(two);
+    ClickRow(recordTwo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 10000))
+        << InfoLabel().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 15000));
+    EXPECT_TRUE(
+        VyxTest::OpenBoxes("Connection Error").first()->text().startsWith("Could not request log list"));
+    ExpectNothingSelected("let go");
+}
+
+// srv-two's name hangs from now on, while it answers everything else. The status line says its
+// name is awaited, the task page goes on showing what the server reports long before the name's
+// call would time out, and "Delete all", pressed meanwhile, is refused in time, as the status
+// line then says.
+TEST_F(ServerListAndWorkspace, AHangingNameHoldsUpNeitherThePageNorARequest)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named + ": waiting for its name."; }, 10000))
+        << InfoLabel().toStdString();
+    PressDeleteAll();
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("after-the-hang", "ct_loggather")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("after-the-hang").empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
+    EXPECT_EQ("The name of srv-two could not be read at " + Address(two) + ": nothing was started.",
+              VyxTest::OpenBoxes("Connection Error").first()->text());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named + ": its name could not be read."; }, 1000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteAllCollections));
+}
+
+namespace
+{
+
+enum class Leaves
+{
+    ItsRow,       // its record leaves the list while the request waits in a doubt
+    AsItIsDropped // it cannot list its sources while the request waits for its first name
+};
+
+class HeldWhenTheServerLeaves : public ServerListRoads<Leaves>
+{
+};
+
+} // namespace
+
+// "Delete all" waits for srv-two's name when srv-two leaves: the user is told that it was not
+// sent, also beside the box that tells why the server was let go.
+TEST_P(HeldWhenTheServerLeaves, ARequestIsTold)
+{
+    const VyxTest::PollIntervals polling{3000, 600000};
+    if (GetParam().is == Leaves::ItsRow)
+    {
+        PressAndConnect(recordTwo, two);
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(4)));
+        two.SetReply(Op::LogStatus, ListedServer::Reply::Drop());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.Find(3, "Maintenance", "does not answer at").empty(); },
+                                    15000));
+        two.SetReply(Op::LogStatus, ListedServer::Reply::Answer());
+        PressDeleteAll();
+        model->Remove(recordTwo);
+    }
+    else
+    {
+        // Its collections come at once, its sources are refused after a while, its name later.
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(6)));
+        ListedServer::Reply refused =
+            ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "down");
+        refused.delay = std::chrono::milliseconds(1500);
+        two.SetReply(Op::LogList, refused);
+        ClickRow(recordTwo);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2; }, 10000));
+        PressDeleteAll();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SelectedUrl().isEmpty(); }, 10000));
+    ExpectNothingSelected("after it left");
+    QStringList told;
+    for (const VyxGui::Messagebox* box : VyxTest::OpenBoxes("Connection Error"))
+    {
+        told << box->text();
+    }
+    EXPECT_TRUE(
+        told.contains("srv-two (" + Address(two) + ") is no longer the current server: nothing was started."))
+        << told.join(" | ").toStdString();
+    ASSERT_TRUE(two.WaitUntilQuiet(std::chrono::seconds(20)));
+    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteAllCollections));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HeldWhenTheServerLeaves,
+                         testing::Values(Road<Leaves>{"ItsRow", Leaves::ItsRow},
+                                         Road<Leaves>{"AsItIsDropped", Leaves::AsItIsDropped}),
+                         RoadName<Leaves>);
+
+namespace
+{
+
+struct DeletionFailure
+{
+    Press press;
+    ListedServer::Reply reply;
+    // The user selects srv-one while the deletion runs.
+    bool movesOn;
+    // The box's first line.
+    const char* told;
+};
+
+class FailedDeletion : public ServerListRoads<DeletionFailure>
+{
+};
+
+} // namespace
+
+// A deletion that fails, refused by the server or cut off as it dies, is told in the box of
+// failures, whichever server is shown when it ends.
+TEST_P(FailedDeletion, IsToldInTheBoxOfFailures)
+{
+    const DeletionFailure c = GetParam().is;
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(OperationOf(c.press), c.reply);
+    PressRequest(workspace, c.press);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountListedRequests(two, OperationOf(c.press)) == 1; }, 10000));
+    if (c.movesOn)
+    {
+        PressAndConnect(recordOne, one);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VyxTest::OpenBoxes("Transfer Failed").isEmpty(); }, 10000));
+    const QString text = VyxTest::OpenBoxes("Transfer Failed").first()->text();
+    EXPECT_TRUE(text.startsWith(QString(c.told).arg(Address(two)))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FailedDeletion,
+    testing::Values(
+        Road<DeletionFailure>{"DeleteRefused",
+                              {Press::Delete,
+                               ListedServer::Reply::Fault(ListedServer::Reply::Kind::SenderFault, "in use"),
+                               false,
+                               "The log package a.zip could not be deleted from srv-two (%1):\n"
+                               "The server reported a fault: in use."}},
+        Road<DeletionFailure>{"DeleteAllCutOff",
+                              {Press::DeleteAll, ListedServer::Reply::Drop(), false,
+                               "The log packages of srv-two (%1) could not be deleted:\n"
+                               "The server closed the connection before its answer was complete."}},
+        Road<DeletionFailure>{"EndsAtAnotherServer",
+                              {Press::DeleteAll,
+                               []
+                               {
+                                   ListedServer::Reply late = ListedServer::Reply::Fault(
+                                       ListedServer::Reply::Kind::ReceiverFault, "busy");
+                                   late.delay = std::chrono::milliseconds(2000);
+                                   return late;
+                               }(),
+                               true,
+                               "The log packages of srv-two (%1) could not be deleted:\n"
+                               "The server reported a fault: busy."}}),
+    RoadName<DeletionFailure>);

@@ -1001,15 +1001,26 @@ TEST_F(WorkspaceTest, GatherAndDownloadStartNothingOnceTheirServerIsGone)
             QApplication::restoreOverrideCursor(); // the selection's busy cursor
             continue;
         }
-        // One box: a failure that told already is not repeated; else the box says the server
-        // is no longer the current one, and blames it for nothing.
-        ASSERT_EQ(1, errors.size());
-        EXPECT_EQ(c.during == During::ServerFails
-                      ? ConnectionErrorText(gone)
-                      : QString("Gone (127.0.0.1:9) is no longer the current server: nothing was started."),
-                  errors[0]->text());
+        // The request is told as refused, blaming the server for nothing, also beside the box
+        // of the failure that let the server go.
+        QStringList told;
+        for (VyxGui::Messagebox* error : errors)
+        {
+            told << error->text();
+        }
+        QStringList expected{"Gone (127.0.0.1:9) is no longer the current server: nothing was started."};
+        if (c.during == During::ServerFails)
+        {
+            expected.prepend(ConnectionErrorText(gone));
+        }
+        std::sort(told.begin(), told.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, told);
         EXPECT_EQ(c.during == During::OtherServerSelected, ShowsCreatePage());
-        errors[0]->close();
+        for (VyxGui::Messagebox* error : errors)
+        {
+            error->close();
+        }
         QTest::qWait(50);
     }
 }

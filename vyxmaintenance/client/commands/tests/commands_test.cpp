@@ -1,5 +1,6 @@
 // The nine commands against the test server: what each sends, what it keeps of the answer, and
 // how it fails.
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -342,8 +343,8 @@ TEST_F(CommandsTest, CommandsHaveTheirOwnTaskAndClonesShareIt)
 }
 
 // Only a failure without an answer the server meant counts as the server's silence: no answer,
-// one cut off anywhere, or one that cannot be read. A fault, an HTTP refusal that came whole, or
-// the client's own failure to store what came, is an answer.
+// one cut off anywhere, one that cannot be read, or a 503 (ask again later). A fault, another
+// HTTP refusal that came whole, or the client's own failure to store what came, is an answer.
 TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
 {
     const QString missing = QString::fromStdString(folder.Path() + "/missing");
@@ -374,7 +375,13 @@ TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
              "</Status></Status></vyx:LogStatusResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
          true},
         {"fault", url, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "busy"), false},
-        {"an HTTP refusal", url, Server::Reply::Http(503, "Service Unavailable", "text/plain", "busy"),
+        {"service unavailable", url, Server::Reply::Http(503, "Service Unavailable", "text/plain", "busy"),
+         true},
+        {"not found", url, Server::Reply::Http(404, "Not Found", "text/plain", "gone"), false},
+        {"moved", url, Server::Reply::Http(301, "Moved Permanently", "text/plain", "elsewhere"), false},
+        {"redirected", url,
+         Server::Reply::Raw("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + server.Url() +
+                            "/other\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"),
          false},
         {"answered", url, Server::Reply::Answer(), false},
     };
@@ -428,4 +435,52 @@ TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
     fetch->DoExecute();
     EXPECT_EQ(3, fetch->GetState());
     EXPECT_FALSE(fetch->IsUnanswered());
+}
+
+// A fault that breaks off anywhere before the end of its envelope, also after its own closing
+// tag, is no answer; only the whole one is the server's fault. Sent with a length and chunked.
+TEST_F(CommandsTest, AFaultCutAnywhereInItsEnvelopeIsNoAnswer)
+{
+    const std::string envelope =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope "
+        "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><SOAP-ENV:Fault>"
+        "<faultcode>SOAP-ENV:Server</faultcode><faultstring>busy</faultstring></SOAP-ENV:Fault>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    const std::string head =
+        "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/xml; charset=utf-8\r\n";
+    const std::string chunk = [&]
+    {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", envelope.size());
+        return std::string(size) + "\r\n" + envelope + "\r\n0\r\n\r\n";
+    }();
+    const struct
+    {
+        const char* form;
+        std::string answer;
+    } forms[] = {
+        {"with a length", head + "Content-Length: " + std::to_string(envelope.size() + 1) +
+                              "\r\nConnection: close\r\n\r\n" + envelope + "\n"},
+        {"chunked", head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunk},
+    };
+    for (const auto& form : forms)
+    {
+        const std::size_t end = form.answer.find("</SOAP-ENV:Envelope>") + 20;
+        const std::size_t faultEnd = form.answer.find("</SOAP-ENV:Fault>") + 17;
+        for (std::size_t cut = form.answer.find("\r\n\r\n"); cut <= form.answer.size(); ++cut)
+        {
+            server.SetReply(Operation::LogStatus, Server::Reply::Raw(form.answer.substr(0, cut)));
+            const CommandPtr command(new CommandLogStatus(url));
+            command->DoExecute();
+            ASSERT_EQ(3, command->GetState()) << form.form << ", cut at " << cut;
+            EXPECT_EQ(cut < end, command->IsUnanswered())
+                << form.form << ", cut at " << cut << (cut >= faultEnd ? " (after the fault)" : "") << ": "
+                << command->Messages().GetAsString().toStdString();
+            if (cut >= end)
+            {
+                EXPECT_TRUE(command->Messages().GetAsString().contains("The server reported a fault: busy."))
+                    << form.form << ", cut at " << cut;
+            }
+        }
+    }
 }

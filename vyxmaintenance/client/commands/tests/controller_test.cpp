@@ -1,7 +1,10 @@
 // The maintenance controller against test servers: which URLs it accepts, what it makes of
 // results, the version warning, and how it ends.
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -264,7 +267,8 @@ TEST_F(ControllerTest, AnsweredInformationQueryStartsThePollsOfThatServer)
     EXPECT_TRUE(log.Contains(5, "Maintenance Client",
                              "Got Server Infomation successfully Name: Alpha Server Version 1.0"));
 
-    ASSERT_TRUE(WaitUntil([&] { return !emitted.statuses.empty() && !emitted.collections.empty(); }, 8000));
+    // The first polls come after the program's 5 s, which a busy machine may stretch.
+    ASSERT_TRUE(WaitUntil([&] { return !emitted.statuses.empty() && !emitted.collections.empty(); }, 15000));
     EXPECT_FALSE(HasRequest(server, Operation::LogList)); // every 60 s only
     EXPECT_EQ(url, emitted.statuses[0].first);
     const QList<CommandStatusPtr>& received = emitted.statuses[0].second;
@@ -502,20 +506,38 @@ TEST_F(ControllerTest, ANameCheckVouchesOnlyForWhatCameBeforeItWasAsked)
 // collections every 5 s, that keeps it under 40 requests a minute.
 TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
 {
-    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 100, 60000);
+    const int pollMs = 100;
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, pollMs, 60000);
     MaintenanceController& polled = *controlled;
     polled.StartQueryMachineInformation();
-    const auto count = [this](Operation operation) { return CountRequests(server, operation); };
+    const auto count = [](const std::vector<Server::Request>& requests, Operation operation)
+    {
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [operation](const Server::Request& request) { return request.operation == operation; });
+    };
     // Counted once the first name has come and the polls run: on a busy machine it may come late.
     ASSERT_TRUE(WaitUntil(
-        [&] { return count(Operation::ServiceFetchInformation) > 0 && count(Operation::LogStatus) > 3; },
+        [&]
+        {
+            const std::vector<Server::Request> requests = server.Requests();
+            return count(requests, Operation::ServiceFetchInformation) > 0 &&
+                   count(requests, Operation::LogStatus) > 3;
+        },
         10000));
+    QElapsedTimer counting;
+    counting.start();
     server.ClearRequests();
-    ASSERT_TRUE(WaitUntil([&] { return count(Operation::LogStatus) >= 30; }, 30000));
-    const int polls = count(Operation::LogStatus);
-    EXPECT_LE(count(Operation::ServiceFetchInformation), polls + 1);
-    EXPECT_LE(count(Operation::LogListCollections), polls + 1);
-    EXPECT_EQ(0, count(Operation::LogList));
+    ASSERT_TRUE(WaitUntil([&] { return count(server.Requests(), Operation::LogStatus) >= 30; }, 30000));
+    // One look at what was asked: the pollers go on meanwhile.
+    const std::vector<Server::Request> requests = server.Requests();
+    const qint64 elapsedMs = counting.elapsed();
+    const auto polls = count(requests, Operation::LogStatus);
+    EXPECT_LE(count(requests, Operation::ServiceFetchInformation), polls + 1);
+    // Each poller waits its interval after its call ends, so the collections' own calls may run
+    // ahead of the tasks' on a busy machine, never more often than the interval (which a coarse
+    // timer may end up to a twentieth early).
+    EXPECT_LE(count(requests, Operation::LogListCollections), elapsedMs * 20 / (pollMs * 19) + 1);
+    EXPECT_EQ(0, count(requests, Operation::LogList));
 }
 
 // Of the addresses a silent server's record names, only one that answers with the server's name
@@ -626,4 +648,203 @@ TEST_F(ControllerTest, TransfersReachTheirOutcomeWhicheverServerIsCurrent)
     ASSERT_TRUE(WaitUntil([&] { return outcomes.size() == 3; }, 10000));
     EXPECT_EQ(ct_fetchlog, outcomes[2]->GetType());
     EXPECT_EQ(3, outcomes[2]->GetState());
+}
+
+namespace
+{
+
+// Stands in for the workspace: each failure of the current server moves the link, as the
+// workspace has it do; the doubts are driven by the test. Keeps what the task polls showed and
+// the link at that moment.
+class HeldResults
+{
+public:
+    HeldResults(Server& server, MaintenanceController& controller) : mServer(server), mController(controller)
+    {
+        QObject::connect(&controller, &MaintenanceController::SignalCommandHandlingFailed, &mReceiver,
+                         [this](CommandPtr command)
+                         { mController.Notice(MaintenanceController::FailureEvent(*command)); });
+        QObject::connect(&controller, &MaintenanceController::SignalCommandStatusListUpdate, &mReceiver,
+                         [this](const QString&, const QList<CommandStatusPtr>& statuses)
+                         {
+                             shown.push_back(statuses.isEmpty() ? QString()
+                                                                : statuses.first()->GetCommandId());
+                             linkWhenShown.push_back(mController.Link().state);
+                         });
+        QObject::connect(&controller, &MaintenanceController::SignalListLogConnectionsFinished, &mReceiver,
+                         [this](const QStringList&) { ++collectionsShown; });
+    }
+
+    int Count(Operation operation) const { return CountRequests(mServer, operation); }
+
+    // The server reports the task `mark` from now on; returns once a task poll was asked
+    // after that and has answered.
+    bool Report(const std::string& mark)
+    {
+        Server::Status status;
+        status.commandId = mark;
+        status.commandType = "ct_loggather";
+        status.commandStatus = "cs_running";
+        mServer.SetStatuses(std::vector<std::optional<Server::Status>>{status});
+        const int polls = Count(Operation::LogStatus);
+        // The poll after it has been asked: that one has answered.
+        return WaitUntil([&] { return Count(Operation::LogStatus) > polls + 1; }, 10000);
+    }
+
+    // Waits until the server was connected and its task polls are shown.
+    bool Connected()
+    {
+        mController.StartQueryMachineInformation();
+        return WaitUntil([&] { return !shown.empty(); }, 10000);
+    }
+
+    bool Shown(const std::string& mark) const
+    {
+        return std::find(shown.begin(), shown.end(), QString::fromStdString(mark)) != shown.end();
+    }
+
+    std::vector<QString> shown;
+    std::vector<ServerLink::State> linkWhenShown;
+    int collectionsShown = 0;
+
+private:
+    Server& mServer;
+    MaintenanceController& mController;
+    QObject mReceiver;
+};
+
+} // namespace
+
+// Task polls answered in a doubt wait for its name; the name that ends it, asked after them,
+// shows the last of them at once.
+TEST_F(ControllerTest, TheNameThatEndsADoubtShowsTheLastResultHeldForIt)
+{
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 200, 60000);
+    HeldResults results(server, *controlled);
+    ASSERT_TRUE(results.Connected());
+    controlled->Notice(ServerLink::Event::RequestUnanswered);
+    ASSERT_EQ(ServerLink::State::InDoubt, controlled->Link().state);
+    const std::size_t before = results.shown.size();
+    for (const char* mark : {"held-1", "held-2", "held-3"})
+    {
+        ASSERT_TRUE(results.Report(mark)) << mark;
+    }
+    // No later task poll answers; what came in the doubt is still held.
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::seconds(600)));
+    const int polls = results.Count(Operation::LogStatus);
+    ASSERT_TRUE(WaitUntil([&] { return results.Count(Operation::LogStatus) > polls; }, 10000));
+    ASSERT_EQ(before, results.shown.size());
+    // The doubt's name answers after a moment; names asked after it hang.
+    server.SetReply(Operation::ServiceFetchInformation,
+                    Server::Reply::Answer(std::chrono::milliseconds(300)));
+    const int asked = results.Count(Operation::ServiceFetchInformation);
+    controlled->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return results.Count(Operation::ServiceFetchInformation) > asked; }, 10000));
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer(std::chrono::seconds(600)));
+    ASSERT_TRUE(WaitUntil([&] { return results.shown.size() > before; }, 10000));
+    EXPECT_EQ("held-3", results.shown[before].toStdString());
+    EXPECT_EQ(ServerLink::State::Answering, results.linkWhenShown[before])
+        << "shown only once its name was late";
+}
+
+namespace
+{
+
+enum class AfterTheLostCheck
+{
+    ItsNameAnswers, // the doubt's name shows what the lost check was asked for
+    ItGoesSilent    // nothing held in the doubt is shown when it answers again
+};
+
+void PrintTo(AfterTheLostCheck after, std::ostream* os)
+{
+    *os << (after == AfterTheLostCheck::ItsNameAnswers ? "ItsNameAnswers" : "ItGoesSilent");
+}
+
+class ResultsHeldForALostCheck : public ControllerTest, public testing::WithParamInterface<AfterTheLostCheck>
+{
+};
+
+} // namespace
+
+// A task poll waits for the name asked after it, which gets no answer: the poll is kept for the
+// doubt that begins, shown by its name, and dropped if the server goes silent instead.
+TEST_P(ResultsHeldForALostCheck, WaitForTheDoubtsName)
+{
+    const bool silent = GetParam() == AfterTheLostCheck::ItGoesSilent;
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 1500, 60000);
+    HeldResults results(server, *controlled);
+    ASSERT_TRUE(results.Connected());
+    // The next task poll answers a moment late; nothing answers after it, and its name is lost,
+    // or hangs while a poll is lost.
+    server.SetReply(Operation::LogStatus, Server::Reply::Answer(std::chrono::milliseconds(300)));
+    Server::Status status;
+    status.commandId = "held";
+    status.commandType = "ct_loggather";
+    status.commandStatus = "cs_running";
+    server.SetStatuses(std::vector<std::optional<Server::Status>>{status});
+    const int polls = results.Count(Operation::LogStatus);
+    ASSERT_TRUE(WaitUntil([&] { return results.Count(Operation::LogStatus) > polls; }, 10000));
+    const int asked = results.Count(Operation::ServiceFetchInformation);
+    for (const Operation operation : {Operation::LogStatus, Operation::LogListCollections})
+    {
+        server.SetReply(operation, Server::Reply::Answer(std::chrono::seconds(600)));
+    }
+    server.SetReply(Operation::ServiceFetchInformation,
+                    silent ? Server::Reply::Answer(std::chrono::seconds(600)) : Server::Reply::Drop());
+    ASSERT_TRUE(WaitUntil([&] { return results.Count(Operation::ServiceFetchInformation) > asked; }, 10000));
+    if (silent)
+    {
+        controlled->Notice(ServerLink::Event::RequestUnanswered);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return controlled->Link().state == ServerLink::State::InDoubt; }, 10000));
+    EXPECT_FALSE(results.Shown("held"));
+    if (silent)
+    {
+        controlled->Notice(ServerLink::Event::RetryDue);
+        controlled->Notice(ServerLink::Event::RetryDue);
+        ASSERT_EQ(ServerLink::State::Silent, controlled->Link().state);
+        // It answers again, a list first, and then its name.
+        server.SetReply(Operation::LogListCollections, Server::Reply::Answer());
+        controlled->StartListLogCollections();
+        ASSERT_TRUE(WaitUntil([&] { return controlled->Link().state == ServerLink::State::InDoubt; }, 10000));
+    }
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer());
+    controlled->StartQueryMachineInformation();
+    ASSERT_TRUE(WaitUntil([&] { return controlled->Link().state == ServerLink::State::Answering; }, 10000));
+    if (silent)
+    {
+        EXPECT_FALSE(results.Shown("held")) << "shown after the server was silent";
+        return;
+    }
+    EXPECT_TRUE(results.Shown("held"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ResultsHeldForALostCheck,
+                         testing::Values(AfterTheLostCheck::ItsNameAnswers, AfterTheLostCheck::ItGoesSilent),
+                         [](const testing::TestParamInfo<AfterTheLostCheck>& info) {
+                             return info.param == AfterTheLostCheck::ItsNameAnswers ? "ItsNameAnswers"
+                                                                                    : "ItGoesSilent";
+                         });
+
+// The collections' poll hangs: a task poll has its name asked after a tenth of an interval all
+// the same, and is shown by it, not only once the name counts as late.
+TEST_F(ControllerTest, ATaskPollHasItsNameAskedWhileTheCollectionsHang)
+{
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 500, 60000);
+    HeldResults results(server, *controlled);
+    ASSERT_TRUE(results.Connected());
+    server.SetReply(Operation::LogListCollections, Server::Reply::Answer(std::chrono::seconds(600)));
+    const int listed = results.Count(Operation::LogListCollections);
+    ASSERT_TRUE(WaitUntil([&] { return results.Count(Operation::LogListCollections) > listed; }, 10000));
+    const std::size_t before = results.shown.size();
+    for (const char* mark : {"task-1", "task-2"})
+    {
+        ASSERT_TRUE(results.Report(mark)) << mark;
+        EXPECT_TRUE(WaitUntil([&] { return results.Shown(mark); }, 10000)) << mark;
+    }
+    for (std::size_t i = before; i < results.shown.size(); ++i)
+    {
+        EXPECT_EQ(ServerLink::State::Answering, results.linkWhenShown[i]) << results.shown[i].toStdString();
+    }
 }

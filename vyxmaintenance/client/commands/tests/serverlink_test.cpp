@@ -23,9 +23,9 @@ ServerLink At(S state, bool known = true, bool askedAgain = false, bool answered
 
 std::string Show(const ServerLink& link)
 {
-    static const char* const names[] = {"Connecting",     "Answering",   "InDoubt",        "Silent",
-                                        "NameUnreadable", "Checking",    "CheckingSilent", "Moved",
-                                        "MovedLate",      "MovedSilent", "AnotherMachine", "Dropped"};
+    static const char* const names[] = {
+        "Connecting",     "Answering", "InDoubt",   "Silent",      "NameUnreadable", "NameLate", "Checking",
+        "CheckingSilent", "Moved",     "MovedLate", "MovedSilent", "AnotherMachine", "Dropped"};
     return std::string(names[static_cast<int>(link.state)]) + (link.known ? " known" : "") +
            (link.askedAgain ? " asked again" : "") + (link.answeredMeanwhile ? " answered meanwhile" : "");
 }
@@ -45,7 +45,20 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         // A fresh server: its first answer names it, whatever the name.
         {"first answer", At(S::Connecting, false), E::NameAnswered, At(S::Answering)},
         {"first answer, another name", At(S::Connecting, false), E::OtherNameAnswered, At(S::Answering)},
-        {"fresh and its name lost", At(S::Connecting, false), E::NameUnanswered, At(S::Connecting, false)},
+        // Its first name is asked again as in a doubt, also when it comes late.
+        {"fresh and its name lost", At(S::Connecting, false), E::NameUnanswered, At(S::InDoubt, false)},
+        {"fresh, its lists answered", At(S::Connecting, false), E::SourcesListed,
+         At(S::Connecting, false, false, true)},
+        {"fresh, answered, its name lost", At(S::Connecting, false, false, true), E::NameUnanswered,
+         At(S::InDoubt, false, false, true)},
+        {"fresh and its name late", At(S::Connecting, false), E::NameOverdue, At(S::InDoubt, false, true)},
+        {"fresh, in doubt, no sources", At(S::InDoubt, false, true, true), E::SourcesUnanswered,
+         At(S::Dropped, false)},
+        {"fresh, in doubt, sources refused", At(S::InDoubt, false), E::SourcesRefused, At(S::Dropped, false)},
+        {"fresh, in doubt, its name", At(S::InDoubt, false, true), E::OtherNameAnswered, At(S::Answering)},
+        {"fresh, in doubt, the interval, lists answered", At(S::InDoubt, false, true, true), E::RetryDue,
+         At(S::NameUnreadable, false)},
+        {"fresh, in doubt, the interval", At(S::InDoubt, false, true), E::RetryDue, At(S::Silent, false)},
         {"fresh and no sources", At(S::Connecting, false), E::SourcesUnanswered, At(S::Dropped, false)},
         {"fresh and a request lost", At(S::Connecting, false), E::RequestUnanswered,
          At(S::Connecting, false)},
@@ -85,6 +98,19 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"name unreadable, lost again", At(S::NameUnreadable), E::NameUnanswered, At(S::NameUnreadable)},
         {"name unreadable, a poll lost", At(S::NameUnreadable), E::RequestUnanswered, At(S::InDoubt)},
         {"name unreadable, another name", At(S::NameUnreadable), E::OtherNameAnswered, At(S::Checking)},
+        // A name that has not come within an interval: the page goes on, the next interval decides.
+        {"its name late", At(S::Answering), E::NameOverdue, At(S::NameLate)},
+        {"late, its name", At(S::NameLate), E::NameAnswered, At(S::Answering)},
+        {"late, another name", At(S::NameLate), E::OtherNameAnswered, At(S::Checking)},
+        {"late, its name lost", At(S::NameLate), E::NameUnanswered, At(S::NameLate)},
+        {"late, a poll answered", At(S::NameLate), E::RequestAnswered, At(S::NameLate, true, false, true)},
+        {"late, a poll lost", At(S::NameLate, true, false, true), E::RequestUnanswered, At(S::InDoubt)},
+        {"late, the interval, polls answered", At(S::NameLate, true, false, true), E::RetryDue,
+         At(S::NameUnreadable)},
+        {"late, the interval, nothing answered", At(S::NameLate), E::RetryDue, At(S::Silent)},
+        {"late, sources refused", At(S::NameLate), E::SourcesRefused, At(S::Dropped)},
+        {"in doubt, a name late", At(S::InDoubt), E::NameOverdue, At(S::InDoubt)},
+        {"name unreadable, a name late", At(S::NameUnreadable), E::NameOverdue, At(S::NameUnreadable)},
         // Who answers at the address.
         {"another name at the address", At(S::Answering), E::OtherNameAnswered, At(S::Checking)},
         {"another record at the address", At(S::Answering), E::OtherRecordAtAddress, At(S::Checking)},
@@ -111,7 +137,7 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"moved unknown, its sources lost", At(S::Moved, false), E::SourcesUnanswered,
          At(S::MovedSilent, false)},
         {"moved unknown, sources listed", At(S::MovedLate, false), E::SourcesListed,
-         At(S::Connecting, false)},
+         At(S::Connecting, false, false, true)},
         {"moved, sources refused", At(S::AnotherMachine), E::SourcesRefused, At(S::MovedSilent)},
         {"another machine, its name", At(S::AnotherMachine), E::NameAnswered, At(S::Answering)},
         {"unusable address", At(S::Answering), E::UnusableAddress, At(S::MovedSilent)},
@@ -143,18 +169,22 @@ TEST(ServerLinkTest, OnlyEvidenceGreysThePagesOrHoldsTheResults)
         // What becomes of a request of the user: held for the doubt's end, refused, or neither.
         bool holds;
         bool refuses;
+        // The status line says the client waits for its name.
+        bool waits;
     };
     const std::vector<Case> cases = {
-        {At(S::Connecting, false), true, true, true, false, false},
-        {At(S::Answering), true, true, true, false, false},
-        {At(S::InDoubt), true, false, false, true, false},
-        {At(S::Silent), false, false, false, false, true},
-        {At(S::NameUnreadable), true, true, true, false, false},
-        {At(S::Checking), false, false, false, false, true},
-        {At(S::CheckingSilent), false, false, false, false, true},
-        {At(S::Moved), true, false, false, false, true},
-        {At(S::Moved, false), true, true, false, false, false},
-        {At(S::AnotherMachine), true, false, false, false, true},
+        {At(S::Connecting, false), true, true, true, false, false, false},
+        {At(S::Answering), true, true, true, false, false, false},
+        {At(S::InDoubt), true, false, false, true, false, false},
+        {At(S::InDoubt, true, true), true, false, false, true, false, true},
+        {At(S::Silent), false, false, false, false, true, false},
+        {At(S::NameUnreadable), true, true, true, false, true, false},
+        {At(S::NameLate), true, true, true, true, false, true},
+        {At(S::Checking), false, false, false, false, true, false},
+        {At(S::CheckingSilent), false, false, false, false, true, false},
+        {At(S::Moved), true, false, false, false, true, false},
+        {At(S::Moved, false), true, true, false, false, false, false},
+        {At(S::AnotherMachine), true, false, false, false, true, false},
     };
     for (const Case& c : cases)
     {
@@ -163,6 +193,7 @@ TEST(ServerLinkTest, OnlyEvidenceGreysThePagesOrHoldsTheResults)
         EXPECT_EQ(c.settled, c.link.IsSettled()) << Show(c.link);
         EXPECT_EQ(c.holds, c.link.HoldsRequests()) << Show(c.link);
         EXPECT_EQ(c.refuses, c.link.RefusesRequests()) << Show(c.link);
+        EXPECT_EQ(c.waits, c.link.WaitsForName()) << Show(c.link);
     }
 }
 
