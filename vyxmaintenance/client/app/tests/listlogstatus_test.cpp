@@ -796,6 +796,21 @@ protected:
         }
         return kinds;
     }
+
+    // The page at 700x400, shown with `count` running tasks of one server; their identifiers.
+    QStringList ShowRunningTasks(int count)
+    {
+        page.resize(700, 400);
+        page.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QStringList ids;
+        for (int task = 0; task < count; ++task)
+        {
+            ids << QString::number(task);
+        }
+        page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+        return ids;
+    }
 };
 
 TEST_F(ListLogStatusWidgetTest, FilterHidesSuccessfullyFinishedTasks)
@@ -952,23 +967,12 @@ TEST_F(ListLogStatusWidgetTest, ScrolledToTheEndTheLastLongRowIsWhole)
         << view->viewport()->height() << ", row of " << view->rowHeight(99);
 }
 
-// One server's rows; of each ten rows, the first `longPerTen` (counted from `round`) have long
-// details that wrap, the name a package was stored under with a folder of its own, the others a
-// short text. Each round words every text anew and moves the long rows by one.
 // A view brought to its end by rows that went below it is at its end, also before Qt has laid it
 // out again (its scroll bar still counting the rows that went): rows that come after the last in
 // the next change, before that layout, are followed.
 TEST_F(ListLogStatusWidgetTest, AViewAtItsEndFollowsRowsThatComeBeforeItIsLaidOutAgain)
 {
-    page.resize(700, 400);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    QStringList ids;
-    for (int task = 0; task < 100; ++task)
-    {
-        ids << QString::number(task);
-    }
-    page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+    const QStringList ids = ShowRunningTasks(100);
     VyxTest::TableKeyWalk walk(*view);
     walk.Look();
     // Row 60 ends at the bottom of the view.
@@ -990,15 +994,7 @@ TEST_F(ListLogStatusWidgetTest, AViewAtItsEndFollowsRowsThatComeBeforeItIsLaidOu
 TEST_F(ListLogStatusWidgetTest, AViewNearItsEndKeepsItsPlaceWhereRowsBelowGoAndRowsInViewGrow)
 {
     VyxTest::ProgramStyle style;
-    page.resize(700, 400);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    QStringList ids;
-    for (int task = 0; task < 100; ++task)
-    {
-        ids << QString::number(task);
-    }
-    page.UpdateWidgetFromCommandList(kUrlA, Running(ids));
+    const QStringList ids = ShowRunningTasks(100);
     VyxTest::TableKeyWalk walk(*view);
     walk.Look();
     QScrollBar* bar = view->verticalScrollBar();
@@ -1024,6 +1020,9 @@ TEST_F(ListLogStatusWidgetTest, AViewNearItsEndKeepsItsPlaceWhereRowsBelowGoAndR
     EXPECT_LT(bar->value(), bar->maximum());
 }
 
+// One server's rows; of each ten rows, the first `longPerTen` (counted from `round`) have long
+// details that wrap, the name a package was stored under with a folder of its own, the others a
+// short text. Each round words every text anew and moves the long rows by one.
 QList<CommandStatusPtr> RowsWithLongDetails(int rows, int longPerTen, int round = 0)
 {
     QList<CommandStatusPtr> statuses;

@@ -708,8 +708,12 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
     {
         SCOPED_TRACE(testing::Message()
                      << (c.gather ? "gather" : "download") << ", names in " << c.nameMs << " ms");
-        server.SetReply(Operation::ServiceFetchInformation,
-                        Server::Reply::Answer(std::chrono::milliseconds(c.nameMs)));
+        // The press is decided by a prompt name (a name late by more than two polls refuses it);
+        // the name slows down once the file is on its way.
+        server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer());
+        const int names = CountRequests(server, Operation::ServiceFetchInformation);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return CountRequests(server, Operation::ServiceFetchInformation) >= names + 2; }, 10000));
         Server::Attachment attachment;
         attachment.form = Server::Attachment::Form::Dime;
         attachment.filePath = served;
@@ -750,6 +754,8 @@ TEST_F(WorkspaceTest, AStoredTransfersRowGoesFromItsBytesStraightToItsOutcome)
             QObject::connect(tasks, &QAbstractItemModel::layoutChanged, look)};
         c.gather ? workspace->SlotGather() : workspace->SlotFetch({"a.zip"});
         ASSERT_TRUE(VyxTest::WaitForHeldTransfers(server, ++held, 10000));
+        server.SetReply(Operation::ServiceFetchInformation,
+                        Server::Reply::Answer(std::chrono::milliseconds(c.nameMs)));
         for (const Server::Request& request : server.Requests())
         {
             if (request.operation != Operation::LogStatus && request.status)
