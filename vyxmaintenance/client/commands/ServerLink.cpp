@@ -10,7 +10,17 @@ ServerLink With(ServerLink link, ServerLink::State state)
     link.state = state;
     link.askedAgain = false;
     link.answeredMeanwhile = false;
+    link.unansweredMeanwhile = false;
+    link.lostAgain = false;
     return link;
+}
+
+// A doubt that begins with a request unanswered.
+ServerLink Doubted(const ServerLink& link)
+{
+    ServerLink doubted = With(link, ServerLink::State::InDoubt);
+    doubted.unansweredMeanwhile = true;
+    return doubted;
 }
 } // namespace
 
@@ -67,8 +77,18 @@ ServerLink ServerLink::Next(Event event) const
                 // The retry after the interval decides.
                 return *this;
             }
-            // Two attempts over a poll interval: silent, unless it answered everything else.
-            return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
+            // Two attempts over a poll interval: silent, unless it answered everything else. The
+            // polls of the interval may still be on their way (a doubt that began with its name
+            // alone): the first of them to end decides, or the next interval.
+            if (answeredMeanwhile || unansweredMeanwhile)
+            {
+                return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
+            }
+            {
+                ServerLink waiting = *this;
+                waiting.lostAgain = true;
+                return waiting;
+            }
         case S::Checking:
             return With(*this, S::CheckingSilent);
         case S::Moved:
@@ -91,12 +111,24 @@ ServerLink ServerLink::Next(Event event) const
             // Nothing says yet that a server answers there at all.
             return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
         case S::InDoubt:
+        {
             // Nor before its first name has come.
-            return event == Event::SourcesUnanswered && !known ? With(*this, S::Dropped) : *this;
+            if (event == Event::SourcesUnanswered && !known)
+            {
+                return With(*this, S::Dropped);
+            }
+            if (lostAgain)
+            {
+                return With(*this, S::Silent);
+            }
+            ServerLink unanswered = *this;
+            unanswered.unansweredMeanwhile = true;
+            return unanswered;
+        }
         case S::Answering:
         case S::NameUnreadable:
         case S::NameLate:
-            return With(*this, S::InDoubt);
+            return Doubted(*this);
         case S::Silent:
             // The poll of its sources lets a silent server go.
             return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
@@ -120,6 +152,10 @@ ServerLink ServerLink::Next(Event event) const
     case Event::RequestAnswered:
     case Event::RequestRefused:
     case Event::SourcesListed:
+        if (state == S::InDoubt && lostAgain)
+        {
+            return With(*this, S::NameUnreadable);
+        }
         if (state == S::InDoubt || state == S::Silent)
         {
             // A failure it answered with is an answer too. A silent server that answers is in

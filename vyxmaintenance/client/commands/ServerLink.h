@@ -103,13 +103,19 @@ struct ServerLink
     // In doubt, or while its name is late: another request was answered meanwhile (before it
     // is named, since it was selected).
     bool answeredMeanwhile = false;
+    // In doubt: another request went unanswered meanwhile, or the doubt began with one.
+    bool unansweredMeanwhile = false;
+    // In doubt: the retry after the interval went unanswered too, before any other request told
+    // whether the server is there; the next one that does decides.
+    bool lostAgain = false;
 
     ServerLink Next(Event event) const;
 
     bool operator==(const ServerLink& other) const
     {
         return state == other.state && known == other.known && askedAgain == other.askedAgain &&
-               answeredMeanwhile == other.answeredMeanwhile;
+               answeredMeanwhile == other.answeredMeanwhile &&
+               unansweredMeanwhile == other.unansweredMeanwhile && lostAgain == other.lostAgain;
     }
     bool operator!=(const ServerLink& other) const { return !(*this == other); }
 

@@ -21,13 +21,28 @@ ServerLink At(S state, bool known = true, bool askedAgain = false, bool answered
     return link;
 }
 
+// In doubt, with a request unanswered meanwhile.
+ServerLink Unanswered(ServerLink link)
+{
+    link.unansweredMeanwhile = true;
+    return link;
+}
+
+// In doubt, its retry lost too, before anything else told.
+ServerLink LostAgain(ServerLink link)
+{
+    link.lostAgain = true;
+    return link;
+}
+
 std::string Show(const ServerLink& link)
 {
     static const char* const names[] = {
         "Connecting",     "Answering", "InDoubt",   "Silent",      "NameUnreadable", "NameLate", "Checking",
         "CheckingSilent", "Moved",     "MovedLate", "MovedSilent", "AnotherMachine", "Dropped"};
     return std::string(names[static_cast<int>(link.state)]) + (link.known ? " known" : "") +
-           (link.askedAgain ? " asked again" : "") + (link.answeredMeanwhile ? " answered meanwhile" : "");
+           (link.askedAgain ? " asked again" : "") + (link.answeredMeanwhile ? " answered meanwhile" : "") +
+           (link.unansweredMeanwhile ? " unanswered meanwhile" : "") + (link.lostAgain ? " lost again" : "");
 }
 
 struct Step
@@ -63,12 +78,12 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"fresh and a request lost", At(S::Connecting, false), E::RequestUnanswered,
          At(S::Connecting, false)},
         // One lost answer is no proof.
-        {"a poll lost", At(S::Answering), E::RequestUnanswered, At(S::InDoubt)},
-        {"its sources poll lost", At(S::Answering), E::SourcesUnanswered, At(S::InDoubt)},
+        {"a poll lost", At(S::Answering), E::RequestUnanswered, Unanswered(At(S::InDoubt))},
+        {"its sources poll lost", At(S::Answering), E::SourcesUnanswered, Unanswered(At(S::InDoubt))},
         {"its name lost", At(S::Answering), E::NameUnanswered, At(S::InDoubt)},
         {"answered with a failure", At(S::Answering), E::RequestRefused, At(S::Answering)},
         {"in doubt, the name asked at once lost", At(S::InDoubt), E::NameUnanswered, At(S::InDoubt)},
-        {"in doubt, more lost", At(S::InDoubt), E::SourcesUnanswered, At(S::InDoubt)},
+        {"in doubt, more lost", At(S::InDoubt), E::SourcesUnanswered, Unanswered(At(S::InDoubt))},
         {"in doubt, sources refused", At(S::InDoubt), E::SourcesRefused, At(S::InDoubt)},
         {"in doubt, its name", At(S::InDoubt, true, true), E::NameAnswered, At(S::Answering)},
         {"in doubt, the interval", At(S::InDoubt), E::RetryDue, At(S::InDoubt, true, true)},
@@ -81,7 +96,19 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
          At(S::InDoubt, true, true, true)},
         {"in doubt, sources listed", At(S::InDoubt), E::SourcesListed, At(S::InDoubt, true, false, true)},
         // Two attempts over an interval.
-        {"asked again, lost again", At(S::InDoubt, true, true), E::NameUnanswered, At(S::Silent)},
+        {"asked again after a loss, lost again", Unanswered(At(S::InDoubt, true, true)), E::NameUnanswered,
+         At(S::Silent)},
+        // A doubt that began with its name alone: the polls of the interval may still be on their
+        // way, and the first of them to end decides, or the next interval.
+        {"asked again, lost again", At(S::InDoubt, true, true), E::NameUnanswered,
+         LostAgain(At(S::InDoubt, true, true))},
+        {"lost again, a poll answered", LostAgain(At(S::InDoubt, true, true)), E::RequestAnswered,
+         At(S::NameUnreadable)},
+        {"lost again, sources listed", LostAgain(At(S::InDoubt, true, true)), E::SourcesListed,
+         At(S::NameUnreadable)},
+        {"lost again, a poll lost", LostAgain(At(S::InDoubt, true, true)), E::RequestUnanswered,
+         At(S::Silent)},
+        {"lost again, the interval", LostAgain(At(S::InDoubt, true, true)), E::RetryDue, At(S::Silent)},
         {"asked again, only its name lost", At(S::InDoubt, true, true, true), E::NameUnanswered,
          At(S::NameUnreadable)},
         {"in doubt, another name", At(S::InDoubt, true, true), E::OtherNameAnswered, At(S::Checking)},
@@ -96,7 +123,8 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"silent, another name", At(S::Silent), E::OtherNameAnswered, At(S::Checking)},
         {"name unreadable, its name", At(S::NameUnreadable), E::NameAnswered, At(S::Answering)},
         {"name unreadable, lost again", At(S::NameUnreadable), E::NameUnanswered, At(S::NameUnreadable)},
-        {"name unreadable, a poll lost", At(S::NameUnreadable), E::RequestUnanswered, At(S::InDoubt)},
+        {"name unreadable, a poll lost", At(S::NameUnreadable), E::RequestUnanswered,
+         Unanswered(At(S::InDoubt))},
         {"name unreadable, another name", At(S::NameUnreadable), E::OtherNameAnswered, At(S::Checking)},
         // A name that has not come within an interval: the page goes on, the next interval decides.
         {"its name late", At(S::Answering), E::NameOverdue, At(S::NameLate)},
@@ -104,7 +132,8 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"late, another name", At(S::NameLate), E::OtherNameAnswered, At(S::Checking)},
         {"late, its name lost", At(S::NameLate), E::NameUnanswered, At(S::NameLate)},
         {"late, a poll answered", At(S::NameLate), E::RequestAnswered, At(S::NameLate, true, false, true)},
-        {"late, a poll lost", At(S::NameLate, true, false, true), E::RequestUnanswered, At(S::InDoubt)},
+        {"late, a poll lost", At(S::NameLate, true, false, true), E::RequestUnanswered,
+         Unanswered(At(S::InDoubt))},
         {"late, the interval, polls answered", At(S::NameLate, true, false, true), E::RetryDue,
          At(S::NameUnreadable)},
         {"late, the interval, nothing answered", At(S::NameLate), E::RetryDue, At(S::Silent)},
