@@ -946,7 +946,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, NameAlone,
 
 // srv-two goes silent as a request of the user is lost, or the name asked for it: its pages grey,
 // and the status line says so, as soon as its name asked again after the interval fails, not an
-// interval later.
+// interval later. Where the doubt began with that name alone, the polls of the interval decide,
+// and, hanging, the next interval, which asks once more.
 TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
@@ -974,8 +975,12 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
         << InfoLabel().toStdString();
     // At once and after the interval, after the name asked for the request unless a name had
     // answered since the last list was shown.
+    // (The last ask follows the status line.)
     const int forTheRequest = count(ListedServer::Operation::LogDeleteAllCollections) == 0;
-    EXPECT_EQ(asked + forTheRequest + 2, count(ListedServer::Operation::ServiceFetchInformation));
+    const int names = asked + 2 * forTheRequest + 2;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return count(ListedServer::Operation::ServiceFetchInformation) >= names; }, 5000));
+    EXPECT_EQ(names, count(ListedServer::Operation::ServiceFetchInformation));
     EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
