@@ -10,9 +10,6 @@ namespace zanderlin
 {
 namespace LocaleText
 {
-namespace
-{
-
 void AppendUtf8(char32_t value, std::string& out)
 {
     if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
@@ -42,8 +39,6 @@ void AppendUtf8(char32_t value, std::string& out)
         out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
     }
 }
-
-} // namespace
 
 std::string ToUtf8(const std::string& text)
 {

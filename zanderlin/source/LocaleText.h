@@ -14,6 +14,10 @@ namespace zanderlin
 namespace LocaleText
 {
 
+// A character appended in UTF-8; one that no text can hold (a surrogate, a value beyond
+// Unicode) as U+FFFD.
+SONDREL_EXPORT void AppendUtf8(char32_t value, std::string& out);
+
 // The text decoded in the locale's encoding, as UTF-8; what does not decode becomes U+FFFD.
 SONDREL_EXPORT std::string ToUtf8(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "zanderlin/source/Exception.h"
+#include "zanderlin/source/LocaleText.h"
 #include "zanderlin/source/Utilities.h"
 
 // Helpers shared by the file operations' sources.
@@ -39,33 +40,8 @@ inline std::string pathInMessage(const std::wstring& path)
     text.reserve(path.size());
     for (const wchar_t character : path)
     {
-        std::uint32_t value = static_cast<std::uint32_t>(character);
-        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        {
-            value = 0xFFFD;
-        }
-        if (value < 0x80)
-        {
-            text.push_back(static_cast<char>(value));
-        }
-        else if (value < 0x800)
-        {
-            text.push_back(static_cast<char>(0xC0 | (value >> 6)));
-            text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-        else if (value < 0x10000)
-        {
-            text.push_back(static_cast<char>(0xE0 | (value >> 12)));
-            text.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-        else
-        {
-            text.push_back(static_cast<char>(0xF0 | (value >> 18)));
-            text.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
+        const auto value = static_cast<char32_t>(static_cast<std::uint32_t>(character));
+        LocaleText::AppendUtf8(value == 0 ? U'\uFFFD' : value, text);
     }
     return text;
 }
