@@ -28,6 +28,8 @@ struct ReceiveWatch
     bool timedOut = false;
     // A receive found the end of the connection, an error or silence.
     bool ended = false;
+    // Ends the call from another thread, if the proxy was made under one.
+    std::shared_ptr<CallCancel> cancel;
 };
 
 // The open connection of every watched context. A socket is closed only while this lock is
@@ -46,6 +48,33 @@ std::map<const struct soap*, SOAP_SOCKET>& OpenConnections()
     return *connections;
 }
 
+} // namespace
+
+struct CallCancelAccess
+{
+    // With the lock of the open connections held.
+    static void Opened(CallCancel& cancel, const struct soap* soap, SOAP_SOCKET socket)
+    {
+        cancel.mpOpen = soap;
+        if (cancel.mCancelled)
+        {
+            ::shutdown(socket, SHUT_RDWR);
+        }
+    }
+    static void Closed(CallCancel& cancel, const struct soap* soap)
+    {
+        if (cancel.mpOpen == soap)
+        {
+            cancel.mpOpen = nullptr;
+        }
+    }
+};
+
+namespace
+{
+// The cancel of the proxies made on this thread, if any.
+thread_local std::shared_ptr<CallCancel> CurrentCallCancel;
+
 SOAP_SOCKET WatchedOpen(struct soap* soap, const char* endpoint, const char* host, int port)
 {
     ReceiveWatch* watch = static_cast<ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
@@ -58,6 +87,10 @@ SOAP_SOCKET WatchedOpen(struct soap* soap, const char* endpoint, const char* hos
     {
         std::lock_guard<std::mutex> lock(OpenConnectionsLock());
         OpenConnections()[soap] = socket;
+        if (watch->cancel)
+        {
+            CallCancelAccess::Opened(*watch->cancel, soap, socket);
+        }
     }
     return socket;
 }
@@ -70,6 +103,10 @@ int WatchedCloseSocket(struct soap* soap, SOAP_SOCKET socket)
     if (open != OpenConnections().end() && open->second == socket)
     {
         OpenConnections().erase(open);
+    }
+    if (watch && watch->cancel)
+    {
+        CallCancelAccess::Closed(*watch->cancel, soap);
     }
     if (watch && watch->fclosesocket)
     {
@@ -132,6 +169,12 @@ int CopyReceiveWatch(struct soap*, struct soap_plugin* destination, struct soap_
 void DeleteReceiveWatch(struct soap* soap, struct soap_plugin* plugin)
 {
     ForgetConnection(soap);
+    ReceiveWatch* watch = static_cast<ReceiveWatch*>(plugin->data);
+    if (watch && watch->cancel)
+    {
+        std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+        CallCancelAccess::Closed(*watch->cancel, soap);
+    }
     delete static_cast<ReceiveWatch*>(plugin->data);
     plugin->data = nullptr;
 }
@@ -143,6 +186,7 @@ int CreateReceiveWatch(struct soap* soap, struct soap_plugin* plugin, void*)
     watch->fopen = soap->fopen;
     watch->fclosesocket = soap->fclosesocket;
     watch->fsend = soap->fsend;
+    watch->cancel = CurrentCallCancel;
     plugin->id = ReceiveWatchId;
     plugin->data = watch;
     plugin->fcopy = CopyReceiveWatch;
@@ -219,6 +263,37 @@ bool ReceiveEnded(struct soap* soap)
 {
     const ReceiveWatch* watch = static_cast<const ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
     return watch && watch->ended;
+}
+
+void CallCancel::Cancel()
+{
+    std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+    mCancelled = true;
+    if (mpOpen)
+    {
+        const auto open = OpenConnections().find(mpOpen);
+        if (open != OpenConnections().end())
+        {
+            ::shutdown(open->second, SHUT_RDWR);
+        }
+    }
+}
+
+bool CallCancel::IsCancelled() const
+{
+    std::lock_guard<std::mutex> lock(OpenConnectionsLock());
+    return mCancelled;
+}
+
+ScopedCallCancel::ScopedCallCancel(std::shared_ptr<CallCancel> cancel)
+    : mpPrevious(std::move(CurrentCallCancel))
+{
+    CurrentCallCancel = std::move(cancel);
+}
+
+ScopedCallCancel::~ScopedCallCancel()
+{
+    CurrentCallCancel = std::move(mpPrevious);
 }
 
 int CancelOpenConnections()

@@ -65,6 +65,35 @@ private:
     std::shared_ptr<SendGate> mpPrevious;
 };
 
+// Ends one call from any thread: its connection is shut down as CancelOpenConnections does, at
+// once or as soon as it is open, so that its send or receive returns and the call fails. A call
+// still connecting ends by its connect time-out.
+class CallCancel
+{
+public:
+    void Cancel();
+    bool IsCancelled() const;
+
+private:
+    friend struct CallCancelAccess;
+    // Guarded by the lock of the open connections.
+    bool mCancelled = false;
+    const struct soap* mpOpen = nullptr;
+};
+
+// While it lives, the proxies made on this thread can be ended through the cancel.
+class ScopedCallCancel
+{
+public:
+    explicit ScopedCallCancel(std::shared_ptr<CallCancel> cancel);
+    ~ScopedCallCancel();
+    ScopedCallCancel(const ScopedCallCancel&) = delete;
+    ScopedCallCancel& operator=(const ScopedCallCancel&) = delete;
+
+private:
+    std::shared_ptr<CallCancel> mpPrevious;
+};
+
 // Whether the context's last receive ended because the server sent nothing within the receive
 // time-out, while the connection stayed open. The runtime reports this and a connection the
 // server closed with the same error and text.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <random>
 #include <set>
@@ -217,6 +218,8 @@ public:
     struct Connection
     {
         Impl* server = nullptr;
+        // The operation this connection's request is under way for, from its record on.
+        std::optional<Operation> underWay;
         size_t (*plainRecv)(struct soap*, char*, size_t) = nullptr;
         int (*plainClose)(struct soap*, SOAP_SOCKET) = nullptr;
         int (*plainSend)(struct soap*, const char*, size_t) = nullptr;
@@ -323,6 +326,9 @@ public:
     int mDropOneIn = 0;
     std::mt19937 mDropDraws;
     int mRandomDrops = 0;
+    // Requests of each operation read and not yet answered (or dropped), and the most at once.
+    std::map<Operation, int> mUnderWay;
+    std::map<Operation, int> mMostUnderWay;
     std::chrono::milliseconds mDelayMin{0};
     std::chrono::milliseconds mDelayMax{0};
     std::mt19937 mDelayDraws;
@@ -683,6 +689,11 @@ void MaintenanceTestServer::Impl::Serve(struct soap* context)
         handler.soap_force_close_socket();
         // the handler's destructor frees the context and what the call allocated
     }
+    if (connection.underWay)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        --mUnderWay[*connection.underWay];
+    }
 }
 
 MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* soap, Request request)
@@ -696,6 +707,8 @@ MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* so
 
     std::lock_guard<std::mutex> lock(mMutex);
     const Operation operation = request.operation;
+    static_cast<Connection*>(soap->user)->underWay = operation;
+    mMostUnderWay[operation] = std::max(mMostUnderWay[operation], ++mUnderWay[operation]);
     // Drawn in the order the requests are recorded, whichever thread serves them.
     request.droppedAtRandom = mDropOneIn > 0 && mDropDraws() % static_cast<unsigned>(mDropOneIn) == 0;
     const bool dropped = request.droppedAtRandom;
@@ -719,8 +732,21 @@ MaintenanceTestServer::Reply MaintenanceTestServer::Impl::Record(struct soap* so
 int MaintenanceTestServer::Impl::Act(struct soap* soap, const Reply& reply)
 {
     {
+        // In slices: a client that closes its connection meanwhile has ended its request.
+        const auto until = std::chrono::steady_clock::now() + reply.delay;
         std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait_for(lock, reply.delay, [this] { return mStopping; });
+        while (!mStopping && std::chrono::steady_clock::now() < until)
+        {
+            mChanged.wait_until(
+                lock, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)),
+                [this] { return mStopping; });
+            char byte;
+            if (::recv(soap->socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            {
+                ::shutdown(soap->socket, SHUT_RDWR);
+                return SOAP_STOP;
+            }
+        }
         if (mStopping)
         {
             ::shutdown(soap->socket, SHUT_RDWR);
@@ -1071,6 +1097,14 @@ void MaintenanceTestServer::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(mImpl->mMutex);
     mImpl->mRequests.clear();
+    mImpl->mMostUnderWay = mImpl->mUnderWay;
+}
+
+int MaintenanceTestServer::MostUnderWay(Operation operation) const
+{
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    const auto most = mImpl->mMostUnderWay.find(operation);
+    return most == mImpl->mMostUnderWay.end() ? 0 : most->second;
 }
 
 bool MaintenanceTestServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const

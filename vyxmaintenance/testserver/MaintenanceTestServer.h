@@ -197,7 +197,11 @@ public:
     void SetRandomDelays(std::chrono::milliseconds minimum, std::chrono::milliseconds maximum, unsigned seed);
 
     std::vector<Request> Requests() const;
+    // Also starts MostUnderWay's count anew.
     void ClearRequests();
+    // The most requests of the operation that were under way at once: from the request's
+    // record to the end of its connection.
+    int MostUnderWay(Operation operation) const;
     // True once at least `count` requests were recorded, false when the time ran out first.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     // Connections accepted so far, also those that sent no request.

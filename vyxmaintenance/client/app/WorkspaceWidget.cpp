@@ -330,10 +330,19 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     mpListLogStatusWidget->ShowServer(mCurrentServer);
     mpPageStack->setCurrentWidget(mpCreateLogWidget);
     ConnectController();
+    // The selection is of the record the user clicked: a name that comes later than the lists
+    // shown with its first answer is its server's only if its record announces it (or it
+    // answered with it here before).
+    mSelectedServer = server;
+    mSelectedName = mRecordName;
     if (mAnsweredNames.contains(server))
     {
         // Another machine may have taken its address since: its rows are no other's.
         mpController->ExpectServerName(mAnsweredNames.value(server));
+    }
+    if (!mRecordName.isEmpty())
+    {
+        mpController->ExpectRecordName(mRecordName);
     }
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
@@ -434,7 +443,13 @@ void WorkspaceWidget::SlotServerAnswered(QString name)
         mpController->TakeServerAnswer(false);
         return;
     }
-    if (announced.isEmpty())
+    if (announced.isEmpty() && !mSelectedName.isEmpty() && name == mSelectedName &&
+        mSelectedServer != mCurrentServer)
+    {
+        // The server of the record the user clicked answers there again.
+        TakeNewServer(mSelectedServer, name, mSelectedName);
+    }
+    else if (announced.isEmpty())
     {
         TakeNewServer(UnlistedServerKey(mpController->GetUrl(), name), name, QString());
     }
@@ -558,21 +573,24 @@ void WorkspaceWidget::SlotLinkChanged()
     UpdateInfoLabel();
     if (link.state == S::InDoubt && shown.state != S::InDoubt)
     {
-        VYX_LOG(3, 0, kComponent,
-                (shown.state == S::Connecting
-                     ? QStringLiteral("Server %1 at %2 has not answered with its name within a poll interval: "
-                                      "asking it again.")
-                     : QStringLiteral("Server %1 at %2 answers again: asking its name."))
-                    .arg(mpController->GetServerName(), mpController->GetUrl()));
+        VYX_LOG(
+            3, 0, kComponent,
+            (shown.state == S::Connecting
+                 ? QStringLiteral("Server %1 at %2 has not answered with its name within a poll interval: "
+                                  "asking it again.")
+                 : QStringLiteral("Server %1 at %2 answers again: asking its name."))
+                .arg(mpController->GetServerName(), mpController->GetUrl()));
         BeginDoubt();
     }
     else if (link.state == S::NameLate && shown.state != S::NameLate)
     {
+        // The query under way is awaited, up to its bound; its results are shown meanwhile.
         VYX_LOG(3, 0, kComponent,
-                QStringLiteral("Server %1 at %2 has not answered with its name within a poll interval: asking it "
-                               "again, its results are shown meanwhile.")
+                QStringLiteral(
+                    "The name of server %1 at %2 is late for this link: waiting for it, its results are "
+                    "shown meanwhile.")
                     .arg(mpController->GetServerName(), mpController->GetUrl()));
-        BeginDoubt();
+        mpRetryTimer->start(CommandPollWorker::PollInterval());
     }
 }
 
@@ -800,8 +818,9 @@ void WorkspaceWidget::SlotDelete(QString fileName)
     SendToServer("Delete",
                  [this, fileName]
                  {
-                     mDeletionServers.insert(mpController->StartDeleteLog(fileName)->GetStatus()->GetCommandId(),
-                                             {mCurrentServer, mpController->GetServerName()});
+                     mDeletionServers.insert(
+                         mpController->StartDeleteLog(fileName)->GetStatus()->GetCommandId(),
+                         {mCurrentServer, mpController->GetServerName()});
                  });
 }
 
@@ -810,8 +829,9 @@ void WorkspaceWidget::SlotClearLogEntries()
     SendToServer("Delete all",
                  [this]
                  {
-                     mDeletionServers.insert(mpController->StartClearLogEntries()->GetStatus()->GetCommandId(),
-                                             {mCurrentServer, mpController->GetServerName()});
+                     mDeletionServers.insert(
+                         mpController->StartClearLogEntries()->GetStatus()->GetCommandId(),
+                         {mCurrentServer, mpController->GetServerName()});
                  });
 }
 
@@ -862,7 +882,7 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         return;
     }
     const ServerLink::Event event = MaintenanceController::FailureEvent(*command);
-    const ServerLink former = mpController->Notice(event);
+    const ServerLink former = mpController->NoticeFailure(*command);
     const ServerLink link = Link();
     const QString details = command->GetStatus()->GetErrorDetails();
     const QString name = mpController->GetServerName();
@@ -1224,6 +1244,8 @@ void WorkspaceWidget::DropController(bool tell)
         mpController = nullptr;
     }
     mCurrentServer.clear();
+    mSelectedServer.clear();
+    mSelectedName.clear();
     ++mServerSession;
     mPendingServer.clear();
     mPendingName.clear();

@@ -215,6 +215,10 @@ private:
     QString mPendingName;
     // The name the current server's record announces, while it has one.
     QString mRecordName;
+    // The record the user clicked, and the name it announced: its server is the selection's
+    // wherever another one answered in between.
+    QString mSelectedServer;
+    QString mSelectedName;
     // The addresses the current server's record names, in the order they are tried.
     QStringList mRecordUrls;
     // Asks a silent server again after the poll interval.

@@ -2,13 +2,25 @@
 
 #include <QUuid>
 
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
+
 namespace vyxmaintenance
 {
 
 Command::Command(const QString& serverUrl, eCommandType type)
     : mpStatus(new CommandStatus(QUuid::createUuid().toString(), QString(), type, cs_pending, 0, 0.0)),
-      mServerUrl(serverUrl)
+      mServerUrl(serverUrl), mpCancel(std::make_shared<CallCancel>())
 {
+}
+
+void Command::Cancel()
+{
+    mpCancel->Cancel();
+}
+
+bool Command::WasCancelled() const
+{
+    return mpCancel->IsCancelled();
 }
 
 void Command::Fail(const std::string& cause, const std::string& faultReport)

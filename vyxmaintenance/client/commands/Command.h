@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -19,6 +20,7 @@ class DownloadTarget;
 namespace vyxmaintenance
 {
 
+class CallCancel;
 class Command;
 typedef boost::shared_ptr<Command> CommandPtr;
 
@@ -39,6 +41,10 @@ public:
 
     // Runs the request in the calling thread; one proxy, one connection, no retry.
     virtual void DoExecute() = 0;
+    // Any thread: the client stops waiting for the answer. The call under way, or the next one,
+    // fails at once as unanswered ("stopped waiting"); one still connecting fails by its connect
+    // time-out.
+    void Cancel();
     // A copy sharing the task status object.
     virtual CommandPtr Clone() const = 0;
 
@@ -50,10 +56,13 @@ public:
     // Whether that file got another name than the server gave, since a file had that name.
     bool IsStoredUnderAnotherName() const { return mStoredUnderAnotherName; }
     // The call failed without an answer the server meant: the server could not be reached, the
-    // connection broke or timed out, the answer was cut off or could not be read, or the server
-    // said it cannot serve now (HTTP 503). A SOAP fault in a whole envelope, another HTTP error
+    // connection broke or timed out, the answer was cut off or could not be read, the server
+    // said it cannot serve now (HTTP 408, 429, 502, 503 or 504), or the client stopped waiting
+    // for it. A SOAP fault in a whole envelope, another HTTP error
     // status that came whole, or the client's own failure is an answer.
     bool IsUnanswered() const { return mUnanswered; }
+    // The client ended the call by Cancel.
+    bool WasCancelled() const;
     // When its call began and when it returned, once it has run: a name asked after an answer
     // came vouches for that answer.
     std::chrono::steady_clock::time_point AskedAt() const { return mAskedAt; }
@@ -89,6 +98,8 @@ private:
     bool mUnanswered = false;
     std::chrono::steady_clock::time_point mAskedAt;
     std::chrono::steady_clock::time_point mAnsweredAt;
+    // Shared with the call's proxy, and with a clone.
+    std::shared_ptr<CallCancel> mpCancel;
 };
 
 // The task row's text for a collection stored as `storedFile`, which a narrow column cuts at its

@@ -14,6 +14,7 @@
 #include "vyxmaintenance/client/commands/Command.h"
 #include "vyxmaintenance/client/commands/ReceivingTransfers.h"
 #include "vyxmaintenance/client/commands/ServiceProxyFactory.h"
+#include "vyxmaintenance/gsoap/ProxyConventions.h"
 #include "vyxmaintenance/gsoap/SoapHelper.h"
 #include "vyxmaintenance/wsstreaming/DownloadTarget.h"
 #include "zanderlin/source/LocaleText.h"
@@ -39,12 +40,19 @@ template <typename Call> void Command::ExecuteCall(Call call)
         mCallFailure.clear();
         mCallFailureNote.clear();
         mUnanswered = false;
+        const ScopedCallCancel cancel(mpCancel);
         const ServiceProxyPtr proxy = ServiceProxyFactory::GenerateGSoapMaintenanceClient();
         const QByteArray endpoint = mServerUrl.toUtf8();
         mAskedAt = std::chrono::steady_clock::now();
         const int result = call(*proxy, endpoint.constData());
         mAnsweredAt = std::chrono::steady_clock::now();
-        if (result != SOAP_OK)
+        if (result != SOAP_OK && mpCancel->IsCancelled())
+        {
+            // Whatever the runtime made of the shut connection.
+            mUnanswered = true;
+            Fail("The client stopped waiting for the answer.", ExtractErrorFromSoap(proxy->soap));
+        }
+        else if (result != SOAP_OK)
         {
             mUnanswered = mCallFailure.empty() && IsLostAnswer(proxy->soap);
             Fail((mCallFailure.empty() ? DescribeCallFailure(proxy->soap) : mCallFailure) + mCallFailureNote,

@@ -5,7 +5,7 @@
 namespace vyxmaintenance
 {
 
-// Asks for the server's information and then its available log sources every 60 s.
+// Asks for the server's available log sources every 60 s.
 class CommandPollWorkerListAvailableLogs : public CommandPollWorker
 {
     Q_OBJECT

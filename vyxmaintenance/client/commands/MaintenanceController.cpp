@@ -50,11 +50,11 @@ QList<QPointer<VyxCore::QThreadWrapper>>& ReleasedPollingThreads()
     return threads;
 }
 
-// How long a result, a request or a first name waits for the server's name before the status
-// line says it is awaited and the result is shown: just short of a poll interval after the poll
-// was asked, so that a change of the page waits less than two intervals after the one before,
-// whatever the phase of the polls.
-std::chrono::milliseconds NameWaitBound()
+// How long a poll result waits for the server's name before it is shown all the same: just
+// short of a poll interval after the poll was asked, so that a change of the page waits less
+// than two intervals after the one before, whatever the phase of the polls. No name is late
+// sooner.
+std::chrono::milliseconds ResultWaitBound()
 {
     return std::chrono::milliseconds(CommandPollWorker::PollInterval() * 9 / 10);
 }
@@ -87,42 +87,47 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
                                              const QString& softwareVersion, const QString& serviceVersion)
     : QObject(nullptr),
       mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
-      mpNameCheckDue(new QTimer(this)), mpNameOverdue(new QTimer(this)), mpRequestsDue(new QTimer(this))
+      mpNameCheckDue(new QTimer(this)), mpResultsDue(new QTimer(this)), mpNameLate(new QTimer(this)),
+      mpNameEnd(new QTimer(this)), mpRequestsDue(new QTimer(this))
 {
-    mpNameCheckDue->setSingleShot(true);
-    mpNameOverdue->setSingleShot(true);
+    for (QTimer* timer : {mpNameCheckDue, mpResultsDue, mpNameLate, mpNameEnd, mpRequestsDue})
+    {
+        timer->setSingleShot(true);
+    }
     // Bounds the user sees: no coarse timer's slack on them.
-    mpNameOverdue->setTimerType(Qt::PreciseTimer);
-    connect(mpNameOverdue, &QTimer::timeout, this,
+    for (QTimer* timer : {mpResultsDue, mpNameLate, mpNameEnd, mpRequestsDue})
+    {
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(mpResultsDue, &QTimer::timeout, this, &MaintenanceController::ReleaseOverdue);
+    connect(mpNameLate, &QTimer::timeout, this,
             [this]
             {
-                const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
-                if (!oldest || std::chrono::steady_clock::now() - *oldest < NameWaitBound())
-                {
-                    ArmNameOverdue();
-                    return;
-                }
-                const QPointer<MaintenanceController> self(this);
-                if (mLink.state != ServerLink::State::NameLate)
+                if (mNameQuery && (mLink.state == ServerLink::State::Connecting ||
+                                   mLink.state == ServerLink::State::Answering))
                 {
                     NoticeAnswer(ServerLink::Event::NameOverdue);
                 }
-                if (self && mLink.state == ServerLink::State::NameLate)
+            });
+    connect(mpNameEnd, &QTimer::timeout, this,
+            [this]
+            {
+                if (mNameQuery && IsNameAwaited())
                 {
-                    // The page goes on showing what the server reports, each result an interval
-                    // after it was asked at the latest; the status line says its name is awaited.
-                    ReleaseOverdue();
+                    VYX_LOG(4, 0, Component,
+                            QStringLiteral("The name of %1 has not come within %2 ms: asking no longer.")
+                                .arg(mpServerConnection->mServerName)
+                                .arg(NameEndBound().count()));
+                    mNameQuery->Cancel();
                 }
             });
-    mpRequestsDue->setSingleShot(true);
-    mpRequestsDue->setTimerType(Qt::PreciseTimer);
     connect(mpRequestsDue, &QTimer::timeout, this, &MaintenanceController::DecideRequests);
     connect(mpNameCheckDue, &QTimer::timeout, this,
             [this]
             {
-                if (!mNameCheck && mLink.state == ServerLink::State::Answering && IsNameCheckDue())
+                if (mLink.state == ServerLink::State::Answering && IsNameCheckDue())
                 {
-                    StartNameCheck();
+                    AskName(HeldSince());
                 }
             });
     RegisterCommandMetaType();
@@ -239,7 +244,9 @@ void MaintenanceController::HoldAddress()
 {
     ++mServerGeneration;
     mPendingAnswer.reset();
-    mNamedSinceShown = false;
+    // An answer asked before vouches for nothing: the check asks anew.
+    DropNameQuery();
+    mNamedAskedAt.reset();
     if (mPolled)
     {
         // Fresh pollers without the address, on the former ones' schedule.
@@ -249,40 +256,50 @@ void MaintenanceController::HoldAddress()
 
 ServerLink MaintenanceController::Notice(ServerLink::Event event)
 {
+    typedef ServerLink::State S;
     const ServerLink former = mLink;
     if (event == ServerLink::Event::Selected)
     {
         RefuseHeldRequests();
     }
+    if (event == ServerLink::Event::RetryDue &&
+        ((mNameQuery && ((mLink.state == S::InDoubt && mLink.askedAgain) || mLink.state == S::NameLate)) ||
+         (mLink.state == S::InDoubt && mLink.lostAgain && mPolled && !mPollsAwaited)))
+    {
+        // The name under way decides, within its bound, or, once the retry is lost, the next poll
+        // to end within another interval: no timer calls a slow server silent.
+        mPollsAwaited = mPollsAwaited || !mNameQuery;
+        DecideRequests();
+        return former;
+    }
     mLink = mLink.Next(event);
+    if (!(mLink.state == S::InDoubt && mLink.askedAgain && former.state == S::InDoubt && former.askedAgain))
+    {
+        // A retry is due from now on, or none: the next name asked is it.
+        mRetryAskedAt.reset();
+        mPollsAwaited = false;
+    }
     if (mLink.IsChecking() && !former.IsChecking())
     {
         HoldAddress();
     }
-    if (former.state == ServerLink::State::InDoubt && mLink.state != ServerLink::State::InDoubt &&
-        mLink.state != ServerLink::State::Answering)
+    if (former.state == S::InDoubt && mLink.state != S::InDoubt && mLink.state != S::Answering)
     {
         // The polls held in the doubt are no one's for sure.
         mHeld.clear();
     }
-    else if (former.state == ServerLink::State::NameLate && mLink.state == ServerLink::State::NameUnreadable)
+    else if (former.state == S::NameLate && mLink.state == S::NameUnreadable)
     {
         // Shown as it came from now on, under the status line's word.
         ReleaseHeld([](const CommandPtr&) { return true; });
     }
-    else if (former.state == ServerLink::State::NameLate && mLink.state != ServerLink::State::NameLate &&
-             mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::InDoubt)
+    else if (former.state == S::NameLate && mLink.state != S::NameLate && mLink.state != S::Answering &&
+             mLink.state != S::InDoubt)
     {
         mHeld.clear();
     }
-    if (event == ServerLink::Event::NameUnanswered || mLink.state == ServerLink::State::InDoubt ||
-        mLink.state == ServerLink::State::Silent || mLink.state == ServerLink::State::NameUnreadable ||
-        mLink.state == ServerLink::State::NameLate || mLink.IsChecking() || mLink.IsMoved())
-    {
-        // Its name answered before counts no more: it went unanswered since, or is in question.
-        mNamedSinceShown = false;
-    }
     DecideRequests();
+    ArmResultsDue();
     return former;
 }
 
@@ -296,7 +313,7 @@ void MaintenanceController::NoticeAnswer(ServerLink::Event event)
 
 void MaintenanceController::Request(const UserRequest& request)
 {
-    mHeldRequests.append({request, false, std::chrono::steady_clock::now()});
+    mHeldRequests.append({request, std::chrono::steady_clock::now(), false});
     DecideRequests();
 }
 
@@ -319,42 +336,48 @@ void MaintenanceController::DecideRequests()
     if (!mHeldRequests.isEmpty() && mLink.state != ServerLink::State::Dropped)
     {
         const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-        const std::chrono::milliseconds bound(2 * CommandPollWorker::PollInterval());
+        const std::chrono::milliseconds bound = CallTimeout();
         const QList<HeldRequest> held = mHeldRequests;
         mHeldRequests.clear();
         QList<HeldRequest> waiting;
         QList<HeldRequest> refused;
         QList<HeldRequest> sent;
         bool ask = false;
-        for (HeldRequest one : held)
+        for (const HeldRequest& one : held)
         {
             if (mLink.RefusesRequests())
             {
                 refused << one;
             }
-            else if (mNamedSinceShown)
+            else if (mNamedAskedAt && *mNamedAskedAt > one.made)
             {
+                // A name asked after the press answered with the server's.
                 sent << one;
             }
             else if (now - one.made >= bound)
             {
-                // Two intervals without its name: the user is told rather than kept waiting.
+                // As long as a call may take: the user is told rather than kept waiting.
                 refused << one;
             }
-            else if (mLink.HoldsRequests() || !mNamesAsked.isEmpty())
+            else if (mNameQuery)
             {
-                // The doubt's name, or the one under way, answers for it.
-                one.nameAsked = true;
+                // Asked before the press, it vouches for nothing after it: one more follows.
+                mNameWantedAfter = mNameWantedAfter || !(mNameQueryAt > one.made);
                 waiting << one;
             }
-            else if (one.nameAsked)
+            else if (mLink.HoldsRequests())
             {
-                // The name asked for it went unanswered: the address may be another machine's.
+                // The doubt asks its name.
+                waiting << one;
+            }
+            else if (one.nameEnded)
+            {
+                // The name asked for it ended without the server's: the address may be another
+                // machine's.
                 refused << one;
             }
             else
             {
-                one.nameAsked = true;
                 ask = true;
                 waiting << one;
             }
@@ -379,12 +402,16 @@ void MaintenanceController::DecideRequests()
         }
         if (ask)
         {
-            // Once for the requests decided now; a doubt asks by itself.
-            StartNameCheck();
+            // Once for the requests decided now.
+            AskName(std::nullopt);
         }
     }
     ArmRequestsDue();
-    ArmNameOverdue();
+}
+
+std::chrono::milliseconds MaintenanceController::CallTimeout()
+{
+    return std::chrono::seconds(GetProxyTimeouts().sendReceiveSeconds);
 }
 
 void MaintenanceController::ArmRequestsDue()
@@ -399,59 +426,73 @@ void MaintenanceController::ArmRequestsDue()
     {
         oldest = std::min(oldest, one.made);
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        oldest + std::chrono::milliseconds(2 * CommandPollWorker::PollInterval()) -
-        std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(oldest + CallTimeout() -
+                                                                            std::chrono::steady_clock::now());
     mpRequestsDue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
 }
 
-std::optional<std::chrono::steady_clock::time_point> MaintenanceController::OldestNameWait() const
+void MaintenanceController::ArmResultsDue()
 {
-    std::optional<std::chrono::steady_clock::time_point> oldest;
-    const auto consider = [&oldest](std::chrono::steady_clock::time_point at)
+    if (mHeld.isEmpty() ||
+        (mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::NameLate))
     {
-        if (!oldest || at < *oldest)
-        {
-            oldest = at;
-        }
-    };
-    if (mLink.state == ServerLink::State::Connecting)
-    {
-        for (const NameAsked& asked : mNamesAsked)
-        {
-            consider(asked.at);
-        }
-    }
-    else if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate)
-    {
-        // From when the poll was asked: shown within an interval of it, a change waits no more
-        // than two intervals after the one before.
-        for (const CommandPtr& held : mHeld)
-        {
-            consider(held->AskedAt());
-        }
-        for (const HeldRequest& one : mHeldRequests)
-        {
-            if (one.nameAsked && mLink.state == ServerLink::State::Answering)
-            {
-                consider(one.made);
-            }
-        }
-    }
-    return oldest;
-}
-
-void MaintenanceController::ArmNameOverdue()
-{
-    const std::optional<std::chrono::steady_clock::time_point> oldest = OldestNameWait();
-    if (!oldest)
-    {
-        mpNameOverdue->stop();
+        mpResultsDue->stop();
         return;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        *oldest + NameWaitBound() - std::chrono::steady_clock::now());
-    mpNameOverdue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+    std::chrono::steady_clock::time_point oldest = mHeld.first()->AskedAt();
+    for (const CommandPtr& held : std::as_const(mHeld))
+    {
+        oldest = std::min(oldest, held->AskedAt());
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(oldest + ResultWaitBound() -
+                                                                            std::chrono::steady_clock::now());
+    mpResultsDue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+}
+
+std::chrono::milliseconds MaintenanceController::NameLateBound() const
+{
+    std::chrono::milliseconds pace(0);
+    for (const QList<std::chrono::milliseconds>* calls : {&mCallPace, &mNamePace})
+    {
+        for (const std::chrono::milliseconds took : *calls)
+        {
+            pace = std::max(pace, took);
+        }
+    }
+    // Twice what the slowest of the last calls took: a slow link's names are not late.
+    return std::max(ResultWaitBound(), 2 * pace);
+}
+
+std::chrono::milliseconds MaintenanceController::NameEndBound() const
+{
+    return std::min(2 * NameLateBound(), CallTimeout());
+}
+
+void MaintenanceController::NotePace(const Command& command)
+{
+    // What the small calls took, answered or ended by the client; a transfer takes its size.
+    QList<std::chrono::milliseconds>* pace = nullptr;
+    int kept = 8;
+    if (command.IsType(ct_querymachinfo))
+    {
+        pace = &mNamePace;
+        kept = 4;
+    }
+    else if (command.IsType(ct_logstatus) || command.IsType(ct_listcollections) ||
+             command.IsType(ct_listlogfiles) || command.IsType(ct_deletelog) || command.IsType(ct_cleanlogs))
+    {
+        pace = &mCallPace;
+    }
+    if (!pace || (command.GetState() != 2 && command.IsUnanswered() && !command.WasCancelled()))
+    {
+        return;
+    }
+    pace->append(
+        std::chrono::duration_cast<std::chrono::milliseconds>(command.AnsweredAt() - command.AskedAt()));
+    while (pace->size() > kept)
+    {
+        pace->removeFirst();
+    }
 }
 
 ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
@@ -466,6 +507,27 @@ ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
         return command.IsUnanswered() ? Event::SourcesUnanswered : Event::SourcesRefused;
     }
     return command.IsUnanswered() ? Event::RequestUnanswered : Event::RequestRefused;
+}
+
+ServerLink MaintenanceController::NoticeFailure(const Command& command)
+{
+    const ServerLink::Event event = FailureEvent(command);
+    if (mLink.state == ServerLink::State::InDoubt && mLink.askedAgain)
+    {
+        // The retry's own outcome decides, and only what ended after it was asked tells whether
+        // the server is there now: one that died meanwhile is silent, one whose name alone is
+        // lost is not.
+        const bool beforeRetry = !mRetryAskedAt || command.AskedAt() < *mRetryAskedAt;
+        const bool endedBefore = !mRetryAskedAt || command.AnsweredAt() < *mRetryAskedAt;
+        if ((event == ServerLink::Event::NameUnanswered && beforeRetry) ||
+            ((event == ServerLink::Event::RequestRefused || event == ServerLink::Event::RequestUnanswered ||
+              (event == ServerLink::Event::SourcesUnanswered && mLink.named)) &&
+             endedBefore))
+        {
+            return mLink;
+        }
+    }
+    return Notice(event);
 }
 
 QList<QPair<int, int>> MaintenanceController::PollersDue() const
@@ -490,7 +552,8 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     {
         RefuseHeldRequests();
     }
-    mNamedSinceShown = true;
+    // Asked after the check began: it vouches for what follows.
+    mNamedAskedAt = information->AskedAt();
     Notice(ServerLink::Event::AnswerTaken);
     if (asNewServer)
     {
@@ -590,14 +653,17 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
     mpServerConnection.reset(connection);
     // Held results of the former pollers go with them, and a check under way counts no more.
     mHeld.clear();
-    mNameCheck.reset();
     mpNameCheckDue->stop();
-    mNamesAsked.clear();
-    mNamedSinceShown = false;
+    DropNameQuery();
+    mNamedAskedAt.reset();
+    mRetryAskedAt.reset();
+    // Another address: its own pace.
+    mCallPace.clear();
+    mNamePace.clear();
     mPolled = false;
     ReleasePollingThread();
     StartPollingThread(firstDelays);
-    ArmNameOverdue();
+    ArmResultsDue();
 }
 
 QString MaintenanceController::GetUrl() const
@@ -627,35 +693,122 @@ void MaintenanceController::ExpectServerName(const QString& name)
     Notice(ServerLink::Event::Reselected);
 }
 
-void MaintenanceController::StartQueryMachineInformation()
+void MaintenanceController::ExpectRecordName(const QString& name)
 {
-    const int generation = mServerGeneration;
-    AskName(CommandPtr(new CommandQueryMachineInformation(GetUrl())),
-            [this, generation](vyxmaintenance::CommandPtr finished)
-            { HandleFinished(finished, generation == mServerGeneration); });
+    mRecordName = name;
+    Notice(ServerLink::Event::Labelled);
 }
 
-void MaintenanceController::AskName(const CommandPtr& query,
-                                    const std::function<void(vyxmaintenance::CommandPtr)>& finished)
+void MaintenanceController::StartQueryMachineInformation()
 {
-    mNamesAsked.append({query, std::chrono::steady_clock::now()});
-    StartThread(query,
-                [this, query, finished](vyxmaintenance::CommandPtr command)
-                {
-                    const auto asked = std::find_if(mNamesAsked.begin(), mNamesAsked.end(),
-                                                    [&query](const NameAsked& one) { return one.query == query; });
-                    if (asked != mNamesAsked.end())
-                    {
-                        mNamesAsked.erase(asked);
-                    }
-                    finished(command);
-                });
-    ArmNameOverdue();
+    AskName(std::nullopt);
+}
+
+void MaintenanceController::AskName(std::optional<std::chrono::steady_clock::time_point> after)
+{
+    if (mNameQuery)
+    {
+        // One at a time: a slow name is not asked twice. One wanted after it follows its end.
+        mNameWantedAfter = mNameWantedAfter || (after && !(mNameQueryAt > *after));
+        return;
+    }
+    const CommandPtr query(new CommandQueryMachineInformation(GetUrl()));
+    const int generation = mServerGeneration;
+    mNameQuery = query;
+    mNameQueryAt = std::chrono::steady_clock::now();
+    mNameWantedAfter = false;
+    if (mLink.state == ServerLink::State::InDoubt && mLink.askedAgain && !mRetryAskedAt)
+    {
+        mRetryAskedAt = mNameQueryAt;
+    }
+    StartThread(query, [this, query, generation](vyxmaintenance::CommandPtr finished)
+                { EndNameQuery(finished, generation == mServerGeneration); });
+    const auto bound = [](std::chrono::milliseconds ms) { return static_cast<int>(ms.count()); };
+    if (mLink.state == ServerLink::State::Connecting || mLink.state == ServerLink::State::Answering)
+    {
+        mpNameLate->start(bound(NameLateBound()));
+    }
+    mpNameEnd->start(bound(NameEndBound()));
+}
+
+bool MaintenanceController::IsNameAwaited() const
+{
+    typedef ServerLink::State S;
+    return mLink.state == S::Connecting || mLink.state == S::Answering || mLink.state == S::NameLate ||
+           mLink.state == S::InDoubt;
+}
+
+void MaintenanceController::DropNameQuery()
+{
+    if (mNameQuery)
+    {
+        // Another address or another check: nothing of it counts, and nothing of it stays open.
+        mNameQuery->Cancel();
+    }
+    mNameQuery.reset();
+    mNameWantedAfter = false;
+    mpNameLate->stop();
+    mpNameEnd->stop();
+}
+
+void MaintenanceController::EndNameQuery(const CommandPtr& query, bool current)
+{
+    if (query != mNameQuery)
+    {
+        // Dropped: its address or its check is gone.
+        HandleFinished(query, false);
+        return;
+    }
+    mNameQuery.reset();
+    mpNameLate->stop();
+    mpNameEnd->stop();
+    for (HeldRequest& one : mHeldRequests)
+    {
+        one.nameEnded = one.nameEnded || one.made < query->AskedAt();
+    }
+    const QPointer<MaintenanceController> self(this);
+    HandleFinished(query, current);
+    if (!self)
+    {
+        return;
+    }
+    const boost::shared_ptr<CommandQueryMachineInformation> information =
+        boost::static_pointer_cast<CommandQueryMachineInformation>(query);
+    if (query->GetState() == 2 && mLink.state == ServerLink::State::Answering &&
+        IsServersName(information->GetServerName()))
+    {
+        ReleaseHeld(query->AskedAt());
+        if (!self)
+        {
+            return;
+        }
+    }
+    else if (mLink.state != ServerLink::State::InDoubt)
+    {
+        // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the
+        // name it asks decides (the polls it came for were answered before it went unanswered:
+        // they tell nothing of the doubt).
+        mHeld.clear();
+    }
+    // A request that waited for this name has its answer.
+    DecideRequests();
+    if (!self || mNameQuery || !mNameWantedAfter)
+    {
+        return;
+    }
+    mNameWantedAfter = false;
+    const bool retryDue = mLink.state == ServerLink::State::InDoubt && mLink.askedAgain && !mRetryAskedAt;
+    const bool checkDue = mLink.state == ServerLink::State::Answering && IsNameCheckDue();
+    if (retryDue || checkDue || !mHeldRequests.isEmpty())
+    {
+        AskName(std::nullopt);
+    }
 }
 
 void MaintenanceController::AskAgain()
 {
-    StartQueryMachineInformation();
+    // After the name under way, if any: the retry of a doubt is asked after its interval.
+    AskName(std::chrono::steady_clock::now());
     if (mPolled)
     {
         // The poll of its sources asks them.
@@ -785,6 +938,10 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         5, 0, Component,
         QStringLiteral("Command: %1 processed %2").arg(pCommand->Description()).arg(pCommand->GetState()));
     const bool current = fromCurrentPollers && pCommand->GetServerUrl() == mpServerConnection->mUrl;
+    if (current)
+    {
+        NotePace(*pCommand);
+    }
 
     if (pCommand->GetState() != 2)
     {
@@ -803,11 +960,17 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     }
     if (!pCommand->IsType(ct_querymachinfo))
     {
-        NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
-                                                       : ServerLink::Event::RequestAnswered);
-        const bool held = polled && !pCommand->IsType(ct_listlogfiles) &&
-                          (mLink.state == ServerLink::State::Answering ||
-                           mLink.state == ServerLink::State::InDoubt || mLink.state == ServerLink::State::NameLate);
+        // Waiting for its retry, only an answer that came after it was asked tells that the server
+        // is there now.
+        if (!(mLink.state == ServerLink::State::InDoubt && mLink.askedAgain &&
+              (!mRetryAskedAt || pCommand->AnsweredAt() < *mRetryAskedAt)))
+        {
+            NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
+                                                           : ServerLink::Event::RequestAnswered);
+        }
+        const bool held = polled && (mLink.state == ServerLink::State::Answering ||
+                                     mLink.state == ServerLink::State::InDoubt ||
+                                     mLink.state == ServerLink::State::NameLate);
         // Before its name has started its polls, a doubt takes its lists as connecting does.
         if (!held && !mLink.TakesResults() && (mLink.state != ServerLink::State::InDoubt || mPolled))
         {
@@ -816,11 +979,11 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         }
         if (held)
         {
-            // Shown once the server's name, asked after it came, has answered; the poll of the
-            // sources asks the name just before them. In a doubt, the name asked for it decides.
+            // Shown once the server's name, asked after it came, has answered. In a doubt, the
+            // name asked for it decides.
             mHeld.append(pCommand);
             ScheduleNameCheck();
-            ArmNameOverdue();
+            ArmResultsDue();
             return;
         }
         PassOn(pCommand);
@@ -833,8 +996,12 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
         const bool anotherName = !IsServersName(information->GetServerName());
-        // Requests held for it go once its name has answered; a first answer names it.
-        mNamedSinceShown = !anotherName || !mLink.known;
+        if ((!anotherName || !mLink.known) && (!mNamedAskedAt || *mNamedAskedAt < information->AskedAt()))
+        {
+            // It vouches for the presses made before it was asked (before the link decides them);
+            // the polls answered before then are the server's too (EndNameQuery).
+            mNamedAskedAt = information->AskedAt();
+        }
         const ServerLink former =
             Notice(anotherName ? ServerLink::Event::OtherNameAnswered : ServerLink::Event::NameAnswered);
         if (mLink.IsChecking())
@@ -862,16 +1029,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalAnotherServerAnswers(information->GetServerName());
             return;
         }
-        const QPointer<MaintenanceController> self(this);
         TakeInformation(information);
-        if (self &&
-            (former.state == ServerLink::State::InDoubt || former.state == ServerLink::State::NameLate) &&
-            mLink.state == ServerLink::State::Answering)
-        {
-            // The doubt or the wait ended with its name: the polls answered before it was asked
-            // are its own.
-            ReleaseHeld(information->AskedAt());
-        }
         break;
     }
     default:
@@ -881,9 +1039,6 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
 
 void MaintenanceController::PassOn(const CommandPtr& command)
 {
-    // The user's next choices may rest on a list shown: the name is asked again before they go.
-    mNamedSinceShown = mNamedSinceShown && !command->IsType(ct_listlogfiles) &&
-                       !command->IsType(ct_listcollections) && !command->IsType(ct_logstatus);
     switch (command->GetType())
     {
     case ct_listlogfiles:
@@ -904,12 +1059,13 @@ void MaintenanceController::PassOn(const CommandPtr& command)
 
 bool MaintenanceController::IsNameCheckDue() const
 {
-    // A task poll asks for it at once: its rows are what changes. The collections ride along
-    // with it, so that one name serves a poll interval, unless the task polls stall.
+    // A task poll, or the sources, ask for it at once: they are what changes. The collections
+    // ride along with the tasks, so that one name serves a poll interval, unless the task
+    // polls stall.
     int collections = 0;
     for (const CommandPtr& held : mHeld)
     {
-        if (held->IsType(ct_logstatus) || ++collections > 1)
+        if (!held->IsType(ct_listcollections) || ++collections > 1)
         {
             return true;
         }
@@ -917,10 +1073,26 @@ bool MaintenanceController::IsNameCheckDue() const
     return false;
 }
 
+std::chrono::steady_clock::time_point MaintenanceController::HeldSince() const
+{
+    std::chrono::steady_clock::time_point latest;
+    for (const CommandPtr& held : mHeld)
+    {
+        latest = std::max(latest, held->AnsweredAt());
+    }
+    return latest;
+}
+
 void MaintenanceController::ScheduleNameCheck()
 {
-    if (mNameCheck || mLink.state != ServerLink::State::Answering || !IsNameCheckDue())
+    if (mLink.state != ServerLink::State::Answering || !IsNameCheckDue())
     {
+        return;
+    }
+    if (mNameQuery)
+    {
+        // The one under way vouches for what came before it was asked; one more follows it.
+        AskName(HeldSince());
         return;
     }
     const bool collectionsHeld =
@@ -941,48 +1113,6 @@ void MaintenanceController::ScheduleNameCheck()
     mpNameCheckDue->start(0);
 }
 
-void MaintenanceController::StartNameCheck()
-{
-    mpNameCheckDue->stop();
-    const CommandPtr check(new CommandQueryMachineInformation(GetUrl()));
-    const int generation = mServerGeneration;
-    mNameCheck = check;
-    AskName(check,
-            [this, check, generation](vyxmaintenance::CommandPtr command)
-            {
-                const QPointer<MaintenanceController> self(this);
-                HandleFinished(command, generation == mServerGeneration);
-                if (self && check == mNameCheck)
-                {
-                    EndNameCheck(check);
-                }
-            });
-}
-
-void MaintenanceController::EndNameCheck(const CommandPtr& check)
-{
-    mNameCheck.reset();
-    const boost::shared_ptr<CommandQueryMachineInformation> information =
-        boost::static_pointer_cast<CommandQueryMachineInformation>(check);
-    if (check->GetState() == 2 && mLink.state == ServerLink::State::Answering &&
-        IsServersName(information->GetServerName()))
-    {
-        ReleaseHeld(check->AskedAt());
-        return;
-    }
-    // The polls it came for were answered before it went unanswered: they tell nothing of the
-    // doubt that begins, which the answers in it decide (a server that died as its name was
-    // asked is silent, not one whose name cannot be read).
-    if (mLink.state != ServerLink::State::InDoubt)
-    {
-        // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the
-        // name it asks decides.
-        mHeld.clear();
-    }
-    // A request that waited for this name has its answer.
-    DecideRequests();
-}
-
 void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt)
 {
     // What came before the name was asked is the server's.
@@ -991,8 +1121,14 @@ void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point na
 
 void MaintenanceController::ReleaseOverdue()
 {
-    const std::chrono::steady_clock::time_point due = std::chrono::steady_clock::now() - NameWaitBound();
-    ReleaseHeld([due](const CommandPtr& held) { return held->AskedAt() <= due; });
+    if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate)
+    {
+        // The page goes on showing what the server reports while its name is on its way.
+        const std::chrono::steady_clock::time_point due =
+            std::chrono::steady_clock::now() - ResultWaitBound();
+        ReleaseHeld([due](const CommandPtr& held) { return held->AskedAt() <= due; });
+    }
+    ArmResultsDue();
 }
 
 void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPtr&)>& released)
@@ -1000,12 +1136,15 @@ void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPt
     // Of several polls of a kind, the last tells what is there now.
     CommandPtr statuses;
     CommandPtr collections;
+    CommandPtr sources;
     QList<CommandPtr> kept;
     for (const CommandPtr& held : std::as_const(mHeld))
     {
         if (released(held))
         {
-            (held->IsType(ct_logstatus) ? statuses : collections) = held;
+            (held->IsType(ct_logstatus)         ? statuses
+             : held->IsType(ct_listcollections) ? collections
+                                                : sources) = held;
         }
         else
         {
@@ -1013,12 +1152,10 @@ void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPt
         }
     }
     mHeld = kept;
-    if (!mNameCheck && mLink.state == ServerLink::State::Answering && IsNameCheckDue())
-    {
-        StartNameCheck();
-    }
+    ScheduleNameCheck();
+    ArmResultsDue();
     const QPointer<MaintenanceController> self(this);
-    for (const CommandPtr& command : {statuses, collections})
+    for (const CommandPtr& command : {statuses, collections, sources})
     {
         if (!self)
         {

@@ -105,9 +105,10 @@ public:
     // A request the user made for the current server. The controller holds it until the link
     // decides it: it is sent, or refused for what the status line says, or refused because the
     // server it was made for is no longer the current one. Whatever its kind, it goes only once
-    // the address has answered with the server's name since the last result was shown, at the
-    // cost of one name asked at most, and it is decided within two poll intervals. Nothing
-    // waits in a loop meanwhile.
+    // a name asked after its press has answered with the server's name: one name serves the
+    // presses made before it was asked, none made after. A slow server is waited for; a name
+    // that does not come ends the wait within the call's own time-out. Nothing waits in a loop
+    // meanwhile.
     struct UserRequest
     {
         // What the log names: "Delete", "Save as", ...
@@ -132,6 +133,14 @@ public:
     ServerLink Notice(ServerLink::Event event);
     // The event a failed command of the current server is for its link.
     static ServerLink::Event FailureEvent(const Command& command);
+    // The event a failure of the current server is for its link, and noticed there: a call of
+    // the doubt's past is no evidence of what the server does now. Returns the former link.
+    ServerLink NoticeFailure(const Command& command);
+    // How long a name query of the current address may take before it counts as late, and
+    // before the client ends it: from the link's recent pace, never less than a poll interval's
+    // nine tenths (late) and never more than the call's own time-out (ended).
+    std::chrono::milliseconds NameLateBound() const;
+    std::chrono::milliseconds NameEndBound() const;
     // Asks each address for the server's information at once: SignalAddressAnswered tells the
     // first that answers with the server's name, SignalAddressesSilent that none did. A new
     // round, a reset and a move drop the results of the former round.
@@ -148,7 +157,12 @@ public:
     // name or its record's is its own; another one is told by SignalServerAnswered, as at a
     // checked address.
     void ExpectServerName(const QString& name);
+    // The record of the server just selected announces this name: once the answer to its first
+    // name query has been lost, only an answer with this name is its own (an answer with
+    // another is told by SignalServerAnswered, as at a checked address).
+    void ExpectRecordName(const QString& name);
 
+    // Asks the server's name, unless a name query of the address is under way: one at a time.
     void StartQueryMachineInformation();
     // The link's interval passed without the answer it waits for: asks the server's name again,
     // and, while the pollers do not poll the address (its name has not started them, or another
@@ -180,7 +194,7 @@ signals:
     void SignalAnotherServerAnswers(QString name);
     void SignalAddressAnswered(QString url);
     void SignalAddressesSilent();
-    // An answer changed the link's state: a silent server answers again.
+    // An answer changed the link's state: a silent server answers again, or its name is late.
     void SignalLinkChanged();
 
 private:
@@ -191,30 +205,39 @@ private:
     void PassOn(const CommandPtr& command);
     // Whether the poll results held call for a name check now.
     bool IsNameCheckDue() const;
-    // Starts the name check the held results call for, once the collections polled with the
-    // tasks have come too, or a tenth of a poll interval later.
+    // When the last result held came: a name asked after it vouches for them all.
+    std::chrono::steady_clock::time_point HeldSince() const;
+    // The send and receive time-out of a call: the longest a request waits for a name.
+    static std::chrono::milliseconds CallTimeout();
+    // Asks the name the held results call for, once the collections polled with the tasks have
+    // come too, or a tenth of a poll interval later.
     void ScheduleNameCheck();
-    // Asks the server's name for the poll results held until then; one check runs at a time,
-    // for as long as its call takes.
-    void StartNameCheck();
-    // The name check answered: results that came before it was asked go on if the server
-    // answered with its name; if not, none held goes on, unless a doubt began: its name decides.
-    void EndNameCheck(const CommandPtr& check);
+    // Asks the server's name: at once when no name query of the address is under way, else,
+    // when the one under way was asked before `after`, once it has ended.
+    void AskName(std::optional<std::chrono::steady_clock::time_point> after);
+    // The name query under way ended: results that came before it was asked go on if the
+    // server answered with its name; if not, none held goes on, unless a doubt began: its name
+    // decides. Requests are decided, and a name wanted after it is asked.
+    void EndNameQuery(const CommandPtr& query, bool current);
+    // Ends the name query under way without waiting for it (another address, another check).
+    void DropNameQuery();
+    // Whether the results, the requests or the doubt wait for the name under way, which the
+    // client then ends at its bound, to ask again. Elsewhere (a check of the address, a server
+    // called silent or unreadable) its own time-out ends it.
+    bool IsNameAwaited() const;
+    // The link's pace: what the last calls of the address took.
+    void NotePace(const Command& command);
     // Passes on the last held poll result of each kind that came before the server's name was
     // asked at `nameAskedAt`; later ones wait for the next name.
     void ReleaseHeld(std::chrono::steady_clock::time_point nameAskedAt);
-    // ... those asked just short of a poll interval ago or earlier, while the name is late.
+    // ... those asked just short of a poll interval ago or earlier: the page goes on while the
+    // name is on its way.
     void ReleaseOverdue();
     // ... those `released` picks.
     void ReleaseHeld(const std::function<bool(const CommandPtr&)>& released);
-    // Asks the server's name, noting when: the wait for it is bounded.
-    void AskName(const CommandPtr& query, const std::function<void(vyxmaintenance::CommandPtr)>& finished);
-    // The oldest thing that waits for the server's name now: its first name, a result held or a
-    // request; none in other states, which bound their own waits.
-    std::optional<std::chrono::steady_clock::time_point> OldestNameWait() const;
-    // Times the end of the oldest wait for the name: just short of a poll interval after it began.
-    void ArmNameOverdue();
-    // Times the refusal of the oldest request held: two poll intervals after it was made.
+    // Times the showing of the oldest result held: just short of a poll interval after its poll.
+    void ArmResultsDue();
+    // Times the refusal of the oldest request held: the call's own time-out after it was made.
     void ArmRequestsDue();
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
@@ -258,34 +281,41 @@ private:
     // The names of AcceptRecordName and ExpectServerName, until a new server.
     QString mRecordName;
     QString mExpectedName;
-    // Task and collection polls of the server wait for its name, asked after they came: a machine
-    // that took the address between two polls shows nothing under its name. A slow name is no
-    // other machine: they wait for it up to just short of a poll interval after they were asked,
-    // and are shown then while the status line says its name is awaited.
+    // Polls of the server wait for its name, asked after they came: a machine that took the
+    // address between two polls shows nothing under its name. A slow name is no other machine:
+    // they wait for it up to just short of a poll interval after they were asked, and are
+    // shown then.
     QList<CommandPtr> mHeld;
-    // The name check under way, if any, and the one due.
-    CommandPtr mNameCheck;
     QTimer* mpNameCheckDue;
-    // The name queries of the current address under way, and when each was asked.
-    struct NameAsked
-    {
-        CommandPtr query;
-        std::chrono::steady_clock::time_point at;
-    };
-    QList<NameAsked> mNamesAsked;
-    // Ends a wait for the name that has lasted a poll interval (ServerLink::Event::NameOverdue).
-    QTimer* mpNameOverdue;
-    // The address answered with the server's name after the last result was passed on.
-    bool mNamedSinceShown = false;
+    QTimer* mpResultsDue;
+    // The name query of the current address under way, if any: one at a time.
+    CommandPtr mNameQuery;
+    std::chrono::steady_clock::time_point mNameQueryAt;
+    // Someone waits for a name asked after the one under way.
+    bool mNameWantedAfter = false;
+    // Make the query under way late (ServerLink::Event::NameOverdue), and end it.
+    QTimer* mpNameLate;
+    QTimer* mpNameEnd;
+    // When the last name that answered with the server's name was asked: it vouches for the
+    // presses made before.
+    std::optional<std::chrono::steady_clock::time_point> mNamedAskedAt;
+    // In a doubt whose retry is due: when the retry was asked (unset until it is). Only answers
+    // that came after it tell that the server is there now, only its loss decides.
+    std::optional<std::chrono::steady_clock::time_point> mRetryAskedAt;
+    // ... and its retry lost: an interval was given to the polls to tell whether it answers.
+    bool mPollsAwaited = false;
+    // What the last calls of the address took: names apart, since a name alone may be slow.
+    QList<std::chrono::milliseconds> mCallPace;
+    QList<std::chrono::milliseconds> mNamePace;
     struct HeldRequest
     {
         UserRequest request;
-        // The server's name has been asked since it was made.
-        bool nameAsked = false;
         std::chrono::steady_clock::time_point made;
+        // A name asked after it was made has ended without sending it.
+        bool nameEnded = false;
     };
     QList<HeldRequest> mHeldRequests;
-    // Refuses the requests that have waited two poll intervals.
+    // Refuses the requests that have waited the call's own time-out.
     QTimer* mpRequestsDue;
     // The pollers poll the address in use.
     bool mPolled = false;

@@ -35,7 +35,14 @@ ServerLink ServerLink::Next(Event event) const
     {
         ServerLink reselected;
         reselected.known = true;
+        reselected.labelled = labelled;
         return reselected;
+    }
+    case Event::Labelled:
+    {
+        ServerLink labelledLink = *this;
+        labelledLink.labelled = true;
+        return labelledLink;
     }
     case Event::NameAnswered:
     case Event::OtherNameAnswered:
@@ -53,6 +60,7 @@ ServerLink ServerLink::Next(Event event) const
         }
         ServerLink named = With(*this, S::Answering);
         named.known = true;
+        named.named = true;
         return named;
     }
     case Event::NameUnanswered:
@@ -61,16 +69,24 @@ ServerLink ServerLink::Next(Event event) const
         case S::Connecting:
         {
             // Its first name is asked again as in any doubt; what it answered since it was
-            // selected counts.
+            // selected counts. The lists shown came from whoever answered then: a name that
+            // comes later must be the one its record announces.
             ServerLink doubted = With(*this, S::InDoubt);
+            doubted.known = known || labelled;
             doubted.answeredMeanwhile = answeredMeanwhile;
             return doubted;
         }
         case S::Answering:
             return With(*this, S::InDoubt);
         case S::NameLate:
-            // Asked again when it became late: the interval decides.
-            return *this;
+        {
+            // The late name counts as the doubt's first ask: the one asked now is its retry,
+            // and what is answered from then on tells whether the server is there.
+            ServerLink retried = With(*this, S::InDoubt);
+            retried.known = known || labelled;
+            retried.askedAgain = true;
+            return retried;
+        }
         case S::InDoubt:
             if (!askedAgain)
             {
@@ -113,7 +129,7 @@ ServerLink ServerLink::Next(Event event) const
         case S::InDoubt:
         {
             // Nor before its first name has come.
-            if (event == Event::SourcesUnanswered && !known)
+            if (event == Event::SourcesUnanswered && !named)
             {
                 return With(*this, S::Dropped);
             }
@@ -125,9 +141,15 @@ ServerLink ServerLink::Next(Event event) const
             unanswered.unansweredMeanwhile = true;
             return unanswered;
         }
+        case S::NameLate:
+            if (!named)
+            {
+                // Not named yet: as while connecting.
+                return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
+            }
+            return Doubted(*this);
         case S::Answering:
         case S::NameUnreadable:
-        case S::NameLate:
             return Doubted(*this);
         case S::Silent:
             // The poll of its sources lets a silent server go.
@@ -148,7 +170,7 @@ ServerLink ServerLink::Next(Event event) const
         // A server that cannot list its sources is of no use here; the one being asked who it
         // is, or asked again, has not said it is the one that refused, unless it has never said
         // who it is.
-        return IsChecking() || (state == S::InDoubt && known) ? *this : With(*this, S::Dropped);
+        return IsChecking() || (state == S::InDoubt && named) ? *this : With(*this, S::Dropped);
     case Event::RequestAnswered:
     case Event::RequestRefused:
     case Event::SourcesListed:
@@ -175,6 +197,7 @@ ServerLink ServerLink::Next(Event event) const
         {
             // Where a server not known by its name yet moved, its lists are its answer.
             ServerLink listed = With(*this, S::Connecting);
+            listed.named = false;
             listed.answeredMeanwhile = true;
             return listed;
         }
@@ -189,8 +212,11 @@ ServerLink ServerLink::Next(Event event) const
                 // A second interval without its name: a name that hangs bounds the doubt too.
                 return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
             }
+            // Only what ends after the retry is asked tells whether the server is there now.
             ServerLink retried = *this;
             retried.askedAgain = true;
+            retried.answeredMeanwhile = false;
+            retried.unansweredMeanwhile = false;
             return retried;
         }
         case S::Moved:
@@ -205,14 +231,8 @@ ServerLink ServerLink::Next(Event event) const
         switch (state)
         {
         case S::Connecting:
-        {
-            // Its first name, asked an interval ago, is asked again: the next interval decides.
-            ServerLink doubted = With(*this, S::InDoubt);
-            doubted.askedAgain = true;
-            doubted.answeredMeanwhile = answeredMeanwhile;
-            return doubted;
-        }
         case S::Answering:
+            // Its name is late for this link: the query under way is still awaited.
             return With(*this, S::NameLate);
         default:
             return *this;
@@ -228,6 +248,7 @@ ServerLink ServerLink::Next(Event event) const
         {
             ServerLink taken = With(*this, S::Answering);
             taken.known = true;
+            taken.named = true;
             return taken;
         }
         return *this;

@@ -10,16 +10,20 @@ struct ServerLink
 {
     enum class State
     {
-        // It has not answered yet: its first answer, with whatever name, names it. A first name
-        // that goes unanswered, or that has not come within a poll interval, begins a doubt.
+        // It has not answered with its name yet. A server that answered here before must answer
+        // with that name; else the answer to its first name query, asked with its first lists,
+        // names it. A first name that goes unanswered begins a doubt, in which a server whose
+        // record announces a name must answer with that one; a first name that is late for the
+        // link is waited for.
         Connecting,
         // It answered with its name: it is polled, and its results are taken once a name asked
         // after them has answered.
         Answering,
-        // A request got no answer: its name is asked again at once and after one poll interval.
-        // Its pages stay usable, a request of the user waits for the answer, and nothing it
-        // answers is taken until it has said who it is (before its polls have started, its
-        // lists are taken, as while connecting).
+        // A request got no answer: its name is asked again at once and after one poll interval,
+        // and the outcome of that retry decides, however long it takes within its bound. Its
+        // pages stay usable, a request of the user waits for the answer, and nothing it answers
+        // is taken until it has said who it is (before its polls have started, its lists are
+        // taken, as while connecting).
         InDoubt,
         // It was asked again after the interval and still did not answer: asked every
         // interval; the pages take no requests. Any answer of it starts a doubt again.
@@ -28,11 +32,10 @@ struct ServerLink
         // usable, its results are taken, a request of the user is refused, and its name is asked
         // every interval.
         NameUnreadable,
-        // Its name, asked for what it answered or for a request, has not come within a poll
-        // interval while nothing went unanswered: its results are shown a poll interval after
-        // they were asked at the latest, a request of the user waits for its name, which is
-        // asked again at once, and after another interval without it the name counts as
-        // unreadable (or the server as silent).
+        // The name query under way has taken longer than the link's pace explains: the status
+        // line says its name is awaited, a request of the user waits for it, and its results
+        // are shown as they come. The query's outcome decides: its loss (the client ends it at
+        // its bound) makes the next ask the retry of a doubt.
         NameLate,
         // Another record names the address: who answers there is asked, and nothing of the
         // address is polled, taken or sent in the user's name until the answer is taken.
@@ -61,6 +64,9 @@ struct ServerLink
         Selected,
         // The user selected a server that answered here before: it must answer with its name.
         Reselected,
+        // The selected server's record announces a name: an answer after its first is its only
+        // with that name.
+        Labelled,
         // Its information answered with one of the server's names.
         NameAnswered,
         // Its information answered with another name.
@@ -79,10 +85,10 @@ struct ServerLink
         RequestAnswered,
         // Its log sources were listed.
         SourcesListed,
-        // The poll interval since the last wait began has passed.
+        // The poll interval since the last wait began has passed. The controller does not pass it
+        // on while the retry it would decide, or the late name, is under way.
         RetryDue,
-        // A result or a request has waited (just short of) a poll interval for its name, or the
-        // first name asked has gone as long without an answer.
+        // The name query under way has taken longer than the link's pace explains.
         NameOverdue,
         // Its record names another address, which the connection now uses.
         Moved,
@@ -95,13 +101,20 @@ struct ServerLink
     };
 
     State state = State::Connecting;
-    // It answered with its name since it was selected: it is known by that name wherever it
-    // moves, and a moved one must answer with it.
+    // It is known by a name: its record's, the one it answered with before, or the one it
+    // answered with since it was selected. Another name is another machine, and a moved one
+    // must answer with it.
     bool known = false;
-    // In doubt: the retry after the interval has been asked.
+    // It answered with its name since it was selected.
+    bool named = false;
+    // Its record announces a name (Labelled).
+    bool labelled = false;
+    // In doubt: the retry is due (after the interval, or at once when a late name was lost);
+    // its own outcome decides.
     bool askedAgain = false;
     // In doubt, or while its name is late: another request was answered meanwhile (before it
-    // is named, since it was selected).
+    // is named, since it was selected); once the retry is due, only an answer that came after
+    // it was asked counts (the controller passes on no other).
     bool answeredMeanwhile = false;
     // In doubt: another request went unanswered meanwhile, or the doubt began with one.
     bool unansweredMeanwhile = false;
@@ -113,7 +126,8 @@ struct ServerLink
 
     bool operator==(const ServerLink& other) const
     {
-        return state == other.state && known == other.known && askedAgain == other.askedAgain &&
+        return state == other.state && known == other.known && named == other.named &&
+               labelled == other.labelled && askedAgain == other.askedAgain &&
                answeredMeanwhile == other.answeredMeanwhile &&
                unansweredMeanwhile == other.unansweredMeanwhile && lostAgain == other.lostAgain;
     }
@@ -149,7 +163,8 @@ struct ServerLink
     // A request of the user is not sent, for what the status line says.
     bool RefusesRequests() const
     {
-        return IsChecking() || state == State::Silent || state == State::NameUnreadable || IsMoveUnconfirmed();
+        return IsChecking() || state == State::Silent || state == State::NameUnreadable ||
+               IsMoveUnconfirmed();
     }
     // The status line says that the client waits for its name.
     bool WaitsForName() const { return state == State::NameLate || (state == State::InDoubt && askedAgain); }

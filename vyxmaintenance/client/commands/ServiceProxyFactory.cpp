@@ -84,6 +84,14 @@ std::string DescribeCallFailure(struct soap* soap)
     return "The server's answer could not be read.";
 }
 
+bool IsNotNow(int httpStatus)
+{
+    // Request Timeout, Too Many Requests, Bad Gateway, Service Unavailable, Gateway Timeout: the
+    // server, or a proxy before it, says to ask again later.
+    return httpStatus == 408 || httpStatus == 429 || httpStatus == 502 || httpStatus == 503 ||
+           httpStatus == 504;
+}
+
 bool IsLostAnswer(struct soap* soap)
 {
     const int error = soap->error;
@@ -93,9 +101,8 @@ bool IsLostAnswer(struct soap* soap)
         // envelope is the server's word.
         return !EnvelopeEnded(soap);
     }
-    if (error == 503)
+    if (IsNotNow(error))
     {
-        // Service Unavailable: ask again later.
         return true;
     }
     const bool httpRefusal = (error >= 100 && error < 200) || (error >= 300 && error < 600);

@@ -23,9 +23,11 @@ std::string DescribeCallFailure(struct soap* soap);
 
 // Whether the context's failed call got no answer the server meant: none came (the server could
 // not be reached, went silent, or broke the connection), or what came was cut off or could not
-// be read, or it was an HTTP 503 (Service Unavailable: ask again later). A SOAP fault in a whole
+// be read, or it was an HTTP status that says "not now" (IsNotNow). A SOAP fault in a whole
 // envelope, or another HTTP error status that came whole, is the server's answer.
 bool IsLostAnswer(struct soap* soap);
+// Whether an HTTP status asks the client to try again later: 408, 429, 502, 503 and 504.
+bool IsNotNow(int httpStatus);
 
 // Releases what the last call left in the context, then the proxy; null is ignored.
 void DeleteServiceProxy(ServiceProxy* proxy);

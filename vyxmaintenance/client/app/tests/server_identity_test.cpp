@@ -723,7 +723,7 @@ class OneLostAnswer : public ServerListRoads<LostAnswer>
 
 // A poll that gets no answer is no proof: the server is asked again, its pages stay usable, and
 // a request made meanwhile waits for that answer and then goes. A lost poll of the log sources
-// does not drop it either. An answer cut off half-way, one that cannot be read, or a 503 (ask
+// does not drop it either. An answer cut off half-way, one that cannot be read, or a "not now" (ask
 // again later), is none.
 TEST_P(OneLostAnswer, CostsTheUserNothing)
 {
@@ -769,6 +769,12 @@ INSTANTIATE_TEST_SUITE_P(
         Road<LostAnswer>{"SourcesPollUnavailable",
                          {ListedServer::Operation::LogList,
                           ListedServer::Reply::Http(503, "Service Unavailable", "text/plain", "busy")}},
+        Road<LostAnswer>{"SourcesPollBadGateway",
+                         {ListedServer::Operation::LogList,
+                          ListedServer::Reply::Http(502, "Bad Gateway", "text/plain", "down")}},
+        Road<LostAnswer>{"TaskPollTooManyRequests",
+                         {ListedServer::Operation::LogStatus,
+                          ListedServer::Reply::Http(429, "Too Many Requests", "text/plain", "busy")}},
         Road<LostAnswer>{
             "TaskPollUnreadable",
             {ListedServer::Operation::LogStatus,
@@ -843,8 +849,8 @@ class NameAlone : public ServerListRoads<bool>
 } // namespace
 
 // srv-two answers its name a quarter of a poll interval more than one interval late, and
-// everything else at once: a slow name is no other machine. Its task rows and collections show, and the status line says
-// its name is awaited while it is late; it is never doubted, greyed or called unreadable.
+// everything else at once: a slow name is no other machine. Its task rows and collections show, and the
+// status line says its name is awaited while it is late; it is never doubted, greyed or called unreadable.
 TEST_F(ServerListAndWorkspace, ANameThatAnswersSlowlyHoldsBackNoneOfTheServersResults)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
@@ -984,6 +990,44 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
     EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
+// A task poll of srv-two is lost, and so is the name asked at once; a poll asked before answers in
+// the doubt, and then srv-two dies: every connection fails from then on. What it answered before
+// the doubt's retry was asked is no sign that it is there: the status line says it does not
+// answer, never that its name could not be read.
+TEST_F(ServerListAndWorkspace, AServerThatDiesInADoubtIsCalledSilent)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(ListedServer::Operation::LogListCollections,
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(kPollMs / 5)));
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !log.Find(3, "Maintenance", "does not answer at").empty(); }, 10000));
+    const std::size_t answered =
+        log.Find(5, "Maintenance Client", "Command: ListLogCollections processed 2").size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return log.Find(5, "Maintenance Client", "Command: ListLogCollections processed 2").size() >
+                   answered;
+        },
+        10000));
+    two.Stop();
+    QString unread;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            if (InfoLabel().endsWith("could not be read.") && unread.isEmpty())
+            {
+                unread = InfoLabel();
+            }
+            return InfoLabel().endsWith(" does not answer.");
+        },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(unread.isEmpty()) << unread.toStdString();
+}
+
 // srv-two dies while the name asked for its last polls is under way: that name is lost with
 // everything after it, and srv-two is called silent, not one whose name cannot be read for the
 // polls it answered before.
@@ -1031,7 +1075,8 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
         [&]
         {
             // A name a busy machine makes late is awaited under the same name.
-            if (InfoLabel() != named && InfoLabel() != named + ": waiting for its name." && otherwise.isEmpty())
+            if (InfoLabel() != named && InfoLabel() != named + ": waiting for its name." &&
+                otherwise.isEmpty())
             {
                 otherwise = InfoLabel();
             }

@@ -233,9 +233,8 @@ TEST_P(WhileItsNameCannotBeRead, ARequestIsRefused)
     }
     else
     {
-        // A task poll is lost; its name answers three intervals late, after the doubt.
-        two.SetReply(Op::ServiceFetchInformation,
-                     ListedServer::Reply::Answer(std::chrono::milliseconds(3 * pollMs)));
+        // A task poll is lost, and so is every name asked in the doubt that begins.
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Drop());
         two.SetReply(Op::LogStatus, ListedServer::Reply::Drop());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !log.Find(3, "Maintenance", "does not answer at").empty(); },
                                     15000));
@@ -245,7 +244,7 @@ TEST_P(WhileItsNameCannotBeRead, ARequestIsRefused)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 15000))
         << InfoLabel().toStdString();
     // As the status line says, at the latest a moment later: a request held in a doubt is
-    // decided within two intervals of its press, the doubt within two of its beginning.
+    // decided by the doubt's retry.
     EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == unread; }, 1000)) << InfoLabel().toStdString();
     EXPECT_EQ("The name of srv-two could not be read at " + Address(two) + ": nothing was started.",
               VyxTest::OpenBoxes("Connection Error").first()->text());
@@ -309,6 +308,226 @@ INSTANTIATE_TEST_SUITE_P(Roads, TakenBetweenPolls,
                                          Road<Press>{"SaveAs", Press::SaveAs},
                                          Road<Press>{"Download", Press::Download}),
                          RoadName<Press>);
+
+namespace
+{
+
+enum class Vouched
+{
+    ByAnEarlierPress, // a name asked for an earlier press answered, with srv-two's name
+    UnderWay          // a name asked before the press is under way, and answers with srv-two's
+};
+
+struct LatePress
+{
+    Vouched by;
+    Press press;
+};
+
+class AfterItsName : public ServerListRoads<LatePress>
+{
+};
+
+} // namespace
+
+// Another machine takes srv-two's address after srv-two's name was asked for an earlier press,
+// and the user presses again before the next poll: a name asked before a press vouches for
+// nothing after it. The press asks the name again, reaches nothing at the other machine, and the
+// box says why.
+TEST_P(AfterItsName, APressGoesOnlyOnANameAskedAfterIt)
+{
+    const LatePress c = GetParam().is;
+    // The next poll comes long after the presses.
+    const VyxTest::PollIntervals polling{2500, 60000};
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs([&] { return folder.Path(); });
+    PressAndConnect(recordTwo, two);
+    two.SetStatuses(
+        std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 15000));
+    const int names = CountListedRequests(two, Op::ServiceFetchInformation);
+    if (c.by == Vouched::UnderWay)
+    {
+        // srv-two's name, answered a moment late by a name query that no longer asks srv-two.
+        ListedServer::Reply late = ListedServer::Reply::Envelope(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+            " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+            " xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>"
+            "<vyx:ServiceFetchInformationResponse><ServiceVersion>1.0</ServiceVersion><Name>srv-two</Name>"
+            "<SoftwareVersion>3.0</SoftwareVersion></vyx:ServiceFetchInformationResponse>"
+            "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+        late.delay = std::chrono::milliseconds(1500);
+        two.SetReply(Op::ServiceFetchInformation, late);
+    }
+    // The earlier press: its name is asked for it.
+    workspace->SlotLogCollect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountListedRequests(two, Op::ServiceFetchInformation) > names; },
+                                10000));
+    if (c.by == Vouched::ByAnEarlierPress)
+    {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return CountListedRequests(two, Op::LogCreateCollection) == 1; }, 10000));
+    }
+    BecomeAnotherMachine(two, "srv-c");
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+    PressRequest(workspace, c.press);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 15000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ(0, CountListedRequests(two, OperationOf(c.press)));
+    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, told.size());
+    EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
+              told.first()->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, AfterItsName,
+    testing::Values(Road<LatePress>{"DeleteAfterAnEarlierPress", {Vouched::ByAnEarlierPress, Press::Delete}},
+                    Road<LatePress>{"SaveAsAfterAnEarlierPress", {Vouched::ByAnEarlierPress, Press::SaveAs}},
+                    Road<LatePress>{"DeleteAllWhileANameIsUnderWay", {Vouched::UnderWay, Press::DeleteAll}},
+                    Road<LatePress>{"DownloadWhileANameIsUnderWay", {Vouched::UnderWay, Press::Download}}),
+    RoadName<LatePress>);
+
+namespace
+{
+
+class TheFirstNameAfterATakeover : public ServerListRoads<Press>
+{
+};
+
+} // namespace
+
+// srv-two's lists are shown and the user presses while its first name hangs; another machine
+// takes the address, and the name asked again answers as srv-c. The selection is of the record
+// the user clicked, srv-two's: srv-c is another server at the address, nothing pressed goes
+// there, the box says so, and srv-c's lists show only once the status line names it.
+TEST_P(TheFirstNameAfterATakeover, IsAnotherServer)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs([&] { return folder.Path(); });
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    ClickRow(recordTwo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2 && !ShownSources().empty(); }, 10000));
+    PressRequest(workspace, GetParam().is);
+    BecomeAnotherMachine(two, "srv-c");
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+    bool underTheFormerName = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            underTheFormerName = underTheFormerName ||
+                                 (!InfoLabel().startsWith("Current server: srv-c") && Collections() == 1);
+            return InfoLabel().startsWith("Current server: srv-c") && Collections() == 1;
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_FALSE(underTheFormerName) << "srv-c's collections before the status line named it";
+    EXPECT_EQ(0, CountListedRequests(two, OperationOf(GetParam().is)));
+    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+    ASSERT_EQ(1, told.size());
+    EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
+              told.first()->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TheFirstNameAfterATakeover,
+                         testing::Values(Road<Press>{"SaveAs", Press::SaveAs},
+                                         Road<Press>{"Delete", Press::Delete}),
+                         RoadName<Press>);
+
+namespace
+{
+
+struct Pace
+{
+    // Every answer late by a span drawn from these, or, with nameOnly, only every name this late.
+    int fromMs;
+    int toMs;
+    bool nameOnly;
+};
+
+class ASlowServer : public ServerListRoads<Pace>
+{
+};
+
+} // namespace
+
+// srv-two answers everything up to 1.6 poll intervals late, or its name alone about an interval
+// late. A server that answers, however slowly, is waited for: never greyed, never
+// refused, every "Delete all" goes, the status line does not flicker between its name and
+// "waiting for its name.", and no more than one name query is under way at a time.
+TEST_P(ASlowServer, IsWaitedForNotRefused)
+{
+    const Pace pace = GetParam().is;
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    two.ClearRequests();
+    if (pace.nameOnly)
+    {
+        two.SetReply(Op::ServiceFetchInformation,
+                     ListedServer::Reply::Answer(std::chrono::milliseconds(pace.fromMs)));
+    }
+    else
+    {
+        two.SetRandomDelays(std::chrono::milliseconds(pace.fromMs), std::chrono::milliseconds(pace.toMs),
+                            119);
+    }
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    QString otherwise;
+    int waits = 0;
+    bool waiting = false;
+    const auto watch = [&]
+    {
+        const QString line = InfoLabel();
+        if (line != named && line != named + ": waiting for its name." && otherwise.isEmpty())
+        {
+            otherwise = line;
+        }
+        waits += !waiting && line != named;
+        waiting = line != named;
+        if (!workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled() && otherwise.isEmpty())
+        {
+            otherwise = "greyed: " + line;
+        }
+    };
+    const int presses = 4;
+    for (int press = 1; press <= presses; ++press)
+    {
+        two.SetCollections({"a.zip", "b.zip"});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                watch();
+                return Collections() == 2;
+            },
+            15000))
+            << press;
+        PressDeleteAll();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                watch();
+                // Carried out: the server's answer comes late.
+                return (CountListedRequests(two, Op::LogDeleteAllCollections) == press &&
+                        two.Collections().empty()) ||
+                       !VyxTest::OpenBoxes("Connection Error").isEmpty();
+            },
+            20000))
+            << press;
+    }
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
+    EXPECT_EQ(presses, CountListedRequests(two, Op::LogDeleteAllCollections));
+    EXPECT_LE(waits, 1) << "the status line flickered";
+    EXPECT_EQ(1, two.MostUnderWay(Op::ServiceFetchInformation));
+    two.SetRandomDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ASlowServer,
+                         // At the fixture's polls of 500 ms: 2 to 8 s at the program's 5 s.
+                         testing::Values(Road<Pace>{"EveryAnswer", {200, 800, false}},
+                                         Road<Pace>{"ItsNameAboutAnInterval", {525, 0, true}}),
+                         RoadName<Pace>);
 
 namespace
 {
@@ -467,12 +686,12 @@ INSTANTIATE_TEST_SUITE_P(
     RoadName<ListedServer::Reply>);
 
 // A server that accepts every connection and never answers: the status line says it does not
-// answer once its first name has gone unanswered over two poll intervals, and it is let go with
-// the connection error once its log sources time out, as any server that cannot list them.
+// answer once its first name and the retry have been ended at their bounds, and it is let go
+// with the connection error once its log sources time out, as any server that cannot list them.
 TEST_F(ServerListAndWorkspace, AServerThatNeverAnswersIsToldSoAndLetGo)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
-    const VyxTest::ReceiveTimeout bound{4};
+    const VyxTest::ReceiveTimeout bound{8};
     HangEveryAnswer(two);
     ClickRow(recordTwo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 10000))

@@ -375,8 +375,16 @@ TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
              "</Status></Status></vyx:LogStatusResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"),
          true},
         {"fault", url, Server::Reply::Fault(Server::Reply::Kind::ReceiverFault, "busy"), false},
+        // "Not now", from the server or a proxy before it: asked again before it counts.
+        {"request time-out", url, Server::Reply::Http(408, "Request Timeout", "text/plain", "slow"), true},
+        {"too many requests", url, Server::Reply::Http(429, "Too Many Requests", "text/plain", "busy"), true},
+        {"bad gateway", url, Server::Reply::Http(502, "Bad Gateway", "text/plain", "down"), true},
         {"service unavailable", url, Server::Reply::Http(503, "Service Unavailable", "text/plain", "busy"),
          true},
+        {"gateway time-out", url, Server::Reply::Http(504, "Gateway Timeout", "text/plain", "slow"), true},
+        {"bad request", url, Server::Reply::Http(400, "Bad Request", "text/plain", "no"), false},
+        {"internal error", url, Server::Reply::Http(500, "Internal Server Error", "text/plain", "broken"),
+         false},
         {"not found", url, Server::Reply::Http(404, "Not Found", "text/plain", "gone"), false},
         {"moved", url, Server::Reply::Http(301, "Moved Permanently", "text/plain", "elsewhere"), false},
         {"redirected", url,
@@ -405,20 +413,28 @@ TEST_F(CommandsTest, OnlyACallThatGotNoAnswerIsUnanswered)
                                     Operation::LogDeleteCollection,
                                     Operation::LogDeleteAllCollections,
                                     Operation::LogStatus};
-    for (const Operation operation : operations)
+    // ... and a "not now" as none.
+    for (const Server::Reply& reply :
+         {Server::Reply::CutShort(8), Server::Reply::Http(502, "Bad Gateway", "text/plain", "down")})
     {
-        server.SetReply(operation, Server::Reply::CutShort(8));
-    }
-    for (const CommandPtr& command : AllCommands(url, QString::fromStdString(folder.Path())))
-    {
-        // Each would be answered, fetch and delete included.
-        server.SetCollections({"a.zip"});
-        command->DoExecute();
-        EXPECT_EQ(3, command->GetState()) << command->Description().toStdString();
-        EXPECT_TRUE(command->IsUnanswered()) << command->Description().toStdString();
-        EXPECT_TRUE(command->Messages().GetAsString().contains("before its answer was complete"))
-            << command->Description().toStdString() << ": "
-            << command->Messages().GetAsString().toStdString();
+        for (const Operation operation : operations)
+        {
+            server.SetReply(operation, reply);
+        }
+        for (const CommandPtr& command : AllCommands(url, QString::fromStdString(folder.Path())))
+        {
+            // Each would be answered, fetch and delete included.
+            server.SetCollections({"a.zip"});
+            command->DoExecute();
+            EXPECT_EQ(3, command->GetState()) << command->Description().toStdString();
+            EXPECT_TRUE(command->IsUnanswered()) << command->Description().toStdString();
+            if (reply.kind == Server::Reply::Kind::Cut)
+            {
+                EXPECT_TRUE(command->Messages().GetAsString().contains("before its answer was complete"))
+                    << command->Description().toStdString() << ": "
+                    << command->Messages().GetAsString().toStdString();
+            }
+        }
     }
     for (const Operation operation : operations)
     {

@@ -513,7 +513,8 @@ TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
     const auto count = [](const std::vector<Server::Request>& requests, Operation operation)
     {
         return std::count_if(requests.cbegin(), requests.cend(),
-                             [operation](const Server::Request& request) { return request.operation == operation; });
+                             [operation](const Server::Request& request)
+                             { return request.operation == operation; });
     };
     // Counted once the first name has come and the polls run: on a busy machine it may come late.
     ASSERT_TRUE(WaitUntil(
@@ -532,7 +533,11 @@ TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
     const std::vector<Server::Request> requests = server.Requests();
     const qint64 elapsedMs = counting.elapsed();
     const auto polls = count(requests, Operation::LogStatus);
-    EXPECT_LE(count(requests, Operation::ServiceFetchInformation), polls + 1);
+    // One name per task poll: at each edge of the count, a name may belong to a poll counted on
+    // the other side of it.
+    EXPECT_LE(count(requests, Operation::ServiceFetchInformation), polls + 2);
+    // One at a time.
+    EXPECT_EQ(1, server.MostUnderWay(Operation::ServiceFetchInformation));
     // Each poller waits its interval after its call ends, so the collections' own calls may run
     // ahead of the tasks' on a busy machine, never more often than the interval (which a coarse
     // timer may end up to a twentieth early).
@@ -662,8 +667,7 @@ public:
     HeldResults(Server& server, MaintenanceController& controller) : mServer(server), mController(controller)
     {
         QObject::connect(&controller, &MaintenanceController::SignalCommandHandlingFailed, &mReceiver,
-                         [this](CommandPtr command)
-                         { mController.Notice(MaintenanceController::FailureEvent(*command)); });
+                         [this](CommandPtr command) { mController.NoticeFailure(*command); });
         QObject::connect(&controller, &MaintenanceController::SignalCommandStatusListUpdate, &mReceiver,
                          [this](const QString&, const QList<CommandStatusPtr>& statuses)
                          {
@@ -801,7 +805,14 @@ TEST_P(ResultsHeldForALostCheck, WaitForTheDoubtsName)
     EXPECT_FALSE(results.Shown("held"));
     if (silent)
     {
+        // The retry, asked once the hanging name is ended at its bound, is lost too; the polls
+        // hang, and are given an interval more to tell.
         controlled->Notice(ServerLink::Event::RetryDue);
+        server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Drop());
+        controlled->AskAgain();
+        ASSERT_TRUE(WaitUntil([&] { return controlled->Link().lostAgain; }, 15000));
+        controlled->Notice(ServerLink::Event::RetryDue);
+        ASSERT_EQ(ServerLink::State::InDoubt, controlled->Link().state);
         controlled->Notice(ServerLink::Event::RetryDue);
         ASSERT_EQ(ServerLink::State::Silent, controlled->Link().state);
         // It answers again, a list first, and then its name.

@@ -44,12 +44,11 @@ const PollerKind Kinds[] = {
      false,
      {Operation::LogListCollections},
      {ct_listcollections}},
-    // the server's name first: another machine may have taken the address
     {"available logs",
      [] { return new CommandPollWorkerListAvailableLogs; },
      true,
-     {Operation::ServiceFetchInformation, Operation::LogList},
-     {ct_querymachinfo, ct_listlogfiles}}};
+     {Operation::LogList},
+     {ct_listlogfiles}}};
 
 QTimer* TimerWithInterval(CommandPollWorker& poller, int interval)
 {

@@ -16,8 +16,24 @@ ServerLink At(S state, bool known = true, bool askedAgain = false, bool answered
     ServerLink link;
     link.state = state;
     link.known = known;
+    link.named = known;
     link.askedAgain = askedAgain;
     link.answeredMeanwhile = answeredMeanwhile;
+    return link;
+}
+
+// Known by its record's name, or the one it answered with before, but not named since it was
+// selected.
+ServerLink Unnamed(ServerLink link)
+{
+    link.named = false;
+    return link;
+}
+
+// Its record announces a name.
+ServerLink Labelled(ServerLink link)
+{
+    link.labelled = true;
     return link;
 }
 
@@ -41,6 +57,7 @@ std::string Show(const ServerLink& link)
         "Connecting",     "Answering", "InDoubt",   "Silent",      "NameUnreadable", "NameLate", "Checking",
         "CheckingSilent", "Moved",     "MovedLate", "MovedSilent", "AnotherMachine", "Dropped"};
     return std::string(names[static_cast<int>(link.state)]) + (link.known ? " known" : "") +
+           (link.named ? " named" : "") + (link.labelled ? " labelled" : "") +
            (link.askedAgain ? " asked again" : "") + (link.answeredMeanwhile ? " answered meanwhile" : "") +
            (link.unansweredMeanwhile ? " unanswered meanwhile" : "") + (link.lostAgain ? " lost again" : "");
 }
@@ -66,7 +83,14 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
          At(S::Connecting, false, false, true)},
         {"fresh, answered, its name lost", At(S::Connecting, false, false, true), E::NameUnanswered,
          At(S::InDoubt, false, false, true)},
-        {"fresh and its name late", At(S::Connecting, false), E::NameOverdue, At(S::InDoubt, false, true)},
+        // Its first name late for the link: the query under way is awaited, and its loss makes
+        // the next ask the retry.
+        {"fresh and its name late", At(S::Connecting, false), E::NameOverdue, At(S::NameLate, false)},
+        {"fresh, late, its name", At(S::NameLate, false), E::OtherNameAnswered, At(S::Answering)},
+        {"fresh, late, a request lost", At(S::NameLate, false), E::RequestUnanswered, At(S::NameLate, false)},
+        {"fresh, late, no sources", At(S::NameLate, false), E::SourcesUnanswered, At(S::Dropped, false)},
+        {"fresh, late, its name lost", At(S::NameLate, false), E::NameUnanswered,
+         At(S::InDoubt, false, true)},
         {"fresh, in doubt, no sources", At(S::InDoubt, false, true, true), E::SourcesUnanswered,
          At(S::Dropped, false)},
         {"fresh, in doubt, sources refused", At(S::InDoubt, false), E::SourcesRefused, At(S::Dropped, false)},
@@ -87,6 +111,11 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"in doubt, sources refused", At(S::InDoubt), E::SourcesRefused, At(S::InDoubt)},
         {"in doubt, its name", At(S::InDoubt, true, true), E::NameAnswered, At(S::Answering)},
         {"in doubt, the interval", At(S::InDoubt), E::RetryDue, At(S::InDoubt, true, true)},
+        // Only what is answered after the retry was asked counts.
+        {"in doubt, answered, the interval", At(S::InDoubt, true, false, true), E::RetryDue,
+         At(S::InDoubt, true, true)},
+        {"unanswered in doubt, the interval", Unanswered(At(S::InDoubt, true, false, true)), E::RetryDue,
+         At(S::InDoubt, true, true)},
         {"in doubt, a second interval", At(S::InDoubt, true, true), E::RetryDue, At(S::Silent)},
         {"in doubt, a second interval, polls answered", At(S::InDoubt, true, true, true), E::RetryDue,
          At(S::NameUnreadable)},
@@ -95,11 +124,11 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"asked again, a poll answered", At(S::InDoubt, true, true), E::RequestAnswered,
          At(S::InDoubt, true, true, true)},
         {"in doubt, sources listed", At(S::InDoubt), E::SourcesListed, At(S::InDoubt, true, false, true)},
-        // Two attempts over an interval.
-        {"asked again after a loss, lost again", Unanswered(At(S::InDoubt, true, true)), E::NameUnanswered,
+        // Two attempts over an interval, and a request lost since the retry was asked.
+        {"asked again, a loss since, lost again", Unanswered(At(S::InDoubt, true, true)), E::NameUnanswered,
          At(S::Silent)},
-        // A doubt that began with its name alone: the polls of the interval may still be on their
-        // way, and the first of them to end decides, or the next interval.
+        // Nothing else ended since the retry was asked: the polls of the interval may still be
+        // on their way, and the first of them to end decides, or the next interval.
         {"asked again, lost again", At(S::InDoubt, true, true), E::NameUnanswered,
          LostAgain(At(S::InDoubt, true, true))},
         {"lost again, a poll answered", LostAgain(At(S::InDoubt, true, true)), E::RequestAnswered,
@@ -130,7 +159,8 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"its name late", At(S::Answering), E::NameOverdue, At(S::NameLate)},
         {"late, its name", At(S::NameLate), E::NameAnswered, At(S::Answering)},
         {"late, another name", At(S::NameLate), E::OtherNameAnswered, At(S::Checking)},
-        {"late, its name lost", At(S::NameLate), E::NameUnanswered, At(S::NameLate)},
+        {"late, its name lost", At(S::NameLate, true, false, true), E::NameUnanswered,
+         At(S::InDoubt, true, true)},
         {"late, a poll answered", At(S::NameLate), E::RequestAnswered, At(S::NameLate, true, false, true)},
         {"late, a poll lost", At(S::NameLate, true, false, true), E::RequestUnanswered,
          Unanswered(At(S::InDoubt))},
@@ -176,9 +206,37 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"dropped stays", At(S::Dropped), E::Moved, At(S::Dropped)},
         {"a new selection", At(S::Silent, true, true, true), E::Selected, At(S::Connecting, false)},
         // A server that answered here before must answer with its name again.
-        {"selected again", At(S::Silent, false, true, true), E::Reselected, At(S::Connecting)},
-        {"selected again, its name", At(S::Connecting), E::NameAnswered, At(S::Answering)},
-        {"selected again, another name", At(S::Connecting), E::OtherNameAnswered, At(S::Checking)},
+        {"selected again", At(S::Silent, false, true, true), E::Reselected, Unnamed(At(S::Connecting))},
+        {"selected again, its name", Unnamed(At(S::Connecting)), E::NameAnswered, At(S::Answering)},
+        {"selected again, another name", Unnamed(At(S::Connecting)), E::OtherNameAnswered,
+         Unnamed(At(S::Checking))},
+        {"selected again, its name late", Unnamed(At(S::Connecting)), E::NameOverdue,
+         Unnamed(At(S::NameLate))},
+        {"selected again, late, another name", Unnamed(At(S::NameLate)), E::OtherNameAnswered,
+         Unnamed(At(S::Checking))},
+        {"selected again, in doubt, another name", Unnamed(At(S::InDoubt, true, true)), E::OtherNameAnswered,
+         Unnamed(At(S::Checking))},
+        // A record that announces a name: the answer to the first name query names the server;
+        // once that is lost, or ends late, only the record's name is its own.
+        {"labelled", At(S::Connecting, false), E::Labelled, Labelled(At(S::Connecting, false))},
+        {"labelled, the first answer", Labelled(At(S::Connecting, false)), E::OtherNameAnswered,
+         Labelled(At(S::Answering))},
+        {"labelled, selected again", Labelled(At(S::Silent)), E::Reselected,
+         Labelled(Unnamed(At(S::Connecting)))},
+        {"labelled, its first name lost", Labelled(At(S::Connecting, false)), E::NameUnanswered,
+         Labelled(Unnamed(At(S::InDoubt)))},
+        {"labelled, in doubt, another name", Labelled(Unnamed(At(S::InDoubt, true, true))),
+         E::OtherNameAnswered, Labelled(Unnamed(At(S::Checking)))},
+        {"labelled, late, the first answer", Labelled(At(S::NameLate, false)), E::OtherNameAnswered,
+         Labelled(At(S::Answering))},
+        {"labelled, late and lost", Labelled(At(S::NameLate, false)), E::NameUnanswered,
+         Labelled(Unnamed(At(S::InDoubt, true, true)))},
+        // Its sources unanswered before it has answered with its name: nothing says a server is
+        // there.
+        {"selected again, in doubt, no sources", Unnamed(At(S::InDoubt)), E::SourcesUnanswered,
+         Unnamed(At(S::Dropped))},
+        {"selected again, in doubt, sources refused", Unnamed(At(S::InDoubt)), E::SourcesRefused,
+         Unnamed(At(S::Dropped))},
     };
     for (const Step& step : steps)
     {
