@@ -540,6 +540,13 @@ void WorkspaceWidget::SlotRetry()
     }
     const ServerLink former = mpController->Notice(ServerLink::Event::RetryDue);
     const ServerLink link = Link();
+    if (link.state == ServerLink::State::InDoubt && link.askedAgain && !former.askedAgain)
+    {
+        VYX_LOG(4, 0, kComponent,
+                QStringLiteral(
+                    "Server %1 at %2 has not answered with its name within the interval: asking again.")
+                    .arg(mpController->GetServerName(), mpController->GetUrl()));
+    }
     if (link != former)
     {
         ApplyLink();

@@ -990,6 +990,65 @@ TEST_F(ServerListAndWorkspace, ASilentServerIsGreyedOnceItsSecondAskFails)
     EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
+// srv-two, selected again with the row of its failed download, has its first name hang; another
+// machine answers at its address for a moment and becomes the selection, with none of srv-two's
+// rows. Then srv-two answers there again, with the name its record announces: it is the server of
+// the record the user clicked, with its rows.
+TEST_F(ServerListAndWorkspace, TheServerOfTheClickedRecordIsTheSelectionAgainOnceItAnswers)
+{
+    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    PressAndConnect(recordTwo, two);
+    const std::string failed = FailedDownloadOfTwo();
+    ASSERT_FALSE(failed.empty());
+    PressAndConnect(recordOne, one);
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    ASSERT_NO_FATAL_FAILURE(ClickRow(recordTwo));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TaskRows(failed).size() == 1; }, 10000));
+    BecomeAnotherMachine(two, "srv-c");
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Answer());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-c (" + Address(two) + ")" && Collections() == 1; },
+        10000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(TaskRows(failed).empty()) << "srv-two's row on srv-c's page";
+    two.SetServiceInformation({"1.0", "srv-two", "3.0"});
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+    two.SetCollections({"a.zip", "b.zip"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return InfoLabel() == "Current server: srv-two (" + Address(two) + ")" && Collections() == 2; },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_EQ(1u, TaskRows(failed).size()) << "srv-two's rows left with the other machine";
+}
+
+// srv-two answers everything but its name, which the status line says; then a task poll is lost,
+// and the names asked in the doubt hang. The status line says at once what the doubt that begins
+// is, and what its retry is.
+TEST_F(ServerListAndWorkspace, TheStatusLineSaysAtOnceWhatADoubtAndItsRetryAre)
+{
+    // An interval between the doubt's steps, and nothing else changes in it.
+    const VyxTest::PollIntervals polling{1000, 60000};
+    PressAndConnect(recordTwo, two);
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return InfoLabel() == named + ": its name could not be read."; }, 15000))
+        << InfoLabel().toStdString();
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation,
+                 ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    const std::size_t doubts = log.Find(3, "Maintenance", "does not answer at").size();
+    const std::size_t retries = log.Find(4, "Maintenance", "asking again.").size();
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return log.Find(3, "Maintenance", "does not answer at").size() > doubts; }, 10000));
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer());
+    EXPECT_EQ(named, InfoLabel()) << "the doubt began under the former word";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.Find(4, "Maintenance", "asking again.").size() > retries; }, 10000));
+    EXPECT_EQ(named + ": waiting for its name.", InfoLabel()) << "the retry went out under a stale line";
+}
+
 // A task poll of srv-two is lost, and so is the name asked at once; a poll asked before answers in
 // the doubt, and then srv-two dies: every connection fails from then on. What it answered before
 // the doubt's retry was asked is no sign that it is there: the status line says it does not

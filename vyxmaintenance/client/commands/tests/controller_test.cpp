@@ -751,6 +751,23 @@ TEST_F(ControllerTest, TheNameThatEndsADoubtShowsTheLastResultHeldForIt)
         << "shown only once its name was late";
 }
 
+// The name asked for a task poll hangs: the poll is shown all the same, just short of a poll
+// interval after it was asked, while its name is still on its way.
+TEST_F(ControllerTest, ATaskPollIsShownWhileItsNameIsOnItsWay)
+{
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 200, 60000);
+    HeldResults results(server, *controlled);
+    ASSERT_TRUE(results.Connected());
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer(std::chrono::seconds(600)));
+    ASSERT_TRUE(results.Report("name-on-its-way"));
+    ASSERT_TRUE(WaitUntil([&] { return results.Shown("name-on-its-way"); }, 20000));
+    const auto shown = std::find(results.shown.begin(), results.shown.end(), QString("name-on-its-way"));
+    const ServerLink::State when =
+        results.linkWhenShown[static_cast<std::size_t>(shown - results.shown.begin())];
+    EXPECT_TRUE(when == ServerLink::State::Answering || when == ServerLink::State::NameLate)
+        << "shown only once its name was lost: " << static_cast<int>(when);
+}
+
 namespace
 {
 
