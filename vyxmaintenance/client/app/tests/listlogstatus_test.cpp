@@ -1888,6 +1888,138 @@ TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoV
     }
 }
 
+// From the middle of the list, the tasks leave in the list's order, one a poll: first the task at
+// the top of the view, then each time the row read (gone from the report, or finished with the
+// filter on, the first also hidden by the filter switched on). Where the row read leaves, the rows
+// above it in view keep their places, the rows below it move up by its height, and the row after
+// it takes its place, right after the poll and once painted; that row is the row read from then
+// on, and keeps its place through a resize.
+TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
+{
+    VyxTest::ProgramStyle style;
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", leave " << leaves);
+            ReadingFromTheMiddle reading;
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, leaves == kFinishedFilterOn));
+            QTableView* view = reading.view;
+            int read = reading.TopTask();
+            int readY = 0;
+            for (int poll = 0; poll < 6; ++poll)
+            {
+                SCOPED_TRACE(testing::Message() << "poll " << poll << ": task " << read << " leaves");
+                const std::vector<std::pair<int, int>> before = reading.InView();
+                const int leavingY = view->rowViewportPosition(RowOfTask(*view, read));
+                const int leavingHeight = view->rowHeight(RowOfTask(*view, read));
+                if (leavingY >= view->viewport()->height())
+                {
+                    ADD_FAILURE() << reading.Place(read).toStdString() << ", below the view";
+                    break;
+                }
+                reading.Leave({read}, poll == 0 ? leaves : leaves == kDropped ? kDropped : kFinishedFilterOn);
+                for (const char* when : {"right after", "once painted"})
+                {
+                    QStringList expected;
+                    QStringList shown;
+                    for (const auto& [task, y] : before)
+                    {
+                        // The top row cut by the view leaves: the rows below keep their places.
+                        const int moved = task < read || leavingY <= 0 ? 0 : leavingHeight;
+                        if (task != read)
+                        {
+                            expected << ReadingFromTheMiddle::Place(task, y - moved);
+                            shown << reading.Place(task);
+                        }
+                    }
+                    EXPECT_EQ(expected.join(", ").toStdString(), shown.join(", ").toStdString()) << when;
+                    reading.walk->Look();
+                }
+                // The row after it is read there from now on.
+                readY = leavingY > 0 ? leavingY : readY;
+                ++read;
+            }
+            if (reading.Place(read) != ReadingFromTheMiddle::Place(read, readY))
+            {
+                ADD_FAILURE() << "the row read: " << reading.Place(read).toStdString() << ", not at "
+                              << readY;
+                continue;
+            }
+            reading.page.resize(550, 400);
+            reading.walk->Look();
+            EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "narrowed";
+        }
+    }
+}
+
+// A row above the row read, which the user has seen, changes its height as its details change:
+// the row at the top of the view keeps its place, whether the row that changed is that one or one
+// between it and the row read; a row above the view that changes moves nothing in it.
+TEST(ListLogStatusPollTest, ARowAboveTheRowReadThatChangesKeepsTheTopOfTheViewInPlace)
+{
+    VyxTest::ProgramStyle style;
+    const QString fourLines = QStringLiteral(
+        "#%1 Streaming of file part %1 of the logs gathered at the second playout server, to "
+        "/home/maintenance-operator/Documents/server logs/studio-b-playout/maintenance_logs_demo (2).tar");
+    const struct
+    {
+        const char* change;
+        bool top; // the row at the top of the view changes, else the one right above the row read
+        bool grows;
+    } cases[] = {
+        {"the top row shrinks", true, false},
+        {"the top row grows", true, true},
+        {"the row above the row read shrinks", false, false},
+        {"the row above the row read grows", false, true},
+    };
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const auto& test : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", " << test.change);
+            ReadingFromTheMiddle reading;
+            QTableView* view = reading.view;
+            // Every other task's details take four lines.
+            for (int number = 1; number < 600; number += 2)
+            {
+                reading.details[number] = fourLines.arg(number);
+            }
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, false));
+            // Three tasks at the top go: the row read is below three rows that came into view.
+            const int top = reading.TopTask();
+            reading.Leave({top, top + 1, top + 2}, kDropped);
+            reading.walk->Look();
+            const int read = top + 3;
+            ASSERT_LT(view->rowViewportPosition(RowOfTask(*view, read)), view->viewport()->height());
+            const int above = TaskOfRow(*view, RowOfTask(*view, read) - 1);
+            ASSERT_LT(reading.TopTask(), above);
+            const std::vector<std::pair<int, int>> before = reading.InView();
+            const int changed = test.top ? reading.TopTask() : above;
+            const int height = view->rowHeight(RowOfTask(*view, changed));
+
+            reading.details[changed] = test.grows ? fourLines.arg(changed) + QStringLiteral(" and on.")
+                                                  : QStringLiteral("#%1 Stored.").arg(changed);
+            reading.details[changed - 5] = QStringLiteral("#%1 Stored.").arg(changed - 5);
+            reading.Report();
+            reading.walk->Look();
+            ASSERT_NE(height, view->rowHeight(RowOfTask(*view, changed)));
+            // The rows down to the one that changed.
+            QStringList expected;
+            QStringList shown;
+            for (const auto& [task, y] : before)
+            {
+                if (task <= changed)
+                {
+                    expected << ReadingFromTheMiddle::Place(task, y);
+                    shown << reading.Place(task);
+                }
+            }
+            EXPECT_EQ(expected.join(", ").toStdString(), shown.join(", ").toStdString());
+        }
+    }
+}
+
 // The row read keeps its place only while the view stays where it was: once the user scrolls away
 // after a change (by the scroll bar, the wheel or the keyboard), the next poll leaves the view
 // where the user put it.
