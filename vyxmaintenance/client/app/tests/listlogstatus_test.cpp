@@ -1760,7 +1760,7 @@ public:
             break;
         case Reach::kKeyboard:
             walk->Press(Qt::Key_Home, Qt::ControlModifier);
-            for (int page = 0; page < 30; ++page)
+            for (int press = 0; press < 30; ++press)
             {
                 walk->Press(Qt::Key_PageDown);
             }
@@ -1790,6 +1790,16 @@ public:
         page.UpdateWidgetFromCommandList(kUrlA, statuses);
     }
 
+    // The tasks finish.
+    void Finish(const std::set<int>& finishing)
+    {
+        for (PolledTask& task : tasks)
+        {
+            task.state = finishing.count(task.number) ? cs_finished : task.state;
+        }
+        Report();
+    }
+
     // The tasks leave as `leaves` says; the filter is on for kFinishedFilterOn.
     void Leave(const std::set<int>& leaving, Leaves leaves)
     {
@@ -1800,11 +1810,7 @@ public:
                                        { return leaving.count(task.number) > 0; }),
                         tasks.end());
         }
-        for (PolledTask& task : tasks)
-        {
-            task.state = leaving.count(task.number) ? cs_finished : task.state;
-        }
-        Report();
+        Finish(leaving);
         if (leaves == kFilterSwitchedOn)
         {
             walk->Look();
@@ -1865,6 +1871,11 @@ TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoV
                 for (int row = top; row < top + count; ++row)
                 {
                     leaving.insert(TaskOfRow(*view, row));
+                }
+                if (leaves == kFilterSwitchedOn)
+                {
+                    reading.Finish(leaving);
+                    reading.walk->Look();
                 }
                 const int read = TaskOfRow(*view, top + count);
                 const int readY = view->rowViewportPosition(top + count);
@@ -1955,7 +1966,8 @@ TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
 
 // A row above the row read, which the user has seen, changes its height as its details change:
 // the row at the top of the view keeps its place, whether the row that changed is that one or one
-// between it and the row read; a row above the view that changes moves nothing in it.
+// between it and the row read; the details of a row above the view that change in the same poll
+// move nothing in it.
 TEST(ListLogStatusPollTest, ARowAboveTheRowReadThatChangesKeepsTheTopOfTheViewInPlace)
 {
     VyxTest::ProgramStyle style;
