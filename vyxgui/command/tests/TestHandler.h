@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace VyxTest
 {
@@ -60,10 +61,22 @@ public:
 
 // Handlers that run nested event loops for the parameter "ms" (as a modal box or a busy wait for
 // the user does): "Modal" in a QEventLoop, "Process" by calling processEvents until the time is
-// up. Both echo their inputs; the others of the context fail. For the server's thread only.
+// up; a "Modal" of a negative time runs until ReleaseHeld, so that a test holds calls for as long
+// as it needs them, however slowly a busy machine brings the others. Both echo their inputs; the
+// others of the context fail. For the server's thread only.
 class NestedLoopHandler : public Command
 {
 public:
+    // Ends the held loops, and those asked for from now on at once.
+    void ReleaseHeld()
+    {
+        mReleased = true;
+        for (QEventLoop* loop : mHeldLoops)
+        {
+            loop->quit();
+        }
+    }
+
     bool Execute(const QString& rName, Parameter* pParameter) override
     {
         const bool modal = rName == QLatin1String("Modal");
@@ -73,7 +86,17 @@ public:
         }
         const int ms = pParameter ? pParameter->mInput.value(QStringLiteral("ms")).toInt() : 0;
         mDeepest = std::max(mDeepest, ++mDepth);
-        if (modal)
+        if (modal && ms < 0)
+        {
+            QEventLoop loop;
+            mHeldLoops.push_back(&loop);
+            if (!mReleased)
+            {
+                loop.exec();
+            }
+            mHeldLoops.erase(std::find(mHeldLoops.begin(), mHeldLoops.end(), &loop));
+        }
+        else if (modal)
         {
             QEventLoop loop;
             QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -101,6 +124,10 @@ public:
     int mDepth = 0;
     int mDeepest = 0;
     long long mCalls = 0;
+
+private:
+    std::vector<QEventLoop*> mHeldLoops;
+    bool mReleased = false;
 };
 
 } // namespace VyxTest

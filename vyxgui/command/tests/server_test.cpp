@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -722,8 +723,8 @@ TEST_F(ServerTest, HalfClosedRequestsAnswered)
                 {
                     RawClient client(mPort);
                     const QString id = QStringLiteral("filler-%1").arg(f);
-                    client.Send(NestedLoopRequest("Modal", 1500, id));
-                    const Answer answer = ParseAnswer(client.ReadDocument(30000));
+                    client.Send(NestedLoopRequest("Modal", -1, id));
+                    const Answer answer = ParseAnswer(client.ReadDocument(3 * VyxTest::kAnswerBoundMs));
                     fillersAnswered += answer.status == "ok" && answer.id == id;
                 });
         }
@@ -734,7 +735,7 @@ TEST_F(ServerTest, HalfClosedRequestsAnswered)
                 {
                     QElapsedTimer timer;
                     timer.start();
-                    while (fillers > 0 && !stackFull && timer.elapsed() < 10000)
+                    while (fillers > 0 && !stackFull && timer.elapsed() < VyxTest::kAnswerBoundMs)
                     {
                         QThread::msleep(1);
                     }
@@ -742,23 +743,33 @@ TEST_F(ServerTest, HalfClosedRequestsAnswered)
                     const QString id = QString::number(c);
                     client.Send(row.nestedKind ? NestedLoopRequest(row.nestedKind, 30, id) : EchoRequest(id));
                     client.ShutdownSending();
-                    const Answer answer = ParseAnswer(client.ReadUntilClose(30000));
+                    // behind the fillers, until the last client's request waits too
+                    const Answer answer = ParseAnswer(client.ReadUntilClose(3 * VyxTest::kAnswerBoundMs));
                     answered += answer.status == "ok" && answer.id == id;
                     // and the server closes its side once it has answered
                     EXPECT_TRUE(client.PeerClosed()) << c;
                 });
         }
+        // The fillers' calls are held until every client's request waits behind them, or for a
+        // minute at most, so that a request that goes unnoticed fails the test rather than hanging it.
+        QElapsedTimer sinceFull;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, &watch,
                          [&]
                          {
-                             if (nested.mDepth >= fillers)
+                             if (fillers > 0 && nested.mDepth >= fillers && !stackFull)
                              {
                                  stackFull = true;
+                                 sinceFull.start();
+                             }
+                             if (stackFull &&
+                                 (mServer.GetWaitingCount() >= clients || sinceFull.elapsed() > 60000))
+                             {
+                                 nested.ReleaseHeld();
                              }
                          });
         watch.start(1);
-        RunClients(jobs);
+        RunClients(jobs, 180000);
         EXPECT_TRUE(stackFull || fillers == 0);
         EXPECT_EQ(answered, clients);
         EXPECT_EQ(fillersAnswered, fillers);
@@ -767,7 +778,8 @@ TEST_F(ServerTest, HalfClosedRequestsAnswered)
 }
 
 // A request waiting behind calls that fill the depth bound, whose client resets the connection
-// meanwhile, is dropped without running its command.
+// meanwhile, is dropped without running its command. The calls are held until the reset has
+// reached the server's end of the connection, however slowly a busy machine brings them together.
 TEST_F(ServerTest, ResetWhileWaitingIsDropped)
 {
     VyxTest::NestedLoopHandler nested;
@@ -775,6 +787,9 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
     const int echoesBefore = mHandler.mCalls;
     std::atomic<bool> stackFull{false};
     std::atomic<bool> held{false};
+    // the reset connection's port, once it has been reset
+    std::atomic<int> resetPort{0};
+    std::atomic<bool> resetDone{false};
     std::atomic<int> fillersAnswered{0};
     std::vector<std::function<void()>> jobs;
     for (int f = 0; f < CommandServer::kMaxCallDepth; ++f)
@@ -783,8 +798,9 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
             [&]
             {
                 RawClient client(mPort);
-                client.Send(NestedLoopRequest("Modal", 800, "filler"));
-                fillersAnswered += ParseAnswer(client.ReadDocument(30000)).status == "ok";
+                client.Send(NestedLoopRequest("Modal", -1, "filler"));
+                fillersAnswered +=
+                    ParseAnswer(client.ReadDocument(3 * VyxTest::kAnswerBoundMs)).status == "ok";
             });
     }
     jobs.push_back(
@@ -792,7 +808,7 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
         {
             QElapsedTimer timer;
             timer.start();
-            while (!stackFull && timer.elapsed() < 10000)
+            while (!stackFull && timer.elapsed() < VyxTest::kAnswerBoundMs)
             {
                 QThread::msleep(1);
             }
@@ -800,21 +816,48 @@ TEST_F(ServerTest, ResetWhileWaitingIsDropped)
             client.Send(EchoRequest("reset"));
             // reset once its request waits
             timer.restart();
-            while (!held && timer.elapsed() < 10000)
+            while (!held && timer.elapsed() < VyxTest::kAnswerBoundMs)
             {
                 QThread::msleep(1);
             }
+            resetPort = client.LocalPort();
             client.Reset();
+            resetDone = true;
         });
+    // The held calls return once the server's end of the reset connection has seen the reset
+    // (or is gone); a minute on, they return anyway, so that a server that misses it fails the
+    // test rather than hanging it.
+    QElapsedTimer sinceReset;
+    const auto resetSeen = [&]
+    {
+        for (QTcpSocket* socket : mServer.findChildren<QTcpSocket*>())
+        {
+            if (socket->peerPort() == resetPort)
+            {
+                pollfd end{int(socket->socketDescriptor()), 0, 0};
+                return ::poll(&end, 1, 0) == 1 && (end.revents & (POLLERR | POLLHUP)) != 0;
+            }
+        }
+        return true;
+    };
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch,
                      [&]
                      {
                          stackFull = stackFull || nested.mDepth >= int(CommandServer::kMaxCallDepth);
-                         held = held || mServer.GetWaitingCount() > 0;
+                         // with the stack full, no filler waits
+                         held = held || (stackFull && mServer.GetWaitingCount() > 0);
+                         if (resetDone && !sinceReset.isValid())
+                         {
+                             sinceReset.start();
+                         }
+                         if (sinceReset.isValid() && (resetSeen() || sinceReset.elapsed() > 60000))
+                         {
+                             nested.ReleaseHeld();
+                         }
                      });
     watch.start(1);
-    RunClients(jobs);
+    RunClients(jobs, 180000);
     EXPECT_TRUE(stackFull);
     EXPECT_TRUE(held);
     EXPECT_EQ(fillersAnswered, int(CommandServer::kMaxCallDepth));

@@ -48,8 +48,11 @@ namespace
 // or a resize, the row at the top of the view keeps its place on the screen (a row in view that
 // grows pushes what is below it), a view at its end stays at its end, and a current row whole in
 // view stays whole in view. Where the rows before the one read leave, it keeps its place and the
-// rows that come into view above it, of any height once painted, do not move it, until the view
-// is moved. A row taller than the view is read by keyboard a view at a time.
+// rows that come into view above it, of any height once painted, do not move it, nor does a new
+// width or font, until the view is moved; where the row read leaves in turn, the rows above it
+// keep their places and the row after it takes its place, read from then on. A row in view above
+// it whose height changes with what it shows moves what is below it, as any row in view does. A
+// row taller than the view is read by keyboard a view at a time.
 class TaskTableView : public QTableView
 {
 public:
@@ -465,8 +468,10 @@ private:
             const int grid = view.showGrid() ? 1 : 0;
             view.initViewItemOption(&mOption);
             mOption.rect = QRect(0, 0, view.columnWidth(mColumn) - grid, mUsual - grid);
-            if (mOption.rect.width() != view.mHeightsWidth || mOption.font != view.mHeightsFont ||
-                view.mExtraHeights.size() > 2 * mCount + 1000)
+            const bool rewrap =
+                mOption.rect.width() != view.mHeightsWidth || mOption.font != view.mHeightsFont;
+            view.mRewrapped = view.mRewrapped || rewrap;
+            if (rewrap || view.mExtraHeights.size() > 2 * mCount + 1000)
             {
                 view.mExtraHeights.clear();
                 view.mHeightsWidth = mOption.rect.width();
@@ -626,6 +631,9 @@ private:
     {
         HeldRows marks;
         std::vector<int> markYs;
+        std::vector<int> markHeights;
+        // The first mark is the row read, below the top of the view.
+        bool reading = false;
         bool atEnd = false;
         QPersistentModelIndex current;
         QPersistentModelIndex anyCurrent;
@@ -665,7 +673,8 @@ private:
     // (the scroll bar learns of them later).
     int EndValue() const { return std::max(verticalHeader()->length() - viewport()->height(), 0); }
 
-    Place HoldPlace() const
+    // The row read, where there is one and the view has not moved, or else the row at the top.
+    Place HoldPlace(bool reading = true) const
     {
         Place place;
         if (!model() || model()->rowCount() == 0)
@@ -681,14 +690,16 @@ private:
         int topY = rowViewportPosition(top);
         // Rows came into view above the row read through a change: it is still the one read while
         // the view has not moved.
-        if (mReading.isValid() && mReading.model() == model() &&
+        if (reading && mReading.isValid() && mReading.model() == model() &&
             rowViewportPosition(mReading.row()) == mReadingY)
         {
             top = mReading.row();
             topY = mReadingY;
+            place.reading = true;
         }
         place.marks.rows.push_back(top);
         place.markYs.push_back(topY);
+        place.markHeights.push_back(rowHeight(top));
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
         {
@@ -715,17 +726,29 @@ private:
         const int count = model()->rowCount();
         const int room = viewport()->height();
         const int top = place.marks.rows.front();
+        const auto mark = [&place, this](int row, int y)
+        {
+            place.marks.rows.push_back(row);
+            place.markYs.push_back(y);
+            place.markHeights.push_back(rowHeight(row));
+        };
+        // Where the row read goes, the rows above it in view keep their places.
+        int above = top - 1;
+        int aboveY = place.markYs.front();
+        for (; place.reading && above >= 0 && aboveY > 0; --above)
+        {
+            aboveY -= rowHeight(above);
+            mark(above, aboveY);
+        }
         for (int row = top + 1, y = place.markYs.front() + rowHeight(top); row < count && y < 2 * room;
              y += rowHeight(row), ++row)
         {
-            place.marks.rows.push_back(row);
-            place.markYs.push_back(y);
+            mark(row, y);
         }
-        for (int row = top - 1, y = place.markYs.front(); row >= 0 && y > -room; --row)
+        for (; above >= 0 && aboveY > -room; --above)
         {
-            y -= rowHeight(row);
-            place.marks.rows.push_back(row);
-            place.markYs.push_back(y);
+            aboveY -= rowHeight(above);
+            mark(above, aboveY);
         }
         const QModelIndex current = currentIndex();
         if (current.isValid() && current.model() == model())
@@ -786,6 +809,7 @@ private:
         FollowCurrent(mHeld);
         RestorePlace(mHeld);
         KeepReading(mHeld);
+        FitComeIntoView(mHeld);
         mHeld = Place();
         mHolding = false;
         mRowsChanged = false;
@@ -828,21 +852,97 @@ private:
 
     // Where the row kept in place stays below the top of the view, it is the row read, not those
     // that came into view above it: their heights change as they are painted or the columns are
-    // fitted anew, and the row read keeps its place through that.
+    // fitted anew, and the row read keeps its place through that. Where the row read went, the rows
+    // above it kept their places, and the row that took its place is the row read from then on.
     void KeepReading(const Place& place)
     {
         mReading = QPersistentModelIndex();
-        const auto mark =
-            std::find_if(place.marks.rows.begin(), place.marks.rows.end(), [](int row) { return row >= 0; });
-        if (place.atEnd || mark == place.marks.rows.end())
+        const auto& rows = place.marks.rows;
+        auto mark = std::find_if(rows.begin(), rows.end(), [](int row) { return row >= 0; });
+        if (place.atEnd || mark == rows.end())
         {
             return;
         }
-        const int y = place.markYs[mark - place.marks.rows.begin()];
+        int y = place.markYs[mark - rows.begin()];
+        if (place.reading && mark != rows.begin())
+        {
+            mark = rows.begin();
+            for (size_t i = 1; i < rows.size(); ++i)
+            {
+                if (rows[i] >= 0 && place.markYs[i] > place.markYs.front())
+                {
+                    mark = rows.begin() + static_cast<long>(i);
+                    break;
+                }
+            }
+            if (mark == rows.begin())
+            {
+                return;
+            }
+            y = rowViewportPosition(*mark);
+        }
         if (y > 0 && y < viewport()->height() && *mark > 0)
         {
             mReading = model()->index(*mark, 0);
             mReadingY = y;
+        }
+    }
+
+    // The rows that came into view above the row read through a change take their painted heights
+    // at once, the row read kept in place: so every row in view has been painted at its height,
+    // and a row in view whose height changes later changed what it shows (or its width).
+    void FitComeIntoView(const Place& before)
+    {
+        const int room = viewport()->height();
+        std::vector<int> seen;
+        for (size_t i = 0; i < before.marks.rows.size(); ++i)
+        {
+            if (before.marks.rows[i] >= 0 && before.markYs[i] < room &&
+                before.markYs[i] + before.markHeights[i] > 0)
+            {
+                seen.push_back(before.marks.rows[i]);
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        // Rows that grow push those above them out of view; rows of stale heights that shrink
+        // bring others in, a few rounds at most.
+        for (int round = 0; round < 8 && mReading.isValid() && mReading.model() == model(); ++round)
+        {
+            const int reading = mReading.row();
+            const int top = std::max(rowAt(0), 0);
+            const auto come = [&](int row) { return !std::binary_search(seen.begin(), seen.end(), row); };
+            int first = top;
+            while (first < reading && !come(first))
+            {
+                ++first;
+            }
+            if (first >= reading)
+            {
+                return;
+            }
+            mHeightsChanged = false;
+            mRewrapped = false;
+            FitRowsInPlace(
+                [&](RowHeights& rows)
+                {
+                    // A column widened by a row fitted here wraps the rows seen anew as well.
+                    for (int row = mRewrapped ? top : first; row < reading; ++row)
+                    {
+                        if (mRewrapped || come(row))
+                        {
+                            rows.Fit(row);
+                        }
+                    }
+                });
+            if (!mHeightsChanged)
+            {
+                return;
+            }
+            Place place;
+            place.marks.rows.push_back(reading);
+            place.markYs.push_back(mReadingY);
+            place.markHeights.push_back(rowHeight(reading));
+            RestorePlace(place);
         }
     }
 
@@ -875,14 +975,19 @@ private:
     // Runs `fit`; where the cells it measured widen a column, the details narrow, and it runs again
     // at the width they are then painted at. False where there are no rows to fit. The view keeps its
     // place.
+    //
+    // The row read keeps its place where every row is wrapped anew (a new width or font); where
+    // rows change as what they show changes, the row at the top of the view keeps its place.
     bool FitRows(const std::function<void(RowHeights&)>& fit)
     {
-        const Place place = HoldPlace();
+        const Place reading = HoldPlace();
+        const Place top = HoldPlace(false);
         mHeightsChanged = false;
+        mRewrapped = false;
         const bool fitted = FitRowsInPlace(fit);
         if (mHeightsChanged)
         {
-            RestorePlace(place);
+            RestorePlace(mRewrapped ? reading : top);
         }
         return fitted;
     }
@@ -922,6 +1027,8 @@ private:
     QPersistentModelIndex mReading;
     int mReadingY = 0;
     bool mHeightsChanged = false;
+    // Rows were wrapped at another width or font than before.
+    bool mRewrapped = false;
     bool mMovingUp = false;
     // Qt lays out the view; the place to restore once it is done.
     bool mInGeometries = false;

@@ -170,6 +170,18 @@ TEST(LocaleTextLatin1, ReadsTheLocalesOwnEncoding)
         EXPECT_NE(expected, std::strerror(EADDRINUSE)) << locale << " writes UTF-8";
         EXPECT_EQ(expected, ErrorMessage(EADDRINUSE)) << locale;
         EXPECT_EQ("K\xc3\xb6ln", ToUtf8("K\xf6ln")) << locale;
+        // A system error's message is the system's, in the locale's encoding too.
+        EXPECT_EQ(expected, ExceptionMessage(std::system_error(EADDRINUSE, std::generic_category())))
+            << locale;
+        EXPECT_EQ("bind: " + expected,
+                  ExceptionMessage(std::system_error(EADDRINUSE, std::system_category(), "bind")))
+            << locale;
+        EXPECT_EQ(expected, ExceptionMessage(
+                                boost::system::system_error(EADDRINUSE, boost::system::generic_category())))
+            << locale;
+        EXPECT_EQ("bind: " + expected, ExceptionMessage(boost::system::system_error(
+                                           EADDRINUSE, boost::system::system_category(), "bind")))
+            << locale;
         return true;
     };
     std::string why;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -1687,6 +1688,161 @@ void TurnWheel(QTableView& view, int notches)
     }
 }
 
+// How the user reached the middle of a long list.
+enum class Reach
+{
+    kScrollBar,   // the scroll bar dragged
+    kEndAndWheel, // Ctrl+End, then the wheel up
+    kWheel,       // the wheel down from the top
+    kKeyboard,    // Ctrl+Home, then Page Down
+};
+
+std::ostream& operator<<(std::ostream& out, Reach reach)
+{
+    const char* names[] = {"the scroll bar", "Ctrl+End and the wheel", "the wheel", "Page Down"};
+    return out << names[static_cast<int>(reach)];
+}
+
+// How tasks leave the page.
+enum Leaves
+{
+    kDropped,          // gone from the report
+    kFinishedFilterOn, // finished with the filter on
+    kFilterSwitchedOn, // finished, then hidden by the filter switched on
+};
+
+std::ostream& operator<<(std::ostream& out, Leaves leaves)
+{
+    const char* names[] = {"dropped", "finished with the filter on", "the filter switched on"};
+    return out << names[leaves];
+}
+
+// The user reads from the middle of a list of 600 tasks whose details wrap to two lines, at
+// 700x400 in the program's look, brought there by `reach`, the top row cut by 20 px. Reached by
+// the scroll bar or the wheel, the rows above the view were never painted.
+class ReadingFromTheMiddle
+{
+public:
+    ListLogStatusWidget page;
+    QTableView* view = page.findChild<QTableView*>();
+    std::vector<PolledTask> tasks;
+    // Details other than the usual, by task.
+    std::map<int, QString> details;
+    std::unique_ptr<VyxTest::TableKeyWalk> walk;
+
+    void Start(Reach reach, bool filterFinished)
+    {
+        for (int number = 0; number < 600; ++number)
+        {
+            tasks.push_back(PolledTask{number, cs_running, false});
+        }
+        page.resize(700, 400);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.SlotFilterFinished(filterFinished);
+        Report();
+        view->setFocus();
+        walk = std::make_unique<VyxTest::TableKeyWalk>(*view);
+        walk->Look();
+        QScrollBar* bar = view->verticalScrollBar();
+        switch (reach)
+        {
+        case Reach::kScrollBar:
+            bar->setValue(bar->maximum() / 2);
+            break;
+        case Reach::kEndAndWheel:
+            walk->Press(Qt::Key_Home, Qt::ControlModifier);
+            walk->Press(Qt::Key_End, Qt::ControlModifier);
+            TurnWheel(*view, -30);
+            break;
+        case Reach::kWheel:
+            TurnWheel(*view, 100);
+            break;
+        case Reach::kKeyboard:
+            walk->Press(Qt::Key_Home, Qt::ControlModifier);
+            for (int press = 0; press < 30; ++press)
+            {
+                walk->Press(Qt::Key_PageDown);
+            }
+            break;
+        }
+        walk->Look();
+        bar->setValue(view->verticalHeader()->sectionPosition(view->rowAt(0)) + 20);
+        walk->Look();
+        ASSERT_EQ(-20, view->rowViewportPosition(view->rowAt(0)));
+    }
+
+    // The server reports the tasks.
+    void Report()
+    {
+        QList<CommandStatusPtr> statuses;
+        for (const PolledTask& task : tasks)
+        {
+            const auto own = details.find(task.number);
+            statuses << Status(QString::number(task.number), ct_fetchlog, task.state, 5,
+                               own != details.end()
+                                   ? own->second
+                                   : QStringLiteral("#%1 Streaming of file part %1 of the logs "
+                                                    "gathered at the second playout server")
+                                         .arg(task.number),
+                               "");
+        }
+        page.UpdateWidgetFromCommandList(kUrlA, statuses);
+    }
+
+    // The tasks finish.
+    void Finish(const std::set<int>& finishing)
+    {
+        for (PolledTask& task : tasks)
+        {
+            task.state = finishing.count(task.number) ? cs_finished : task.state;
+        }
+        Report();
+    }
+
+    // The tasks leave as `leaves` says; the filter is on for kFinishedFilterOn.
+    void Leave(const std::set<int>& leaving, Leaves leaves)
+    {
+        if (leaves == kDropped)
+        {
+            tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                                       [&](const PolledTask& task)
+                                       { return leaving.count(task.number) > 0; }),
+                        tasks.end());
+        }
+        Finish(leaving);
+        if (leaves == kFilterSwitchedOn)
+        {
+            walk->Look();
+            page.SlotFilterFinished(true);
+        }
+    }
+
+    int TopTask() const { return TaskOfRow(*view, view->rowAt(0)); }
+
+    // Where the task's row begins, "not shown" where it is not.
+    QString Place(int task) const
+    {
+        const int row = RowOfTask(*view, task);
+        return row < 0 ? QStringLiteral("task %1 not shown").arg(task)
+                       : QStringLiteral("task %1 at %2").arg(task).arg(view->rowViewportPosition(row));
+    }
+    static QString Place(int task, int y) { return QStringLiteral("task %1 at %2").arg(task).arg(y); }
+
+    // The tasks in view, each with where its row begins.
+    std::vector<std::pair<int, int>> InView() const
+    {
+        std::vector<std::pair<int, int>> rows;
+        for (int row = std::max(view->rowAt(0), 0);
+             row < view->model()->rowCount() && view->rowViewportPosition(row) < view->viewport()->height();
+             ++row)
+        {
+            rows.emplace_back(TaskOfRow(*view, row), view->rowViewportPosition(row));
+        }
+        return rows;
+    }
+};
+
 // The user reads from the middle of a long list of tasks with wrapped details, brought there by
 // the scroll bar, by Ctrl+End and the wheel, or by the wheel, so that the rows above the view were
 // never painted, the top row cut by 20 px. Where the task at the top of the view leaves (one or
@@ -1697,129 +1853,243 @@ void TurnWheel(QTableView& view, int notches)
 TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoViewAboveIt)
 {
     VyxTest::ProgramStyle style;
-    enum Reach
-    {
-        kScrollBar,
-        kEndAndWheel,
-        kWheel
-    };
-    enum Leaves
-    {
-        kDropped,
-        kFinishedFilterOn,
-        kFilterSwitchedOn
-    };
-    for (const Reach reach : {kScrollBar, kEndAndWheel, kWheel})
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel})
     {
         for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
         {
             for (const int count : {1, 3})
             {
                 SCOPED_TRACE(testing::Message()
-                             << "reached by " << reach << ", " << count << " leave by " << leaves);
-                std::vector<PolledTask> tasks;
-                for (int number = 0; number < 600; ++number)
-                {
-                    tasks.push_back(PolledTask{number, cs_running, false});
-                }
-                ListLogStatusWidget page;
-                page.resize(700, 400);
-                page.show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-                page.SlotFilterFinished(leaves == kFinishedFilterOn);
-                std::set<int> leaving;
-                // Details of three lines.
-                const auto report = [&]
-                {
-                    QList<CommandStatusPtr> statuses;
-                    for (const PolledTask& task : tasks)
-                    {
-                        statuses << Status(QString::number(task.number), ct_fetchlog, task.state, 5,
-                                           QStringLiteral("#%1 Streaming of file part %1 of the logs "
-                                                          "gathered at the second playout server")
-                                               .arg(task.number),
-                                           "");
-                    }
-                    return statuses;
-                };
-                page.UpdateWidgetFromCommandList(kUrlA, report());
-                QTableView* view = page.findChild<QTableView*>();
-                view->setFocus();
-                VyxTest::TableKeyWalk walk(*view);
-                walk.Look();
-                QScrollBar* bar = view->verticalScrollBar();
-                switch (reach)
-                {
-                case kScrollBar:
-                    bar->setValue(bar->maximum() / 2);
-                    break;
-                case kEndAndWheel:
-                    walk.Press(Qt::Key_Home, Qt::ControlModifier);
-                    walk.Press(Qt::Key_End, Qt::ControlModifier);
-                    TurnWheel(*view, -30);
-                    break;
-                case kWheel:
-                    TurnWheel(*view, 100);
-                    break;
-                }
-                walk.Look();
-                bar->setValue(view->verticalHeader()->sectionPosition(view->rowAt(0)) + 20);
-                walk.Look();
+                             << "reached by " << reach << ", " << count << " leave, " << leaves);
+                ReadingFromTheMiddle reading;
+                ASSERT_NO_FATAL_FAILURE(reading.Start(reach, leaves == kFinishedFilterOn));
+                QTableView* view = reading.view;
                 const int top = view->rowAt(0);
-                ASSERT_EQ(-20, view->rowViewportPosition(top));
                 ASSERT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(top - 1))
                     << "the rows above the view were painted";
+                std::set<int> leaving;
                 for (int row = top; row < top + count; ++row)
                 {
                     leaving.insert(TaskOfRow(*view, row));
                 }
                 if (leaves == kFilterSwitchedOn)
                 {
-                    for (PolledTask& task : tasks)
-                    {
-                        task.state = leaving.count(task.number) ? cs_finished : task.state;
-                    }
-                    page.UpdateWidgetFromCommandList(kUrlA, report());
-                    walk.Look();
+                    reading.Finish(leaving);
+                    reading.walk->Look();
                 }
                 const int read = TaskOfRow(*view, top + count);
                 const int readY = view->rowViewportPosition(top + count);
                 ASSERT_GT(readY, 0);
                 ASSERT_LT(readY, view->viewport()->height()) << view->rowHeight(top) << " px high rows";
 
-                switch (leaves)
-                {
-                case kDropped:
-                    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
-                                               [&](const PolledTask& task)
-                                               { return leaving.count(task.number) > 0; }),
-                                tasks.end());
-                    page.UpdateWidgetFromCommandList(kUrlA, report());
-                    break;
-                case kFinishedFilterOn:
-                    for (PolledTask& task : tasks)
-                    {
-                        task.state = leaving.count(task.number) ? cs_finished : task.state;
-                    }
-                    page.UpdateWidgetFromCommandList(kUrlA, report());
-                    break;
-                case kFilterSwitchedOn:
-                    page.SlotFilterFinished(true);
-                    break;
-                }
+                reading.Leave(leaving, leaves);
                 EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "right after";
-                walk.Look();
+                reading.walk->Look();
                 EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "once painted";
                 EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
                           view->verticalHeader()->defaultSectionSize())
                     << "the row above it painted";
                 const int height = view->rowHeight(RowOfTask(*view, read));
-                page.resize(550, 400);
-                walk.Look();
+                reading.page.resize(550, 400);
+                reading.walk->Look();
                 EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "narrowed";
                 EXPECT_GT(view->rowHeight(RowOfTask(*view, read)), height);
             }
         }
+    }
+}
+
+// From the middle of the list, the tasks leave in the list's order, one a poll: first the task at
+// the top of the view, then each time the row read (gone from the report, or finished with the
+// filter on, the first also hidden by the filter switched on). Where the row read leaves, the rows
+// above it in view keep their places, the rows below it move up by its height, and the row after
+// it takes its place, right after the poll and once painted; that row is the row read from then
+// on, and keeps its place through a resize.
+TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
+{
+    VyxTest::ProgramStyle style;
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", leave " << leaves);
+            ReadingFromTheMiddle reading;
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, leaves == kFinishedFilterOn));
+            QTableView* view = reading.view;
+            int read = reading.TopTask();
+            int readY = 0;
+            for (int poll = 0; poll < 6; ++poll)
+            {
+                SCOPED_TRACE(testing::Message() << "poll " << poll << ": task " << read << " leaves");
+                const std::vector<std::pair<int, int>> before = reading.InView();
+                const int leavingY = view->rowViewportPosition(RowOfTask(*view, read));
+                const int leavingHeight = view->rowHeight(RowOfTask(*view, read));
+                if (leavingY >= view->viewport()->height())
+                {
+                    ADD_FAILURE() << reading.Place(read).toStdString() << ", below the view";
+                    break;
+                }
+                reading.Leave({read}, poll == 0 ? leaves : leaves == kDropped ? kDropped : kFinishedFilterOn);
+                for (const char* when : {"right after", "once painted"})
+                {
+                    QStringList expected;
+                    QStringList shown;
+                    for (const auto& [task, y] : before)
+                    {
+                        // The top row cut by the view leaves: the rows below keep their places.
+                        const int moved = task < read || leavingY <= 0 ? 0 : leavingHeight;
+                        if (task != read)
+                        {
+                            expected << ReadingFromTheMiddle::Place(task, y - moved);
+                            shown << reading.Place(task);
+                        }
+                    }
+                    EXPECT_EQ(expected.join(", ").toStdString(), shown.join(", ").toStdString()) << when;
+                    reading.walk->Look();
+                }
+                // The row after it is read there from now on.
+                readY = leavingY > 0 ? leavingY : readY;
+                ++read;
+            }
+            if (reading.Place(read) != ReadingFromTheMiddle::Place(read, readY))
+            {
+                ADD_FAILURE() << "the row read: " << reading.Place(read).toStdString() << ", not at "
+                              << readY;
+                continue;
+            }
+            reading.page.resize(550, 400);
+            reading.walk->Look();
+            EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "narrowed";
+        }
+    }
+}
+
+// A row above the row read, which the user has seen, changes its height as its details change:
+// the row at the top of the view keeps its place, whether the row that changed is that one or one
+// between it and the row read; the details of a row above the view that change in the same poll
+// move nothing in it.
+TEST(ListLogStatusPollTest, ARowAboveTheRowReadThatChangesKeepsTheTopOfTheViewInPlace)
+{
+    VyxTest::ProgramStyle style;
+    const QString fourLines = QStringLiteral(
+        "#%1 Streaming of file part %1 of the logs gathered at the second playout server, to "
+        "/home/maintenance-operator/Documents/server logs/studio-b-playout/maintenance_logs_demo (2).tar");
+    const struct
+    {
+        const char* change;
+        bool top; // the row at the top of the view changes, else the one right above the row read
+        bool grows;
+    } cases[] = {
+        {"the top row shrinks", true, false},
+        {"the top row grows", true, true},
+        {"the row above the row read shrinks", false, false},
+        {"the row above the row read grows", false, true},
+    };
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const auto& test : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", " << test.change);
+            ReadingFromTheMiddle reading;
+            QTableView* view = reading.view;
+            // Every other task's details take four lines.
+            for (int number = 1; number < 600; number += 2)
+            {
+                reading.details[number] = fourLines.arg(number);
+            }
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, false));
+            // Three tasks at the top go: the row read is below three rows that came into view.
+            const int top = reading.TopTask();
+            reading.Leave({top, top + 1, top + 2}, kDropped);
+            reading.walk->Look();
+            const int read = top + 3;
+            ASSERT_LT(view->rowViewportPosition(RowOfTask(*view, read)), view->viewport()->height());
+            const int above = TaskOfRow(*view, RowOfTask(*view, read) - 1);
+            ASSERT_LT(reading.TopTask(), above);
+            const std::vector<std::pair<int, int>> before = reading.InView();
+            const int changed = test.top ? reading.TopTask() : above;
+            const int height = view->rowHeight(RowOfTask(*view, changed));
+
+            reading.details[changed] = test.grows ? fourLines.arg(changed) + QStringLiteral(" and on.")
+                                                  : QStringLiteral("#%1 Stored.").arg(changed);
+            reading.details[changed - 5] = QStringLiteral("#%1 Stored.").arg(changed - 5);
+            reading.Report();
+            reading.walk->Look();
+            ASSERT_NE(height, view->rowHeight(RowOfTask(*view, changed)));
+            // The rows down to the one that changed.
+            QStringList expected;
+            QStringList shown;
+            for (const auto& [task, y] : before)
+            {
+                if (task <= changed)
+                {
+                    expected << ReadingFromTheMiddle::Place(task, y);
+                    shown << reading.Place(task);
+                }
+            }
+            EXPECT_EQ(expected.join(", ").toStdString(), shown.join(", ").toStdString());
+        }
+    }
+}
+
+// The row read keeps its place only while the view stays where it was: once the user scrolls away
+// after a change (by the scroll bar, the wheel or the keyboard), the next poll leaves the view
+// where the user put it.
+TEST(ListLogStatusPollTest, AViewTheUserMovedStaysWhereTheUserPutIt)
+{
+    VyxTest::ProgramStyle style;
+    enum Scroll
+    {
+        kScrollBar,
+        kWheel,
+        kKeyboard
+    };
+    for (const auto& [scroll, name] : {std::pair(kScrollBar, "the scroll bar"),
+                                       std::pair(kWheel, "the wheel"), std::pair(kKeyboard, "the keyboard")})
+    {
+        SCOPED_TRACE(testing::Message() << "scrolled by " << name);
+        ReadingFromTheMiddle reading;
+        ASSERT_NO_FATAL_FAILURE(reading.Start(Reach::kScrollBar, false));
+        QTableView* view = reading.view;
+        // The task at the top goes: the row after it is read, a row many views high, which the
+        // keyboard reads a view at a time (a current row that fits stays whole in view, which
+        // alone would hold the view).
+        const int top = reading.TopTask();
+        for (QString& huge = reading.details[top + 1]; huge.size() < 40000;)
+        {
+            huge += QStringLiteral(" line of the error the server reported while it gathered the logs;");
+        }
+        reading.details[top + 1].prepend(QStringLiteral("#%1").arg(top + 1));
+        reading.Leave({top}, kDropped);
+        reading.walk->Look();
+        ASSERT_GT(view->rowHeight(RowOfTask(*view, top + 1)), 3 * view->viewport()->height());
+        const std::vector<std::pair<int, int>> read = reading.InView();
+
+        switch (scroll)
+        {
+        case kScrollBar:
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 70);
+            break;
+        case kWheel:
+            TurnWheel(*view, 2);
+            break;
+        case kKeyboard:
+            view->selectionModel()->setCurrentIndex(view->model()->index(RowOfTask(*view, top + 1), 0),
+                                                    QItemSelectionModel::NoUpdate);
+            reading.walk->Look();
+            reading.walk->Press(Qt::Key_PageDown);
+            break;
+        }
+        reading.walk->Look();
+        const std::vector<std::pair<int, int>> put = reading.InView();
+        ASSERT_NE(read, put);
+
+        // Tasks far above and below the view go.
+        reading.Leave({top - 60, top + 60}, kDropped);
+        reading.walk->Look();
+        EXPECT_EQ(ReadingFromTheMiddle::Place(put.front().first, put.front().second),
+                  reading.Place(put.front().first));
+        EXPECT_EQ(put, reading.InView());
     }
 }
 
