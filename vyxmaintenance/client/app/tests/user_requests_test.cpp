@@ -515,6 +515,15 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
             20000))
             << press;
     }
+    // Ten task polls more, watched.
+    const int polls = CountListedRequests(two, Op::LogStatus);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            return CountListedRequests(two, Op::LogStatus) >= polls + 10;
+        },
+        30000));
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
     EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
     EXPECT_EQ(presses, CountListedRequests(two, Op::LogDeleteAllCollections));
