@@ -263,8 +263,8 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
         RefuseHeldRequests();
     }
     if (event == ServerLink::Event::RetryDue &&
-        ((mNameQuery && ((mLink.state == S::InDoubt && mLink.askedAgain) || mLink.state == S::NameLate)) ||
-         (mLink.state == S::InDoubt && mLink.lostAgain && mPolled && !mPollsAwaited)))
+        ((mNameQuery && (mLink.AwaitsRetry() || mLink.state == S::NameLate)) ||
+         (mLink.AwaitsRetry() && mLink.lostAgain && mPolled && !mPollsAwaited)))
     {
         // The name under way decides, within its bound, or, once the retry is lost, the next poll
         // to end within another interval: no timer calls a slow server silent.
@@ -273,7 +273,7 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
         return former;
     }
     mLink = mLink.Next(event);
-    if (!(mLink.state == S::InDoubt && mLink.askedAgain && former.state == S::InDoubt && former.askedAgain))
+    if (!(mLink.AwaitsRetry() && former.AwaitsRetry() && mLink.state == former.state))
     {
         // A retry is due from now on, or none: the next name asked is it.
         mRetryAskedAt.reset();
@@ -512,7 +512,7 @@ ServerLink::Event MaintenanceController::FailureEvent(const Command& command)
 ServerLink MaintenanceController::NoticeFailure(const Command& command)
 {
     const ServerLink::Event event = FailureEvent(command);
-    if (mLink.state == ServerLink::State::InDoubt && mLink.askedAgain)
+    if (mLink.AwaitsRetry())
     {
         // The retry's own outcome decides, and only what ended after it was asked tells whether
         // the server is there now: one that died meanwhile is silent, one whose name alone is
@@ -527,7 +527,14 @@ ServerLink MaintenanceController::NoticeFailure(const Command& command)
             return mLink;
         }
     }
-    return Notice(event);
+    const ServerLink former = Notice(event);
+    if (mLink.AwaitsRetry() && mLink.lostAgain && !former.lostAgain)
+    {
+        // Nothing else ended since the retry was asked: the server is asked for its collections
+        // at once, whose outcome tells whether it is there.
+        StartListLogCollections();
+    }
+    return former;
 }
 
 QList<QPair<int, int>> MaintenanceController::PollersDue() const
@@ -717,7 +724,7 @@ void MaintenanceController::AskName(std::optional<std::chrono::steady_clock::tim
     mNameQuery = query;
     mNameQueryAt = std::chrono::steady_clock::now();
     mNameWantedAfter = false;
-    if (mLink.state == ServerLink::State::InDoubt && mLink.askedAgain && !mRetryAskedAt)
+    if (mLink.AwaitsRetry() && !mRetryAskedAt)
     {
         mRetryAskedAt = mNameQueryAt;
     }
@@ -792,14 +799,16 @@ void MaintenanceController::EndNameQuery(const CommandPtr& query, bool current)
     }
     // A request that waited for this name has its answer.
     DecideRequests();
-    if (!self || mNameQuery || !mNameWantedAfter)
+    if (!self || mNameQuery)
     {
         return;
     }
+    const bool wanted = mNameWantedAfter;
     mNameWantedAfter = false;
-    const bool retryDue = mLink.state == ServerLink::State::InDoubt && mLink.askedAgain && !mRetryAskedAt;
+    // The retry that a late name's loss, or an interval, made due is asked once nothing else is.
+    const bool retryDue = mLink.AwaitsRetry() && !mRetryAskedAt;
     const bool checkDue = mLink.state == ServerLink::State::Answering && IsNameCheckDue();
-    if (retryDue || checkDue || !mHeldRequests.isEmpty())
+    if (retryDue || (wanted && (checkDue || !mHeldRequests.isEmpty())))
     {
         AskName(std::nullopt);
     }
@@ -962,8 +971,7 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         // Waiting for its retry, only an answer that came after it was asked tells that the server
         // is there now.
-        if (!(mLink.state == ServerLink::State::InDoubt && mLink.askedAgain &&
-              (!mRetryAskedAt || pCommand->AnsweredAt() < *mRetryAskedAt)))
+        if (!(mLink.AwaitsRetry() && (!mRetryAskedAt || pCommand->AnsweredAt() < *mRetryAskedAt)))
         {
             NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
                                                            : ServerLink::Event::RequestAnswered);

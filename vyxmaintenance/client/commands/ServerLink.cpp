@@ -79,14 +79,25 @@ ServerLink ServerLink::Next(Event event) const
         case S::Answering:
             return With(*this, S::InDoubt);
         case S::NameLate:
-        {
-            // The late name counts as the doubt's first ask: the one asked now is its retry,
-            // and what is answered from then on tells whether the server is there.
-            ServerLink retried = With(*this, S::InDoubt);
-            retried.known = known || labelled;
-            retried.askedAgain = true;
-            return retried;
-        }
+            if (!askedAgain)
+            {
+                // The late name, ended, counts as a first ask: the one asked now is its retry, and
+                // what ends from then on tells whether the server is there. Its results are still
+                // shown as they come, under the status line's word.
+                ServerLink retried = With(*this, S::NameLate);
+                retried.known = known || labelled;
+                retried.askedAgain = true;
+                return retried;
+            }
+            if (answeredMeanwhile || unansweredMeanwhile)
+            {
+                return With(*this, answeredMeanwhile ? S::NameUnreadable : S::Silent);
+            }
+            {
+                ServerLink waiting = *this;
+                waiting.lostAgain = true;
+                return waiting;
+            }
         case S::InDoubt:
             if (!askedAgain)
             {
@@ -142,12 +153,22 @@ ServerLink ServerLink::Next(Event event) const
             return unanswered;
         }
         case S::NameLate:
-            if (!named)
+            if (!named && event == Event::SourcesUnanswered)
             {
                 // Not named yet: as while connecting.
-                return event == Event::SourcesUnanswered ? With(*this, S::Dropped) : *this;
+                return With(*this, S::Dropped);
             }
-            return Doubted(*this);
+            if (askedAgain)
+            {
+                if (lostAgain)
+                {
+                    return With(*this, S::Silent);
+                }
+                ServerLink unanswered = *this;
+                unanswered.unansweredMeanwhile = true;
+                return unanswered;
+            }
+            return named ? Doubted(*this) : *this;
         case S::Answering:
         case S::NameUnreadable:
             return Doubted(*this);
@@ -174,7 +195,7 @@ ServerLink ServerLink::Next(Event event) const
     case Event::RequestAnswered:
     case Event::RequestRefused:
     case Event::SourcesListed:
-        if (state == S::InDoubt && lostAgain)
+        if ((state == S::InDoubt || state == S::NameLate) && lostAgain)
         {
             return With(*this, S::NameUnreadable);
         }

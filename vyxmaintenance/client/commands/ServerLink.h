@@ -35,7 +35,7 @@ struct ServerLink
         // The name query under way has taken longer than the link's pace explains: the status
         // line says its name is awaited, a request of the user waits for it, and its results
         // are shown as they come. The query's outcome decides: its loss (the client ends it at
-        // its bound) makes the next ask the retry of a doubt.
+        // its bound) has the name asked again at once, and that retry decides as in a doubt.
         NameLate,
         // Another record names the address: who answers there is asked, and nothing of the
         // address is polled, taken or sent in the user's name until the answer is taken.
@@ -109,8 +109,8 @@ struct ServerLink
     bool named = false;
     // Its record announces a name (Labelled).
     bool labelled = false;
-    // In doubt: the retry is due (after the interval, or at once when a late name was lost);
-    // its own outcome decides.
+    // In doubt, or while its name is late: the retry is due (after the interval, or at once when
+    // a late name was lost); its own outcome decides.
     bool askedAgain = false;
     // In doubt, or while its name is late: another request was answered meanwhile (before it
     // is named, since it was selected); once the retry is due, only an answer that came after
@@ -156,6 +156,8 @@ struct ServerLink
     {
         return state == State::InDoubt || state == State::NameUnreadable || state == State::NameLate;
     }
+    // A retry of its name is due or under way, whose outcome decides.
+    bool AwaitsRetry() const { return (state == State::InDoubt || state == State::NameLate) && askedAgain; }
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
     // A request of the user waits for the server's name, which ends the doubt or the wait.

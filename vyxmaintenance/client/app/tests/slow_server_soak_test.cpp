@@ -112,6 +112,15 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
     qint64 longestDecisionMs = 0;
     const auto refusalBoxes = []
     { return static_cast<std::size_t>(VyxTest::OpenBoxes("Connection Error").size()); };
+    // What the status line said: how often it began to say its name is awaited, for how long,
+    // and how often it called the server silent, unreadable or greyed its pages.
+    int waitsSaid = 0;
+    int lostSaid = 0;
+    qint64 waitingMs = 0;
+    QString lastLine;
+    qint64 lastLineAt = 0;
+    bool greyed = false;
+    int greyings = 0;
     while (soak.elapsed() < seconds * 1000LL && !dropped)
     {
         if (soak.elapsed() >= (changes + 1) * static_cast<qint64>(pollMs))
@@ -164,6 +173,25 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
             }
         }
         dropped = SelectedUrl() != QString::fromStdString(two.Url());
+        const QString line = InfoLabel();
+        if (line != lastLine)
+        {
+            if (lastLine.endsWith("waiting for its name."))
+            {
+                waitingMs += soak.elapsed() - lastLineAt;
+            }
+            waitsSaid += line.endsWith("waiting for its name.");
+            lostSaid += line.endsWith(" does not answer.") || line.endsWith("could not be read.");
+            lastLine = line;
+            lastLineAt = soak.elapsed();
+        }
+        const bool nowGreyed = !workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled();
+        greyings += nowGreyed && !greyed;
+        greyed = nowGreyed;
+    }
+    if (lastLine.endsWith("waiting for its name."))
+    {
+        waitingMs += soak.elapsed() - lastLineAt;
     }
     const qint64 ranMs = soak.elapsed();
     two.SetRandomDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0), 0);
@@ -188,6 +216,10 @@ TEST_F(SlowLink, TheTaskPageShowsTheProgressOfATaskOfASlowServer)
               << "progress values the server reported: " << changes + 1 << ", shown: " << shown.size()
               << ", never shown: " << neverShown
               << "; longest stretch without a change shown: " << longestStillMs / 1000.0 << " s\n";
+    std::cout << "the status line said \"waiting for its name.\" " << waitsSaid << " times, "
+              << waitingMs * 100 / std::max<qint64>(1, ranMs)
+              << " % of the time; called the server silent or "
+              << "unreadable " << lostSaid << " times; greyed the pages " << greyings << " times\n";
     if (pressMs > 0)
     {
         std::cout << "\"Delete all\" pressed " << presses << " times: " << sentPresses << " sent, "
