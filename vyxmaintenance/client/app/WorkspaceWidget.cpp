@@ -905,9 +905,11 @@ void WorkspaceWidget::SlotCommandHandlingFailed(vyxmaintenance::CommandPtr comma
         UpdateInfoLabel();
         BeginDoubt();
     }
-    else if (information && (link.IsChecking() || link.state == S::Silent) &&
-             (link.state != former.state || !mpRetryTimer->isActive()))
+    else if ((information && (link.IsChecking() || link.state == S::Silent) &&
+              (link.state != former.state || !mpRetryTimer->isActive())) ||
+             (link.state == S::Silent && former.state != S::Silent))
     {
+        // Called silent by its name, or by a request that ended after a retry was lost.
         if (link.IsChecking())
         {
             VYX_LOG(3, 0, kComponent,

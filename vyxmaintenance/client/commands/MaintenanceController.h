@@ -51,9 +51,10 @@ signals:
 // The workspace's one way to the maintenance service of the selected server. Every Start
 // operation runs its command on a thread of its own; three pollers, each on a thread of its own, of the
 // current server keep its task statuses and collections (every 5 s) and its log sources (every
-// 60 s, after its information: whether the same server answers) current once it has answered
-// its information query. Results come back here on the GUI thread, where those of any server
-// but the current one are dropped.
+// 60 s) current once it has answered its information query. Results come back here on the GUI
+// thread, where those of any server but the current one are dropped, and a poll's result is
+// shown once a name asked after it has answered with the server's (whether the same server
+// answers), or just short of a poll interval after its poll.
 //
 // Everything, signals included, happens on the GUI thread.
 class MaintenanceController : public QObject

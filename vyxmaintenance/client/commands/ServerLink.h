@@ -150,8 +150,8 @@ struct ServerLink
                ((state == State::Moved || state == State::MovedLate || state == State::MovedSilent) &&
                 !known);
     }
-    // Its name is asked on a timer of the poll interval: in a doubt, while it is late, or while
-    // it could not be read (its poll of the sources may hang on it).
+    // Its name is asked on a timer of the poll interval, one query at a time: in a doubt, while
+    // it is late, or while it could not be read.
     bool IsRetriedEachInterval() const
     {
         return state == State::InDoubt || state == State::NameUnreadable || state == State::NameLate;

@@ -690,7 +690,7 @@ TEST_P(ALabelOtherThanItsName, KeepsTheServerItAnswersAs)
         model->Changed(renewed, ListedRecord("urn:uuid:two-renewed", "Studio B", moved.Url()));
         at = &moved;
     }
-    // Two polls of the sources, each asking the name first.
+    // Two polls of the sources, each shown once a name asked after it has answered.
     const int lists = CountListedRequests(*at, ListedServer::Operation::LogList);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return CountListedRequests(*at, ListedServer::Operation::LogList) >= lists + 2; }, 15000));
@@ -1047,6 +1047,30 @@ TEST_F(ServerListAndWorkspace, TheStatusLineSaysAtOnceWhatADoubtAndItsRetryAre)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return log.Find(4, "Maintenance", "asking again.").size() > retries; }, 10000));
     EXPECT_EQ(named + ": waiting for its name.", InfoLabel()) << "the retry went out under a stale line";
+}
+
+// srv-two's collections and names are lost, its task polls hang. Once the retry of its name is
+// lost too, the next request that ends unanswered calls it silent, and the status line and the
+// pages say so at once, not an interval later.
+TEST_F(ServerListAndWorkspace, AServerCalledSilentByARequestIsToldSoAtOnce)
+{
+    // Long intervals: nothing else moves the status line soon after.
+    const VyxTest::PollIntervals polling{4000, 60000};
+    PressAndConnect(recordTwo, two);
+    two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    two.SetReply(ListedServer::Operation::LogListCollections, ListedServer::Reply::Drop());
+    two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
+    const std::size_t retries = log.Find(4, "Maintenance", "asking again.").size();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.Find(4, "Maintenance", "asking again.").size() > retries; }, 20000));
+    // The next request asked: the collections, asked at once or polled.
+    const int collections = CountListedRequests(two, ListedServer::Operation::LogListCollections);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return CountListedRequests(two, ListedServer::Operation::LogListCollections) > collections; },
+        10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel().endsWith(" does not answer."); }, 2000))
+        << InfoLabel().toStdString();
+    EXPECT_FALSE(workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled());
 }
 
 // A task poll of srv-two is lost, and so is the name asked at once; a poll asked before answers in
