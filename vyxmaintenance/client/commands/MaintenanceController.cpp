@@ -790,11 +790,11 @@ void MaintenanceController::EndNameQuery(const CommandPtr& query, bool current)
             return;
         }
     }
-    else if (mLink.state != ServerLink::State::InDoubt)
+    else if (mLink.state != ServerLink::State::InDoubt && mLink.state != ServerLink::State::NameLate)
     {
         // Another machine, or no answer: nothing held is the server's for sure. In a doubt, the
         // name it asks decides (the polls it came for were answered before it went unanswered:
-        // they tell nothing of the doubt).
+        // they tell nothing of the doubt); while the name is late, they are shown as they come.
         mHeld.clear();
     }
     // A request that waited for this name has its answer.

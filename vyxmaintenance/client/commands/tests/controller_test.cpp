@@ -768,6 +768,33 @@ TEST_F(ControllerTest, ATaskPollIsShownWhileItsNameIsOnItsWay)
         << "shown only once its name was lost: " << static_cast<int>(when);
 }
 
+// The name asked for the task polls hangs and is ended at its bound, and the one asked again
+// hangs too: every task the server reports meanwhile is shown, also those whose polls were held
+// when the late name was ended.
+TEST_F(ControllerTest, NoTaskPollIsLostWhenALateNameIsEnded)
+{
+    const std::unique_ptr<MaintenanceController> controlled = PolledEvery(url, 200, 60000);
+    HeldResults results(server, *controlled);
+    ASSERT_TRUE(results.Connected());
+    server.SetReply(Operation::ServiceFetchInformation, Server::Reply::Answer(std::chrono::seconds(600)));
+    const auto ended = [this] { return log.Find(4, "Maintenance Client", "has not come within").size(); };
+    std::vector<std::string> reported;
+    // Until a little after the late name was ended.
+    std::size_t afterTheEnd = 0;
+    while (afterTheEnd < 10)
+    {
+        reported.push_back("mark-" + std::to_string(reported.size()));
+        ASSERT_TRUE(results.Report(reported.back())) << reported.back();
+        afterTheEnd += ended() > 0;
+        ASSERT_LT(reported.size(), 200u) << "the late name was never ended";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return results.Shown(reported.back()); }, 20000));
+    for (const std::string& mark : reported)
+    {
+        EXPECT_TRUE(results.Shown(mark)) << mark;
+    }
+}
+
 namespace
 {
 
