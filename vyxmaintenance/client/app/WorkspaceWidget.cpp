@@ -676,7 +676,7 @@ QString WorkspaceWidget::Refusal() const
         return QStringLiteral("%1 has not answered at its new address %2: nothing was started.")
             .arg(name, address);
     }
-    // Its name could not be read, or has not come within two intervals of the request: the
+    // Its name could not be read, or has not come within the call's time-out of the request: the
     // address may be another machine's.
     return QStringLiteral("The name of %1 could not be read at %2: nothing was started.").arg(name, address);
 }

@@ -1173,7 +1173,7 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
 }
 
 // While srv-two is asked again after a lost poll, nothing the address answers reaches its pages:
-// another machine may hold it. Its name hangs here, so the doubt lasts two poll intervals.
+// another machine may hold it. Its name hangs here, so the doubt lasts until its retry is ended.
 TEST_F(ServerListAndWorkspace, WhileAskedAgainTheAddressListsReachNoPage)
 {
     const VyxTest::PollIntervals polling{1500, 60000};
