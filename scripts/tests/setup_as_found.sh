@@ -203,7 +203,8 @@ await()
 }
 
 # start_setup OUT [VAR=VALUE...]: set-up as a user's terminal starts it, as the leader of a
-# session (its process group too); sets $session.
+# session (its process group too); sets $session. With waited=1 its exit code is kept for
+# finished; else it is disowned (bash would name a signal that killed it).
 start_setup()
 {
     local out=$1
@@ -211,8 +212,7 @@ start_setup()
     # As from a terminal: a background job of this script would ignore an interrupt.
     env --default-signal=INT,QUIT "$@" setsid "$setup" > "$work/$out" 2>&1 < /dev/null &
     session=$!
-    # (its end is seen, not waited for: bash would name the signal that ended it)
-    disown "$session"
+    [ -n "${waited:-}" ] || disown "$session"
 }
 
 # run_setup OUT: one plain set-up to its end.
@@ -223,8 +223,8 @@ run_setup()
     [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
 }
 
-# verdict NAME installed|any: the host as found, wsdd installed (or, with "any", installed or not
-# at all, never half), and nothing running.
+# verdict NAME installed|any|none: the host as found, wsdd installed (with "any", installed or not
+# at all, never half; with "none", not at all), and nothing running.
 verdict()
 {
     local name=$1 expected=$2 status
@@ -258,7 +258,7 @@ verdict()
     fi
     read -r status < "$work/db/status/wsdd"
     case "$expected:$status" in
-        *:installed | any:not-installed) ;;
+        installed:installed | any:installed | any:not-installed | none:not-installed) ;;
         *) wrong "wsdd is $status" ;;
     esac
     left=("$work"/tmp/*)
@@ -341,16 +341,24 @@ terminal_closed()
 }
 
 # signal_to_session SIGNAL STEP with|without: the signal to set-up's whole session while STEP
-# holds (the desktop ending a session, Ctrl-C, a kill of the group).
+# holds (the desktop ending a session, Ctrl-C, a kill of the group). An install is let go, and
+# set-up ends once it has; a download or an update of apt's lists is not: the signal stops it,
+# and set-up ends without it. Set-up ends with the status of a shell that the signal ended.
 signal_to_session()
 {
+    local expected=""
     fresh "$3"
     : > "$work/db/hold-$2"
-    start_setup out
+    [ "$1" = KILL ] || expected=$((128 + $(kill -l "$1")))
+    waited=$expected start_setup out
     await "held-$2"
     kill -s "$1" -- "-$session" 2> /dev/null || true
-    release "$2" "$session"
+    case "$2" in
+        unpack-*) release "$2" "$session" ;;
+    esac
     finished "$session"
+    [ -z "$expected" ] || [ "$code" = "$expected" ] || [ "$code" = hung ] ||
+        wrong "set-up ended with $code, not $expected"
 }
 
 # A signal at every line set-up runs (TERM: asked to end; KILL: killed there, then set-up
@@ -482,8 +490,10 @@ fi
 
 # A user, not root, whose set-up needs root: without sudo, or with a sudo that refuses (a user
 # not in sudoers), it names the missing packages and the command for root, and changes nothing; a
-# sudo that lets the user have set-up run through it. ANSWER: none, refuses or allows. Fails
-# where there is no road to a machine without sudo here.
+# sudo that lets the user have set-up run through it; a password that sudo did not take is told
+# as such; Ctrl-C at sudo's prompt ends set-up with 130 and nothing more said. ANSWER: none,
+# refuses, mistyped, interrupted or allows. Fails where there is no road to a machine without sudo
+# here.
 as_user()
 {
     local answer=$1 line words=()
@@ -497,24 +507,38 @@ as_user()
             return 1
         fi
     fi
-    # (a user namespace that maps no one: set-up runs as nobody)
-    unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
+    # (a user namespace that maps no one: set-up runs as nobody; in a session of its own, as from
+    # a terminal, whose Ctrl-C reaches its process group)
+    env --default-signal=INT,QUIT setsid unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
     finished "$!"
     [ "$answer" != none ] || mv "$work/sudo" "$standins/sudo"
-    if [ "$answer" = allows ]; then
-        [ "$code" = 0 ] || [ "$code" = hung ] || wrong "it ended with $code"
-        grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
-        ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
-    else
-        [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
-        grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
-        # The command as a shell reads it, read here without a shell.
-        line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
-        mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
-        [ "${#words[@]}" -eq 1 ] && [ "${words[0]}" = "$setup" ] ||
-            wrong "the command for root is not this set-up: $line"
-        ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
-    fi
+    case "$answer" in
+        allows)
+            [ "$code" = 0 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
+            ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+            ;;
+        mistyped)
+            [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            grep -q "^setup: sudo did not take the password" "$work/out" ||
+                wrong "the password sudo did not take is not told"
+            ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+            ;;
+        interrupted)
+            [ "$code" = 130 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            ! grep -q "^setup:" "$work/out" || wrong "it says more after Ctrl-C"
+            ;;
+        *)
+            [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
+            # The command as a shell reads it, read here without a shell.
+            line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
+            mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
+            [ "${#words[@]}" -eq 1 ] && [ "${words[0]}" = "$setup" ] ||
+                wrong "the command for root is not this set-up: $line"
+            ;;
+    esac
+    [ "$answer" = allows ] || ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
     ! grep -q "^apt-get" "$work/db/calls" || wrong "apt-get ran"
 }
 for policy_case in with without; do
@@ -532,8 +556,37 @@ for policy_case in with without; do
     if picked update; then
         signal_to_session TERM update "$policy_case"
         verdict "update: TERM to set-up's session while apt updates its lists, $policy_case an administrator's policy-rc.d" any
+        rm -f "$work/db/hold-update"
         run_setup out-again
         verdict "update: and set-up again" installed
+    fi
+    if picked download; then
+        signal_to_session INT download "$policy_case"
+        verdict "download: Ctrl-C to set-up's session while apt downloads, $policy_case an administrator's policy-rc.d" none
+    fi
+    # apt or dpkg failing outright at a step: set-up says so and ends with a failure, and the host
+    # is as found; a failure of dpkg's configuring what an interrupted install left is told, and
+    # apt goes on and installs.
+    if picked fail; then
+        for step in update download install configure; do
+            fresh "$policy_case"
+            : > "$work/db/fail-$step"
+            expected=none
+            if [ "$step" = configure ]; then
+                echo unpacked > "$work/db/status/wsdd"
+                expected=installed
+            fi
+            "$setup" > "$work/out" 2>&1 < /dev/null &
+            finished "$!"
+            if [ "$step" = configure ]; then
+                [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
+                grep -q "^setup: dpkg could not configure" "$work/out" || wrong "dpkg's failure is not told"
+            else
+                [ "$code" != 0 ] || wrong "set-up ended with 0"
+                grep -q "^setup: apt-get [a-z]* failed" "$work/out" || wrong "apt's failure is not told"
+            fi
+            verdict "fail: the $step step fails, $policy_case an administrator's policy-rc.d" "$expected"
+        done
     fi
     # Set-up and everything it started killed at once (a power cut, the machine's kill of a
     # whole cgroup) while wsdd is unpacked; then set-up again.
@@ -599,7 +652,7 @@ if picked sudo; then
     if ! unshare --user -- true 2> /dev/null; then
         echo "skipped sudo: no user namespace for a user can be made here"
     else
-        for answer in none refuses allows; do
+        for answer in none refuses mistyped interrupted allows; do
             ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
         done
     fi
