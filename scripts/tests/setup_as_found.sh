@@ -9,6 +9,8 @@
 # in a user namespace of its own), where no command can reach the machine's own apt, dpkg or sudo.
 # CASE names (the words before the colon in the output) pick cases; by default all run.
 set -euo pipefail
+# Nothing here reads a terminal, nor does anything it runs.
+exec < /dev/null
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
 shift
@@ -672,8 +674,12 @@ if picked line; then
     done
     mapfile -t lines < <(LC_ALL=C comm -12 "$work/lines1" "$work/lines2" | LC_ALL=C sort -n)
     in_workers VYX_SETUP_TEST_LINES "${lines[@]}"
-    # A sweep that reaches few of its lines tries nothing: a tenth unreached fails it.
-    unreached=$(cat "$work"/worker*/unreached 2> /dev/null | LC_ALL=C sort -u | wc -l)
+    # A sweep that reaches few of its lines tries nothing: a tenth unreached fails it. (With
+    # nullglob, a pattern that matches nothing names no file: a command given none reads its
+    # standard input.)
+    noted=("$work"/worker*/unreached)
+    unreached=0
+    [ "${#noted[@]}" -eq 0 ] || unreached=$(LC_ALL=C sort -u "${noted[@]}" | wc -l)
     if [ "$((unreached * 10))" -gt "${#lines[@]}" ]; then
         echo "FAIL line: $unreached of ${#lines[@]} lines were not reached"
         failures=$((failures + 1))
