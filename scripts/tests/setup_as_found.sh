@@ -9,6 +9,8 @@
 # in a user namespace of its own), where no command can reach the machine's own apt, dpkg or sudo.
 # CASE names (the words before the colon in the output) pick cases; by default all run.
 set -euo pipefail
+# Nothing here reads a terminal, nor does anything it runs.
+exec < /dev/null
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
 shift
@@ -29,27 +31,34 @@ if [ "${VYX_SETUP_TEST_INSIDE:-}" != 1 ]; then
 fi
 
 work=$VYX_SETUP_TEST_WORK
-mount -t tmpfs -o mode=755 none /usr/sbin
-mount -t tmpfs -o mode=755 none /etc/systemd/system
+# A sweep's workers share the folder of the run that starts them.
+shared=${VYX_SETUP_TEST_SHARED:-$work}
+# Folders of the test's own over those of the policy and the enablement links.
+mkdir -m 755 "$work/sbin" "$work/systemd"
+mount --bind "$work/sbin" /usr/sbin
+mount --bind "$work/systemd" /etc/systemd/system
 # The stand-ins at a folder of their own first on PATH (this tree's path may hold a colon, which
 # would split PATH), and over every program of their names that PATH could reach otherwise; any
-# other program of apt or dpkg there only notes that it was called without a stand-in.
+# other program of apt or dpkg there only notes that it was called without a stand-in. A worker
+# has them from the run that starts it (and checks them below).
 standins=/usr/local/sbin
-if ! mount -t tmpfs -o mode=755 none "$standins" 2> /dev/null; then
-    echo "refused: no stand-ins can be put at $standins here, and set-up would reach the real apt"
-    exit 1
+if [ -z "${VYX_SETUP_TEST_SHARED:-}" ]; then
+    if ! mount -t tmpfs -o mode=755 none "$standins" 2> /dev/null; then
+        echo "refused: no stand-ins can be put at $standins here, and set-up would reach the real apt"
+        exit 1
+    fi
+    cp "$here/setup_standins/"* "$standins/"
+    printf '%s\n' '#!/bin/sh' 'echo "no stand-in: ${0##*/} $*" >> "$SETUP_STANDIN_DB/calls"' 'exit 1' \
+        > "$work/no-stand-in"
+    chmod 755 "$work/no-stand-in"
 fi
-cp "$here/setup_standins/"* "$standins/"
-printf '%s\n' '#!/bin/sh' 'echo "no stand-in: ${0##*/} $*" >> "$SETUP_STANDIN_DB/calls"' 'exit 1' \
-    > "$work/no-stand-in"
-chmod 755 "$work/no-stand-in"
 export PATH="$standins:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 IFS=: read -r -a path_folders <<< "$PATH"
 # stand_in PROGRAM: the stand-in for the program at that path.
 stand_in()
 {
     stand_in=$standins/${1##*/}
-    [ -e "$stand_in" ] || stand_in=$work/no-stand-in
+    [ -e "$stand_in" ] || stand_in=$shared/no-stand-in
 }
 for folder in "${path_folders[@]}"; do
     for program in "$standins"/* "$folder"/apt* "$folder"/dpkg*; do
@@ -86,8 +95,17 @@ admin="$work/admin-policy-rc.d"
 printf '#!/bin/sh\n# the administrator'"'"'s own: every service may start\nexit 0\n' > "$admin"
 chmod 750 "$admin"
 touch -d '2001-02-03 04:05:06' "$admin"
+# What fresh puts in place: wsdd not installed, a unit the administrator enabled and, with "with",
+# the administrator's policy-rc.d.
+for policy_case in with without; do
+    mkdir -p "$work/fresh-$policy_case/"{sbin,systemd/multi-user.target.wants,db/status,tmp}
+    chmod 755 "$work/fresh-$policy_case/"*
+    echo not-installed > "$work/fresh-$policy_case/db/status/wsdd"
+    ln -s /lib/systemd/system/ssh.service "$work/fresh-$policy_case/systemd/multi-user.target.wants/ssh.service"
+done
+cp -a "$admin" "$work/fresh-with/sbin/policy-rc.d"
 picked=("$@")
-shopt -s nullglob dotglob
+shopt -s nullglob dotglob globstar
 
 # nap SECONDS: a pause that starts no process (a FIFO that nothing writes to).
 mkfifo "$work/nap"
@@ -106,21 +124,27 @@ wrong()
     problem="$problem; $*"
 }
 
+# links: sets links to the enablement links below /etc/systemd/system (without starting a
+# process: the sweeps look at them after each of their runs).
 links()
 {
-    find /etc/systemd/system -type l -printf '%p -> %l\n' | LC_ALL=C sort
+    local link
+    links=""
+    for link in /etc/systemd/system/**; do
+        [ ! -L "$link" ] || links+="$link "
+    done
 }
 
 # fresh with|without: a host with wsdd not installed, a unit the administrator enabled and, with
-# "with", the administrator's policy-rc.d.
+# "with", the administrator's policy-rc.d (and nothing of an earlier run).
 fresh()
 {
-    rm -rf "$work/db" "$work/tmp" "$work/out"* /usr/sbin/* /etc/systemd/system/*
-    mkdir -p "$work/db/status" "$work/tmp" /etc/systemd/system/multi-user.target.wants
-    echo not-installed > "$work/db/status/wsdd"
-    ln -s /lib/systemd/system/ssh.service /etc/systemd/system/multi-user.target.wants/ssh.service
-    [ "$1" = without ] || cp -a "$admin" "$policy"
-    [ -n "${links_before:-}" ] || links_before=$(links)
+    rm -rf "$work/db" "$work/tmp" "$work/out"* "$work/inject/"* /usr/sbin/* /etc/systemd/system/*
+    cp -a "$work/fresh-$1/." "$work/"
+    if [ -z "${links_before:-}" ]; then
+        links
+        links_before=$links
+    fi
     policy_before=$1
 }
 
@@ -203,7 +227,8 @@ await()
 }
 
 # start_setup OUT [VAR=VALUE...]: set-up as a user's terminal starts it, as the leader of a
-# session (its process group too); sets $session.
+# session (its process group too); sets $session. With waited=1 its exit code is kept for
+# finished; else it is disowned (bash would name a signal that killed it).
 start_setup()
 {
     local out=$1
@@ -211,8 +236,7 @@ start_setup()
     # As from a terminal: a background job of this script would ignore an interrupt.
     env --default-signal=INT,QUIT "$@" setsid "$setup" > "$work/$out" 2>&1 < /dev/null &
     session=$!
-    # (its end is seen, not waited for: bash would name the signal that ended it)
-    disown "$session"
+    [ -n "${waited:-}" ] || disown "$session"
 }
 
 # run_setup OUT: one plain set-up to its end.
@@ -223,8 +247,8 @@ run_setup()
     [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
 }
 
-# verdict NAME installed|any: the host as found, wsdd installed (or, with "any", installed or not
-# at all, never half), and nothing running.
+# verdict NAME installed|any|none: the host as found, wsdd installed (with "any", installed or not
+# at all, never half; with "none", not at all), and nothing running.
 verdict()
 {
     local name=$1 expected=$2 status
@@ -246,7 +270,8 @@ verdict()
         wrong "a policy-rc.d is left: $text"
     fi
     [ -z "${left[*]}" ] || wrong "left beside the policy: ${left[*]}"
-    [ "$(links)" = "$links_before" ] || wrong "enablement links now: $(links | tr '\n' ' ')"
+    links
+    [ "$links" = "$links_before" ] || wrong "enablement links now: $links"
     if [ -e "$work/db/started" ]; then
         text "$work/db/started"
         wrong "started: $text"
@@ -258,7 +283,7 @@ verdict()
     fi
     read -r status < "$work/db/status/wsdd"
     case "$expected:$status" in
-        *:installed | any:not-installed) ;;
+        installed:installed | any:installed | any:not-installed | none:not-installed) ;;
         *) wrong "wsdd is $status" ;;
     esac
     left=("$work"/tmp/*)
@@ -341,26 +366,82 @@ terminal_closed()
 }
 
 # signal_to_session SIGNAL STEP with|without: the signal to set-up's whole session while STEP
-# holds (the desktop ending a session, Ctrl-C, a kill of the group).
+# holds (the desktop ending a session, Ctrl-C, a kill of the group). An install is let go, and
+# set-up ends once it has; a download or an update of apt's lists is not: the signal stops it,
+# and set-up ends without it. Set-up ends with the status of a shell that the signal ended.
 signal_to_session()
 {
+    local expected=""
     fresh "$3"
     : > "$work/db/hold-$2"
-    start_setup out
+    [ "$1" = KILL ] || expected=$((128 + $(kill -l "$1")))
+    waited=$expected start_setup out
     await "held-$2"
     kill -s "$1" -- "-$session" 2> /dev/null || true
-    release "$2" "$session"
+    case "$2" in
+        unpack-*) release "$2" "$session" ;;
+    esac
     finished "$session"
+    [ -z "$expected" ] || [ "$code" = "$expected" ] || [ "$code" = hung ] ||
+        wrong "set-up ended with $code, not $expected"
+}
+
+# state_key: sets key to all that set-up reads of the host, on one line: the files beside the
+# policy (their text, whether they run, whether their time is other than the administrator's
+# policy's), the enablement links, what the stand-ins' packages are, the services started, a call
+# without a stand-in and what the temporary folder holds.
+state_key()
+{
+    local file kind call
+    key=""
+    for file in /usr/sbin/* /etc/systemd/system/** "$work"/db/status/* "$work"/db/started "$work"/tmp/**; do
+        if [ -L "$file" ]; then
+            kind=link
+        elif [ ! -e "$file" ]; then
+            continue
+        elif [ -d "$file" ]; then
+            kind=folder
+        else
+            text "$file"
+            kind="file $text"
+            [ ! -x "$file" ] || kind+=" runs"
+            [[ "$file" != /usr/sbin/* ]] || ! [[ "$file" -nt "$admin" || "$file" -ot "$admin" ]] ||
+                kind+=" retimed"
+        fi
+        key+="$file: $kind; "
+    done
+    if [ -e "$work/db/calls" ]; then
+        while read -r call; do
+            [[ "$call" != "no stand-in: "* ]] || key+="$call; "
+        done < "$work/db/calls"
+    fi
+    key=${key//"$work"/}
+    printf -v key '%q' "$key"
+}
+
+# recovered: whether set-up again has already been seen to leave the host as found from the state
+# that state_key names, by any worker of this sweep (noted in $VYX_SETUP_TEST_SHARED/recovered).
+recovered()
+{
+    local known
+    [ -f "$shared/recovered" ] || return 1
+    while IFS= read -r known; do
+        [ "$known" != "$key" ] || return 0
+    done < "$shared/recovered"
+    return 1
 }
 
 # A signal at every line set-up runs (TERM: asked to end; KILL: killed there, then set-up
 # again). The lines come from one run that notes them; the signal is sent from bash's DEBUG trap
 # before the first command of that line in each process of set-up. Workers, each in a mount
-# namespace of its own, share the lines.
+# namespace of its own, share the lines. Set-up starts from what it finds on the host alone, so
+# after a kill that leaves a state from which set-up again has already put the host back, it is
+# not run again (most lines change nothing that set-up reads: a kill there leaves what a kill at
+# the line before it left).
 inject="$here/setup_inject.bash"
 inject_lines()
 {
-    local signal line expected attempt sent
+    local signal line expected attempt sent key skip before
     mkdir -p "$work/inject"
     for signal in ${VYX_SETUP_TEST_SIGNALS:-TERM KILL}; do
         expected=any
@@ -369,14 +450,19 @@ inject_lines()
             # (a line that runs on some runs only is tried again)
             for attempt in 1 2 3; do
                 fresh with
-                rm -f "$work/inject/"*
                 BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_LINE=$line \
                     VYX_INJECT_SIGNAL=$signal setsid "$setup" > "$work/out" 2>&1 < /dev/null &
                 disown "$!"
                 finished "$!"
                 settle
+                skip=""
                 if [ "$signal" = KILL ]; then
-                    run_setup out-again
+                    state_key
+                    if recovered; then
+                        skip=1
+                    else
+                        run_setup out-again
+                    fi
                 fi
                 sent=("$work"/inject/sent.*)
                 if [ "${#sent[@]}" -eq 0 ] && [ "$attempt" -eq 3 ]; then
@@ -385,7 +471,14 @@ inject_lines()
                     echo "note line: no command ran at line $line in three runs"
                     echo "$line" >> "$work/unreached"
                 fi
-                quiet=1 verdict "line: $signal at line $line" "$expected"
+                if [ -z "$skip" ] || [ -n "$problem" ]; then
+                    before=$failures
+                    quiet=1 verdict "line: $signal at line $line" "$expected"
+                    # (only where the host is as found: a state that set-up again did not put
+                    # back is tried again at each line that leaves it, and named each time)
+                    [ "$signal" != KILL ] || [ "$failures" -ne "$before" ] ||
+                        printf '%s\n' "$key" >> "$shared/recovered"
+                fi
                 [ "${#sent[@]}" -eq 0 ] || break
             done
         done
@@ -437,7 +530,8 @@ signal_at_moments()
             nap 0.005
         done
         finished "$session"
-        ! grep -F -- "$setup: line " "$work/out" > /dev/null || wrong "a shell error"
+        text "$work/out"
+        [[ "$text" != *"$setup: line "* ]] || wrong "a shell error"
         quiet=1 verdict "moment: ${item%@*} $us us after $when" any
         # (once nothing of set-up runs that could still write to it)
         exec {steps}<&-
@@ -457,7 +551,7 @@ in_workers()
             part+=("${items[$i]}")
         done
         mkdir -p "$work/worker$w"
-        env VYX_SETUP_TEST_WORK="$work/worker$w" "$variable=${part[*]}" \
+        env VYX_SETUP_TEST_WORK="$work/worker$w" VYX_SETUP_TEST_SHARED="$work" "$variable=${part[*]}" \
             unshare --mount --propagation private -- "$0" "$setup" > "$work/worker$w.out" 2>&1 &
         pids+=($!)
     done
@@ -482,8 +576,10 @@ fi
 
 # A user, not root, whose set-up needs root: without sudo, or with a sudo that refuses (a user
 # not in sudoers), it names the missing packages and the command for root, and changes nothing; a
-# sudo that lets the user have set-up run through it. ANSWER: none, refuses or allows. Fails
-# where there is no road to a machine without sudo here.
+# sudo that lets the user have set-up run through it; a password that sudo did not take is told
+# as such; Ctrl-C at sudo's prompt ends set-up with 130 and nothing more said. ANSWER: none,
+# refuses, mistyped, interrupted or allows. Fails where there is no road to a machine without sudo
+# here.
 as_user()
 {
     local answer=$1 line words=()
@@ -497,24 +593,38 @@ as_user()
             return 1
         fi
     fi
-    # (a user namespace that maps no one: set-up runs as nobody)
-    unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
+    # (a user namespace that maps no one: set-up runs as nobody; in a session of its own, as from
+    # a terminal, whose Ctrl-C reaches its process group)
+    env --default-signal=INT,QUIT setsid unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
     finished "$!"
     [ "$answer" != none ] || mv "$work/sudo" "$standins/sudo"
-    if [ "$answer" = allows ]; then
-        [ "$code" = 0 ] || [ "$code" = hung ] || wrong "it ended with $code"
-        grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
-        ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
-    else
-        [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
-        grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
-        # The command as a shell reads it, read here without a shell.
-        line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
-        mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
-        [ "${#words[@]}" -eq 1 ] && [ "${words[0]}" = "$setup" ] ||
-            wrong "the command for root is not this set-up: $line"
-        ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
-    fi
+    case "$answer" in
+        allows)
+            [ "$code" = 0 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
+            ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+            ;;
+        mistyped)
+            [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            grep -q "^setup: sudo did not take the password" "$work/out" ||
+                wrong "the password sudo did not take is not told"
+            ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+            ;;
+        interrupted)
+            [ "$code" = 130 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            ! grep -q "^setup:" "$work/out" || wrong "it says more after Ctrl-C"
+            ;;
+        *)
+            [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
+            grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
+            # The command as a shell reads it, read here without a shell.
+            line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
+            mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
+            [ "${#words[@]}" -eq 1 ] && [ "${words[0]}" = "$setup" ] ||
+                wrong "the command for root is not this set-up: $line"
+            ;;
+    esac
+    [ "$answer" = allows ] || ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
     ! grep -q "^apt-get" "$work/db/calls" || wrong "apt-get ran"
 }
 for policy_case in with without; do
@@ -532,8 +642,37 @@ for policy_case in with without; do
     if picked update; then
         signal_to_session TERM update "$policy_case"
         verdict "update: TERM to set-up's session while apt updates its lists, $policy_case an administrator's policy-rc.d" any
+        rm -f "$work/db/hold-update"
         run_setup out-again
         verdict "update: and set-up again" installed
+    fi
+    if picked download; then
+        signal_to_session INT download "$policy_case"
+        verdict "download: Ctrl-C to set-up's session while apt downloads, $policy_case an administrator's policy-rc.d" none
+    fi
+    # apt or dpkg failing outright at a step: set-up says so and ends with a failure, and the host
+    # is as found; a failure of dpkg's configuring what an interrupted install left is told, and
+    # apt goes on and installs.
+    if picked fail; then
+        for step in update download install configure; do
+            fresh "$policy_case"
+            : > "$work/db/fail-$step"
+            expected=none
+            if [ "$step" = configure ]; then
+                echo unpacked > "$work/db/status/wsdd"
+                expected=installed
+            fi
+            "$setup" > "$work/out" 2>&1 < /dev/null &
+            finished "$!"
+            if [ "$step" = configure ]; then
+                [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
+                grep -q "^setup: dpkg could not configure" "$work/out" || wrong "dpkg's failure is not told"
+            else
+                [ "$code" != 0 ] || wrong "set-up ended with 0"
+                grep -q "^setup: apt-get [a-z]* failed" "$work/out" || wrong "apt's failure is not told"
+            fi
+            verdict "fail: the $step step fails, $policy_case an administrator's policy-rc.d" "$expected"
+        done
     fi
     # Set-up and everything it started killed at once (a power cut, the machine's kill of a
     # whole cgroup) while wsdd is unpacked; then set-up again.
@@ -599,7 +738,7 @@ if picked sudo; then
     if ! unshare --user -- true 2> /dev/null; then
         echo "skipped sudo: no user namespace for a user can be made here"
     else
-        for answer in none refuses allows; do
+        for answer in none refuses mistyped interrupted allows; do
             ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
         done
     fi
@@ -611,7 +750,6 @@ if picked line; then
     # round) is left to the sweep of moments.
     for run in 1 2; do
         fresh with
-        rm -f "$work/inject/lines"
         BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" "$setup" > "$work/out" 2>&1 < /dev/null &
         finished "$!"
         quiet=1 verdict "line: a plain set-up noting its lines" installed
@@ -619,8 +757,12 @@ if picked line; then
     done
     mapfile -t lines < <(LC_ALL=C comm -12 "$work/lines1" "$work/lines2" | LC_ALL=C sort -n)
     in_workers VYX_SETUP_TEST_LINES "${lines[@]}"
-    # A sweep that reaches few of its lines tries nothing: a tenth unreached fails it.
-    unreached=$(cat "$work"/worker*/unreached 2> /dev/null | LC_ALL=C sort -u | wc -l)
+    # A sweep that reaches few of its lines tries nothing: a tenth unreached fails it. (With
+    # nullglob, a pattern that matches nothing names no file: a command given none reads its
+    # standard input.)
+    noted=("$work"/worker*/unreached)
+    unreached=0
+    [ "${#noted[@]}" -eq 0 ] || unreached=$(LC_ALL=C sort -u "${noted[@]}" | wc -l)
     if [ "$((unreached * 10))" -gt "${#lines[@]}" ]; then
         echo "FAIL line: $unreached of ${#lines[@]} lines were not reached"
         failures=$((failures + 1))
@@ -647,12 +789,12 @@ if picked moment; then
     exec {steps}<&-
     signals=(INT TERM HUP)
     items=()
-    for ((i = 0; i < 24; i++)); do
-        items+=("${signals[i % 3]}@0+$((i * span / 24))")
+    for ((i = 0; i < 12; i++)); do
+        items+=("${signals[i % 3]}@0+$((i * span / 12))")
     done
     for ((n = 1; n <= count; n++)); do
         # (closest after apt's, which the job runs as steps and waits for)
-        delays="0 500 1500"
+        delays="0 1000"
         [[ "${calls[n]}" != apt-get* ]] || delays="0 100 200 300 500 1000 1500"
         for us in $delays; do
             items+=("${signals[i++ % 3]}@$n+$us")

@@ -11,6 +11,15 @@ if [ -p "$db/steps" ]; then
     trap 'echo "${0##*/} $1 ended" > "$db/steps"' EXIT
 fi
 
+# fail STEP STATUS: with a file fail-STEP there, the call fails outright with STATUS, as apt or
+# dpkg does when a download, the disk or a package's script fails.
+fail()
+{
+    [ -e "$db/fail-$1" ] || return 0
+    echo "E: ${0##*/} failed at its $1 step (a stand-in told to fail)" >&2
+    exit "$2"
+}
+
 # status_of PACKAGE: sets status.
 status_of()
 {
