@@ -184,6 +184,9 @@ TEST(LocaleTextLatin1, ReadsTheLocalesOwnEncoding)
     {
         VYX_SKIP_UNAVAILABLE("no Latin-1 locale is generated here, and " + why);
     }
-    const ScopedLocalePath path(folder.Path());
+    // LOCPATH is a list that glibc splits at ":", which the tree's folder may hold.
+    const std::string entry = VyxTest::PathListEntry(folder.Path());
+    ASSERT_FALSE(entry.empty()) << "no name without \":\" reaches " << folder.Path();
+    const ScopedLocalePath path(entry);
     ASSERT_TRUE(check("fr_FR.ISO-8859-1", &why)) << why;
 }
