@@ -42,7 +42,8 @@ bool GenerateLatin1Locale(const std::string& folder, std::string* why)
         return false;
     }
     const std::string output = folder + "/fr_FR.ISO-8859-1";
-    const char* argv[] = {localedef.c_str(), "--no-archive", "-i", "fr_FR", "-f", "ISO-8859-1", output.c_str(), nullptr};
+    const char* argv[] = {localedef.c_str(), "--no-archive", "-i",   "fr_FR", "-f",
+                          "ISO-8859-1",      output.c_str(), nullptr};
     pid_t child = 0;
     if (::posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
     {
