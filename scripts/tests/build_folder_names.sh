@@ -62,7 +62,8 @@ run()
     fi
 }
 
-scripts="build start demo test test-sanitize"
+# Each character with scripts/build, which the others run; each script with one of them in the
+# tree's path and in the build folder's.
 i=0
 for character in '#' ';' '$' '"' '\' '|' '<' $'\t' $'\n'; do
     i=$((i + 1))
@@ -72,15 +73,14 @@ for character in '#' ';' '$' '"' '\' '|' '<' $'\t' $'\n'; do
     [[:cntrl:]]) text="holds a control character" ;;
     *) text="holds \"$character\"" ;;
     esac
-    for script in $scripts; do
-        run "tree in a folder holding $(printf %q "$character")" "$folder" "$script" "" "$text"
-    done
+    run "tree in a folder holding $(printf %q "$character")" "$folder" build "" "$text"
 done
-
-# A build folder of such a name, for a tree in a plain folder.
 clean="$work/clean/plain"
 tree "$clean"
-for script in $scripts; do
+for script in start demo test test-sanitize; do
+    run "tree in a folder holding #" "$work/refused1/a#b" "$script" "" 'holds "#"'
+done
+for script in build start demo test test-sanitize; do
     run "build folder holding ;" "$clean" "$script" "" "holds \";\"" "$work/clean/out;side"
 done
 
