@@ -17,7 +17,10 @@ for tool in cmake ctest; do
     printf '#!/bin/sh\necho %s >> "$VYX_STEPS"\n' "$tool" > "$work/bin/$tool"
     chmod +x "$work/bin/$tool"
 done
-export PATH="$work/bin:$PATH" VYX_STEPS="$work/steps"
+# PATH is a list split at ":", which the tree's folder may hold: the stand-ins' folder goes in by a
+# descriptor of this script's.
+exec 6< "$work/bin"
+export PATH="/proc/$$/fd/6:$PATH" VYX_STEPS="$work/steps"
 unset BUILD_DIR ASAN_BUILD_DIR
 
 # tree FOLDER: a copy of the scripts in FOLDER/travenor, with a set-up that only notes its call

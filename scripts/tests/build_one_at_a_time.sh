@@ -45,7 +45,10 @@ chmod +x "$work/bin/cmake"
 mkfifo "$work/events" "$work/events.release-first" "$work/events.release-second"
 # Opened to read and write, so that neither side's opening waits for the other.
 exec 3<> "$work/events" 4<> "$work/events.release-first" 5<> "$work/events.release-second"
-export PATH="$work/bin:$PATH" BUILD_DIR="$work/tree/build" VYX_BUILD_EVENTS="$work/events"
+# PATH is a list split at ":", which the tree's folder may hold: the stand-ins' folder goes in by a
+# descriptor of this script's.
+exec 6< "$work/bin"
+export PATH="/proc/$$/fd/6:$PATH" BUILD_DIR="$work/tree/build" VYX_BUILD_EVENTS="$work/events"
 
 # fail PROBLEM: the test ends, with what the builds said.
 fail()
