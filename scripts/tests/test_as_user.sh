@@ -5,7 +5,9 @@
 # - a failing test fails the run, and a case that could not run is named with its reason;
 # - a link or a FIFO that a test puts in place of CTest's log neither shows what the link points
 #   to nor holds the run up;
-# - its scratch folder is made in $TMPDIR.
+# - its scratch folder is made in $TMPDIR;
+# - a tree in a home that only its owner may enter (root's on Debian) is reached all the same;
+# - a build that the user cannot read is named, the folder that keeps the user out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
@@ -25,18 +27,21 @@ mkdir -m 700 "$work/root-only"
 echo "secret-of-root" > "$work/root-only/LastTest.log"
 
 failures=0
-# run NAME EXPECTED_CODE TEST...: the suite of those stand-ins (CTest lines) as the user; sets
-# $out to its output and $kept to the log kept of it.
+# run NAME EXPECTED_CODE TEST...: the suite of those stand-ins (CTest lines) in $under/NAME as the
+# user, through $runner; sets $out to its output and $kept to the log kept of it.
+runner="$top/.ci/test-as-user"
+under=$work
+mode=a+rX
 run()
 {
     local name=$1 expected=$2 code=0
     shift 2
-    local tree="$work/$name"
+    local tree="$under/$name"
     mkdir -p "$tree"
     printf '%s\n' "$@" > "$tree/CTestTestfile.cmake"
-    # As a build tree is made for its users to read.
-    chmod -R a+rX "$tree"
-    out=$(BUILD_DIR="$tree" VYX_TEST_USER=nobody timeout 120 "$top/.ci/test-as-user" 2>&1) || code=$?
+    # As a build tree is made for its users to read (or not, by $mode).
+    chmod -R "$mode" "$tree"
+    out=$(BUILD_DIR="$tree" VYX_TEST_USER=nobody timeout 120 "$runner" 2>&1) || code=$?
     kept=$(cat "$tree/Testing/Temporary/LastTestAsUser.log" 2> /dev/null || true)
     if [ "$code" -ne "$expected" ]; then
         fail "$name: ended with $code, expected $expected"
@@ -69,5 +74,25 @@ run fifo 0 "add_test(fifo /bin/sh -c \"$moved && mkdir Testing/F && mkfifo Testi
 
 # Its scratch folder lies in the temporary folder it is given, not the system's.
 run scratch 0 "add_test(scratch /bin/sh -c \"ls -d ../travenor-test-as-user-*\")"
+
+# A copy of the tree's scripts in a home of mode 700, below a folder made under the umask.
+home="$work/home"
+mkdir -m 700 "$home"
+copy="$home/R&D, 2026 - Studio Köln's servers/travenor"
+mkdir -p "$copy/.ci" "$copy/scripts" "$copy/build"
+cp "$top/.ci/test-as-user" "$copy/.ci/"
+cp "$top/scripts/skipped-cases" "$copy/scripts/"
+chmod -R a+rX "$copy"
+runner="$copy/.ci/test-as-user"
+under="$copy/build"
+run home 0 'add_test(passes /bin/true)'
+
+# A build closed to others.
+runner="$top/.ci/test-as-user"
+under=$work
+mode=go-rwx
+run closed 1 'add_test(passes /bin/true)'
+grep -qF "nobody cannot reach $work/closed (drwx------ root:root)" <<< "$out" ||
+    fail "closed: the folder that keeps the user out is not named"
 
 [ "$failures" -eq 0 ] && echo "ok"

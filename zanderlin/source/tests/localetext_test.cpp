@@ -42,7 +42,8 @@ bool GenerateLatin1Locale(const std::string& folder, std::string* why)
         return false;
     }
     const std::string output = folder + "/fr_FR.ISO-8859-1";
-    const char* argv[] = {localedef.c_str(), "--no-archive", "-i", "fr_FR", "-f", "ISO-8859-1", output.c_str(), nullptr};
+    const char* argv[] = {localedef.c_str(), "--no-archive", "-i",   "fr_FR", "-f",
+                          "ISO-8859-1",      output.c_str(), nullptr};
     pid_t child = 0;
     if (::posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
     {
@@ -196,6 +197,9 @@ TEST(LocaleTextLatin1, ReadsTheLocalesOwnEncoding)
     {
         VYX_SKIP_UNAVAILABLE("no Latin-1 locale is generated here, and " + why);
     }
-    const ScopedLocalePath path(folder.Path());
+    // LOCPATH is a list that glibc splits at ":", which the tree's folder may hold.
+    const std::string entry = VyxTest::PathListEntry(folder.Path());
+    ASSERT_FALSE(entry.empty()) << "no name without \":\" reaches " << folder.Path();
+    const ScopedLocalePath path(entry);
     ASSERT_TRUE(check("fr_FR.ISO-8859-1", &why)) << why;
 }

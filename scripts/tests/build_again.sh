@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# build_again.sh
+# A small Qt tree (build_fixture/, with the tree's cmake/ folder beside it) built with Ninja in a
+# folder named like "R&D, 2026 - Studio Köln's servers", with more characters that Ninja's reader
+# of dependency files ends a path at:
+# - a build straight after a build has nothing to do;
+# - a touched source rebuilds what it goes into, and nothing else;
+# - a changed header that moc reads runs moc again (the program links only with the new output)
+#   and rebuilds what includes it, nothing else.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/vyxmaintenance/client/app/tests/e2e_common.sh"
+work=$(e2e_folder build-again)
+trap 'rm -rf "$work"' EXIT
+tree="$work/R&D, 2026 - Studio Köln's servers: ^\`x\` (1) 100%!/fixture"
+build="$tree/build"
+mkdir -p "$tree"
+cp -r "$top/scripts/tests/build_fixture/." "$top/cmake" "$tree/"
+
+failures=0
+fail()
+{
+    echo "FAIL $1" >&2
+    sed 's/^/    /' "$work/out" >&2
+    failures=$((failures + 1))
+}
+# build: builds; sets $built and $linked to the objects and the targets it made, one a line
+build()
+{
+    if ! cmake --build "$build" --parallel 2 > "$work/out" 2>&1; then
+        fail "$case: the build failed"
+        exit 1
+    fi
+    built=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Building CXX object //p' "$work/out")
+    linked=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Linking CXX [a-z ]* \([^ ]*\/\)\{0,1\}\(lib\)\{0,1\}\([a-z]*\)\(\.a\)\{0,1\}$/\3/p' \
+        "$work/out" | sort | tr '\n' ' ')
+}
+# up_to_date: Ninja finds nothing to do
+up_to_date()
+{
+    if ! ninja -C "$build" -n > "$work/out" 2>&1 || ! grep -q "no work to do" "$work/out"; then
+        ninja -C "$build" -n -d explain >> "$work/out" 2>&1 || true
+        fail "$case: a build after it would run steps again"
+    fi
+}
+
+case="first build"
+cmake -S "$tree" -B "$build" -G Ninja > "$work/out" 2>&1 || { fail "$case: configuring failed"; exit 1; }
+build
+up_to_date
+
+case="a touched source"
+touch "$tree/plain.cpp"
+build
+[ -n "$built" ] && ! grep -qv "/app.dir/" <<< "$built" && [ "$linked" = "app " ] ||
+    fail "$case: built $(echo $built), linked $linked; expected app's objects and app"
+up_to_date
+
+case="a header that moc reads"
+sed -i 's/void Poke() { emit Poked(); }/void Poke() { emit Changed(); }/; s/void Poked();/void Changed();/' \
+    "$tree/counter/Counter.h"
+build
+grep -q "/counter.dir/counter_autogen/mocs_compilation.cpp.o$" <<< "$built" &&
+    grep -q "/app.dir/" <<< "$built" && ! grep -q "/other.dir/" <<< "$built" &&
+    [ "$linked" = "app counter " ] ||
+    fail "$case: built $(echo $built), linked $linked; expected moc's and app's objects, app and counter"
+up_to_date
+
+[ "$failures" -eq 0 ] && echo "ok"

@@ -1,0 +1,6 @@
+#include "counter/Counter.h"
+
+int Counter::Count() const
+{
+    return 1;
+}
