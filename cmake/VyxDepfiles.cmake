@@ -15,6 +15,8 @@
 # Include it after the compiler launcher (ccache) is set, before any target; call
 # vyx_relative_autogen_depfiles() at the end of the top-level list file.
 
+include("${CMAKE_CURRENT_LIST_DIR}/VyxTargets.cmake")
+
 set(VYX_RELATIVE_DEPFILES OFF)
 if(CMAKE_GENERATOR MATCHES "Ninja"
    AND ("${CMAKE_SOURCE_DIR}" MATCHES "[^-A-Za-z0-9._/+]" OR "${CMAKE_BINARY_DIR}" MATCHES "[^-A-Za-z0-9._/+]"))
@@ -51,37 +53,31 @@ function(vyx_relative_autogen_depfiles)
         return()
     endif()
     set(stamps)
-    set(dirs "${CMAKE_SOURCE_DIR}")
-    while(dirs)
-        list(POP_FRONT dirs dir)
-        get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
-        list(APPEND dirs ${subdirs})
-        get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
-        foreach(target IN LISTS targets)
-            get_target_property(type ${target} TYPE)
-            get_target_property(moc ${target} AUTOMOC)
-            get_target_property(uic ${target} AUTOUIC)
-            get_target_property(aside ${target} EXCLUDE_FROM_ALL)
-            if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
-               OR NOT (moc OR uic) OR aside)
-                continue()
-            endif()
-            get_target_property(autogen ${target} AUTOGEN_BUILD_DIR)
-            if(NOT autogen)
-                get_target_property(binary ${target} BINARY_DIR)
-                set(autogen "${binary}/${target}_autogen")
-            endif()
-            string(SHA256 hash "${autogen}/deps")
-            set(depfile "${CMAKE_BINARY_DIR}/CMakeFiles/d/${hash}.d")
-            set(stamp "${CMAKE_BINARY_DIR}/CMakeFiles/vyx-depfiles/${target}")
-            add_custom_command(OUTPUT "${stamp}"
-                COMMAND "${VYX_DEPFILE_SCRIPT}" rewrite ${VYX_DEPFILE_FOLDERS} "${depfile}"
-                COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-                DEPENDS "${autogen}/timestamp"
-                COMMENT "Rewriting the dependency file of ${target}'s AUTOGEN step"
-                VERBATIM)
-            list(APPEND stamps "${stamp}")
-        endforeach()
-    endwhile()
+    vyx_all_targets(targets)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(moc ${target} AUTOMOC)
+        get_target_property(uic ${target} AUTOUIC)
+        get_target_property(aside ${target} EXCLUDE_FROM_ALL)
+        if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+           OR NOT (moc OR uic) OR aside)
+            continue()
+        endif()
+        get_target_property(autogen ${target} AUTOGEN_BUILD_DIR)
+        if(NOT autogen)
+            get_target_property(binary ${target} BINARY_DIR)
+            set(autogen "${binary}/${target}_autogen")
+        endif()
+        string(SHA256 hash "${autogen}/deps")
+        set(depfile "${CMAKE_BINARY_DIR}/CMakeFiles/d/${hash}.d")
+        set(stamp "${CMAKE_BINARY_DIR}/CMakeFiles/vyx-depfiles/${target}")
+        add_custom_command(OUTPUT "${stamp}"
+            COMMAND "${VYX_DEPFILE_SCRIPT}" rewrite ${VYX_DEPFILE_FOLDERS} "${depfile}"
+            COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+            DEPENDS "${autogen}/timestamp"
+            COMMENT "Rewriting the dependency file of ${target}'s AUTOGEN step"
+            VERBATIM)
+        list(APPEND stamps "${stamp}")
+    endforeach()
     add_custom_target(vyx_relative_depfiles ALL DEPENDS ${stamps})
 endfunction()

@@ -486,6 +486,42 @@ protected:
         return LastCommandId(two, ListedServer::Operation::LogFetchCollection);
     }
 
+    // srv-two connected, and a task poll of it shown: its next poll comes an interval later.
+    void ConnectTwoAndShowATaskPoll()
+    {
+        PressAndConnect(recordTwo, two);
+        two.SetStatuses(
+            std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 15000));
+    }
+
+    // Another server answered at srv-two's address: nothing of the operation reached the machine
+    // there, and the one box says why.
+    void ExpectNothingSentToAnotherServerAtTwo(ListedServer::Operation operation) const
+    {
+        EXPECT_EQ(0, CountListedRequests(two, operation));
+        const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+        ASSERT_EQ(1, told.size());
+        EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
+                  told.first()->text());
+    }
+
+    // Waits until the status line says the server does not answer; `unread` is what it said of a
+    // name that could not be read meanwhile, if anything.
+    bool CalledSilent(QString& unread) const
+    {
+        return QTest::qWaitFor(
+            [&]
+            {
+                if (InfoLabel().endsWith("could not be read.") && unread.isEmpty())
+                {
+                    unread = InfoLabel();
+                }
+                return InfoLabel().endsWith(" does not answer.");
+            },
+            10000);
+    }
+
     // The list shows no row selected and none current, the workspace its empty state.
     void ExpectNothingSelected(const char* when) const
     {

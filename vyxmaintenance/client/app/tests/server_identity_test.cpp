@@ -1097,17 +1097,7 @@ TEST_F(ServerListAndWorkspace, AServerThatDiesInADoubtIsCalledSilent)
         10000));
     two.Stop();
     QString unread;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            if (InfoLabel().endsWith("could not be read.") && unread.isEmpty())
-            {
-                unread = InfoLabel();
-            }
-            return InfoLabel().endsWith(" does not answer.");
-        },
-        10000))
-        << InfoLabel().toStdString();
+    ASSERT_TRUE(CalledSilent(unread)) << InfoLabel().toStdString();
     EXPECT_TRUE(unread.isEmpty()) << unread.toStdString();
 }
 
@@ -1126,17 +1116,7 @@ TEST_F(ServerListAndWorkspace, AServerThatDiesWhileItsNameIsAskedIsCalledSilent)
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked() > before; }, 10000));
     two.Stop();
     QString unread;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            if (InfoLabel().endsWith("could not be read.") && unread.isEmpty())
-            {
-                unread = InfoLabel();
-            }
-            return InfoLabel().endsWith(" does not answer.");
-        },
-        10000))
-        << InfoLabel().toStdString();
+    ASSERT_TRUE(CalledSilent(unread)) << InfoLabel().toStdString();
     EXPECT_TRUE(unread.isEmpty()) << unread.toStdString();
 }
 

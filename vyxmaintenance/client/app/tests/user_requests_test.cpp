@@ -287,19 +287,12 @@ TEST_P(TakenBetweenPolls, ARequestReachesNoOtherMachine)
     const VyxTest::PollIntervals polling{2500, 60000};
     VyxTest::TemporaryFolder folder;
     AnswerFolderDialogs([&] { return folder.Path(); });
-    PressAndConnect(recordTwo, two);
-    two.SetStatuses(
-        std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(ConnectTwoAndShowATaskPoll());
     BecomeAnotherMachine(two, "srv-c");
     PressRequest(workspace, press);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 15000))
         << InfoLabel().toStdString();
-    EXPECT_EQ(0, CountListedRequests(two, OperationOf(press)));
-    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
-    ASSERT_EQ(1, told.size());
-    EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
-              told.first()->text());
+    ExpectNothingSentToAnotherServerAtTwo(OperationOf(press));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TakenBetweenPolls,
@@ -341,10 +334,7 @@ TEST_P(AfterItsName, APressGoesOnlyOnANameAskedAfterIt)
     const VyxTest::PollIntervals polling{2500, 60000};
     VyxTest::TemporaryFolder folder;
     AnswerFolderDialogs([&] { return folder.Path(); });
-    PressAndConnect(recordTwo, two);
-    two.SetStatuses(
-        std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-mark", "ct_loggather")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(ConnectTwoAndShowATaskPoll());
     const int names = CountListedRequests(two, Op::ServiceFetchInformation);
     if (c.by == Vouched::UnderWay)
     {
@@ -373,11 +363,7 @@ TEST_P(AfterItsName, APressGoesOnlyOnANameAskedAfterIt)
     PressRequest(workspace, c.press);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 15000))
         << InfoLabel().toStdString();
-    EXPECT_EQ(0, CountListedRequests(two, OperationOf(c.press)));
-    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
-    ASSERT_EQ(1, told.size());
-    EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
-              told.first()->text());
+    ExpectNothingSentToAnotherServerAtTwo(OperationOf(c.press));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -423,11 +409,7 @@ TEST_P(TheFirstNameAfterATakeover, IsAnotherServer)
         15000))
         << InfoLabel().toStdString();
     EXPECT_FALSE(underTheFormerName) << "srv-c's collections before the status line named it";
-    EXPECT_EQ(0, CountListedRequests(two, OperationOf(GetParam().is)));
-    const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
-    ASSERT_EQ(1, told.size());
-    EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
-              told.first()->text());
+    ExpectNothingSentToAnotherServerAtTwo(OperationOf(GetParam().is));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TheFirstNameAfterATakeover,
