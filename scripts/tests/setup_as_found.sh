@@ -9,8 +9,6 @@
 # in a user namespace of its own), where no command can reach the machine's own apt, dpkg or sudo.
 # CASE names (the words before the colon in the output) pick cases; by default all run.
 set -euo pipefail
-# Nothing here reads a terminal, nor does anything it runs.
-exec < /dev/null
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(readlink -f "$1")
 shift
