@@ -20,6 +20,8 @@ if(VYX_UNITY_BUILD)
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/VyxTargets.cmake")
+
 # Sources that keep a translation unit of their own (paths from the top of the tree).
 set(VYX_UNITY_SEPARATE
     vyxconfig/libvyxconfig/wsdd/ConfigHandlerWsddConfig.cpp
@@ -56,14 +58,7 @@ set(VYX_UNITY_SEPARATE
 # Called at the end of the top-level list file: a source property belongs to the folder that
 # defines the target, so the mark goes on the source in every folder.
 function(vyx_unity_separate_sources)
-    set(dirs "${CMAKE_SOURCE_DIR}")
-    set(pending "${CMAKE_SOURCE_DIR}")
-    while(pending)
-        list(POP_FRONT pending dir)
-        get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
-        list(APPEND dirs ${subdirs})
-        list(APPEND pending ${subdirs})
-    endwhile()
+    vyx_all_directories(dirs)
     list(TRANSFORM VYX_UNITY_SEPARATE PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE sources)
     if(sources)
         set_source_files_properties(${sources} DIRECTORY ${dirs}
