@@ -68,7 +68,7 @@ run()
 # Each character with scripts/build, which the others run; each script with one of them in the
 # tree's path and in the build folder's.
 i=0
-for character in '#' ';' '$' '"' '\' '|' '<' $'\t' $'\n'; do
+for character in '#' ';' '$' '"' '\' '|' '<' '>' '[' ']' $'\t' $'\n'; do
     i=$((i + 1))
     folder="$work/refused$i/a${character}b"
     tree "$folder"
