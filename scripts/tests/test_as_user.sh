@@ -7,7 +7,7 @@
 #   to nor holds the run up;
 # - its scratch folder is made in $TMPDIR;
 # - a tree in a home that only its owner may enter (root's on Debian) is reached all the same;
-# - a build that the user cannot read is named, the folder that keeps the user out.
+# - a tree or a build that the user cannot read is named, the folder that keeps the user out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
@@ -94,5 +94,17 @@ mode=go-rwx
 run closed 1 'add_test(passes /bin/true)'
 grep -qF "nobody cannot reach $work/closed (drwx------ root:root)" <<< "$out" ||
     fail "closed: the folder that keeps the user out is not named"
+
+# A tree closed to others, its build outside it and open.
+tree="$work/closed-tree/travenor"
+mkdir -p "$tree/.ci" "$tree/scripts"
+cp "$top/.ci/test-as-user" "$tree/.ci/"
+cp "$top/scripts/skipped-cases" "$tree/scripts/"
+chmod 700 "$tree"
+runner="$tree/.ci/test-as-user"
+mode=a+rX
+run open-build 1 'add_test(passes /bin/true)'
+grep -qF "nobody cannot reach $tree (drwx------ root:root)" <<< "$out" ||
+    fail "open-build: the tree that keeps the user out is not named"
 
 [ "$failures" -eq 0 ] && echo "ok"
