@@ -583,7 +583,7 @@ fi
 # without sudo here.
 as_user()
 {
-    local answer=$1 line words=() user=(env -u LC_ALL LANG=fr_FR.UTF-8 unshare --user --)
+    local answer=$1 line words=() user=(env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 unshare --user --)
     fresh without
     echo "$answer" > "$work/db/sudo-answers"
     if [ "$answer" = none ]; then
@@ -600,7 +600,7 @@ as_user()
         : > "$work/db/hold-sudo"
         rm -f "$work/status"
         SHELL=/bin/sh SETUP="$setup" STATUS="$work/status" script -qec 'trap : HUP
-            env -u LC_ALL LANG=fr_FR.UTF-8 unshare --user -- "$SETUP"; echo "$?" > "$STATUS"' \
+            env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 unshare --user -- "$SETUP"; echo "$?" > "$STATUS"' \
             /dev/null > "$work/out" 2>&1 < /dev/null &
         local terminal=$! leader="" stat fields tries
         await held-sudo
