@@ -9,7 +9,9 @@
 # Where the tree's or the build's path holds anything beyond the plainest characters, the
 # dependency files are rewritten after each step that writes one (cmake/vyx-depfile): files of the
 # build folder are named relative to it (Ninja's working folder), those of the tree by a relative
-# path to it, or by a link in the build folder where even that path would hold such a character.
+# path to it, or by a link in the build folder where even that path would hold such a character;
+# a path with ".." in it (moc's include of a header, from a build folder beside the tree) is
+# first taken to where it leads.
 # A changed header still rebuilds what read it, also what moc read it for.
 #
 # Include it after the compiler launcher (ccache) is set, before any target; call

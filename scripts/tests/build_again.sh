@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # build_again.sh
-# A small Qt tree (build_fixture/, with the tree's cmake/ folder beside it) built with Ninja in a
-# folder named like "R&D, 2026 - Studio Köln's servers", with more characters that Ninja's reader
-# of dependency files ends a path at:
+# A small Qt tree (build_fixture/, with the tree's cmake/ folder beside it) built with Ninja in
+# each layout the scripts take: its build folder inside the tree or beside it (BUILD_DIR=../build),
+# in folders named like "R&D, 2026 - Studio Köln's servers", with a blank or without, and with
+# more characters that Ninja's reader of dependency files ends a path at; in each:
 # - a build straight after a build has nothing to do;
 # - a touched source rebuilds what it goes into, and nothing else;
 # - a changed header that moc reads runs moc again (the program links only with the new output)
@@ -12,10 +13,6 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/vyxmaintenance/client/app/tests/e2e_common.sh"
 work=$(e2e_folder build-again)
 trap 'rm -rf "$work"' EXIT
-tree="$work/R&D, 2026 - Studio Köln's servers: ^\`x\` (1) 100%!/fixture"
-build="$tree/build"
-mkdir -p "$tree"
-cp -r "$top/scripts/tests/build_fixture/." "$top/cmake" "$tree/"
 
 failures=0
 fail()
@@ -29,7 +26,7 @@ build()
 {
     if ! cmake --build "$build" --parallel 2 > "$work/out" 2>&1; then
         fail "$case: the build failed"
-        exit 1
+        return 1
     fi
     built=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Building CXX object //p' "$work/out")
     linked=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Linking CXX [a-z ]* \([^ ]*\/\)\{0,1\}\(lib\)\{0,1\}\([a-z]*\)\(\.a\)\{0,1\}$/\3/p' \
@@ -44,26 +41,55 @@ up_to_date()
     fi
 }
 
-case="first build"
-cmake -S "$tree" -B "$build" -G Ninja > "$work/out" 2>&1 || { fail "$case: configuring failed"; exit 1; }
-build
-up_to_date
+# layout N TREE BUILD: the cases with the tree in $work/N/TREE, configured from there with its
+# build folder at BUILD (as BUILD_DIR names it there).
+layout()
+{
+    local tree="$work/$1/$2"
+    shift
+    mkdir -p "$tree"
+    cp -r "$top/scripts/tests/build_fixture/." "$top/cmake" "$tree/"
+    build=$(cd "$tree" && mkdir -p "$2" && cd "$2" && pwd)
 
-case="a touched source"
-touch "$tree/plain.cpp"
-build
-[ -n "$built" ] && ! grep -qv "/app.dir/" <<< "$built" && [ "$linked" = "app " ] ||
-    fail "$case: built $(echo $built), linked $linked; expected app's objects and app"
-up_to_date
+    case="$1, build in $2: first build"
+    if ! (cd "$tree" && cmake -S . -B "$2" -G Ninja) > "$work/out" 2>&1; then
+        fail "$case: configuring failed"
+        return 0
+    fi
+    build || return 0
+    up_to_date
 
-case="a header that moc reads"
-sed -i 's/void Poke() { emit Poked(); }/void Poke() { emit Changed(); }/; s/void Poked();/void Changed();/' \
-    "$tree/counter/Counter.h"
-build
-grep -q "/counter.dir/counter_autogen/mocs_compilation.cpp.o$" <<< "$built" &&
-    grep -q "/app.dir/" <<< "$built" && ! grep -q "/other.dir/" <<< "$built" &&
-    [ "$linked" = "app counter " ] ||
-    fail "$case: built $(echo $built), linked $linked; expected moc's and app's objects, app and counter"
-up_to_date
+    case="$1, build in $2: a touched source"
+    touch "$tree/plain.cpp"
+    build || return 0
+    [ -n "$built" ] && ! grep -qv "/app.dir/" <<< "$built" && [ "$linked" = "app " ] ||
+        fail "$case: built $(echo $built), linked $linked; expected app's objects and app"
+    up_to_date
+
+    case="$1, build in $2: a header that moc reads"
+    sed -i 's/void Poke() { emit Poked(); }/void Poke() { emit Changed(); }/; s/void Poked();/void Changed();/' \
+        "$tree/counter/Counter.h"
+    build || return 0
+    grep -q "/counter.dir/counter_autogen/mocs_compilation.cpp.o$" <<< "$built" &&
+        grep -q "/app.dir/" <<< "$built" && ! grep -q "/other.dir/" <<< "$built" &&
+        [ "$linked" = "app counter " ] ||
+        fail "$case: built $(echo $built), linked $linked; expected moc's and app's objects, app and counter"
+    up_to_date
+}
+
+# The tree's folder | its build folder from there. Beside the tree, moc includes the
+# tree's headers by a path that climbs out of the build folder and into the tree's.
+named="R&D, 2026 - Studio Köln's servers"
+layouts=(
+    "$named: ^\`x\` (1) 100%!/fixture|build"
+    "$named|../build"
+    "$named/fixture|../build"
+    "G_R&D_Koln's|build"
+    "G_R&D_Koln's|../build"
+    "plain/fixture|../$named/build"
+)
+for i in "${!layouts[@]}"; do
+    layout "$i" "${layouts[$i]%%|*}" "${layouts[$i]#*|}"
+done
 
 [ "$failures" -eq 0 ] && echo "ok"

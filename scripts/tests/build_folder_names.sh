@@ -5,7 +5,10 @@
 # - where the tree's or the build folder's path holds a character the build cannot take, each
 #   script says so at once, naming the character, and has installed, configured, built and made
 #   nothing, also nothing beside the tree;
-# - where it holds only characters the build takes, build and test go on to set-up and cmake.
+# - so too where a folder's name is not UTF-8 (Latin-1) or ends with a line break, and where a
+#   relative BUILD_DIR lands in such a folder (it is judged where it lands, from the working folder);
+# - where it holds only characters the build takes, build and test go on to set-up and cmake,
+#   also where a relative BUILD_DIR climbs out of a refused working folder, and when run by sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/vyxmaintenance/client/app/tests/e2e_common.sh"
@@ -23,40 +26,48 @@ exec 6< "$work/bin"
 export PATH="/proc/$$/fd/6:$PATH" VYX_STEPS="$work/steps"
 unset BUILD_DIR ASAN_BUILD_DIR
 
-# tree FOLDER: a copy of the scripts in FOLDER/travenor, with a set-up that only notes its call
+# tree FOLDER [NAME]: a copy of the scripts in FOLDER/NAME (travenor), with a set-up that only
+# notes its call
 tree()
 {
-    local script
-    mkdir -p "$1/travenor/scripts"
+    local script copy=$1/${2:-travenor}
+    mkdir -p "$copy/scripts"
     for script in build start demo test test-sanitize skipped-cases; do
-        cp "$top/scripts/$script" "$1/travenor/scripts/"
+        cp "$top/scripts/$script" "$copy/scripts/"
     done
-    cp -r "$top/scripts/lib" "$1/travenor/scripts/"
-    printf '#!/bin/sh\necho setup >> "$VYX_STEPS"\n' > "$1/travenor/scripts/setup"
-    chmod +x "$1/travenor/scripts/setup"
+    cp -r "$top/scripts/lib" "$copy/scripts/"
+    printf '#!/bin/sh\necho setup >> "$VYX_STEPS"\n' > "$copy/scripts/setup"
+    chmod +x "$copy/scripts/setup"
 }
 
 failures=0
 # run NAME FOLDER SCRIPT EXPECTED_STEPS TEXT [BUILD_DIR]: SCRIPT of the copy in FOLDER took the
-# steps and said TEXT; a refused run (no steps) left FOLDER and its parent as they were
+# steps and said TEXT; a refused run (no steps) left FOLDER's parent (and the working folder) as
+# they were. With name=, the copy is FOLDER/$name; with dir=, it runs in that working folder;
+# with shell=, that shell runs it.
 run()
 {
     local name=$1 folder=$2 script=$3 steps=$4 text=$5 before after took code=0
-    before=$(ls -AR "$(dirname "$folder")")
+    local copy=$folder/${name_:-travenor} places=("$(dirname "$folder")")
+    [ -z "${dir:-}" ] || places+=("$dir")
     rm -f "$work/steps"
-    if [ -n "${6:-}" ]; then
-        BUILD_DIR=$6 ASAN_BUILD_DIR=$6 "$folder/travenor/scripts/$script" > "$work/out" 2>&1 < /dev/null || code=$?
-    else
-        "$folder/travenor/scripts/$script" > "$work/out" 2>&1 < /dev/null || code=$?
-    fi
+    before=$(ls -AR "${places[@]}")
+    (
+        [ -z "${dir:-}" ] || cd "$dir"
+        if [ -n "${6:-}" ]; then
+            export BUILD_DIR=$6 ASAN_BUILD_DIR=$6
+        fi
+        exec ${shell:-} "$copy/scripts/$script"
+    ) > "$work/out" 2>&1 < /dev/null || code=$?
     took=$(cat "$work/steps" 2> /dev/null | tr '\n' ' ' || true)
-    after=$(ls -AR "$(dirname "$folder")")
+    after=$(ls -AR "${places[@]}")
     local problem=""
     [ "$took" = "$steps" ] || problem="$problem; ran '$took', expected '$steps'"
     [ -z "$text" ] || grep -qF -- "$text" "$work/out" || problem="$problem; output lacks '$text'"
     if [ -z "$steps" ]; then
         [ "$code" -ne 0 ] || problem="$problem; ended well"
-        [ "$before" = "$after" ] || problem="$problem; made files: $(diff <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+        [ "$before" = "$after" ] ||
+            problem="$problem; made files: $(diff <(echo "$before") <(echo "$after") | tr '\n' ' ' || true)"
     fi
     if [ -n "$problem" ]; then
         echo "FAIL $name ($script):${problem#;}" >&2
@@ -86,6 +97,27 @@ done
 for script in build start demo test test-sanitize; do
     run "build folder holding ;" "$clean" "$script" "" "holds \";\"" "$work/clean/out;side"
 done
+
+# A name in Latin-1, which Qt's AUTOGEN cannot read.
+folder="$work/latin1/caf"$'\xe9'
+tree "$folder"
+run "tree in a folder named in Latin-1" "$folder" build "" "a byte that is not UTF-8"
+run "build folder named in Latin-1" "$clean" test "" "a byte that is not UTF-8" "$folder/build"
+# A tree whose own folder's name ends with a line break.
+tree "$work/line-break" travenor$'\n'
+name_=travenor$'\n' run "tree in a folder whose name ends with a line break" "$work/line-break" build "" \
+    "holds a control character"
+# A relative BUILD_DIR where it lands: in a working folder that holds "$", and out of it.
+mkdir -p "$work/cwd/a\$b"
+dir="$work/cwd/a\$b" run "relative build folder in a folder holding \$" "$clean" build "" 'holds "$"' out
+dir="$work/cwd/a\$b" run "relative build folder out of a folder holding \$" "$clean" build "cmake cmake " "" \
+    ../out
+[ -e "$work/cwd/out/.build-lock" ] || { echo "FAIL relative build folder: not built in $work/cwd/out" >&2; failures=$((failures + 1)); }
+# Run by sh, as a habit has it.
+for script in build start demo test test-sanitize; do
+    shell=sh run "run by sh, a tree in a folder holding #" "$work/refused1/a#b" "$script" "" 'holds "#"'
+done
+shell=sh run "run by sh" "$clean" test "setup cmake cmake ctest " ""
 
 # Everything else is taken.
 folder="$work/taken/R&D, 2026 - Studio Köln's servers: ^\`x\` *?(){}%=!~@+"

@@ -572,15 +572,18 @@ if [ -n "${VYX_SETUP_TEST_MOMENTS:-}" ]; then
     exit
 fi
 
-# A user, not root, whose set-up needs root: without sudo, or with a sudo that refuses (a user
-# not in sudoers), it names the missing packages and the command for root, and changes nothing; a
-# sudo that lets the user have set-up run through it; a password that sudo did not take is told
-# as such; Ctrl-C at sudo's prompt ends set-up with 130 and nothing more said. ANSWER: none,
-# refuses, mistyped, interrupted or allows. Fails where there is no road to a machine without sudo
-# here.
+# A user, not root, whose set-up needs root, in French (LANG=fr_FR.UTF-8, as a desk's session
+# has it): sudo asks for the password once, in French (its stand-in keeps no timestamp, so a
+# second run would ask again); without sudo, or with a sudo that refuses (a user not in sudoers) or
+# does not take the password, set-up names the missing packages, to run it again or the command
+# for root, and changes nothing; a sudo that lets the user have set-up run through it passes on
+# its status; Ctrl-C at sudo's prompt ends set-up with 130, and the terminal closed there with
+# 129, and nothing more said. ANSWER: none, refuses, mistyped, interrupted, hangup, allows or
+# "allows 100" (set-up as root failed with 100). Fails where there is no road to a machine
+# without sudo here.
 as_user()
 {
-    local answer=$1 line words=()
+    local answer=$1 line words=() user=(env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 unshare --user --)
     fresh without
     echo "$answer" > "$work/db/sudo-answers"
     if [ "$answer" = none ]; then
@@ -591,30 +594,65 @@ as_user()
             return 1
         fi
     fi
-    # (a user namespace that maps no one: set-up runs as nobody; in a session of its own, as from
-    # a terminal, whose Ctrl-C reaches its process group)
-    env --default-signal=INT,QUIT setsid unshare --user -- "$setup" > "$work/out" 2>&1 < /dev/null &
-    finished "$!"
+    if [ "$answer" = hangup ]; then
+        # At a terminal of its own (as a nobody in a user namespace), which closes at sudo's
+        # prompt: its shell, the session's leader, passes the hangup on to set-up's process group.
+        : > "$work/db/hold-sudo"
+        rm -f "$work/status"
+        SHELL=/bin/sh SETUP="$setup" STATUS="$work/status" script -qec 'trap : HUP
+            env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 unshare --user -- "$SETUP"; echo "$?" > "$STATUS"' \
+            /dev/null > "$work/out" 2>&1 < /dev/null &
+        local terminal=$! leader="" stat fields tries
+        await held-sudo
+        for stat in /proc/[0-9]*/stat; do
+            read -r line 2> /dev/null < "$stat" || continue
+            read -r -a fields <<< "${line##*) }"
+            [ "${fields[1]}" != "$terminal" ] || leader=${fields[3]}
+        done
+        kill -KILL "$terminal"
+        wait "$terminal" 2> /dev/null || true
+        [ -z "$leader" ] || kill -HUP -- "-$leader" 2> /dev/null || true
+        code=hung
+        for ((tries = 0; tries < 1200; tries++)); do
+            if [ -s "$work/status" ]; then
+                read -r code < "$work/status"
+                break
+            fi
+            nap 0.05
+        done
+        [ "$code" != hung ] || wrong "hangs: set-up has not ended within 60 s"
+    else
+        # (in a session of its own, as from a terminal, whose Ctrl-C reaches its process group)
+        env --default-signal=INT,QUIT setsid "${user[@]}" "$setup" > "$work/out" 2>&1 < /dev/null &
+        finished "$!"
+    fi
     [ "$answer" != none ] || mv "$work/sudo" "$standins/sudo"
+    if [ "$answer" != none ]; then
+        [ "$(grep -c . "$work/db/asked" 2> /dev/null)" = 1 ] ||
+            wrong "sudo asked for the password $(grep -c . "$work/db/asked" 2> /dev/null || true) times"
+        grep -qF "[sudo] Mot de passe de " "$work/out" || wrong "sudo did not ask in the user's language"
+    fi
     case "$answer" in
-        allows)
-            [ "$code" = 0 ] || [ "$code" = hung ] || wrong "it ended with $code"
+        allows*)
+            local expected=${answer#allows}
+            expected=${expected# }
+            [ "$code" = "${expected:-0}" ] || [ "$code" = hung ] || wrong "it ended with $code"
             grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
-            ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
+            ! grep -q "^setup:" "$work/out" || wrong "it says more than set-up as root"
             ;;
-        mistyped)
-            [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
-            grep -q "^setup: sudo did not take the password" "$work/out" ||
-                wrong "the password sudo did not take is not told"
-            ! grep -q "As root" "$work/out" || wrong "it names what to run as root"
-            ;;
-        interrupted)
-            [ "$code" = 130 ] || [ "$code" = hung ] || wrong "it ended with $code"
-            ! grep -q "^setup:" "$work/out" || wrong "it says more after Ctrl-C"
+        interrupted | hangup)
+            local expected=130
+            [ "$answer" = interrupted ] || expected=129
+            [ "$code" = "$expected" ] || [ "$code" = hung ] || wrong "it ended with $code"
+            ! grep -q "^setup:" "$work/out" || wrong "it says more after the $answer"
             ;;
         *)
             [ "$code" = 1 ] || [ "$code" = hung ] || wrong "it ended with $code"
             grep -qxF "setup: missing packages: wsdd" "$work/out" || wrong "the missing packages are not named"
+            if [ "$answer" != none ]; then
+                grep -q "did not take the password, run this again" <<< "$(tr '\n' ' ' < "$work/out")" ||
+                    wrong "it does not say to run it again"
+            fi
             # The command as a shell reads it, read here without a shell.
             line=$(grep -A1 -F "As root, run" "$work/out" | sed -n 2p || true)
             mapfile -t words < <(printf '%s\n' "$line" | xargs printf '%s\n' 2> /dev/null)
@@ -622,7 +660,6 @@ as_user()
                 wrong "the command for root is not this set-up: $line"
             ;;
     esac
-    [ "$answer" = allows ] || ! grep -q "^sudo -- " "$work/db/calls" || wrong "sudo was asked to run set-up"
     ! grep -q "^apt-get" "$work/db/calls" || wrong "apt-get ran"
 }
 for policy_case in with without; do
@@ -736,7 +773,7 @@ if picked sudo; then
     if ! unshare --user -- true 2> /dev/null; then
         echo "skipped sudo: no user namespace for a user can be made here"
     else
-        for answer in none refuses mistyped interrupted allows; do
+        for answer in none refuses mistyped interrupted hangup allows "allows 100"; do
             ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
         done
     fi

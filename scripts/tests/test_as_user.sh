@@ -6,7 +6,8 @@
 # - a link or a FIFO that a test puts in place of CTest's log neither shows what the link points
 #   to nor holds the run up;
 # - its scratch folder is made in $TMPDIR;
-# - a tree in a home that only its owner may enter (root's on Debian) is reached all the same;
+# - a tree in a home that only its owner may enter (root's on Debian) is reached all the same,
+#   also through a link to it from outside that home;
 # - a tree or a build that the user cannot read is named, the folder that keeps the user out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -86,6 +87,11 @@ chmod -R a+rX "$copy"
 runner="$copy/.ci/test-as-user"
 under="$copy/build"
 run home 0 'add_test(passes /bin/true)'
+# The same copy reached through a link outside that home, as by its own path.
+ln -s "$copy" "$work/linked"
+runner="$work/linked/.ci/test-as-user"
+under="$work/linked/build"
+run linked 0 'add_test(passes /bin/true)'
 
 # A build closed to others.
 runner="$top/.ci/test-as-user"
