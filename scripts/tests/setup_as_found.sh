@@ -578,7 +578,7 @@ fi
 # does not take the password, set-up names the missing packages, to run it again or the command
 # for root, and changes nothing; a sudo that lets the user have set-up run through it passes on
 # its status; Ctrl-C at sudo's prompt ends set-up with 130, and the terminal closed there with
-# 129, and nothing more said. ANSWER: none, refuses, mistyped, interrupted, hangup, allows or
+# 129, and nothing more said. ANSWER: none, refuses, mistyped, interrupted, hangup, closed, allows or
 # "allows 100" (set-up as root failed with 100). Fails where there is no road to a machine
 # without sudo here.
 as_user()
@@ -594,9 +594,10 @@ as_user()
             return 1
         fi
     fi
-    if [ "$answer" = hangup ]; then
+    if [ "$answer" = hangup ] || [ "$answer" = closed ]; then
         # At a terminal of its own (as a nobody in a user namespace), which closes at sudo's
-        # prompt: its shell, the session's leader, passes the hangup on to set-up's process group.
+        # prompt: its shell, the session's leader, passes the hangup on to set-up's process group,
+        # or keeps it (closed), as a leader that ignores it does.
         : > "$work/db/hold-sudo"
         rm -f "$work/status"
         SHELL=/bin/sh SETUP="$setup" STATUS="$work/status" script -qec 'trap : HUP
@@ -611,7 +612,7 @@ as_user()
         done
         kill -KILL "$terminal"
         wait "$terminal" 2> /dev/null || true
-        [ -z "$leader" ] || kill -HUP -- "-$leader" 2> /dev/null || true
+        [ -z "$leader" ] || [ "$answer" = closed ] || kill -HUP -- "-$leader" 2> /dev/null || true
         code=hung
         for ((tries = 0; tries < 1200; tries++)); do
             if [ -s "$work/status" ]; then
@@ -640,7 +641,7 @@ as_user()
             grep -qxF -- "sudo -- $setup" "$work/db/calls" || wrong "sudo was not asked to run set-up"
             ! grep -q "^setup:" "$work/out" || wrong "it says more than set-up as root"
             ;;
-        interrupted | hangup)
+        interrupted | hangup | closed)
             local expected=130
             [ "$answer" = interrupted ] || expected=129
             [ "$code" = "$expected" ] || [ "$code" = hung ] || wrong "it ended with $code"
@@ -773,7 +774,7 @@ if picked sudo; then
     if ! unshare --user -- true 2> /dev/null; then
         echo "skipped sudo: no user namespace for a user can be made here"
     else
-        for answer in none refuses mistyped interrupted hangup allows "allows 100"; do
+        for answer in none refuses mistyped interrupted hangup closed allows "allows 100"; do
             ! as_user "$answer" || verdict "sudo: a user's set-up, sudo $answer" any
         done
     fi
