@@ -978,6 +978,10 @@ private:
     //
     // The row read keeps its place where every row is wrapped anew (a new width or font); where
     // rows change as what they show changes, the row at the top of the view keeps its place.
+    //
+    // Wrapped anew, rows that shrink bring rows into view above the row read at the heights of the
+    // former width or font: they take their heights at once, the row read still kept in place, as
+    // a later paint would keep the top of the view instead.
     bool FitRows(const std::function<void(RowHeights&)>& fit)
     {
         const Place reading = HoldPlace();
@@ -985,9 +989,21 @@ private:
         mHeightsChanged = false;
         mRewrapped = false;
         const bool fitted = FitRowsInPlace(fit);
-        if (mHeightsChanged)
+        if (!mHeightsChanged)
         {
-            RestorePlace(mRewrapped ? reading : top);
+            return fitted;
+        }
+        const bool rewrapped = mRewrapped;
+        RestorePlace(rewrapped ? reading : top);
+        for (int round = 0; round < 8 && rewrapped && reading.reading && !mInGeometries; ++round)
+        {
+            mHeightsChanged = false;
+            FitRowsInPlace([](RowHeights& rows) { rows.FitInView(); });
+            if (!mHeightsChanged)
+            {
+                break;
+            }
+            RestorePlace(reading);
         }
         return fitted;
     }

@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeySequence>
@@ -1843,13 +1845,38 @@ public:
     }
 };
 
+// The row read keeps its place through every wrap anew that follows, as rows come into view above
+// it or go out of view: the window narrowed, then a smaller font, then the window widened past its
+// first width. Each makes the row read wrap anew.
+void ExpectTheRowReadKeptThroughNewWidths(ReadingFromTheMiddle& reading, int read, int readY)
+{
+    QTableView* view = reading.view;
+    const auto step = [&](const char* name, const std::function<void()>& change)
+    {
+        const int height = view->rowHeight(RowOfTask(*view, read));
+        change();
+        reading.walk->Look();
+        EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << name;
+        EXPECT_NE(height, view->rowHeight(RowOfTask(*view, read))) << name << ": not wrapped anew";
+    };
+    step("narrowed", [&] { reading.page.resize(550, 400); });
+    step("a smaller font",
+         [&]
+         {
+             QFont smaller = view->font();
+             smaller.setPixelSize(QFontInfo(smaller).pixelSize() * 3 / 4);
+             view->setFont(smaller);
+         });
+    step("widened", [&] { reading.page.resize(900, 400); });
+}
+
 // The user reads from the middle of a long list of tasks with wrapped details, brought there by
 // the scroll bar, by Ctrl+End and the wheel, or by the wheel, so that the rows above the view were
 // never painted, the top row cut by 20 px. Where the task at the top of the view leaves (one or
 // three tasks: gone from the report, finished with the filter on, or hidden by the filter switched
 // on), the first row that stays keeps its place on the screen, also once the rows that came into
-// view above it are painted and grow, and through a resize of the window after that, which makes
-// every row wrap anew.
+// view above it are painted and grow, and through a narrower and a wider window and a smaller font
+// after that, which make every row wrap anew.
 TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoViewAboveIt)
 {
     VyxTest::ProgramStyle style;
@@ -1889,11 +1916,7 @@ TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoV
                 EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
                           view->verticalHeader()->defaultSectionSize())
                     << "the row above it painted";
-                const int height = view->rowHeight(RowOfTask(*view, read));
-                reading.page.resize(550, 400);
-                reading.walk->Look();
-                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "narrowed";
-                EXPECT_GT(view->rowHeight(RowOfTask(*view, read)), height);
+                ExpectTheRowReadKeptThroughNewWidths(reading, read, readY);
             }
         }
     }
@@ -1904,7 +1927,7 @@ TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoV
 // filter on, the first also hidden by the filter switched on). Where the row read leaves, the rows
 // above it in view keep their places, the rows below it move up by its height, and the row after
 // it takes its place, right after the poll and once painted; that row is the row read from then
-// on, and keeps its place through a resize.
+// on, and keeps its place through a new width or font.
 TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
 {
     VyxTest::ProgramStyle style;
@@ -1957,9 +1980,7 @@ TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
                               << readY;
                 continue;
             }
-            reading.page.resize(550, 400);
-            reading.walk->Look();
-            EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "narrowed";
+            ExpectTheRowReadKeptThroughNewWidths(reading, read, readY);
         }
     }
 }
