@@ -889,8 +889,9 @@ private:
     }
 
     // The rows that came into view above the row read through a change take their painted heights
-    // at once, the row read kept in place: so every row in view has been painted at its height,
-    // and a row in view whose height changes later changed what it shows (or its width).
+    // at once, the row read kept in place as far as a current row whole in view stays whole in
+    // view: so every row in view has been painted at its height, and a row in view whose height
+    // changes later changed what it shows (or its width).
     void FitComeIntoView(const Place& before)
     {
         const int room = viewport()->height();
@@ -942,6 +943,7 @@ private:
             place.marks.rows.push_back(reading);
             place.markYs.push_back(mReadingY);
             place.markHeights.push_back(rowHeight(reading));
+            place.current = before.current;
             RestorePlace(place);
         }
     }

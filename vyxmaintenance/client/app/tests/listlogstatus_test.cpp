@@ -1985,6 +1985,55 @@ TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
     }
 }
 
+// Tasks at the top of the view finish with the filter on and the user clicks the row that came
+// into view right above the row read. Rows come between the two, the finished tasks with the
+// filter switched off or three new tasks in one poll, and take their painted heights: the selected
+// row stays current, selected and whole in view.
+TEST(ListLogStatusPollTest, TheSelectedRowStaysWholeInViewWhereRowsComeAboveTheRowRead)
+{
+    VyxTest::ProgramStyle style;
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const bool filterOff : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", "
+                                            << (filterOff ? "the filter switched off" : "three new tasks"));
+            ReadingFromTheMiddle reading;
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, true));
+            QTableView* view = reading.view;
+            const int top = reading.TopTask();
+            reading.Leave({top, top + 1, top + 2}, kFinishedFilterOn);
+            reading.walk->Look();
+            const int read = top + 3;
+            const int readY = view->rowViewportPosition(RowOfTask(*view, read));
+            const int selected = TaskOfRow(*view, RowOfTask(*view, read) - 1);
+            const QRect cell = view->visualRect(view->model()->index(RowOfTask(*view, selected), 0));
+            ASSERT_GE(cell.top(), 0);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            ASSERT_EQ("", reading.walk->Look().toStdString());
+            ASSERT_EQ(selected, TaskOfRow(*view, view->currentIndex().row()));
+            ASSERT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "the view moved";
+
+            if (filterOff)
+            {
+                reading.page.SlotFilterFinished(false);
+            }
+            else
+            {
+                const auto at = std::find_if(reading.tasks.begin(), reading.tasks.end(),
+                                             [&](const PolledTask& task) { return task.number == read; });
+                reading.tasks.insert(at, {PolledTask{1000, cs_running, false},
+                                          PolledTask{1001, cs_running, false},
+                                          PolledTask{1002, cs_running, false}});
+                reading.Report();
+            }
+            EXPECT_EQ("", reading.walk->Look().toStdString());
+            EXPECT_EQ(selected, TaskOfRow(*view, view->currentIndex().row()));
+            EXPECT_TRUE(view->selectionModel()->isRowSelected(view->currentIndex().row()));
+        }
+    }
+}
+
 // A row above the row read, which the user has seen, changes its height as its details change:
 // the row at the top of the view keeps its place, whether the row that changed is that one or one
 // between it and the row read; the details of a row above the view that change in the same poll
