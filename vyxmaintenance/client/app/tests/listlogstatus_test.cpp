@@ -2034,6 +2034,58 @@ TEST(ListLogStatusPollTest, TheSelectedRowStaysWholeInViewWhereRowsComeAboveTheR
     }
 }
 
+// The row read leaves and one or two new tasks are listed in its place in the same poll: the rows
+// above it keep their places and the first new task begins where the row read began, right after
+// the poll and once painted.
+TEST(ListLogStatusPollTest, NewTasksListedWhereTheRowReadLeftTakeItsPlace)
+{
+    VyxTest::ProgramStyle style;
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const int count : {1, 2})
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", " << count << " new");
+            ReadingFromTheMiddle reading;
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, false));
+            QTableView* view = reading.view;
+            // The task at the top goes: the row after it is read.
+            const int top = reading.TopTask();
+            reading.Leave({top}, kDropped);
+            reading.walk->Look();
+            const int read = top + 1;
+            const int readY = view->rowViewportPosition(RowOfTask(*view, read));
+            ASSERT_GT(readY, 0);
+            const std::vector<std::pair<int, int>> before = reading.InView();
+
+            auto at = std::find_if(reading.tasks.begin(), reading.tasks.end(),
+                                   [&](const PolledTask& task) { return task.number == read; });
+            at = reading.tasks.erase(at);
+            for (int added = count - 1; added >= 0; --added)
+            {
+                at = reading.tasks.insert(at, PolledTask{1000 + added, cs_running, false});
+            }
+            reading.Report();
+            for (const char* when : {"right after", "once painted"})
+            {
+                QStringList expected;
+                QStringList shown;
+                for (const auto& [task, y] : before)
+                {
+                    if (task < read)
+                    {
+                        expected << ReadingFromTheMiddle::Place(task, y);
+                        shown << reading.Place(task);
+                    }
+                }
+                expected << ReadingFromTheMiddle::Place(1000, readY);
+                shown << reading.Place(1000);
+                EXPECT_EQ(expected.join(", ").toStdString(), shown.join(", ").toStdString()) << when;
+                reading.walk->Look();
+            }
+        }
+    }
+}
+
 // A row above the row read, which the user has seen, changes its height as its details change:
 // the row at the top of the view keeps its place, whether the row that changed is that one or one
 // between it and the row read; the details of a row above the view that change in the same poll
