@@ -50,9 +50,9 @@ namespace
 // view stays whole in view. Where the rows before the one read leave, it keeps its place and the
 // rows that come into view above it, of any height once painted, do not move it, nor does a new
 // width or font, until the view is moved; where the row read leaves in turn, the rows above it
-// keep their places and the row after it takes its place, read from then on. A row in view above
-// it whose height changes with what it shows moves what is below it, as any row in view does. A
-// row taller than the view is read by keyboard a view at a time.
+// keep their places and the row after them takes its place, read from then on, also a row listed
+// there anew. A row in view above it whose height changes with what it shows moves what is below
+// it, as any row in view does. A row taller than the view is read by keyboard a view at a time.
 class TaskTableView : public QTableView
 {
 public:
@@ -863,33 +863,29 @@ private:
         {
             return;
         }
+        int row = *mark;
         int y = place.markYs[mark - rows.begin()];
         if (place.reading && mark != rows.begin())
         {
-            mark = rows.begin();
-            for (size_t i = 1; i < rows.size(); ++i)
-            {
-                if (rows[i] >= 0 && place.markYs[i] > place.markYs.front())
-                {
-                    mark = rows.begin() + static_cast<long>(i);
-                    break;
-                }
-            }
-            if (mark == rows.begin())
+            // Where a row above it kept its place, the row after that one takes the row read's
+            // place, a row listed there anew as well; else the first row after it that stays.
+            row = y < place.markYs.front() ? row + 1 : row;
+            if (row >= model()->rowCount())
             {
                 return;
             }
-            y = rowViewportPosition(*mark);
+            y = rowViewportPosition(row);
         }
-        if (y > 0 && y < viewport()->height() && *mark > 0)
+        if (y > 0 && y < viewport()->height() && row > 0)
         {
-            mReading = model()->index(*mark, 0);
+            mReading = model()->index(row, 0);
             mReadingY = y;
         }
     }
 
-    // The rows that came into view above the row read through a change take their painted heights
-    // at once, the row read kept in place: so every row in view has been painted at its height,
+    // The rows that came into view above the row read through a change, and those listed anew in
+    // its place, take their painted heights at once, the row read kept in place as far as a current
+    // row whole in view stays whole in view: so every row in view has been painted at its height,
     // and a row in view whose height changes later changed what it shows (or its width).
     void FitComeIntoView(const Place& before)
     {
@@ -916,7 +912,13 @@ private:
             {
                 ++first;
             }
-            if (first >= reading)
+            // Rows listed anew in the place of a row read that left, the first of them read now.
+            int end = reading;
+            while (end < model()->rowCount() && come(end) && rowViewportPosition(end) < room)
+            {
+                ++end;
+            }
+            if (first >= reading && end == reading)
             {
                 return;
             }
@@ -926,7 +928,7 @@ private:
                 [&](RowHeights& rows)
                 {
                     // A column widened by a row fitted here wraps the rows seen anew as well.
-                    for (int row = mRewrapped ? top : first; row < reading; ++row)
+                    for (int row = mRewrapped ? top : std::min(first, reading); row < end; ++row)
                     {
                         if (mRewrapped || come(row))
                         {
@@ -942,6 +944,7 @@ private:
             place.marks.rows.push_back(reading);
             place.markYs.push_back(mReadingY);
             place.markHeights.push_back(rowHeight(reading));
+            place.current = before.current;
             RestorePlace(place);
         }
     }
@@ -978,6 +981,10 @@ private:
     //
     // The row read keeps its place where every row is wrapped anew (a new width or font); where
     // rows change as what they show changes, the row at the top of the view keeps its place.
+    //
+    // Wrapped anew, rows that shrink bring rows into view above the row read at the heights of the
+    // former width or font: they take their heights at once, the row read still kept in place, as
+    // a later paint would keep the top of the view instead.
     bool FitRows(const std::function<void(RowHeights&)>& fit)
     {
         const Place reading = HoldPlace();
@@ -985,9 +992,21 @@ private:
         mHeightsChanged = false;
         mRewrapped = false;
         const bool fitted = FitRowsInPlace(fit);
-        if (mHeightsChanged)
+        if (!mHeightsChanged)
         {
-            RestorePlace(mRewrapped ? reading : top);
+            return fitted;
+        }
+        const bool rewrapped = mRewrapped;
+        RestorePlace(rewrapped ? reading : top);
+        for (int round = 0; round < 8 && rewrapped && reading.reading && !mInGeometries; ++round)
+        {
+            mHeightsChanged = false;
+            FitRowsInPlace([](RowHeights& rows) { rows.FitInView(); });
+            if (!mHeightsChanged)
+            {
+                break;
+            }
+            RestorePlace(reading);
         }
         return fitted;
     }

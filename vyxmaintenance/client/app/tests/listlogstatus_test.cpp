@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeySequence>
@@ -1843,13 +1845,38 @@ public:
     }
 };
 
+// The row read keeps its place through every wrap anew that follows, as rows come into view above
+// it or go out of view: the window narrowed, then a smaller font, then the window widened past its
+// first width. Each makes the row read wrap anew.
+void ExpectTheRowReadKeptThroughNewWidths(ReadingFromTheMiddle& reading, int read, int readY)
+{
+    QTableView* view = reading.view;
+    const auto step = [&](const char* name, const std::function<void()>& change)
+    {
+        const int height = view->rowHeight(RowOfTask(*view, read));
+        change();
+        reading.walk->Look();
+        EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << name;
+        EXPECT_NE(height, view->rowHeight(RowOfTask(*view, read))) << name << ": not wrapped anew";
+    };
+    step("narrowed", [&] { reading.page.resize(550, 400); });
+    step("a smaller font",
+         [&]
+         {
+             QFont smaller = view->font();
+             smaller.setPixelSize(QFontInfo(smaller).pixelSize() * 3 / 4);
+             view->setFont(smaller);
+         });
+    step("widened", [&] { reading.page.resize(900, 400); });
+}
+
 // The user reads from the middle of a long list of tasks with wrapped details, brought there by
 // the scroll bar, by Ctrl+End and the wheel, or by the wheel, so that the rows above the view were
 // never painted, the top row cut by 20 px. Where the task at the top of the view leaves (one or
 // three tasks: gone from the report, finished with the filter on, or hidden by the filter switched
 // on), the first row that stays keeps its place on the screen, also once the rows that came into
-// view above it are painted and grow, and through a resize of the window after that, which makes
-// every row wrap anew.
+// view above it are painted and grow, and through a narrower and a wider window and a smaller font
+// after that, which make every row wrap anew.
 TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoViewAboveIt)
 {
     VyxTest::ProgramStyle style;
@@ -1889,11 +1916,7 @@ TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoV
                 EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
                           view->verticalHeader()->defaultSectionSize())
                     << "the row above it painted";
-                const int height = view->rowHeight(RowOfTask(*view, read));
-                reading.page.resize(550, 400);
-                reading.walk->Look();
-                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "narrowed";
-                EXPECT_GT(view->rowHeight(RowOfTask(*view, read)), height);
+                ExpectTheRowReadKeptThroughNewWidths(reading, read, readY);
             }
         }
     }
@@ -1904,7 +1927,7 @@ TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoV
 // filter on, the first also hidden by the filter switched on). Where the row read leaves, the rows
 // above it in view keep their places, the rows below it move up by its height, and the row after
 // it takes its place, right after the poll and once painted; that row is the row read from then
-// on, and keeps its place through a resize.
+// on, and keeps its place through a new width or font.
 TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
 {
     VyxTest::ProgramStyle style;
@@ -1957,9 +1980,108 @@ TEST(ListLogStatusPollTest, WhereTheRowReadLeavesTheRowsAboveItKeepTheirPlaces)
                               << readY;
                 continue;
             }
-            reading.page.resize(550, 400);
+            ExpectTheRowReadKeptThroughNewWidths(reading, read, readY);
+        }
+    }
+}
+
+// Tasks at the top of the view finish with the filter on and the user clicks the row that came
+// into view right above the row read. Rows come between the two, the finished tasks with the
+// filter switched off or three new tasks in one poll, and take their painted heights: the selected
+// row stays current, selected and whole in view.
+TEST(ListLogStatusPollTest, TheSelectedRowStaysWholeInViewWhereRowsComeAboveTheRowRead)
+{
+    VyxTest::ProgramStyle style;
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const bool filterOff : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", "
+                                            << (filterOff ? "the filter switched off" : "three new tasks"));
+            ReadingFromTheMiddle reading;
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, true));
+            QTableView* view = reading.view;
+            const int top = reading.TopTask();
+            reading.Leave({top, top + 1, top + 2}, kFinishedFilterOn);
             reading.walk->Look();
-            EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "narrowed";
+            const int read = top + 3;
+            const int readY = view->rowViewportPosition(RowOfTask(*view, read));
+            const int selected = TaskOfRow(*view, RowOfTask(*view, read) - 1);
+            const QRect cell = view->visualRect(view->model()->index(RowOfTask(*view, selected), 0));
+            ASSERT_GE(cell.top(), 0);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            ASSERT_EQ("", reading.walk->Look().toStdString());
+            ASSERT_EQ(selected, TaskOfRow(*view, view->currentIndex().row()));
+            ASSERT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "the view moved";
+
+            if (filterOff)
+            {
+                reading.page.SlotFilterFinished(false);
+            }
+            else
+            {
+                const auto at = std::find_if(reading.tasks.begin(), reading.tasks.end(),
+                                             [&](const PolledTask& task) { return task.number == read; });
+                reading.tasks.insert(at, {PolledTask{1000, cs_running, false},
+                                          PolledTask{1001, cs_running, false},
+                                          PolledTask{1002, cs_running, false}});
+                reading.Report();
+            }
+            EXPECT_EQ("", reading.walk->Look().toStdString());
+            EXPECT_EQ(selected, TaskOfRow(*view, view->currentIndex().row()));
+            EXPECT_TRUE(view->selectionModel()->isRowSelected(view->currentIndex().row()));
+        }
+    }
+}
+
+// The row read leaves and one or two new tasks are listed in its place in the same poll: the rows
+// above it keep their places and the first new task begins where the row read began, right after
+// the poll and once painted.
+TEST(ListLogStatusPollTest, NewTasksListedWhereTheRowReadLeftTakeItsPlace)
+{
+    VyxTest::ProgramStyle style;
+    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+    {
+        for (const int count : {1, 2})
+        {
+            SCOPED_TRACE(testing::Message() << "reached by " << reach << ", " << count << " new");
+            ReadingFromTheMiddle reading;
+            ASSERT_NO_FATAL_FAILURE(reading.Start(reach, false));
+            QTableView* view = reading.view;
+            // The task at the top goes: the row after it is read.
+            const int top = reading.TopTask();
+            reading.Leave({top}, kDropped);
+            reading.walk->Look();
+            const int read = top + 1;
+            const int readY = view->rowViewportPosition(RowOfTask(*view, read));
+            ASSERT_GT(readY, 0);
+            const std::vector<std::pair<int, int>> before = reading.InView();
+
+            auto at = std::find_if(reading.tasks.begin(), reading.tasks.end(),
+                                   [&](const PolledTask& task) { return task.number == read; });
+            at = reading.tasks.erase(at);
+            for (int added = count - 1; added >= 0; --added)
+            {
+                at = reading.tasks.insert(at, PolledTask{1000 + added, cs_running, false});
+            }
+            reading.Report();
+            for (const char* when : {"right after", "once painted"})
+            {
+                QStringList expected;
+                QStringList shown;
+                for (const auto& [task, y] : before)
+                {
+                    if (task < read)
+                    {
+                        expected << ReadingFromTheMiddle::Place(task, y);
+                        shown << reading.Place(task);
+                    }
+                }
+                expected << ReadingFromTheMiddle::Place(1000, readY);
+                shown << reading.Place(1000);
+                EXPECT_EQ(expected.join(", ").toStdString(), shown.join(", ").toStdString()) << when;
+                reading.walk->Look();
+            }
         }
     }
 }
