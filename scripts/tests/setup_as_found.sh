@@ -350,17 +350,25 @@ terminal_closed()
     : > "$work/db/hold-unpack-wsdd"
     # The path as data, run by a plain shell rather than the user's own with its start-up files.
     SHELL=/bin/sh SETUP="$setup" script -qec 'exec "$SETUP"' /dev/null > "$work/out" 2>&1 < /dev/null &
-    local terminal=$! leader="" line fields stat _
+    local terminal=$! leader
     await held-unpack-wsdd
-    # The terminal's session: led by the child of the terminal program.
+    close_terminal "$terminal"
+    release unpack-wsdd "$leader"
+}
+
+# close_terminal PID: kills the terminal program PID, as when its window is closed or the ssh link
+# drops, and sets leader to its session's leader (the child of the terminal program).
+close_terminal()
+{
+    local line fields stat
+    leader=""
     for stat in /proc/[0-9]*/stat; do
         read -r line 2> /dev/null < "$stat" || continue
         read -r -a fields <<< "${line##*) }"
-        [ "${fields[1]}" != "$terminal" ] || leader=${fields[3]}
+        [ "${fields[1]}" != "$1" ] || leader=${fields[3]}
     done
-    kill -KILL "$terminal"
-    wait "$terminal" 2> /dev/null || true
-    release unpack-wsdd "$leader"
+    kill -KILL "$1"
+    wait "$1" 2> /dev/null || true
 }
 
 # signal_to_session SIGNAL STEP with|without: the signal to set-up's whole session while STEP
@@ -603,15 +611,9 @@ as_user()
         SHELL=/bin/sh SETUP="$setup" STATUS="$work/status" script -qec 'trap : HUP
             env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 unshare --user -- "$SETUP"; echo "$?" > "$STATUS"' \
             /dev/null > "$work/out" 2>&1 < /dev/null &
-        local terminal=$! leader="" stat fields tries
+        local terminal=$! leader tries
         await held-sudo
-        for stat in /proc/[0-9]*/stat; do
-            read -r line 2> /dev/null < "$stat" || continue
-            read -r -a fields <<< "${line##*) }"
-            [ "${fields[1]}" != "$terminal" ] || leader=${fields[3]}
-        done
-        kill -KILL "$terminal"
-        wait "$terminal" 2> /dev/null || true
+        close_terminal "$terminal"
         [ -z "$leader" ] || [ "$answer" = closed ] || kill -HUP -- "-$leader" 2> /dev/null || true
         code=hung
         for ((tries = 0; tries < 1200; tries++)); do
