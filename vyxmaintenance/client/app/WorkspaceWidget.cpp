@@ -478,7 +478,7 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name, 
     mpController->StartListLogCollections();
 }
 
-void WorkspaceWidget::SlotServerNamed(QString name)
+void WorkspaceWidget::SlotServerNamed(QString name, bool anotherName)
 {
     if (!mpController)
     {
@@ -488,6 +488,19 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     mAnsweredNames.insert(mCurrentServer, name);
     ApplyLink();
     UpdateInfoLabel(name, mpController->GetUrl());
+    if (anotherName)
+    {
+        // What the pages showed under the former name may be another server's: its own are asked
+        // at once.
+        VYX_LOG(4, 0, kComponent,
+                QStringLiteral("The server at %1 answers as %2: its lists are asked again.")
+                    .arg(mpController->GetUrl(), name));
+        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
+        mpCreateLogWidget->Clear();
+        StartBusyCursor();
+        mpController->StartListAvailableLogs();
+        mpController->StartListLogCollections();
+    }
 }
 
 void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
@@ -616,10 +629,34 @@ void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>
     MaintenanceController::UserRequest request;
     request.what = QString::fromLatin1(what);
     request.send = send;
+    request.name = mShownName;
+    // The server the press is for: the one the status line names now.
     const QString server = ServerLabel();
     const QString url = mpController->GetUrl();
-    request.refuse = [this, what, server, url](bool serverLeft)
-    { serverLeft ? TellServerLeft(what, server, url) : TellNotSent(what, Refusal()); };
+    const QString name = mShownName.isEmpty() ? mpController->GetServerName() : mShownName;
+    request.refuse = [this, what, server, url, name](MaintenanceController::Refused why)
+    {
+        const QString address = QString(url).remove(kHttpPrefix);
+        switch (why)
+        {
+        case MaintenanceController::Refused::ServerLeft:
+            TellServerLeft(what, server, url);
+            break;
+        case MaintenanceController::Refused::ByLink:
+            TellNotSent(what, Refusal());
+            break;
+        case MaintenanceController::Refused::AnotherServer:
+            TellNotSent(what,
+                        QStringLiteral("Another server answers at %1 in place of %2: nothing was started.")
+                            .arg(address, name));
+            break;
+        case MaintenanceController::Refused::NameNotInTime:
+            TellNotSent(what,
+                        QStringLiteral("%1 did not answer with its name in time at %2: nothing was started.")
+                            .arg(name.isEmpty() ? QStringLiteral("The server") : name, address));
+            break;
+        }
+    };
     mpController->Request(request);
 }
 
@@ -1148,6 +1185,7 @@ void WorkspaceWidget::UpdateInfoLabel()
 void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
 {
     QString text = QStringLiteral("Current server: ");
+    mShownName = url.isEmpty() ? QString() : name;
     if (!url.isEmpty())
     {
         QString shortAddress = url;
@@ -1157,6 +1195,7 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
             name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
         // What is known of the server at this moment.
         typedef ServerLink::State S;
+        QString word;
         switch (Link().state)
         {
         case S::Connecting:
@@ -1165,35 +1204,40 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
             break;
         case S::InDoubt:
         case S::NameLate:
-            text += Link().WaitsForName() ? QStringLiteral(": waiting for its name.") : QString();
+            word = Link().WaitsForName() ? QStringLiteral(": waiting for its name.") : QString();
             break;
         case S::NameUnreadable:
-            text += QStringLiteral(": its name could not be read.");
+            word = QStringLiteral(": its name could not be read.");
             break;
         case S::Moved:
-            text += Link().IsMoveUnconfirmed()
-                        ? QStringLiteral(": waiting for its answer at its new address.")
-                        : QString();
+            word = Link().IsMoveUnconfirmed() ? QStringLiteral(": waiting for its answer at its new address.")
+                                              : QString();
             break;
         case S::Checking:
-            text += QStringLiteral(": another server is announced at this address; waiting for its answer.");
+            word = QStringLiteral(": another server is announced at this address; waiting for its answer.");
             break;
         case S::CheckingSilent:
-            text += QStringLiteral(": another server is announced at this address and does not answer.");
+            word = QStringLiteral(": another server is announced at this address and does not answer.");
             break;
         case S::Silent:
-            text += QStringLiteral(" does not answer.");
+            word = QStringLiteral(" does not answer.");
             break;
         case S::MovedLate:
-            text += QStringLiteral(" has not answered at its new address yet.");
+            word = QStringLiteral(" has not answered at its new address yet.");
             break;
         case S::MovedSilent:
-            text += QStringLiteral(" does not answer at its new address.");
+            word = QStringLiteral(" does not answer at its new address.");
             break;
         case S::AnotherMachine:
-            text += QStringLiteral(": another server answers at its new address.");
+            word = QStringLiteral(": another server answers at its new address.");
             break;
         }
+        if (word.isEmpty() && mpController && mpController->HoldsRequests())
+        {
+            // A press waits for the name asked after it: the user sees that it has not gone yet.
+            word = QStringLiteral(": a request waits for its name.");
+        }
+        text += word;
     }
     else
     {
@@ -1222,6 +1266,7 @@ void WorkspaceWidget::ConnectController()
     connect(mpController, &MaintenanceController::SignalAddressesSilent, this,
             &WorkspaceWidget::SlotAddressesSilent);
     connect(mpController, &MaintenanceController::SignalLinkChanged, this, &WorkspaceWidget::SlotLinkChanged);
+    connect(mpController, &MaintenanceController::SignalRequestsWaiting, this, [this] { UpdateInfoLabel(); });
     connect(mpCreateLogWidget, &CreateLogWidget::SignalGather, this, &WorkspaceWidget::SlotGather);
     connect(mpCreateLogWidget, &CreateLogWidget::SignalCreate, this, &WorkspaceWidget::SlotLogCollect);
     connect(mpListLogWidget, &ListLogWidget::SignalFetch, this, &WorkspaceWidget::SlotFetch);

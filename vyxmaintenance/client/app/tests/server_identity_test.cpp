@@ -645,9 +645,10 @@ class ALabelOtherThanItsName : public ServerListRoads<LabelChange>
 
 } // namespace
 
-// srv-two's record labels it "Studio B", while the server answers as srv-two: the server is
-// known by its answer, so a new label of its record, or its restart under a new endpoint with
-// that label, is still srv-two, with the user's choices and rows kept.
+// srv-two's record labels it "Studio B", while the server answers as srv-two: its first answer
+// names it, and from then on the name shown is the key, not the label. So a new label of its
+// record, or its restart under a new endpoint with that label, is still srv-two, with the user's
+// choices and rows kept.
 TEST_P(ALabelOtherThanItsName, KeepsTheServerItAnswersAs)
 {
     // The log sources, and with them the name, are asked every 2 s.
