@@ -1080,10 +1080,14 @@ TEST_F(ServerListAndWorkspace, AServerCalledSilentByARequestIsToldSoAtOnce)
 // answer, never that its name could not be read.
 TEST_F(ServerListAndWorkspace, AServerThatDiesInADoubtIsCalledSilent)
 {
-    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    // The retry comes an interval after the doubt began, long after the collections polled with
+    // the lost task poll have answered and the server has died, on a busy machine too: an answer
+    // after the retry was asked would rightly tell that the server is there.
+    const int pollMs = 4 * kPollMs;
+    const VyxTest::PollIntervals polling{pollMs, 60000};
     PressAndConnect(recordTwo, two);
     two.SetReply(ListedServer::Operation::LogListCollections,
-                 ListedServer::Reply::Answer(std::chrono::milliseconds(kPollMs / 5)));
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(pollMs / 10)));
     two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
     two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
     ASSERT_TRUE(
