@@ -898,6 +898,11 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 
 void WorkspaceWidget::SlotUpdateListLogWidget(QStringList names)
 {
+    if (mpController)
+    {
+        // The name a press on them is for, also where they come before the sources.
+        UpdateInfoLabel();
+    }
     mpListLogWidget->UpdateWidgetFromLogCollections(names);
 }
 
