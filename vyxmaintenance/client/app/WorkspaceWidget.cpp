@@ -620,7 +620,8 @@ void WorkspaceWidget::BeginDoubt()
     mpController->StartQueryMachineInformation();
 }
 
-void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>& send)
+void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>& send,
+                                   const std::optional<QString>& shown)
 {
     if (!mpController)
     {
@@ -629,11 +630,11 @@ void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>
     MaintenanceController::UserRequest request;
     request.what = QString::fromLatin1(what);
     request.send = send;
-    request.name = mShownName;
-    // The server the press is for: the one the status line names now.
+    request.name = shown.value_or(mShownName);
+    // The server the press is for: the one the status line named at the press.
     const QString server = ServerLabel();
     const QString url = mpController->GetUrl();
-    const QString name = mShownName.isEmpty() ? mpController->GetServerName() : mShownName;
+    const QString name = request.name.isEmpty() ? mpController->GetServerName() : request.name;
     request.refuse = [this, what, server, url, name](MaintenanceController::Refused why)
     {
         const QString address = QString(url).remove(kHttpPrefix);
@@ -776,23 +777,28 @@ void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception
 
 void WorkspaceWidget::SlotGather()
 {
+    // The folder dialog runs an event loop, in which another name may come to show.
+    const QString shown = mShownName;
     const QString folder = ChooseTargetFolder("Save as");
     if (folder.isEmpty())
     {
         return;
     }
     const LogEntryList sources = mpCreateLogWidget->GetLogSources();
-    SendToServer("Save as",
-                 [this, folder, sources]
-                 {
-                     const CommandPtr gather = mpController->StartGatherLogs(folder, sources);
-                     mTransferServers.insert(gather->GetStatus()->GetCommandId(),
-                                             {mCurrentServer, mpController->GetServerName()});
-                 });
+    SendToServer(
+        "Save as",
+        [this, folder, sources]
+        {
+            const CommandPtr gather = mpController->StartGatherLogs(folder, sources);
+            mTransferServers.insert(gather->GetStatus()->GetCommandId(),
+                                    {mCurrentServer, mpController->GetServerName()});
+        },
+        shown);
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
 {
+    const QString shown = mShownName;
     const QString folder = ChooseTargetFolder("Download");
     if (folder.isEmpty())
     {
@@ -825,16 +831,18 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
     }
     if (!fetched.isEmpty())
     {
-        SendToServer("Download",
-                     [this, folder, fetched]
-                     {
-                         for (const QString& name : fetched)
-                         {
-                             mTransferServers.insert(
-                                 mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
-                                 {mCurrentServer, mpController->GetServerName()});
-                         }
-                     });
+        SendToServer(
+            "Download",
+            [this, folder, fetched]
+            {
+                for (const QString& name : fetched)
+                {
+                    mTransferServers.insert(
+                        mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
+                        {mCurrentServer, mpController->GetServerName()});
+                }
+            },
+            shown);
     }
 
     QStringList lines;

@@ -430,6 +430,8 @@ enum class NameShown
     // srv-two's lists show under its record's name while its first name is slow; the user
     // presses "Save as" on them, and that first name reaches srv-c, which took the address.
     TheFirstNameReachesAnother,
+    // ... and it reaches srv-c while the folder dialog of "Save as" is open.
+    NamedWhileTheFolderDialogIsOpen,
     // srv-c answers at the address from the start, its name a while late; the user presses on
     // what the pages show under "srv-two" before it comes.
     AnotherAnswersItsNameLate
@@ -499,7 +501,8 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
         shown = "srv-c";
         PressRequest(workspace, c.press);
     }
-    else if (c.road == NameShown::TheFirstNameReachesAnother)
+    else if (c.road == NameShown::TheFirstNameReachesAnother ||
+             c.road == NameShown::NamedWhileTheFolderDialogIsOpen)
     {
         ListedServer::Reply late = NameEnvelope("srv-c");
         late.delay = std::chrono::milliseconds(4000);
@@ -508,9 +511,27 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
         // Shown under the record's name while the name is on its way.
         ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2 && !ShownSources().empty(); }, 10000));
         ASSERT_TRUE(showsTwo()) << InfoLabel().toStdString();
+        const auto takeOver = [this]
+        {
+            BecomeAnotherMachine(two, "srv-c");
+            two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+        };
+        if (c.road == NameShown::NamedWhileTheFolderDialogIsOpen)
+        {
+            // The dialog returns once the status line names srv-c.
+            AnswerFolderDialogs(
+                [&]
+                {
+                    QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 10000);
+                    takeOver();
+                    return folder.Path();
+                });
+        }
         PressRequest(workspace, c.press);
-        BecomeAnotherMachine(two, "srv-c");
-        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+        if (c.road == NameShown::TheFirstNameReachesAnother)
+        {
+            takeOver();
+        }
     }
     else
     {
@@ -560,6 +581,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      {NameShown::AnotherNamedTheSelectionFirst, Press::DeleteAll}},
                     Road<ShownPress>{"TheFirstNameReachesAnother",
                                      {NameShown::TheFirstNameReachesAnother, Press::SaveAs}},
+                    Road<ShownPress>{"NamedWhileTheFolderDialogIsOpen",
+                                     {NameShown::NamedWhileTheFolderDialogIsOpen, Press::SaveAs}},
                     Road<ShownPress>{"AnotherAnswersItsNameLate",
                                      {NameShown::AnotherAnswersItsNameLate, Press::DeleteAll}}),
     RoadName<ShownPress>);
