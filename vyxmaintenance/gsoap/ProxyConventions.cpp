@@ -70,10 +70,20 @@ struct CallCancelAccess
     }
 };
 
+template <> std::shared_ptr<CallCancel>& ThreadSetting<CallCancel>()
+{
+    thread_local std::shared_ptr<CallCancel> cancel;
+    return cancel;
+}
+
+template <> std::shared_ptr<SendGate>& ThreadSetting<SendGate>()
+{
+    thread_local std::shared_ptr<SendGate> gate;
+    return gate;
+}
+
 namespace
 {
-// The cancel of the proxies made on this thread, if any.
-thread_local std::shared_ptr<CallCancel> CurrentCallCancel;
 
 SOAP_SOCKET WatchedOpen(struct soap* soap, const char* endpoint, const char* host, int port)
 {
@@ -116,9 +126,6 @@ int WatchedCloseSocket(struct soap* soap, SOAP_SOCKET socket)
     return ::close(socket) == 0 ? SOAP_OK : SOAP_EOF;
 }
 
-// The gate of the calls on this thread, if any.
-thread_local std::shared_ptr<SendGate> CurrentSendGate;
-
 int WatchedSend(struct soap* soap, const char* data, size_t length)
 {
     ReceiveWatch* watch = static_cast<ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
@@ -126,7 +133,7 @@ int WatchedSend(struct soap* soap, const char* data, size_t length)
     {
         return SOAP_EOF;
     }
-    const std::shared_ptr<SendGate> gate = CurrentSendGate;
+    const std::shared_ptr<SendGate> gate = ThreadSetting<SendGate>();
     if (!gate)
     {
         return watch->fsend(soap, data, length);
@@ -186,7 +193,7 @@ int CreateReceiveWatch(struct soap* soap, struct soap_plugin* plugin, void*)
     watch->fopen = soap->fopen;
     watch->fclosesocket = soap->fclosesocket;
     watch->fsend = soap->fsend;
-    watch->cancel = CurrentCallCancel;
+    watch->cancel = ThreadSetting<CallCancel>();
     plugin->id = ReceiveWatchId;
     plugin->data = watch;
     plugin->fcopy = CopyReceiveWatch;
@@ -243,16 +250,6 @@ int SendGate::Pass(const std::function<int()>& send)
     return mClosed ? SOAP_EOF : send();
 }
 
-ScopedSendGate::ScopedSendGate(std::shared_ptr<SendGate> gate) : mpPrevious(std::move(CurrentSendGate))
-{
-    CurrentSendGate = std::move(gate);
-}
-
-ScopedSendGate::~ScopedSendGate()
-{
-    CurrentSendGate = std::move(mpPrevious);
-}
-
 bool ReceiveTimedOut(struct soap* soap)
 {
     const ReceiveWatch* watch = static_cast<const ReceiveWatch*>(soap_lookup_plugin(soap, ReceiveWatchId));
@@ -283,17 +280,6 @@ bool CallCancel::IsCancelled() const
 {
     std::lock_guard<std::mutex> lock(OpenConnectionsLock());
     return mCancelled;
-}
-
-ScopedCallCancel::ScopedCallCancel(std::shared_ptr<CallCancel> cancel)
-    : mpPrevious(std::move(CurrentCallCancel))
-{
-    CurrentCallCancel = std::move(cancel);
-}
-
-ScopedCallCancel::~ScopedCallCancel()
-{
-    CurrentCallCancel = std::move(mpPrevious);
 }
 
 int CancelOpenConnections()

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <stdsoap2.h>
 
@@ -52,19 +53,6 @@ private:
     bool mClosed = false;
 };
 
-// While it lives, the proxy calls of this thread pass the gate.
-class ScopedSendGate
-{
-public:
-    explicit ScopedSendGate(std::shared_ptr<SendGate> gate);
-    ~ScopedSendGate();
-    ScopedSendGate(const ScopedSendGate&) = delete;
-    ScopedSendGate& operator=(const ScopedSendGate&) = delete;
-
-private:
-    std::shared_ptr<SendGate> mpPrevious;
-};
-
 // Ends one call from any thread: its connection is shut down as CancelOpenConnections does, at
 // once or as soon as it is open, so that its send or receive returns and the call fails. A call
 // still connecting ends by its connect time-out.
@@ -81,18 +69,31 @@ private:
     const struct soap* mpOpen = nullptr;
 };
 
-// While it lives, the proxies made on this thread can be ended through the cancel.
-class ScopedCallCancel
+// This thread's setting of the kind (SendGate, CallCancel) that its proxy calls follow.
+template <typename Setting> std::shared_ptr<Setting>& ThreadSetting();
+template <> std::shared_ptr<SendGate>& ThreadSetting<SendGate>();
+template <> std::shared_ptr<CallCancel>& ThreadSetting<CallCancel>();
+
+// While it lives, this thread's setting of the kind is `setting`; the former one is back after.
+template <typename Setting> class ScopedThreadSetting
 {
 public:
-    explicit ScopedCallCancel(std::shared_ptr<CallCancel> cancel);
-    ~ScopedCallCancel();
-    ScopedCallCancel(const ScopedCallCancel&) = delete;
-    ScopedCallCancel& operator=(const ScopedCallCancel&) = delete;
+    explicit ScopedThreadSetting(std::shared_ptr<Setting> setting)
+        : mpPrevious(std::exchange(ThreadSetting<Setting>(), std::move(setting)))
+    {
+    }
+    ~ScopedThreadSetting() { ThreadSetting<Setting>() = std::move(mpPrevious); }
+    ScopedThreadSetting(const ScopedThreadSetting&) = delete;
+    ScopedThreadSetting& operator=(const ScopedThreadSetting&) = delete;
 
 private:
-    std::shared_ptr<CallCancel> mpPrevious;
+    std::shared_ptr<Setting> mpPrevious;
 };
+
+// While it lives, the proxy calls of this thread pass the gate.
+typedef ScopedThreadSetting<SendGate> ScopedSendGate;
+// While it lives, the proxies made on this thread can be ended through the cancel.
+typedef ScopedThreadSetting<CallCancel> ScopedCallCancel;
 
 // Whether the context's last receive ended because the server sent nothing within the receive
 // time-out, while the connection stayed open. The runtime reports this and a connection the

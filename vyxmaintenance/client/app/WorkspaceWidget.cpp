@@ -478,7 +478,7 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name, 
     mpController->StartListLogCollections();
 }
 
-void WorkspaceWidget::SlotServerNamed(QString name)
+void WorkspaceWidget::SlotServerNamed(QString name, bool anotherName)
 {
     if (!mpController)
     {
@@ -488,6 +488,19 @@ void WorkspaceWidget::SlotServerNamed(QString name)
     mAnsweredNames.insert(mCurrentServer, name);
     ApplyLink();
     UpdateInfoLabel(name, mpController->GetUrl());
+    if (anotherName)
+    {
+        // What the pages showed under the former name may be another server's: its own are asked
+        // at once.
+        VYX_LOG(4, 0, kComponent,
+                QStringLiteral("The server at %1 answers as %2: its lists are asked again.")
+                    .arg(mpController->GetUrl(), name));
+        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
+        mpCreateLogWidget->Clear();
+        StartBusyCursor();
+        mpController->StartListAvailableLogs();
+        mpController->StartListLogCollections();
+    }
 }
 
 void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
@@ -607,7 +620,8 @@ void WorkspaceWidget::BeginDoubt()
     mpController->StartQueryMachineInformation();
 }
 
-void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>& send)
+void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>& send,
+                                   const std::optional<QString>& shown)
 {
     if (!mpController)
     {
@@ -616,10 +630,34 @@ void WorkspaceWidget::SendToServer(const char* what, const std::function<void()>
     MaintenanceController::UserRequest request;
     request.what = QString::fromLatin1(what);
     request.send = send;
+    request.name = shown.value_or(mShownName);
+    // The server the press is for: the one the status line named at the press.
     const QString server = ServerLabel();
     const QString url = mpController->GetUrl();
-    request.refuse = [this, what, server, url](bool serverLeft)
-    { serverLeft ? TellServerLeft(what, server, url) : TellNotSent(what, Refusal()); };
+    const QString name = request.name.isEmpty() ? mpController->GetServerName() : request.name;
+    request.refuse = [this, what, server, url, name](MaintenanceController::Refused why)
+    {
+        const QString address = QString(url).remove(kHttpPrefix);
+        switch (why)
+        {
+        case MaintenanceController::Refused::ServerLeft:
+            TellServerLeft(what, server, url);
+            break;
+        case MaintenanceController::Refused::ByLink:
+            TellNotSent(what, Refusal());
+            break;
+        case MaintenanceController::Refused::AnotherServer:
+            TellNotSent(what,
+                        QStringLiteral("Another server answers at %1 in place of %2: nothing was started.")
+                            .arg(address, name));
+            break;
+        case MaintenanceController::Refused::NameNotInTime:
+            TellNotSent(what,
+                        QStringLiteral("%1 did not answer with its name in time at %2: nothing was started.")
+                            .arg(name.isEmpty() ? QStringLiteral("The server") : name, address));
+            break;
+        }
+    };
     mpController->Request(request);
 }
 
@@ -739,23 +777,28 @@ void WorkspaceWidget::ReportUnusableUrl(const QString& url, const std::exception
 
 void WorkspaceWidget::SlotGather()
 {
+    // The folder dialog runs an event loop, in which another name may come to show.
+    const QString shown = mShownName;
     const QString folder = ChooseTargetFolder("Save as");
     if (folder.isEmpty())
     {
         return;
     }
     const LogEntryList sources = mpCreateLogWidget->GetLogSources();
-    SendToServer("Save as",
-                 [this, folder, sources]
-                 {
-                     const CommandPtr gather = mpController->StartGatherLogs(folder, sources);
-                     mTransferServers.insert(gather->GetStatus()->GetCommandId(),
-                                             {mCurrentServer, mpController->GetServerName()});
-                 });
+    SendToServer(
+        "Save as",
+        [this, folder, sources]
+        {
+            const CommandPtr gather = mpController->StartGatherLogs(folder, sources);
+            mTransferServers.insert(gather->GetStatus()->GetCommandId(),
+                                    {mCurrentServer, mpController->GetServerName()});
+        },
+        shown);
 }
 
 void WorkspaceWidget::SlotFetch(QStringList fileNames)
 {
+    const QString shown = mShownName;
     const QString folder = ChooseTargetFolder("Download");
     if (folder.isEmpty())
     {
@@ -788,16 +831,18 @@ void WorkspaceWidget::SlotFetch(QStringList fileNames)
     }
     if (!fetched.isEmpty())
     {
-        SendToServer("Download",
-                     [this, folder, fetched]
-                     {
-                         for (const QString& name : fetched)
-                         {
-                             mTransferServers.insert(
-                                 mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
-                                 {mCurrentServer, mpController->GetServerName()});
-                         }
-                     });
+        SendToServer(
+            "Download",
+            [this, folder, fetched]
+            {
+                for (const QString& name : fetched)
+                {
+                    mTransferServers.insert(
+                        mpController->StartFetchLogs(folder, name)->GetStatus()->GetCommandId(),
+                        {mCurrentServer, mpController->GetServerName()});
+                }
+            },
+            shown);
     }
 
     QStringList lines;
@@ -861,6 +906,11 @@ void WorkspaceWidget::SlotUpdateCreateLogWidget(vyxmaintenance::LogEntryList sou
 
 void WorkspaceWidget::SlotUpdateListLogWidget(QStringList names)
 {
+    if (mpController)
+    {
+        // The name a press on them is for, also where they come before the sources.
+        UpdateInfoLabel();
+    }
     mpListLogWidget->UpdateWidgetFromLogCollections(names);
 }
 
@@ -1148,6 +1198,7 @@ void WorkspaceWidget::UpdateInfoLabel()
 void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
 {
     QString text = QStringLiteral("Current server: ");
+    mShownName = url.isEmpty() ? QString() : name;
     if (!url.isEmpty())
     {
         QString shortAddress = url;
@@ -1157,6 +1208,7 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
             name.isEmpty() ? shortAddress : name + QStringLiteral(" (") + shortAddress + QStringLiteral(")");
         // What is known of the server at this moment.
         typedef ServerLink::State S;
+        QString word;
         switch (Link().state)
         {
         case S::Connecting:
@@ -1165,35 +1217,40 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
             break;
         case S::InDoubt:
         case S::NameLate:
-            text += Link().WaitsForName() ? QStringLiteral(": waiting for its name.") : QString();
+            word = Link().WaitsForName() ? QStringLiteral(": waiting for its name.") : QString();
             break;
         case S::NameUnreadable:
-            text += QStringLiteral(": its name could not be read.");
+            word = QStringLiteral(": its name could not be read.");
             break;
         case S::Moved:
-            text += Link().IsMoveUnconfirmed()
-                        ? QStringLiteral(": waiting for its answer at its new address.")
-                        : QString();
+            word = Link().IsMoveUnconfirmed() ? QStringLiteral(": waiting for its answer at its new address.")
+                                              : QString();
             break;
         case S::Checking:
-            text += QStringLiteral(": another server is announced at this address; waiting for its answer.");
+            word = QStringLiteral(": another server is announced at this address; waiting for its answer.");
             break;
         case S::CheckingSilent:
-            text += QStringLiteral(": another server is announced at this address and does not answer.");
+            word = QStringLiteral(": another server is announced at this address and does not answer.");
             break;
         case S::Silent:
-            text += QStringLiteral(" does not answer.");
+            word = QStringLiteral(" does not answer.");
             break;
         case S::MovedLate:
-            text += QStringLiteral(" has not answered at its new address yet.");
+            word = QStringLiteral(" has not answered at its new address yet.");
             break;
         case S::MovedSilent:
-            text += QStringLiteral(" does not answer at its new address.");
+            word = QStringLiteral(" does not answer at its new address.");
             break;
         case S::AnotherMachine:
-            text += QStringLiteral(": another server answers at its new address.");
+            word = QStringLiteral(": another server answers at its new address.");
             break;
         }
+        if (word.isEmpty() && mpController && mpController->HoldsRequests())
+        {
+            // A press waits for the name asked after it: the user sees that it has not gone yet.
+            word = QStringLiteral(": a request waits for its name.");
+        }
+        text += word;
     }
     else
     {
@@ -1222,6 +1279,7 @@ void WorkspaceWidget::ConnectController()
     connect(mpController, &MaintenanceController::SignalAddressesSilent, this,
             &WorkspaceWidget::SlotAddressesSilent);
     connect(mpController, &MaintenanceController::SignalLinkChanged, this, &WorkspaceWidget::SlotLinkChanged);
+    connect(mpController, &MaintenanceController::SignalRequestsWaiting, this, [this] { UpdateInfoLabel(); });
     connect(mpCreateLogWidget, &CreateLogWidget::SignalGather, this, &WorkspaceWidget::SlotGather);
     connect(mpCreateLogWidget, &CreateLogWidget::SignalCreate, this, &WorkspaceWidget::SlotLogCollect);
     connect(mpListLogWidget, &ListLogWidget::SignalFetch, this, &WorkspaceWidget::SlotFetch);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include <QHash>
 #include <QList>
@@ -86,8 +87,9 @@ private slots:
     // The server at the address in use answered the identity check, or answered with another
     // name than the current server's.
     void SlotServerAnswered(QString name);
-    // The current server answered its information query: the status line names it.
-    void SlotServerNamed(QString name);
+    // The current server answered its information query: the status line names it. With
+    // `anotherName`, the lists shown under the former name go and are asked again.
+    void SlotServerNamed(QString name, bool anotherName);
     // An address the silent server's record names answers as the server.
     void SlotAddressAnswered(QString url);
     void SlotAnotherServerAnswers(QString name);
@@ -154,8 +156,11 @@ private:
     // Why a request was not sent to the current server, in the words of its status line.
     QString Refusal() const;
     // Hands a request of the user to the controller, which holds it until the link decides it;
-    // `send` starts its commands then. The user is told why one is not sent.
-    void SendToServer(const char* what, const std::function<void()>& send);
+    // `send` starts its commands then. The user is told why one is not sent. It is for the server
+    // named `shown`, the name the status line showed at the press (before a folder dialog), or
+    // the one it shows now.
+    void SendToServer(const char* what, const std::function<void()>& send,
+                      const std::optional<QString>& shown = std::nullopt);
     // Tells the user and the log that a request was not sent, and why.
     void TellNotSent(const char* what, const QString& why);
     // ... because the server it was made for, named `server` at `url`, is no longer current.
@@ -224,6 +229,8 @@ private:
     // Asks a silent server again after the poll interval.
     QTimer* mpRetryTimer;
     bool mBusyCursor = false;
+    // The name the status line shows, which a press is for; empty while it shows none.
+    QString mShownName;
 };
 
 } // namespace vyxmaintenance

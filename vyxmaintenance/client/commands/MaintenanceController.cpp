@@ -228,6 +228,7 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     mMismatchWarned.clear();
     mLink = mLink.Next(ServerLink::Event::Selected);
     mRecordName.clear();
+    mLabelName.clear();
     mExpectedName.clear();
     ++mServerGeneration;
     ++mProbeRound;
@@ -246,7 +247,6 @@ void MaintenanceController::HoldAddress()
     mPendingAnswer.reset();
     // An answer asked before vouches for nothing: the check asks anew.
     DropNameQuery();
-    mNamedAskedAt.reset();
     if (mPolled)
     {
         // Fresh pollers without the address, on the former ones' schedule.
@@ -283,7 +283,18 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     {
         HoldAddress();
     }
-    if (former.state == S::InDoubt && mLink.state != S::InDoubt && mLink.state != S::Answering)
+    if (former.state == S::Connecting && mLink.state == S::InDoubt)
+    {
+        // The lists of its selection, held for its first name, which got no answer: a doubt
+        // before its name has started its polls takes them as they come.
+        ReleaseHeld([](const CommandPtr&) { return true; });
+    }
+    else if (former.state == S::Connecting && mLink.state != S::Connecting && mLink.state != S::Answering &&
+             mLink.state != S::NameLate)
+    {
+        mHeld.clear();
+    }
+    else if (former.state == S::InDoubt && mLink.state != S::InDoubt && mLink.state != S::Answering)
     {
         // The polls held in the doubt are no one's for sure.
         mHeld.clear();
@@ -313,7 +324,17 @@ void MaintenanceController::NoticeAnswer(ServerLink::Event event)
 
 void MaintenanceController::Request(const UserRequest& request)
 {
-    mHeldRequests.append({request, std::chrono::steady_clock::now(), false});
+    HeldRequest held;
+    held.request = request;
+    held.made = std::chrono::steady_clock::now();
+    // Where no name was shown, or a record that announces none shows its host, the press is for
+    // whichever server names itself there first.
+    held.name = mLink.named || mLink.labelled || mLink.known ? request.name : QString();
+    mHeldRequests.append(held);
+    if (mHeldRequests.size() == 1)
+    {
+        emit SignalRequestsWaiting();
+    }
     DecideRequests();
 }
 
@@ -321,12 +342,18 @@ void MaintenanceController::RefuseHeldRequests()
 {
     const QList<HeldRequest> refused = mHeldRequests;
     mHeldRequests.clear();
+    const QPointer<MaintenanceController> self(this);
     for (const HeldRequest& held : refused)
     {
         VYX_LOG(3, 0, Component,
                 QStringLiteral("%1 for %2 not sent: it is no longer the current server.")
-                    .arg(held.request.what, mpServerConnection->mServerName));
-        held.request.refuse(true);
+                    .arg(held.request.what, held.name));
+        held.request.refuse(Refused::ServerLeft);
+    }
+    if (self && !refused.isEmpty())
+    {
+        mpRequestsDue->stop();
+        emit SignalRequestsWaiting();
     }
 }
 
@@ -340,24 +367,30 @@ void MaintenanceController::DecideRequests()
         const QList<HeldRequest> held = mHeldRequests;
         mHeldRequests.clear();
         QList<HeldRequest> waiting;
-        QList<HeldRequest> refused;
+        QList<QPair<HeldRequest, Refused>> refused;
         QList<HeldRequest> sent;
         bool ask = false;
         for (const HeldRequest& one : held)
         {
             if (mLink.RefusesRequests())
             {
-                refused << one;
+                refused << qMakePair(one, Refused::ByLink);
             }
-            else if (mNamedAskedAt && *mNamedAskedAt > one.made)
+            else if (one.answered && (*one.answered == one.name || one.name.isEmpty()))
             {
-                // A name asked after the press answered with the server's.
+                // A name asked after the press answered with the one shown then (or with the
+                // first the server gave, where none was shown).
                 sent << one;
+            }
+            else if (one.answered)
+            {
+                // Another server answers at the address: the press was not for it.
+                refused << qMakePair(one, Refused::AnotherServer);
             }
             else if (now - one.made >= bound)
             {
                 // As long as a call may take: the user is told rather than kept waiting.
-                refused << one;
+                refused << qMakePair(one, Refused::NameNotInTime);
             }
             else if (mNameQuery)
             {
@@ -374,7 +407,7 @@ void MaintenanceController::DecideRequests()
             {
                 // The name asked for it ended without the server's: the address may be another
                 // machine's.
-                refused << one;
+                refused << qMakePair(one, one.nameEndedLate ? Refused::NameNotInTime : Refused::ByLink);
             }
             else
             {
@@ -385,12 +418,15 @@ void MaintenanceController::DecideRequests()
         // Made while these were decided, they come after them.
         mHeldRequests = waiting + mHeldRequests;
         const QPointer<MaintenanceController> self(this);
-        for (const HeldRequest& one : std::as_const(refused))
+        for (const QPair<HeldRequest, Refused>& one : std::as_const(refused))
         {
             VYX_LOG(3, 0, Component,
-                    QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
-                        .arg(one.request.what, mpServerConnection->mServerName));
-            one.request.refuse(false);
+                    one.second == Refused::AnotherServer
+                        ? QStringLiteral("%1 for %2 not sent: %3 answers in its place.")
+                              .arg(one.first.request.what, one.first.name, *one.first.answered)
+                        : QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
+                              .arg(one.first.request.what, one.first.name));
+            one.first.request.refuse(one.second);
         }
         for (const HeldRequest& one : std::as_const(sent))
         {
@@ -404,6 +440,14 @@ void MaintenanceController::DecideRequests()
         {
             // Once for the requests decided now.
             AskName(std::nullopt);
+        }
+        if (mHeldRequests.isEmpty() != held.isEmpty())
+        {
+            emit SignalRequestsWaiting();
+            if (!self)
+            {
+                return;
+            }
         }
     }
     ArmRequestsDue();
@@ -434,7 +478,8 @@ void MaintenanceController::ArmRequestsDue()
 void MaintenanceController::ArmResultsDue()
 {
     if (mHeld.isEmpty() ||
-        (mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::NameLate))
+        (mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::NameLate &&
+         mLink.state != ServerLink::State::Connecting))
     {
         mpResultsDue->stop();
         return;
@@ -559,12 +604,11 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     {
         RefuseHeldRequests();
     }
-    // Asked after the check began: it vouches for what follows.
-    mNamedAskedAt = information->AskedAt();
     Notice(ServerLink::Event::AnswerTaken);
     if (asNewServer)
     {
         mRecordName.clear();
+        mLabelName.clear();
         mExpectedName.clear();
         mpServerConnection.reset(new ServerConnection(mpServerConnection->mUrl, information->GetServerName(),
                                                       information->GetSoftwareVersion(),
@@ -662,7 +706,6 @@ void MaintenanceController::SwitchConnection(ServerConnection* connection,
     mHeld.clear();
     mpNameCheckDue->stop();
     DropNameQuery();
-    mNamedAskedAt.reset();
     mRetryAskedAt.reset();
     // Another address: its own pace.
     mCallPace.clear();
@@ -690,8 +733,11 @@ void MaintenanceController::AcceptRecordName(const QString& name)
 
 bool MaintenanceController::IsServersName(const QString& name) const
 {
+    // The record's label and an earlier answer name it only until it has said who it is.
+    const bool unnamed = !mLink.named;
     return name == mpServerConnection->mServerName || (!mRecordName.isEmpty() && name == mRecordName) ||
-           (!mExpectedName.isEmpty() && name == mExpectedName);
+           (unnamed && !mLabelName.isEmpty() && name == mLabelName) ||
+           (unnamed && !mExpectedName.isEmpty() && name == mExpectedName);
 }
 
 void MaintenanceController::ExpectServerName(const QString& name)
@@ -702,7 +748,7 @@ void MaintenanceController::ExpectServerName(const QString& name)
 
 void MaintenanceController::ExpectRecordName(const QString& name)
 {
-    mRecordName = name;
+    mLabelName = name;
     Notice(ServerLink::Event::Labelled);
 }
 
@@ -771,7 +817,11 @@ void MaintenanceController::EndNameQuery(const CommandPtr& query, bool current)
     mpNameEnd->stop();
     for (HeldRequest& one : mHeldRequests)
     {
-        one.nameEnded = one.nameEnded || one.made < query->AskedAt();
+        if (!one.nameEnded && one.made < query->AskedAt())
+        {
+            one.nameEnded = true;
+            one.nameEndedLate = query->WasCancelled();
+        }
     }
     const QPointer<MaintenanceController> self(this);
     HandleFinished(query, current);
@@ -976,9 +1026,12 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
                                                            : ServerLink::Event::RequestAnswered);
         }
-        const bool held = polled && (mLink.state == ServerLink::State::Answering ||
-                                     mLink.state == ServerLink::State::InDoubt ||
-                                     mLink.state == ServerLink::State::NameLate);
+        // Before its first name, the lists of its selection wait for it too: they are shown
+        // under the name it answers with, or just short of a poll interval after they were asked.
+        const bool held = (polled && (mLink.state == ServerLink::State::Answering ||
+                                      mLink.state == ServerLink::State::InDoubt ||
+                                      mLink.state == ServerLink::State::NameLate)) ||
+                          (mLink.state == ServerLink::State::Connecting && !mLink.named);
         // Before its name has started its polls, a doubt takes its lists as connecting does.
         if (!held && !mLink.TakesResults() && (mLink.state != ServerLink::State::InDoubt || mPolled))
         {
@@ -1004,12 +1057,15 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
         const bool anotherName = !IsServersName(information->GetServerName());
-        if ((!anotherName || !mLink.known) && (!mNamedAskedAt || *mNamedAskedAt < information->AskedAt()))
+        for (HeldRequest& one : mHeldRequests)
         {
-            // It vouches for the presses made before it was asked (before the link decides them);
-            // the polls answered before then are the server's too (EndNameQuery).
-            mNamedAskedAt = information->AskedAt();
+            if (!one.answered && one.made < information->AskedAt())
+            {
+                // The first name asked after the press decides it (as the link decides them).
+                one.answered = information->GetServerName();
+            }
         }
+        const QString shown = mpServerConnection->mServerName;
         const ServerLink former =
             Notice(anotherName ? ServerLink::Event::OtherNameAnswered : ServerLink::Event::NameAnswered);
         if (mLink.IsChecking())
@@ -1037,7 +1093,26 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalAnotherServerAnswers(information->GetServerName());
             return;
         }
-        TakeInformation(information);
+        // Its first name since it was selected: the lists held for it are its own where it
+        // answers with the name shown; else the server is named by its answer, and what was
+        // shown under the former name is not its own.
+        const bool firstName = !former.named && mLink.named;
+        const bool renamed =
+            firstName && (former.labelled || former.known) && information->GetServerName() != shown;
+        if (firstName && !renamed)
+        {
+            const QPointer<MaintenanceController> self(this);
+            ReleaseHeld([](const CommandPtr&) { return true; });
+            if (!self)
+            {
+                return;
+            }
+        }
+        else if (renamed)
+        {
+            mHeld.clear();
+        }
+        TakeInformation(information, renamed);
         break;
     }
     default:
@@ -1129,7 +1204,8 @@ void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point na
 
 void MaintenanceController::ReleaseOverdue()
 {
-    if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate)
+    if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate ||
+        mLink.state == ServerLink::State::Connecting)
     {
         // The page goes on showing what the server reports while its name is on its way.
         const std::chrono::steady_clock::time_point due =
@@ -1181,7 +1257,7 @@ void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPt
 }
 
 void MaintenanceController::TakeInformation(
-    const boost::shared_ptr<CommandQueryMachineInformation>& information)
+    const boost::shared_ptr<CommandQueryMachineInformation>& information, bool anotherName)
 {
     VYX_LOG(5, 0, Component,
             QStringLiteral("Got Server Infomation successfully Name: %1 Server Version %2")
@@ -1214,7 +1290,7 @@ void MaintenanceController::TakeInformation(
     }
     mPolled = true;
     mpServerConnection->SetServerName(information->GetServerName());
-    emit SignalServerNamed(information->GetServerName());
+    emit SignalServerNamed(information->GetServerName(), anotherName);
 }
 
 void MaintenanceController::UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command)

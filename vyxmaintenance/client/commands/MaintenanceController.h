@@ -103,27 +103,43 @@ public:
     // the name and versions it reported. Either way its address is polled from now on. The
     // link has taken the answer by then (ServerLink::Event::AnswerTaken).
     void TakeServerAnswer(bool asNewServer);
-    // A request the user made for the current server. The controller holds it until the link
-    // decides it: it is sent, or refused for what the status line says, or refused because the
-    // server it was made for is no longer the current one. Whatever its kind, it goes only once
-    // a name asked after its press has answered with the server's name: one name serves the
-    // presses made before it was asked, none made after. A slow server is waited for; a name
-    // that does not come ends the wait within the call's own time-out. Nothing waits in a loop
-    // meanwhile.
+    // A request the user made for the current server, under the name the status line showed
+    // then. The controller holds it until the link decides it: it is sent, or
+    // refused for what the status line says, or refused because the server it was made for is
+    // no longer the current one. Whatever its kind, it goes only once a name asked after its
+    // press has answered with that name: one name serves the presses made before it was asked,
+    // none made after. Another name is another server at the address, whatever the record
+    // announced or the server answered before. A slow server is waited for; a name that does
+    // not come ends the wait within the call's own time-out. Nothing waits in a loop meanwhile.
+    enum class Refused
+    {
+        // The server it was made for is no longer the current one.
+        ServerLeft,
+        // For what the status line says of the link.
+        ByLink,
+        // The name asked after the press answered with another name than the one shown then.
+        AnotherServer,
+        // No name asked after it answered within the call's own time-out.
+        NameNotInTime
+    };
     struct UserRequest
     {
         // What the log names: "Delete", "Save as", ...
         QString what;
+        // The name the status line showed at the press; empty while it showed none.
+        QString name;
         // Starts its commands on this controller.
         std::function<void()> send;
-        // Tells why it was not sent: the link's state, or that its server left.
-        std::function<void(bool serverLeft)> refuse;
+        // Tells why it was not sent.
+        std::function<void(Refused why)> refuse;
     };
     // Sends the request now, holds it while the server is in doubt or its name is asked for it,
     // or refuses it.
     void Request(const UserRequest& request);
     // Refuses every request held, as the server they were made for leaves.
     void RefuseHeldRequests();
+    // A request of the user waits for the server's name.
+    bool HoldsRequests() const { return !mHeldRequests.isEmpty(); }
 
     // The connection to the current server, as far as is known now.
     const ServerLink& Link() const { return mLink; }
@@ -152,15 +168,18 @@ public:
     // with this name is the server's as well as one with the name it is known by, here or where
     // it moves; the name it answers with is the one it is known by from then on.
     void AcceptRecordName(const QString& name);
-    // Whether an answer with this name is the current server's.
+    // Whether an answer with this name is the current server's: the name shown (GetServerName)
+    // or the one its own record renamed it to; before it has answered with a name since it was
+    // selected, also its record's label and the name it answered with here before.
     bool IsServersName(const QString& name) const;
-    // The server just selected answered here before with this name: only an answer with its
-    // name or its record's is its own; another one is told by SignalServerAnswered, as at a
-    // checked address.
+    // The server just selected answered here before with this name: until it answers, only an
+    // answer with its name or its record's is its own; another one is told by
+    // SignalServerAnswered, as at a checked address.
     void ExpectServerName(const QString& name);
-    // The record of the server just selected announces this name: once the answer to its first
-    // name query has been lost, only an answer with this name is its own (an answer with
-    // another is told by SignalServerAnswered, as at a checked address).
+    // The record of the server just selected announces this name. An answer to its first name
+    // query with another names the server (SignalServerNamed tells that the lists shown before
+    // were not its own); once that first answer has been lost, only an answer with this name is
+    // its own (an answer with another is told by SignalServerAnswered, as at a checked address).
     void ExpectRecordName(const QString& name);
 
     // Asks the server's name, unless a name query of the address is under way: one at a time.
@@ -188,8 +207,10 @@ signals:
     // The server at the address in use answered the information query of ConfirmServerIdentity
     // with this name, or answered at all with another name than the current server's.
     void SignalServerAnswered(QString name);
-    // The current server has answered its information query with the name it now has.
-    void SignalServerNamed(QString name);
+    // The current server has answered its information query with the name it now has. With
+    // `anotherName`, the name shown before was another (the record's label, say): the lists
+    // shown under it are not this server's.
+    void SignalServerNamed(QString name, bool anotherName);
     // The server at the address the current server moved to answered with another name: it is
     // not polled, and nothing is taken from the answer.
     void SignalAnotherServerAnswers(QString name);
@@ -197,6 +218,8 @@ signals:
     void SignalAddressesSilent();
     // An answer changed the link's state: a silent server answers again, or its name is late.
     void SignalLinkChanged();
+    // A request of the user began or ended waiting for the server's name (HoldsRequests).
+    void SignalRequestsWaiting();
 
 private:
     // A result of the current URL is the current server's unless it comes from pollers released
@@ -246,7 +269,9 @@ private:
                      const std::function<void(vyxmaintenance::CommandPtr)>& finished);
     void HandleProbe(const CommandPtr& command, int round);
     // The information answer of the current server: version check, name and polls.
-    void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
+    // `anotherName`: it names the server other than the name shown before.
+    void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information,
+                         bool anotherName = false);
     // Nothing of the address in use is polled or taken until TakeServerAnswer: commands started
     // before are no longer the current server's.
     void HoldAddress();
@@ -279,8 +304,10 @@ private:
     int mServerGeneration = 0;
     // The answer SignalServerAnswered told, until it is taken.
     boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
-    // The names of AcceptRecordName and ExpectServerName, until a new server.
+    // The names of AcceptRecordName, and of ExpectRecordName and ExpectServerName until the
+    // server has answered with a name since it was selected; until a new server.
     QString mRecordName;
+    QString mLabelName;
     QString mExpectedName;
     // Polls of the server wait for its name, asked after they came: a machine that took the
     // address between two polls shows nothing under its name. A slow name is no other machine:
@@ -297,9 +324,6 @@ private:
     // Make the query under way late (ServerLink::Event::NameOverdue), and end it.
     QTimer* mpNameLate;
     QTimer* mpNameEnd;
-    // When the last name that answered with the server's name was asked: it vouches for the
-    // presses made before.
-    std::optional<std::chrono::steady_clock::time_point> mNamedAskedAt;
     // In a doubt whose retry is due: when the retry was asked (unset until it is). Only answers
     // that came after it tell that the server is there now, only its loss decides.
     std::optional<std::chrono::steady_clock::time_point> mRetryAskedAt;
@@ -312,8 +336,14 @@ private:
     {
         UserRequest request;
         std::chrono::steady_clock::time_point made;
-        // A name asked after it was made has ended without sending it.
+        // The name the status line showed at the press; empty while it showed none.
+        QString name;
+        // A name asked after it was made has ended without sending it, and the client ended it
+        // at its bound.
         bool nameEnded = false;
+        bool nameEndedLate = false;
+        // The answer of the first name asked after it.
+        std::optional<QString> answered;
     };
     QList<HeldRequest> mHeldRequests;
     // Refuses the requests that have waited the call's own time-out.

@@ -8,10 +8,7 @@ namespace
 ServerLink With(ServerLink link, ServerLink::State state)
 {
     link.state = state;
-    link.askedAgain = false;
-    link.answeredMeanwhile = false;
-    link.unansweredMeanwhile = false;
-    link.lostAgain = false;
+    link.Wait() = ServerLink().Wait();
     return link;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 namespace vyxmaintenance
 {
 
@@ -124,12 +126,16 @@ struct ServerLink
 
     ServerLink Next(Event event) const;
 
+    // Every field but the state is in one of these two lists, which equality compares and a
+    // change of state keeps (who it is) or resets (the wait it was in).
+    auto Identity() { return std::tie(known, named, labelled); }
+    auto Identity() const { return std::tie(known, named, labelled); }
+    auto Wait() { return std::tie(askedAgain, answeredMeanwhile, unansweredMeanwhile, lostAgain); }
+    auto Wait() const { return std::tie(askedAgain, answeredMeanwhile, unansweredMeanwhile, lostAgain); }
+
     bool operator==(const ServerLink& other) const
     {
-        return state == other.state && known == other.known && named == other.named &&
-               labelled == other.labelled && askedAgain == other.askedAgain &&
-               answeredMeanwhile == other.answeredMeanwhile &&
-               unansweredMeanwhile == other.unansweredMeanwhile && lostAgain == other.lostAgain;
+        return state == other.state && Identity() == other.Identity() && Wait() == other.Wait();
     }
     bool operator!=(const ServerLink& other) const { return !(*this == other); }
 

@@ -495,14 +495,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !TaskRows("poll-mark").empty(); }, 15000));
     }
 
-    // Another server answered at srv-two's address: nothing of the operation reached the machine
-    // there, and the one box says why.
-    void ExpectNothingSentToAnotherServerAtTwo(ListedServer::Operation operation) const
+    // Another server answered at srv-two's address than the one the status line named at the
+    // press (`shown`): nothing of the operation reached the machine there, and the one box says
+    // why.
+    void ExpectNothingSentToAnotherServerAtTwo(ListedServer::Operation operation,
+                                               const QString& shown = "srv-two") const
     {
         EXPECT_EQ(0, CountListedRequests(two, operation));
         const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
         ASSERT_EQ(1, told.size());
-        EXPECT_EQ("Another server answers at " + Address(two) + " in place of srv-two: nothing was started.",
+        EXPECT_EQ("Another server answers at " + Address(two) + " in place of " + shown +
+                      ": nothing was started.",
                   told.first()->text());
     }
 

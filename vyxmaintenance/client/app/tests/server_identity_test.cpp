@@ -645,9 +645,10 @@ class ALabelOtherThanItsName : public ServerListRoads<LabelChange>
 
 } // namespace
 
-// srv-two's record labels it "Studio B", while the server answers as srv-two: the server is
-// known by its answer, so a new label of its record, or its restart under a new endpoint with
-// that label, is still srv-two, with the user's choices and rows kept.
+// srv-two's record labels it "Studio B", while the server answers as srv-two: its first answer
+// names it, and from then on the name shown is the key, not the label. So a new label of its
+// record, or its restart under a new endpoint with that label, is still srv-two, with the user's
+// choices and rows kept.
 TEST_P(ALabelOtherThanItsName, KeepsTheServerItAnswersAs)
 {
     // The log sources, and with them the name, are asked every 2 s.
@@ -1079,10 +1080,14 @@ TEST_F(ServerListAndWorkspace, AServerCalledSilentByARequestIsToldSoAtOnce)
 // answer, never that its name could not be read.
 TEST_F(ServerListAndWorkspace, AServerThatDiesInADoubtIsCalledSilent)
 {
-    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    // The retry comes an interval after the doubt began, long after the collections polled with
+    // the lost task poll have answered and the server has died, on a busy machine too: an answer
+    // after the retry was asked would rightly tell that the server is there.
+    const int pollMs = 4 * kPollMs;
+    const VyxTest::PollIntervals polling{pollMs, 60000};
     PressAndConnect(recordTwo, two);
     two.SetReply(ListedServer::Operation::LogListCollections,
-                 ListedServer::Reply::Answer(std::chrono::milliseconds(kPollMs / 5)));
+                 ListedServer::Reply::Answer(std::chrono::milliseconds(pollMs / 10)));
     two.SetReply(ListedServer::Operation::ServiceFetchInformation, ListedServer::Reply::Drop());
     two.SetReply(ListedServer::Operation::LogStatus, ListedServer::Reply::Drop());
     ASSERT_TRUE(

@@ -406,6 +406,9 @@ TEST_F(ServerListAndWorkspace, TheWorkspaceFollowsItsServerToANewAddress)
 // list of the last address updates the page in place.
 TEST_F(ServerListAndWorkspace, AServerMovingBetweenItsAddressesKeepsTheUsersChoices)
 {
+    // No poll while the test runs: a task poll at an address asks its name too, however long a
+    // busy machine takes between the moves.
+    const VyxTest::PollIntervals polling{60000, 600000};
     ListedServer moved;
     ASSERT_TRUE(moved.Start());
     const std::vector<ListedServer::Source> sources{{"systemlogs", "2024-05-06T08:00:00Z", 7200},

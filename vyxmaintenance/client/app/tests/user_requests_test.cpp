@@ -2,6 +2,7 @@
 // to the server it was made for, only once the address has answered with the server's name, it
 // is refused only for what the status line says, and whatever becomes of it the user is told.
 // And how the link to a server ends whatever its first name does.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -420,6 +421,194 @@ INSTANTIATE_TEST_SUITE_P(Roads, TheFirstNameAfterATakeover,
 namespace
 {
 
+// srv-two's record is selected; another server, srv-c, answers at its address at some moment.
+enum class NameShown
+{
+    // srv-c answered the first name, so the status line names srv-c; srv-two takes its address
+    // back, and the user presses under "srv-c".
+    AnotherNamedTheSelectionFirst,
+    // srv-two's lists show under its record's name while its first name is slow; the user
+    // presses "Save as" on them, and that first name reaches srv-c, which took the address.
+    TheFirstNameReachesAnother,
+    // ... and it reaches srv-c while the folder dialog of "Save as" is open.
+    NamedWhileTheFolderDialogIsOpen,
+    // srv-c answers at the address from the start, its name a while late; the user presses on
+    // what the pages show under "srv-two" before it comes.
+    AnotherAnswersItsNameLate
+};
+
+struct ShownPress
+{
+    NameShown road;
+    Press press;
+};
+
+class APressIsForTheNameShown : public ServerListRoads<ShownPress>
+{
+};
+
+// The information answer of a server named `name`.
+ListedServer::Reply NameEnvelope(const std::string& name)
+{
+    return ListedServer::Reply::Envelope(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+        " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+        " xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>"
+        "<vyx:ServiceFetchInformationResponse><ServiceVersion>1.0</ServiceVersion><Name>" +
+        name +
+        "</Name><SoftwareVersion>5.0</SoftwareVersion></vyx:ServiceFetchInformationResponse>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+}
+
+} // namespace
+
+// A press is for the server the status line named when the user made it, and goes only when a
+// name asked after it answers with that name: any other is another server at the address,
+// whatever the record announces, and the box says so. What the pages show under a name is that
+// server's: srv-c's lists never show under "srv-two", and srv-two's leave once "srv-c" shows.
+TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
+{
+    const ShownPress c = GetParam().is;
+    // A name is late after 2.7 s and ended after 5.4 s; no poll comes between the steps.
+    const VyxTest::PollIntervals polling{3000, 60000};
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs([&] { return folder.Path(); });
+    const std::string atTwo = "Current server: srv-two (" + Address(two).toStdString() + ")";
+    const auto showsTwo = [&] { return InfoLabel().toStdString().rfind(atTwo, 0) == 0; };
+    // srv-c's collection or sources under srv-two's name.
+    bool mixed = false;
+    const auto watch = [&]
+    {
+        const std::vector<std::string> sources = ShownSources();
+        mixed = mixed || (showsTwo() && (Collections() == 1 || std::find(sources.begin(), sources.end(),
+                                                                         "ostrelws_c") != sources.end()));
+    };
+    QString shown = "srv-two";
+    if (c.road == NameShown::AnotherNamedTheSelectionFirst)
+    {
+        BecomeAnotherMachine(two, "srv-c");
+        two.SetStatuses(
+            std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-of-c", "ct_loggather")});
+        ClickRow(recordTwo);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return InfoLabel().startsWith("Current server: srv-c") && !TaskRows("poll-of-c").empty(); },
+            15000))
+            << InfoLabel().toStdString();
+        // Right after a task poll: its name check has answered, the next is an interval away.
+        two.SetServiceInformation({"1.0", "srv-two", "3.0"});
+        two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
+        two.SetCollections({"a.zip", "b.zip"});
+        shown = "srv-c";
+        PressRequest(workspace, c.press);
+    }
+    else if (c.road == NameShown::TheFirstNameReachesAnother ||
+             c.road == NameShown::NamedWhileTheFolderDialogIsOpen)
+    {
+        ListedServer::Reply late = NameEnvelope("srv-c");
+        late.delay = std::chrono::milliseconds(4000);
+        two.SetReply(Op::ServiceFetchInformation, late);
+        ClickRow(recordTwo);
+        // Shown under the record's name while the name is on its way.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2 && !ShownSources().empty(); }, 10000));
+        ASSERT_TRUE(showsTwo()) << InfoLabel().toStdString();
+        const auto takeOver = [this]
+        {
+            BecomeAnotherMachine(two, "srv-c");
+            two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+        };
+        if (c.road == NameShown::NamedWhileTheFolderDialogIsOpen)
+        {
+            // The dialog returns once the status line names srv-c.
+            AnswerFolderDialogs(
+                [&]
+                {
+                    QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 10000);
+                    takeOver();
+                    return folder.Path();
+                });
+        }
+        PressRequest(workspace, c.press);
+        if (c.road == NameShown::TheFirstNameReachesAnother)
+        {
+            takeOver();
+        }
+    }
+    else
+    {
+        BecomeAnotherMachine(two, "srv-c");
+        two.SetReply(Op::ServiceFetchInformation,
+                     ListedServer::Reply::Answer(std::chrono::milliseconds(1800)));
+        ClickRow(recordTwo);
+    }
+    // Pressed as soon as the pages take it under "srv-two", where they have not yet.
+    bool pressed = c.road != NameShown::AnotherAnswersItsNameLate;
+    QPushButton* deleteAll = ButtonOf(workspace->findChild<vyxmaintenance::ListLogWidget*>(), "Delete all");
+    const bool named = c.road == NameShown::AnotherNamedTheSelectionFirst;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            if (!pressed && showsTwo() && deleteAll->isEnabled())
+            {
+                pressed = true;
+                PressRequest(workspace, c.press);
+            }
+            // srv-two, back at its address, is a new selection after "srv-c".
+            return (!VyxTest::OpenBoxes("Connection Error").isEmpty() || !pressed) &&
+                   (named || (!showsTwo() && Collections() > 0 && !ShownSources().empty()));
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_FALSE(mixed) << "srv-c's lists under srv-two's name";
+    if (pressed)
+    {
+        ExpectNothingSentToAnotherServerAtTwo(OperationOf(c.press), shown);
+    }
+    EXPECT_EQ(0, CountListedRequests(two, OperationOf(c.press)));
+    if (!named)
+    {
+        // srv-c's own lists, the sources included, under its name.
+        EXPECT_TRUE(InfoLabel().startsWith("Current server: srv-c")) << InfoLabel().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Collections() == 1 && ShownSources() == std::vector<std::string>{"ostrelws_c"}; },
+            10000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, APressIsForTheNameShown,
+    testing::Values(Road<ShownPress>{"AnotherNamedTheSelectionFirst",
+                                     {NameShown::AnotherNamedTheSelectionFirst, Press::DeleteAll}},
+                    Road<ShownPress>{"TheFirstNameReachesAnother",
+                                     {NameShown::TheFirstNameReachesAnother, Press::SaveAs}},
+                    Road<ShownPress>{"NamedWhileTheFolderDialogIsOpen",
+                                     {NameShown::NamedWhileTheFolderDialogIsOpen, Press::SaveAs}},
+                    Road<ShownPress>{"AnotherAnswersItsNameLate",
+                                     {NameShown::AnotherAnswersItsNameLate, Press::DeleteAll}}),
+    RoadName<ShownPress>);
+
+// A press that waits for the server's name says so on the status line until it is decided; one
+// whose name does not come within the call's time-out is refused as such.
+TEST_F(ServerListAndWorkspace, APressThatWaitsForTheNameSaysSo)
+{
+    const VyxTest::PollIntervals polling{3000, 60000};
+    const VyxTest::ReceiveTimeout bound{2};
+    PressAndConnect(recordTwo, two);
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named; }, 10000)) << InfoLabel().toStdString();
+    two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(600)));
+    PressDeleteAll();
+    EXPECT_EQ(named + ": a request waits for its name.", InfoLabel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
+    EXPECT_EQ("srv-two did not answer with its name in time at " + Address(two) + ": nothing was started.",
+              VyxTest::OpenBoxes("Connection Error").first()->text());
+    EXPECT_FALSE(InfoLabel().endsWith("a request waits for its name.")) << InfoLabel().toStdString();
+    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteAllCollections));
+}
+
+namespace
+{
+
 struct Pace
 {
     // Every answer late by a span drawn from these, or, with nameOnly, only every name this late.
@@ -461,12 +650,14 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
     const auto watch = [&]
     {
         const QString line = InfoLabel();
-        if (line != named && line != named + ": waiting for its name." && otherwise.isEmpty())
+        // A press says that it waits for the server's name until it goes.
+        const bool plain = line == named || line == named + ": a request waits for its name.";
+        if (!plain && line != named + ": waiting for its name." && otherwise.isEmpty())
         {
             otherwise = line;
         }
-        waits += !waiting && line != named;
-        waiting = line != named;
+        waits += !waiting && !plain;
+        waiting = !plain;
         if (!workspace->findChild<vyxmaintenance::ListLogWidget*>()->isEnabled() && otherwise.isEmpty())
         {
             otherwise = "greyed: " + line;
@@ -750,11 +941,12 @@ TEST_P(HeldWhenTheServerLeaves, ARequestIsTold)
     }
     else
     {
-        // Its collections come at once, its sources are refused after a while, its name later.
+        // Its collections come at once and show once they have waited for its first name just short
+        // of a poll interval, its sources are refused after a while, its name later.
         two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(6)));
         ListedServer::Reply refused =
             ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "down");
-        refused.delay = std::chrono::milliseconds(1500);
+        refused.delay = std::chrono::milliseconds(4000);
         two.SetReply(Op::LogList, refused);
         ClickRow(recordTwo);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2; }, 10000));

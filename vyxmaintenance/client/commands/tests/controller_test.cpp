@@ -533,9 +533,11 @@ TEST_F(ControllerTest, AHealthyServerIsAskedItsNameOncePerTaskPollAtMost)
     const std::vector<Server::Request> requests = server.Requests();
     const qint64 elapsedMs = counting.elapsed();
     const auto polls = count(requests, Operation::LogStatus);
-    // One name per task poll: at each edge of the count, a name may belong to a poll counted on
-    // the other side of it.
-    EXPECT_LE(count(requests, Operation::ServiceFetchInformation), polls + 2);
+    // One name per poll interval: for each task poll, or for the collections where the task polls
+    // fall behind on a busy machine; at each edge of the count, a name may belong to a poll
+    // counted on the other side of it.
+    EXPECT_LE(count(requests, Operation::ServiceFetchInformation),
+              std::max<qint64>(polls, elapsedMs * 20 / (pollMs * 19)) + 2);
     // One at a time.
     EXPECT_EQ(1, server.MostUnderWay(Operation::ServiceFetchInformation));
     // Each poller waits its interval after its call ends, so the collections' own calls may run
