@@ -70,18 +70,6 @@ struct CallCancelAccess
     }
 };
 
-template <> std::shared_ptr<CallCancel>& ThreadSetting<CallCancel>()
-{
-    thread_local std::shared_ptr<CallCancel> cancel;
-    return cancel;
-}
-
-template <> std::shared_ptr<SendGate>& ThreadSetting<SendGate>()
-{
-    thread_local std::shared_ptr<SendGate> gate;
-    return gate;
-}
-
 namespace
 {
 

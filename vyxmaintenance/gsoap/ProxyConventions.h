@@ -70,9 +70,11 @@ private:
 };
 
 // This thread's setting of the kind (SendGate, CallCancel) that its proxy calls follow.
-template <typename Setting> std::shared_ptr<Setting>& ThreadSetting();
-template <> std::shared_ptr<SendGate>& ThreadSetting<SendGate>();
-template <> std::shared_ptr<CallCancel>& ThreadSetting<CallCancel>();
+template <typename Setting> std::shared_ptr<Setting>& ThreadSetting()
+{
+    thread_local std::shared_ptr<Setting> setting;
+    return setting;
+}
 
 // While it lives, this thread's setting of the kind is `setting`; the former one is back after.
 template <typename Setting> class ScopedThreadSetting
