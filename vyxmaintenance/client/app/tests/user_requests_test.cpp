@@ -312,6 +312,19 @@ enum class Vouched
     UnderWay          // a name asked before the press is under way, and answers with srv-two's
 };
 
+// The information answer of a server named `name` whose software has `version`.
+ListedServer::Reply NameEnvelope(const std::string& name, const std::string& version = "5.0")
+{
+    return ListedServer::Reply::Envelope(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
+        " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+        " xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>"
+        "<vyx:ServiceFetchInformationResponse><ServiceVersion>1.0</ServiceVersion><Name>" +
+        name + "</Name><SoftwareVersion>" + version +
+        "</SoftwareVersion></vyx:ServiceFetchInformationResponse>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+}
+
 struct LatePress
 {
     Vouched by;
@@ -340,13 +353,7 @@ TEST_P(AfterItsName, APressGoesOnlyOnANameAskedAfterIt)
     if (c.by == Vouched::UnderWay)
     {
         // srv-two's name, answered a moment late by a name query that no longer asks srv-two.
-        ListedServer::Reply late = ListedServer::Reply::Envelope(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
-            " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-            " xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>"
-            "<vyx:ServiceFetchInformationResponse><ServiceVersion>1.0</ServiceVersion><Name>srv-two</Name>"
-            "<SoftwareVersion>3.0</SoftwareVersion></vyx:ServiceFetchInformationResponse>"
-            "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+        ListedServer::Reply late = NameEnvelope("srv-two", "3.0");
         late.delay = std::chrono::milliseconds(1500);
         two.SetReply(Op::ServiceFetchInformation, late);
     }
@@ -447,19 +454,6 @@ class APressIsForTheNameShown : public ServerListRoads<ShownPress>
 {
 };
 
-// The information answer of a server named `name`.
-ListedServer::Reply NameEnvelope(const std::string& name)
-{
-    return ListedServer::Reply::Envelope(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"
-        " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-        " xmlns:vyx=\"http://schemas.vyx.invalid/vyxmaintenance.xsd\"><SOAP-ENV:Body>"
-        "<vyx:ServiceFetchInformationResponse><ServiceVersion>1.0</ServiceVersion><Name>" +
-        name +
-        "</Name><SoftwareVersion>5.0</SoftwareVersion></vyx:ServiceFetchInformationResponse>"
-        "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
-}
-
 } // namespace
 
 // A press is for the server the status line named when the user made it, and goes only when a
@@ -522,7 +516,9 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
             AnswerFolderDialogs(
                 [&]
                 {
-                    QTest::qWaitFor([&] { return InfoLabel().startsWith("Current server: srv-c"); }, 10000);
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [&] { return InfoLabel().startsWith("Current server: srv-c"); }, 10000))
+                        << InfoLabel().toStdString();
                     takeOver();
                     return folder.Path();
                 });
