@@ -247,9 +247,7 @@ TEST_P(AskedAgain, AnotherNameAtTheAddressIsAnotherMachine)
                                                        {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
     three.SetCollections({"a.zip", "b.zip"});
     const WebServiceInfoPtr record =
-        doubt.configured ? boost::make_shared<WebServiceInfo>(QString::fromStdString(three.Url()), true,
-                                                              WebServiceInfo::MAINTENANCE)
-                         : ListedRecord("urn:uuid:three", "srv-three", three.Url());
+        doubt.configured ? AddressEntry(three.Url()) : ListedRecord("urn:uuid:three", "srv-three", three.Url());
     model->AddSorted(record);
     PressAndConnect(record, three);
     std::string untickedType;
