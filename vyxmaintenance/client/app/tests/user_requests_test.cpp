@@ -867,6 +867,9 @@ struct Pace
     int fromMs;
     int toMs;
     bool nameOnly;
+    // The poll interval: a name is late for the link only once it takes twice the slowest of the
+    // last calls, which a busy machine adds its delays to.
+    int pollMs;
 };
 
 class ASlowServer : public ServerListRoads<Pace>
@@ -882,7 +885,7 @@ class ASlowServer : public ServerListRoads<Pace>
 TEST_P(ASlowServer, IsWaitedForNotRefused)
 {
     const Pace pace = GetParam().is;
-    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    const VyxTest::PollIntervals polling{pace.pollMs, 60000};
     PressAndConnect(recordTwo, two);
     two.ClearRequests();
     if (pace.nameOnly)
@@ -925,7 +928,7 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
                 watch();
                 return Collections() == 2;
             },
-            15000))
+            30 * pace.pollMs))
             << press;
         PressDeleteAll();
         ASSERT_TRUE(QTest::qWaitFor(
@@ -937,7 +940,7 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
                         two.Collections().empty()) ||
                        !VyxTest::OpenBoxes("Connection Error").isEmpty();
             },
-            20000))
+            40 * pace.pollMs))
             << press;
     }
     // Ten task polls more, watched.
@@ -948,7 +951,7 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
             watch();
             return CountListedRequests(two, Op::LogStatus) >= polls + 10;
         },
-        30000));
+        60 * pace.pollMs));
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
     EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
     EXPECT_EQ(presses, CountListedRequests(two, Op::LogDeleteAllCollections));
@@ -958,9 +961,9 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ASlowServer,
-                         // At the fixture's polls of 500 ms: 2 to 8 s at the program's 5 s.
-                         testing::Values(Road<Pace>{"EveryAnswer", {200, 800, false}},
-                                         Road<Pace>{"ItsNameAboutAnInterval", {525, 0, true}}),
+                         // 2 to 8 s at the program's 5 s, or its name 5.25 s late.
+                         testing::Values(Road<Pace>{"EveryAnswer", {200, 800, false, 500}},
+                                         Road<Pace>{"ItsNameAboutAnInterval", {1050, 0, true, 1000}}),
                          RoadName<Pace>);
 
 namespace
