@@ -773,7 +773,8 @@ void MaintenanceController::AcceptRecordName(const QString& name)
 
 bool MaintenanceController::IsServersName(const QString& name) const
 {
-    // The record's label and an earlier answer name it only until it has said who it is.
+    // The record's label names it only until it has said who it is; the name shown, the one it
+    // answered with here before until then, always.
     const bool unnamed = !mLink.named;
     return name == mpServerConnection->mServerName || (!mRecordName.isEmpty() && name == mRecordName) ||
            (unnamed && !mLabelName.isEmpty() && name == mLabelName);
