@@ -299,7 +299,6 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
         mPendingName.clear();
         mpController->Notice(ServerLink::Event::Selected);
         ApplyLink();
-        UpdateInfoLabel(name, url);
     }
 
     StartBusyCursor();
@@ -335,15 +334,18 @@ void WorkspaceWidget::SlotActiveUrlChanged(QList<VyxWsdd::WebServiceInfoPtr> ent
     // answered with it here before).
     mSelectedServer = server;
     mSelectedName = mRecordName;
-    if (mAnsweredNames.contains(server))
+    if (!mAnsweredNames.value(server).isEmpty())
     {
-        // Another machine may have taken its address since: its rows are no other's.
+        // It is shown by the name it answered with. Another machine may have taken its address
+        // since: its rows are no other's.
         mpController->ExpectServerName(mAnsweredNames.value(server));
     }
     if (!mRecordName.isEmpty())
     {
         mpController->ExpectRecordName(mRecordName);
     }
+    // The status line names the selection at once: a press is for the name it shows.
+    UpdateInfoLabel();
     mpController->StartQueryMachineInformation();
     mpController->StartListAvailableLogs();
     mpController->StartListLogCollections();
@@ -478,7 +480,7 @@ void WorkspaceWidget::TakeNewServer(const QString& server, const QString& name, 
     mpController->StartListLogCollections();
 }
 
-void WorkspaceWidget::SlotServerNamed(QString name, bool anotherName)
+void WorkspaceWidget::SlotServerNamed(QString name)
 {
     if (!mpController)
     {
@@ -488,19 +490,6 @@ void WorkspaceWidget::SlotServerNamed(QString name, bool anotherName)
     mAnsweredNames.insert(mCurrentServer, name);
     ApplyLink();
     UpdateInfoLabel(name, mpController->GetUrl());
-    if (anotherName)
-    {
-        // What the pages showed under the former name may be another server's: its own are asked
-        // at once.
-        VYX_LOG(4, 0, kComponent,
-                QStringLiteral("The server at %1 answers as %2: its lists are asked again.")
-                    .arg(mpController->GetUrl(), name));
-        mpListLogWidget->UpdateWidgetFromLogCollections(QStringList());
-        mpCreateLogWidget->Clear();
-        StartBusyCursor();
-        mpController->StartListAvailableLogs();
-        mpController->StartListLogCollections();
-    }
 }
 
 void WorkspaceWidget::SlotAnotherServerAnswers(QString name)
@@ -1198,7 +1187,8 @@ void WorkspaceWidget::UpdateInfoLabel()
 void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
 {
     QString text = QStringLiteral("Current server: ");
-    mShownName = url.isEmpty() ? QString() : name;
+    // A host or a record's label shown in place of the server's own name is no name to press for.
+    mShownName = url.isEmpty() || !Link().NameVouched() ? QString() : name;
     if (!url.isEmpty())
     {
         QString shortAddress = url;
@@ -1245,7 +1235,7 @@ void WorkspaceWidget::UpdateInfoLabel(const QString& name, const QString& url)
             word = QStringLiteral(": another server answers at its new address.");
             break;
         }
-        if (word.isEmpty() && mpController && mpController->HoldsRequests())
+        if (word.isEmpty() && mpController && mpController->RequestWaitShown())
         {
             // A press waits for the name asked after it: the user sees that it has not gone yet.
             word = QStringLiteral(": a request waits for its name.");

@@ -87,9 +87,8 @@ private slots:
     // The server at the address in use answered the identity check, or answered with another
     // name than the current server's.
     void SlotServerAnswered(QString name);
-    // The current server answered its information query: the status line names it. With
-    // `anotherName`, the lists shown under the former name go and are asked again.
-    void SlotServerNamed(QString name, bool anotherName);
+    // The current server answered its information query: the status line names it.
+    void SlotServerNamed(QString name);
     // An address the silent server's record names answers as the server.
     void SlotAddressAnswered(QString url);
     void SlotAnotherServerAnswers(QString name);
@@ -229,7 +228,8 @@ private:
     // Asks a silent server again after the poll interval.
     QTimer* mpRetryTimer;
     bool mBusyCursor = false;
-    // The name the status line shows, which a press is for; empty while it shows none.
+    // The name the status line shows, which a press is for; empty while it shows none of the
+    // server's own (ServerLink::NameVouched).
     QString mShownName;
 };
 

@@ -88,9 +88,9 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
     : QObject(nullptr),
       mpServerConnection(new ServerConnection(url, serverName, softwareVersion, serviceVersion)),
       mpNameCheckDue(new QTimer(this)), mpResultsDue(new QTimer(this)), mpNameLate(new QTimer(this)),
-      mpNameEnd(new QTimer(this)), mpRequestsDue(new QTimer(this))
+      mpNameEnd(new QTimer(this)), mpRequestsDue(new QTimer(this)), mpRequestWaitShown(new QTimer(this))
 {
-    for (QTimer* timer : {mpNameCheckDue, mpResultsDue, mpNameLate, mpNameEnd, mpRequestsDue})
+    for (QTimer* timer : {mpNameCheckDue, mpResultsDue, mpNameLate, mpNameEnd, mpRequestsDue, mpRequestWaitShown})
     {
         timer->setSingleShot(true);
     }
@@ -122,6 +122,13 @@ MaintenanceController::MaintenanceController(const QString& url, const QString& 
                 }
             });
     connect(mpRequestsDue, &QTimer::timeout, this, &MaintenanceController::DecideRequests);
+    connect(mpRequestWaitShown, &QTimer::timeout, this,
+            [this]
+            {
+                // The pace may have slowed meanwhile: it is armed again until the wait shows.
+                ArmRequestsDue();
+                emit SignalRequestsWaiting();
+            });
     connect(mpNameCheckDue, &QTimer::timeout, this,
             [this]
             {
@@ -229,7 +236,6 @@ void MaintenanceController::ResetServerConnection(const QString& url, const QStr
     mLink = mLink.Next(ServerLink::Event::Selected);
     mRecordName.clear();
     mLabelName.clear();
-    mExpectedName.clear();
     ++mServerGeneration;
     ++mProbeRound;
     mPendingAnswer.reset();
@@ -283,16 +289,18 @@ ServerLink MaintenanceController::Notice(ServerLink::Event event)
     {
         HoldAddress();
     }
-    if (former.state == S::Connecting && mLink.state == S::InDoubt)
+    if (former.ListsAwaitItsName() && !mLink.ListsAwaitItsName() && mLink.state != S::Answering)
     {
-        // The lists of its selection, held for its first name, which got no answer: a doubt
-        // before its name has started its polls takes them as they come.
-        ReleaseHeld([](const CommandPtr&) { return true; });
-    }
-    else if (former.state == S::Connecting && mLink.state != S::Connecting && mLink.state != S::Answering &&
-             mLink.state != S::NameLate)
-    {
-        mHeld.clear();
+        if (mLink.state == S::InDoubt || mLink.state == S::NameLate || mLink.state == S::NameUnreadable)
+        {
+            // The lists of its selection, held for its name, which could not be read: they are
+            // shown as they come, as before its name has started its polls.
+            ReleaseHeld([](const CommandPtr&) { return true; });
+        }
+        else
+        {
+            mHeld.clear();
+        }
     }
     else if (former.state == S::InDoubt && mLink.state != S::InDoubt && mLink.state != S::Answering)
     {
@@ -327,9 +335,6 @@ void MaintenanceController::Request(const UserRequest& request)
     HeldRequest held;
     held.request = request;
     held.made = std::chrono::steady_clock::now();
-    // Where no name was shown, or a record that announces none shows its host, the press is for
-    // whichever server names itself there first.
-    held.name = mLink.named || mLink.labelled || mLink.known ? request.name : QString();
     mHeldRequests.append(held);
     if (mHeldRequests.size() == 1)
     {
@@ -347,7 +352,7 @@ void MaintenanceController::RefuseHeldRequests()
     {
         VYX_LOG(3, 0, Component,
                 QStringLiteral("%1 for %2 not sent: it is no longer the current server.")
-                    .arg(held.request.what, held.name));
+                    .arg(held.request.what, held.request.name));
         held.request.refuse(Refused::ServerLeft);
     }
     if (self && !refused.isEmpty())
@@ -376,10 +381,11 @@ void MaintenanceController::DecideRequests()
             {
                 refused << qMakePair(one, Refused::ByLink);
             }
-            else if (one.answered && (*one.answered == one.name || one.name.isEmpty()))
+            else if (one.answered && (one.answeredByItsServer || one.request.name.isEmpty()))
             {
-                // A name asked after the press answered with the one shown then (or with the
-                // first the server gave, where none was shown).
+                // A name asked after the press answered with the one shown then, or with another
+                // of that server's (a rename its own record announced), or with the first the
+                // server gave, where none of its own was shown.
                 sent << one;
             }
             else if (one.answered)
@@ -398,7 +404,7 @@ void MaintenanceController::DecideRequests()
                 mNameWantedAfter = mNameWantedAfter || !(mNameQueryAt > one.made);
                 waiting << one;
             }
-            else if (mLink.HoldsRequests())
+            else if (mLink.DefersRequests())
             {
                 // The doubt asks its name.
                 waiting << one;
@@ -423,9 +429,9 @@ void MaintenanceController::DecideRequests()
             VYX_LOG(3, 0, Component,
                     one.second == Refused::AnotherServer
                         ? QStringLiteral("%1 for %2 not sent: %3 answers in its place.")
-                              .arg(one.first.request.what, one.first.name, *one.first.answered)
+                              .arg(one.first.request.what, one.first.request.name, *one.first.answered)
                         : QStringLiteral("%1 for %2 not sent: the server may not be sent requests now.")
-                              .arg(one.first.request.what, one.first.name));
+                              .arg(one.first.request.what, one.first.request.name));
             one.first.request.refuse(one.second);
         }
         for (const HeldRequest& one : std::as_const(sent))
@@ -458,28 +464,58 @@ std::chrono::milliseconds MaintenanceController::CallTimeout()
     return std::chrono::seconds(GetProxyTimeouts().sendReceiveSeconds);
 }
 
+std::optional<std::chrono::steady_clock::time_point> MaintenanceController::OldestRequestMade() const
+{
+    std::optional<std::chrono::steady_clock::time_point> oldest;
+    for (const HeldRequest& one : mHeldRequests)
+    {
+        oldest = oldest ? std::min(*oldest, one.made) : one.made;
+    }
+    return oldest;
+}
+
 void MaintenanceController::ArmRequestsDue()
 {
-    if (mHeldRequests.isEmpty())
+    const std::optional<std::chrono::steady_clock::time_point> oldest = OldestRequestMade();
+    if (!oldest)
     {
         mpRequestsDue->stop();
+        mpRequestWaitShown->stop();
         return;
     }
-    std::chrono::steady_clock::time_point oldest = mHeldRequests.first().made;
-    for (const HeldRequest& one : std::as_const(mHeldRequests))
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    const auto until = [now](std::chrono::steady_clock::time_point due)
     {
-        oldest = std::min(oldest, one.made);
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
+    };
+    mpRequestsDue->start(until(*oldest + CallTimeout()));
+    if (RequestWaitShown())
+    {
+        mpRequestWaitShown->stop();
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(oldest + CallTimeout() -
-                                                                            std::chrono::steady_clock::now());
-    mpRequestsDue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+    else
+    {
+        mpRequestWaitShown->start(until(*oldest + RequestWaitBound()));
+    }
+}
+
+bool MaintenanceController::RequestWaitShown() const
+{
+    const std::optional<std::chrono::steady_clock::time_point> oldest = OldestRequestMade();
+    return oldest && std::chrono::steady_clock::now() - *oldest >= RequestWaitBound();
+}
+
+std::chrono::milliseconds MaintenanceController::RequestWaitBound() const
+{
+    // What a name asked after the press takes at the link's pace, one under way first; a tenth of
+    // a poll interval at least, as long as a list is given to come before a name is asked anyway.
+    return std::max(std::chrono::milliseconds(CommandPollWorker::PollInterval() / 10), 2 * Pace());
 }
 
 void MaintenanceController::ArmResultsDue()
 {
-    if (mHeld.isEmpty() ||
-        (mLink.state != ServerLink::State::Answering && mLink.state != ServerLink::State::NameLate &&
-         mLink.state != ServerLink::State::Connecting))
+    if (mHeld.isEmpty() || !mLink.ShowsHeldWhenDue())
     {
         mpResultsDue->stop();
         return;
@@ -494,7 +530,7 @@ void MaintenanceController::ArmResultsDue()
     mpResultsDue->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
 }
 
-std::chrono::milliseconds MaintenanceController::NameLateBound() const
+std::chrono::milliseconds MaintenanceController::Pace() const
 {
     std::chrono::milliseconds pace(0);
     for (const QList<std::chrono::milliseconds>* calls : {&mCallPace, &mNamePace})
@@ -504,8 +540,13 @@ std::chrono::milliseconds MaintenanceController::NameLateBound() const
             pace = std::max(pace, took);
         }
     }
+    return pace;
+}
+
+std::chrono::milliseconds MaintenanceController::NameLateBound() const
+{
     // Twice what the slowest of the last calls took: a slow link's names are not late.
-    return std::max(ResultWaitBound(), 2 * pace);
+    return std::max(ResultWaitBound(), 2 * Pace());
 }
 
 std::chrono::milliseconds MaintenanceController::NameEndBound() const
@@ -609,7 +650,6 @@ void MaintenanceController::TakeServerAnswer(bool asNewServer)
     {
         mRecordName.clear();
         mLabelName.clear();
-        mExpectedName.clear();
         mpServerConnection.reset(new ServerConnection(mpServerConnection->mUrl, information->GetServerName(),
                                                       information->GetSoftwareVersion(),
                                                       information->GetServiceVersion()));
@@ -733,16 +773,16 @@ void MaintenanceController::AcceptRecordName(const QString& name)
 
 bool MaintenanceController::IsServersName(const QString& name) const
 {
-    // The record's label and an earlier answer name it only until it has said who it is.
+    // The record's label names it only until it has said who it is; the name shown, the one it
+    // answered with here before until then, always.
     const bool unnamed = !mLink.named;
     return name == mpServerConnection->mServerName || (!mRecordName.isEmpty() && name == mRecordName) ||
-           (unnamed && !mLabelName.isEmpty() && name == mLabelName) ||
-           (unnamed && !mExpectedName.isEmpty() && name == mExpectedName);
+           (unnamed && !mLabelName.isEmpty() && name == mLabelName);
 }
 
 void MaintenanceController::ExpectServerName(const QString& name)
 {
-    mExpectedName = name;
+    mpServerConnection->SetServerName(name);
     Notice(ServerLink::Event::Reselected);
 }
 
@@ -1026,22 +1066,16 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             NoticeAnswer(pCommand->IsType(ct_listlogfiles) ? ServerLink::Event::SourcesListed
                                                            : ServerLink::Event::RequestAnswered);
         }
-        // Before its first name, the lists of its selection wait for it too: they are shown
-        // under the name it answers with, or just short of a poll interval after they were asked.
-        const bool held = (polled && (mLink.state == ServerLink::State::Answering ||
-                                      mLink.state == ServerLink::State::InDoubt ||
-                                      mLink.state == ServerLink::State::NameLate)) ||
-                          (mLink.state == ServerLink::State::Connecting && !mLink.named);
-        // Before its name has started its polls, a doubt takes its lists as connecting does.
-        if (!held && !mLink.TakesResults() && (mLink.state != ServerLink::State::InDoubt || mPolled))
+        const ServerLink::Result result = mLink.ResultOf(polled, mPolled);
+        if (result == ServerLink::Result::Dropped)
         {
             // Whoever answers at the address has not said who it is yet.
             return;
         }
-        if (held)
+        if (result == ServerLink::Result::Held)
         {
-            // Shown once the server's name, asked after it came, has answered. In a doubt, the
-            // name asked for it decides.
+            // Shown once the server's name, asked after it came, has answered; before its first
+            // name, under the name it answers with. In a doubt, the name asked for it decides.
             mHeld.append(pCommand);
             ScheduleNameCheck();
             ArmResultsDue();
@@ -1056,18 +1090,19 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
     {
         const boost::shared_ptr<CommandQueryMachineInformation> information =
             boost::static_pointer_cast<CommandQueryMachineInformation>(pCommand);
-        const bool anotherName = !IsServersName(information->GetServerName());
+        const bool itsName = IsServersName(information->GetServerName());
         for (HeldRequest& one : mHeldRequests)
         {
             if (!one.answered && one.made < information->AskedAt())
             {
                 // The first name asked after the press decides it (as the link decides them).
                 one.answered = information->GetServerName();
+                one.answeredByItsServer = one.request.name == information->GetServerName() ||
+                                          (!one.request.name.isEmpty() && itsName);
             }
         }
-        const QString shown = mpServerConnection->mServerName;
         const ServerLink former =
-            Notice(anotherName ? ServerLink::Event::OtherNameAnswered : ServerLink::Event::NameAnswered);
+            Notice(itsName ? ServerLink::Event::NameAnswered : ServerLink::Event::OtherNameAnswered);
         if (mLink.IsChecking())
         {
             if (!former.IsChecking())
@@ -1093,26 +1128,38 @@ void MaintenanceController::HandleFinished(const CommandPtr& pCommand, bool from
             emit SignalAnotherServerAnswers(information->GetServerName());
             return;
         }
-        // Its first name since it was selected: the lists held for it are its own where it
-        // answers with the name shown; else the server is named by its answer, and what was
-        // shown under the former name is not its own.
-        const bool firstName = !former.named && mLink.named;
-        const bool renamed =
-            firstName && (former.labelled || former.known) && information->GetServerName() != shown;
-        if (firstName && !renamed)
+        // Its first name since it was selected: the lists held for it are shown under the name
+        // it answered with. A host or a record's label shown in its place is no name it can
+        // contradict; a name it answered with before was its own (another one would be another
+        // machine's). Where the first name asked was lost, nothing tells that the lists held came
+        // from the machine that answers now: they are asked again.
+        const bool named = !former.named && mLink.named;
+        const bool listsVouched = former.FirstNameUnderWay() || former.answeredBefore;
+        const QPointer<MaintenanceController> self(this);
+        const int generation = mServerGeneration;
+        if (named)
         {
-            const QPointer<MaintenanceController> self(this);
-            ReleaseHeld([](const CommandPtr&) { return true; });
-            if (!self)
+            mpServerConnection->SetServerName(information->GetServerName());
+            if (listsVouched)
             {
-                return;
+                ReleaseHeld([](const CommandPtr&) { return true; });
+                if (!self)
+                {
+                    return;
+                }
+            }
+            else
+            {
+                mHeld.clear();
             }
         }
-        else if (renamed)
+        TakeInformation(information);
+        if (self && named && !listsVouched && generation == mServerGeneration &&
+            information->GetServerUrl() == GetUrl())
         {
-            mHeld.clear();
+            StartListAvailableLogs();
+            StartListLogCollections();
         }
-        TakeInformation(information, renamed);
         break;
     }
     default:
@@ -1168,6 +1215,16 @@ std::chrono::steady_clock::time_point MaintenanceController::HeldSince() const
 
 void MaintenanceController::ScheduleNameCheck()
 {
+    if (mLink.ListsAwaitItsName())
+    {
+        // The lists held wait for its name, asked with them; here where no one has (a doubt asks
+        // it on its own schedule).
+        if (mLink.state == ServerLink::State::Connecting && !mHeld.isEmpty())
+        {
+            AskName(std::nullopt);
+        }
+        return;
+    }
     if (mLink.state != ServerLink::State::Answering || !IsNameCheckDue())
     {
         return;
@@ -1204,8 +1261,7 @@ void MaintenanceController::ReleaseHeld(std::chrono::steady_clock::time_point na
 
 void MaintenanceController::ReleaseOverdue()
 {
-    if (mLink.state == ServerLink::State::Answering || mLink.state == ServerLink::State::NameLate ||
-        mLink.state == ServerLink::State::Connecting)
+    if (mLink.ShowsHeldWhenDue())
     {
         // The page goes on showing what the server reports while its name is on its way.
         const std::chrono::steady_clock::time_point due =
@@ -1257,7 +1313,7 @@ void MaintenanceController::ReleaseHeld(const std::function<bool(const CommandPt
 }
 
 void MaintenanceController::TakeInformation(
-    const boost::shared_ptr<CommandQueryMachineInformation>& information, bool anotherName)
+    const boost::shared_ptr<CommandQueryMachineInformation>& information)
 {
     VYX_LOG(5, 0, Component,
             QStringLiteral("Got Server Infomation successfully Name: %1 Server Version %2")
@@ -1290,7 +1346,7 @@ void MaintenanceController::TakeInformation(
     }
     mPolled = true;
     mpServerConnection->SetServerName(information->GetServerName());
-    emit SignalServerNamed(information->GetServerName(), anotherName);
+    emit SignalServerNamed(information->GetServerName());
 }
 
 void MaintenanceController::UpdateCommandListStatuus(const boost::shared_ptr<CommandLogStatus>& command)

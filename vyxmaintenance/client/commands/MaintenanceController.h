@@ -126,7 +126,8 @@ public:
     {
         // What the log names: "Delete", "Save as", ...
         QString what;
-        // The name the status line showed at the press; empty while it showed none.
+        // The name the status line showed at the press, where the server had vouched for it
+        // (ServerLink::NameVouched); empty where it showed none of the server's own.
         QString name;
         // Starts its commands on this controller.
         std::function<void()> send;
@@ -138,8 +139,9 @@ public:
     void Request(const UserRequest& request);
     // Refuses every request held, as the server they were made for leaves.
     void RefuseHeldRequests();
-    // A request of the user waits for the server's name.
-    bool HoldsRequests() const { return !mHeldRequests.isEmpty(); }
+    // A request of the user has waited for the server's name longer than the link's pace
+    // explains (a tenth of a poll interval at least): the status line says so.
+    bool RequestWaitShown() const;
 
     // The connection to the current server, as far as is known now.
     const ServerLink& Link() const { return mLink; }
@@ -170,16 +172,17 @@ public:
     void AcceptRecordName(const QString& name);
     // Whether an answer with this name is the current server's: the name shown (GetServerName)
     // or the one its own record renamed it to; before it has answered with a name since it was
-    // selected, also its record's label and the name it answered with here before.
+    // selected, also its record's label.
     bool IsServersName(const QString& name) const;
-    // The server just selected answered here before with this name: until it answers, only an
-    // answer with its name or its record's is its own; another one is told by
-    // SignalServerAnswered, as at a checked address.
+    // The server just selected answered here before with this name: it is shown by it, its
+    // lists may show before it answers again, and until it answers, only an answer with its name
+    // or its record's is its own; another one is told by SignalServerAnswered, as at a checked
+    // address.
     void ExpectServerName(const QString& name);
     // The record of the server just selected announces this name. An answer to its first name
-    // query with another names the server (SignalServerNamed tells that the lists shown before
-    // were not its own); once that first answer has been lost, only an answer with this name is
-    // its own (an answer with another is told by SignalServerAnswered, as at a checked address).
+    // query with another names the server; once that first answer has been lost, only an answer
+    // with this name is its own (an answer with another is told by SignalServerAnswered, as at a
+    // checked address).
     void ExpectRecordName(const QString& name);
 
     // Asks the server's name, unless a name query of the address is under way: one at a time.
@@ -207,10 +210,8 @@ signals:
     // The server at the address in use answered the information query of ConfirmServerIdentity
     // with this name, or answered at all with another name than the current server's.
     void SignalServerAnswered(QString name);
-    // The current server has answered its information query with the name it now has. With
-    // `anotherName`, the name shown before was another (the record's label, say): the lists
-    // shown under it are not this server's.
-    void SignalServerNamed(QString name, bool anotherName);
+    // The current server has answered its information query with the name it now has.
+    void SignalServerNamed(QString name);
     // The server at the address the current server moved to answered with another name: it is
     // not polled, and nothing is taken from the answer.
     void SignalAnotherServerAnswers(QString name);
@@ -218,7 +219,8 @@ signals:
     void SignalAddressesSilent();
     // An answer changed the link's state: a silent server answers again, or its name is late.
     void SignalLinkChanged();
-    // A request of the user began or ended waiting for the server's name (HoldsRequests).
+    // A request of the user began or ended waiting for the server's name, or has waited long
+    // enough for the status line to say so (RequestWaitShown).
     void SignalRequestsWaiting();
 
 private:
@@ -261,17 +263,22 @@ private:
     void ReleaseHeld(const std::function<bool(const CommandPtr&)>& released);
     // Times the showing of the oldest result held: just short of a poll interval after its poll.
     void ArmResultsDue();
-    // Times the refusal of the oldest request held: the call's own time-out after it was made.
+    // When the oldest request held was made, if any.
+    std::optional<std::chrono::steady_clock::time_point> OldestRequestMade() const;
+    // Times the refusal of the oldest request held, the call's own time-out after it was made,
+    // and the moment the status line says that it waits.
     void ArmRequestsDue();
+    // How long a request waits before the status line says so.
+    std::chrono::milliseconds RequestWaitBound() const;
+    // What the slowest of the last calls of the address took.
+    std::chrono::milliseconds Pace() const;
     void StartThreadedCommandHandling(const CommandPtr& command);
     // Runs the command on a thread of its own; `finished` gets it back on the GUI thread.
     void StartThread(const CommandPtr& command,
                      const std::function<void(vyxmaintenance::CommandPtr)>& finished);
     void HandleProbe(const CommandPtr& command, int round);
     // The information answer of the current server: version check, name and polls.
-    // `anotherName`: it names the server other than the name shown before.
-    void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information,
-                         bool anotherName = false);
+    void TakeInformation(const boost::shared_ptr<CommandQueryMachineInformation>& information);
     // Nothing of the address in use is polled or taken until TakeServerAnswer: commands started
     // before are no longer the current server's.
     void HoldAddress();
@@ -304,15 +311,15 @@ private:
     int mServerGeneration = 0;
     // The answer SignalServerAnswered told, until it is taken.
     boost::shared_ptr<CommandQueryMachineInformation> mPendingAnswer;
-    // The names of AcceptRecordName, and of ExpectRecordName and ExpectServerName until the
-    // server has answered with a name since it was selected; until a new server.
+    // The names of AcceptRecordName, and of ExpectRecordName until the server has answered with a
+    // name since it was selected; until a new server.
     QString mRecordName;
     QString mLabelName;
-    QString mExpectedName;
     // Polls of the server wait for its name, asked after they came: a machine that took the
-    // address between two polls shows nothing under its name. A slow name is no other machine:
-    // they wait for it up to just short of a poll interval after they were asked, and are
-    // shown then.
+    // address between two polls shows nothing under its name. A slow name of a server known by
+    // its own is no other machine: they wait for it up to just short of a poll interval after
+    // they were asked, and are shown then. The lists of a server that has never answered with
+    // its name wait for its first name.
     QList<CommandPtr> mHeld;
     QTimer* mpNameCheckDue;
     QTimer* mpResultsDue;
@@ -336,18 +343,20 @@ private:
     {
         UserRequest request;
         std::chrono::steady_clock::time_point made;
-        // The name the status line showed at the press; empty while it showed none.
-        QString name;
         // A name asked after it was made has ended without sending it, and the client ended it
         // at its bound.
         bool nameEnded = false;
         bool nameEndedLate = false;
-        // The answer of the first name asked after it.
+        // The answer of the first name asked after it, and whether that is the server the press
+        // was for: the name shown then, or another of that server's names.
         std::optional<QString> answered;
+        bool answeredByItsServer = false;
     };
     QList<HeldRequest> mHeldRequests;
     // Refuses the requests that have waited the call's own time-out.
     QTimer* mpRequestsDue;
+    // The status line says that a request waits.
+    QTimer* mpRequestWaitShown;
     // The pollers poll the address in use.
     bool mPolled = false;
     // Since the sources of an address the pollers do not poll were asked last.

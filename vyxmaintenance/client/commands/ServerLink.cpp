@@ -32,6 +32,7 @@ ServerLink ServerLink::Next(Event event) const
     {
         ServerLink reselected;
         reselected.known = true;
+        reselected.answeredBefore = true;
         reselected.labelled = labelled;
         return reselected;
     }

@@ -13,10 +13,10 @@ struct ServerLink
     enum class State
     {
         // It has not answered with its name yet. A server that answered here before must answer
-        // with that name; else the answer to its first name query, asked with its first lists,
-        // names it. A first name that goes unanswered begins a doubt, in which a server whose
-        // record announces a name must answer with that one; a first name that is late for the
-        // link is waited for.
+        // with that name, which is shown; else the answer to its first name query, asked with its
+        // first lists, names it, and the lists wait for it. A first name that goes unanswered
+        // begins a doubt, in which a server whose record announces a name must answer with that
+        // one; a first name that is late for the link is waited for.
         Connecting,
         // It answered with its name: it is polled, and its results are taken once a name asked
         // after them has answered.
@@ -111,6 +111,8 @@ struct ServerLink
     bool named = false;
     // Its record announces a name (Labelled).
     bool labelled = false;
+    // It answered with its name when it was selected before (Reselected): that name is shown.
+    bool answeredBefore = false;
     // In doubt, or while its name is late: the retry is due (after the interval, or at once when
     // a late name was lost); its own outcome decides.
     bool askedAgain = false;
@@ -128,8 +130,8 @@ struct ServerLink
 
     // Every field but the state is in one of these two lists, which equality compares and a
     // change of state keeps (who it is) or resets (the wait it was in).
-    auto Identity() { return std::tie(known, named, labelled); }
-    auto Identity() const { return std::tie(known, named, labelled); }
+    auto Identity() { return std::tie(known, named, labelled, answeredBefore); }
+    auto Identity() const { return std::tie(known, named, labelled, answeredBefore); }
     auto Wait() { return std::tie(askedAgain, answeredMeanwhile, unansweredMeanwhile, lostAgain); }
     auto Wait() const { return std::tie(askedAgain, answeredMeanwhile, unansweredMeanwhile, lostAgain); }
 
@@ -148,13 +150,52 @@ struct ServerLink
     }
     // A moved server known by its name that has not answered with it where it is asked now.
     bool IsMoveUnconfirmed() const { return known && IsMoved(); }
-    // What the pollers take: results of the address are passed on.
-    bool TakesResults() const
+    // The name shown is one the server answered with, in this selection or when it was selected
+    // before: a press is for it, and its lists may show before its name has answered again. Its
+    // host or its record's label, shown in its place, vouch for nothing.
+    bool NameVouched() const { return named || answeredBefore; }
+    // The first name asked since it was selected is under way: the machine that answers it
+    // answered the lists asked with it.
+    bool FirstNameUnderWay() const
     {
-        return state == State::Connecting || state == State::Answering || state == State::NameUnreadable ||
-               state == State::NameLate ||
-               ((state == State::Moved || state == State::MovedLate || state == State::MovedSilent) &&
-                !known);
+        return !named && (state == State::Connecting || (state == State::NameLate && !askedAgain));
+    }
+    // Its lists wait for its name: while its first name is under way, and, for a server that has
+    // never answered with its name, until it does or is found not to answer with it at all.
+    bool ListsAwaitItsName() const
+    {
+        return FirstNameUnderWay() ||
+               (!named && !answeredBefore && (state == State::NameLate || state == State::InDoubt));
+    }
+    // What becomes of a result of the address other than its name: `polled` by the pollers, which
+    // poll the address once its name has started them (`pollsStarted`). Held results wait for a
+    // name asked after them.
+    enum class Result
+    {
+        Dropped,
+        Held,
+        Shown
+    };
+    Result ResultOf(bool polled, bool pollsStarted) const
+    {
+        if (ListsAwaitItsName() ||
+            (polled && (state == State::Answering || state == State::InDoubt || state == State::NameLate)))
+        {
+            return Result::Held;
+        }
+        // Before its name has started its polls, a doubt takes its lists as they come.
+        const bool shown =
+            state == State::Answering || state == State::NameUnreadable || state == State::NameLate ||
+            (state == State::InDoubt && !pollsStarted) ||
+            ((state == State::Moved || state == State::MovedLate || state == State::MovedSilent) && !known);
+        return shown ? Result::Shown : Result::Dropped;
+    }
+    // Held results are shown just short of a poll interval after they were asked, whether their
+    // name has come or not: a slow name of a server known by its own is no other machine.
+    bool ShowsHeldWhenDue() const
+    {
+        return NameVouched() &&
+               (state == State::Connecting || state == State::Answering || state == State::NameLate);
     }
     // Its name is asked on a timer of the poll interval, one query at a time: in a doubt, while
     // it is late, or while it could not be read.
@@ -167,7 +208,7 @@ struct ServerLink
     // Whether the pages take requests.
     bool PagesUsable() const { return !IsChecking() && state != State::Silent; }
     // A request of the user waits for the server's name, which ends the doubt or the wait.
-    bool HoldsRequests() const { return state == State::InDoubt || state == State::NameLate; }
+    bool DefersRequests() const { return state == State::InDoubt || state == State::NameLate; }
     // A request of the user is not sent, for what the status line says.
     bool RefusesRequests() const
     {

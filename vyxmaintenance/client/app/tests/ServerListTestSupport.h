@@ -60,6 +60,12 @@ inline WebServiceInfoPtr ListedRecord(const std::string& endpoint, const std::st
     return record;
 }
 
+// An entry of the settings for the address: known by its address only, it shows its host.
+inline WebServiceInfoPtr AddressEntry(const std::string& url)
+{
+    return boost::make_shared<WebServiceInfo>(QString::fromStdString(url), true, WebServiceInfo::MAINTENANCE);
+}
+
 // Starts the server serving as the fixture's servers do, under `name`: the same sources and
 // collections.
 inline bool StartServing(ListedServer& server, const std::string& name)
@@ -260,6 +266,23 @@ protected:
                        InformationTaken(log) > namedBefore;
             },
             10000));
+    }
+
+    // srv-two's address listed by an entry of the settings in place of its record.
+    WebServiceInfoPtr ListTwoByItsAddress()
+    {
+        const WebServiceInfoPtr entry = AddressEntry(two.Url());
+        model->Remove(recordTwo);
+        model->AddSorted(entry);
+        return entry;
+    }
+
+    // The record selected until its server is known by its name, then srv-one: the record's next
+    // selection is of a server that answered here before.
+    void ConnectThenSelectOne(const WebServiceInfoPtr& record, ListedServer& server)
+    {
+        ASSERT_NO_FATAL_FAILURE(PressAndConnect(record, server));
+        ASSERT_NO_FATAL_FAILURE(PressAndConnect(recordOne, one));
     }
 
     // A machine at an address of its own, with its own sources, collections and no tasks.

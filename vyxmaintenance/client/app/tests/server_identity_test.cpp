@@ -247,9 +247,7 @@ TEST_P(AskedAgain, AnotherNameAtTheAddressIsAnotherMachine)
                                                        {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
     three.SetCollections({"a.zip", "b.zip"});
     const WebServiceInfoPtr record =
-        doubt.configured ? boost::make_shared<WebServiceInfo>(QString::fromStdString(three.Url()), true,
-                                                              WebServiceInfo::MAINTENANCE)
-                         : ListedRecord("urn:uuid:three", "srv-three", three.Url());
+        doubt.configured ? AddressEntry(three.Url()) : ListedRecord("urn:uuid:three", "srv-three", three.Url());
     model->AddSorted(record);
     PressAndConnect(record, three);
     std::string untickedType;
@@ -1158,10 +1156,15 @@ TEST_F(ServerListAndWorkspace, ARecordRelabelledWhileItsServerKeepsItsNameKeepsT
 }
 
 // While srv-two is asked again after a lost poll, nothing the address answers reaches its pages:
-// another machine may hold it. Its name hangs here, so the doubt lasts until its retry is ended.
+// another machine may hold it. Its name hangs here, so the doubt lasts until its retry is ended:
+// each name is ended within the call's own time-out, the retry at the latest an interval after
+// the doubt began and one such time-out after the name under way then.
 TEST_F(ServerListAndWorkspace, WhileAskedAgainTheAddressListsReachNoPage)
 {
-    const VyxTest::PollIntervals polling{1500, 60000};
+    const int pollMs = 1500;
+    const int callSeconds = 8;
+    const VyxTest::PollIntervals polling{pollMs, 60000};
+    const VyxTest::ReceiveTimeout bound{callSeconds};
     PressAndConnect(recordTwo, two);
     const auto count = [this](ListedServer::Operation operation)
     { return CountListedRequests(two, operation); };
@@ -1189,7 +1192,7 @@ TEST_F(ServerListAndWorkspace, WhileAskedAgainTheAddressListsReachNoPage)
             }
             return true;
         },
-        15000))
+        2 * (pollMs + 2 * callSeconds * 1000)))
         << InfoLabel().toStdString();
     EXPECT_TRUE(polledInDoubt) << "no poll of the collections came in the doubt";
     EXPECT_FALSE(shownInDoubt);

@@ -117,6 +117,9 @@ TEST_F(ServerListAndWorkspace, SaveAsStartsNothingWhenTheServerLeftWhileTheDialo
 TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
 {
     PressAndConnect(recordTwo, two);
+    // Its sources are listed once, or, where its first name was not in time, listed again once it
+    // had named itself.
+    const int sourcesListed = CountListedRequests(two, ListedServer::Operation::LogList);
     // the connection's request for the server's information, which may come after its lists (each
     // poll asks again: the count only grows)
     const auto informationAsked = [this]
@@ -153,7 +156,7 @@ TEST_F(ServerListAndWorkspace, ARowThatStaysKeepsTheWorkspaceConnected)
     EXPECT_TRUE(ShowsCreatePage());
     EXPECT_TRUE(InfoLabel().contains("srv-two")) << InfoLabel().toStdString();
     // A new label asks the server's name once; a new connection would list its sources again.
-    EXPECT_EQ(1, CountListedRequests(two, ListedServer::Operation::LogList)) << "connected again";
+    EXPECT_EQ(sourcesListed, CountListedRequests(two, ListedServer::Operation::LogList)) << "connected again";
 }
 
 // The workspace lets the server go by itself (its list of log sources failed): the list's

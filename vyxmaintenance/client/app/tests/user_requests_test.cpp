@@ -391,15 +391,17 @@ class TheFirstNameAfterATakeover : public ServerListRoads<Press>
 
 } // namespace
 
-// srv-two's lists are shown and the user presses while its first name hangs; another machine
-// takes the address, and the name asked again answers as srv-c. The selection is of the record
-// the user clicked, srv-two's: srv-c is another server at the address, nothing pressed goes
-// there, the box says so, and srv-c's lists show only once the status line names it.
+// srv-two, known by its name and selected again: its lists are shown and the user presses while
+// its first name hangs; another machine takes the address, and the name asked again answers as
+// srv-c. The selection is of the record the user clicked, srv-two's: srv-c is another server at
+// the address, nothing pressed goes there, the box says so, and srv-c's lists show only once the
+// status line names it.
 TEST_P(TheFirstNameAfterATakeover, IsAnotherServer)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
     VyxTest::TemporaryFolder folder;
     AnswerFolderDialogs([&] { return folder.Path(); });
+    ASSERT_NO_FATAL_FAILURE(ConnectThenSelectOne(recordTwo, two));
     two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(600)));
     ClickRow(recordTwo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2 && !ShownSources().empty(); }, 10000));
@@ -428,26 +430,35 @@ INSTANTIATE_TEST_SUITE_P(Roads, TheFirstNameAfterATakeover,
 namespace
 {
 
-// srv-two's record is selected; another server, srv-c, answers at its address at some moment.
+// srv-two's address is selected; another server, srv-c, answers there at some moment.
 enum class NameShown
 {
     // srv-c answered the first name, so the status line names srv-c; srv-two takes its address
     // back, and the user presses under "srv-c".
     AnotherNamedTheSelectionFirst,
-    // srv-two's lists show under its record's name while its first name is slow; the user
-    // presses "Save as" on them, and that first name reaches srv-c, which took the address.
+    // srv-two, known by its name, is selected again: its lists show under its name while its
+    // first name is slow; the user presses "Save as" on them, and that first name reaches srv-c,
+    // which took the address.
     TheFirstNameReachesAnother,
-    // ... and it reaches srv-c while the folder dialog of "Save as" is open.
+    // ... and it reaches srv-c while the folder dialog of the press is open.
     NamedWhileTheFolderDialogIsOpen,
     // srv-c answers at the address from the start, its name a while late; the user presses on
-    // what the pages show under "srv-two" before it comes.
-    AnotherAnswersItsNameLate
+    // what the pages show under the name the status line shows before it comes.
+    AnotherAnswersItsNameLate,
+    // srv-two's first name is lost; the user presses on what the pages show then, and srv-c,
+    // which took the address, answers the name asked again.
+    TheFirstNameLost
 };
 
 struct ShownPress
 {
     NameShown road;
     Press press;
+    // How late srv-c's name is, on the last road: within the time the lists of a server known by
+    // its name wait for it (2.7 s), or beyond.
+    int nameLateMs = 1800;
+    // srv-two's address is listed by an entry of the settings, which shows its host.
+    bool byItsAddress = false;
 };
 
 class APressIsForTheNameShown : public ServerListRoads<ShownPress>
@@ -459,7 +470,8 @@ class APressIsForTheNameShown : public ServerListRoads<ShownPress>
 // A press is for the server the status line named when the user made it, and goes only when a
 // name asked after it answers with that name: any other is another server at the address,
 // whatever the record announces, and the box says so. What the pages show under a name is that
-// server's: srv-c's lists never show under "srv-two", and srv-two's leave once "srv-c" shows.
+// server's: srv-c's lists never show under srv-two's name, nor under a host or label shown in
+// place of a name that has never answered, and srv-two's leave once "srv-c" shows.
 TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
 {
     const ShownPress c = GetParam().is;
@@ -467,23 +479,41 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
     const VyxTest::PollIntervals polling{3000, 60000};
     VyxTest::TemporaryFolder folder;
     AnswerFolderDialogs([&] { return folder.Path(); });
-    const std::string atTwo = "Current server: srv-two (" + Address(two).toStdString() + ")";
-    const auto showsTwo = [&] { return InfoLabel().toStdString().rfind(atTwo, 0) == 0; };
-    // srv-c's collection or sources under srv-two's name.
+    const WebServiceInfoPtr record = c.byItsAddress ? ListTwoByItsAddress() : recordTwo;
+    // What the status line shows of srv-two's address before srv-c is named there, and the name
+    // the user presses under.
+    const bool fresh = c.road == NameShown::AnotherAnswersItsNameLate || c.road == NameShown::TheFirstNameLost;
+    const QString before = c.byItsAddress && fresh ? "127.0.0.1" : "srv-two";
+    QString shown = before;
+    const auto showsTwo = [&] { return InfoLabel().startsWith("Current server: " + before + " (" + Address(two)); };
+    // srv-c's collection or sources under the name shown before; the line saying it waits for
+    // the name.
     bool mixed = false;
+    bool saidWaiting = false;
     const auto watch = [&]
     {
         const std::vector<std::string> sources = ShownSources();
         mixed = mixed || (showsTwo() && (Collections() == 1 || std::find(sources.begin(), sources.end(),
                                                                          "ostrelws_c") != sources.end()));
+        saidWaiting = saidWaiting || (showsTwo() && InfoLabel().endsWith(": waiting for its name."));
     };
-    QString shown = "srv-two";
+    QPushButton* deleteAll = ButtonOf(workspace->findChild<vyxmaintenance::ListLogWidget*>(), "Delete all");
+    bool pressed = false;
+    // Pressed as soon as the pages take it under the name shown before, where they do.
+    const auto pressWhereShown = [&]
+    {
+        if (!pressed && showsTwo() && deleteAll->isEnabled())
+        {
+            pressed = true;
+            PressRequest(workspace, c.press);
+        }
+    };
     if (c.road == NameShown::AnotherNamedTheSelectionFirst)
     {
         BecomeAnotherMachine(two, "srv-c");
         two.SetStatuses(
             std::vector<std::optional<ListedServer::Status>>{FinishedTask("poll-of-c", "ct_loggather")});
-        ClickRow(recordTwo);
+        ClickRow(record);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return InfoLabel().startsWith("Current server: srv-c") && !TaskRows("poll-of-c").empty(); },
             15000))
@@ -493,16 +523,18 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
         two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200}});
         two.SetCollections({"a.zip", "b.zip"});
         shown = "srv-c";
+        pressed = true;
         PressRequest(workspace, c.press);
     }
     else if (c.road == NameShown::TheFirstNameReachesAnother ||
              c.road == NameShown::NamedWhileTheFolderDialogIsOpen)
     {
+        ASSERT_NO_FATAL_FAILURE(ConnectThenSelectOne(record, two));
         ListedServer::Reply late = NameEnvelope("srv-c");
         late.delay = std::chrono::milliseconds(4000);
         two.SetReply(Op::ServiceFetchInformation, late);
-        ClickRow(recordTwo);
-        // Shown under the record's name while the name is on its way.
+        ClickRow(record);
+        // Shown under the name it answered with while its name is on its way.
         ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2 && !ShownSources().empty(); }, 10000));
         ASSERT_TRUE(showsTwo()) << InfoLabel().toStdString();
         const auto takeOver = [this]
@@ -523,31 +555,47 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
                     return folder.Path();
                 });
         }
+        pressed = true;
         PressRequest(workspace, c.press);
         if (c.road == NameShown::TheFirstNameReachesAnother)
         {
             takeOver();
         }
     }
+    else if (c.road == NameShown::TheFirstNameLost)
+    {
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Drop());
+        ClickRow(record);
+        // Its lists have come, and the doubt its lost name began has been taken.
+        const auto handled = [&](const char* list)
+        { return !log.Find(5, "Maintenance Client", std::string("Command: ") + list + " processed 2").empty(); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                return handled("ListLogCollections") && handled("ListAvailableLogs") &&
+                       !log.Find(3, "Maintenance", "does not answer at").empty();
+            },
+            10000));
+        watch();
+        pressWhereShown();
+        BecomeAnotherMachine(two, "srv-c");
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
+    }
     else
     {
         BecomeAnotherMachine(two, "srv-c");
         two.SetReply(Op::ServiceFetchInformation,
-                     ListedServer::Reply::Answer(std::chrono::milliseconds(1800)));
-        ClickRow(recordTwo);
+                     ListedServer::Reply::Answer(std::chrono::milliseconds(c.nameLateMs)));
+        ClickRow(record);
     }
-    // Pressed as soon as the pages take it under "srv-two", where they have not yet.
-    bool pressed = c.road != NameShown::AnotherAnswersItsNameLate;
-    QPushButton* deleteAll = ButtonOf(workspace->findChild<vyxmaintenance::ListLogWidget*>(), "Delete all");
     const bool named = c.road == NameShown::AnotherNamedTheSelectionFirst;
     ASSERT_TRUE(QTest::qWaitFor(
         [&]
         {
             watch();
-            if (!pressed && showsTwo() && deleteAll->isEnabled())
+            if (c.road == NameShown::AnotherAnswersItsNameLate)
             {
-                pressed = true;
-                PressRequest(workspace, c.press);
+                pressWhereShown();
             }
             // srv-two, back at its address, is a new selection after "srv-c".
             return (!VyxTest::OpenBoxes("Connection Error").isEmpty() || !pressed) &&
@@ -555,8 +603,17 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
         },
         15000))
         << InfoLabel().toStdString();
-    EXPECT_FALSE(mixed) << "srv-c's lists under srv-two's name";
-    if (pressed)
+    EXPECT_FALSE(mixed) << "srv-c's lists under " << before.toStdString();
+    if (pressed && c.road == NameShown::NamedWhileTheFolderDialogIsOpen)
+    {
+        // srv-c answered where srv-two, known by its name, was asked: a new selection, made while
+        // the dialog was open.
+        const QList<VyxGui::Messagebox*> told = VyxTest::OpenBoxes("Connection Error");
+        ASSERT_EQ(1, told.size());
+        EXPECT_EQ("srv-two (" + Address(two) + ") is no longer the current server: nothing was started.",
+                  told.first()->text());
+    }
+    else if (pressed)
     {
         ExpectNothingSentToAnotherServerAtTwo(OperationOf(c.press), shown);
     }
@@ -569,6 +626,10 @@ TEST_P(APressIsForTheNameShown, AndGoesNowhereElse)
             [&] { return Collections() == 1 && ShownSources() == std::vector<std::string>{"ostrelws_c"}; },
             10000));
     }
+    if (c.nameLateMs > 3000)
+    {
+        EXPECT_TRUE(saidWaiting) << "the status line never said the name is awaited";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -579,12 +640,198 @@ INSTANTIATE_TEST_SUITE_P(
                                      {NameShown::TheFirstNameReachesAnother, Press::SaveAs}},
                     Road<ShownPress>{"NamedWhileTheFolderDialogIsOpen",
                                      {NameShown::NamedWhileTheFolderDialogIsOpen, Press::SaveAs}},
+                    Road<ShownPress>{"NamedWhileTheDownloadsFolderDialogIsOpen",
+                                     {NameShown::NamedWhileTheFolderDialogIsOpen, Press::Download}},
                     Road<ShownPress>{"AnotherAnswersItsNameLate",
-                                     {NameShown::AnotherAnswersItsNameLate, Press::DeleteAll}}),
+                                     {NameShown::AnotherAnswersItsNameLate, Press::DeleteAll}},
+                    // A server that has never answered with its name shows nothing to press
+                    // before it does, under its record's label or under its host.
+                    Road<ShownPress>{"AnotherAnswersItsNameLater",
+                                     {NameShown::AnotherAnswersItsNameLate, Press::DeleteAll, 4000}},
+                    Road<ShownPress>{"AnotherAnswersAtAnAddressEntryLater",
+                                     {NameShown::AnotherAnswersItsNameLate, Press::Delete, 4000, true}},
+                    Road<ShownPress>{"AnAddressEntryTheFirstNameReachesAnother",
+                                     {NameShown::TheFirstNameReachesAnother, Press::DeleteAll, 1800, true}},
+                    Road<ShownPress>{"AnAddressEntrysFirstNameLost",
+                                     {NameShown::TheFirstNameLost, Press::Delete, 1800, true}}),
     RoadName<ShownPress>);
 
-// A press that waits for the server's name says so on the status line until it is decided; one
-// whose name does not come within the call's time-out is refused as such.
+namespace
+{
+
+// srv-two's own press, made under the name the status line shows, while its name is slow.
+enum class SameServer
+{
+    // Listed by an entry of the settings, known by its name, selected again.
+    AnAddressEntrySelectedAgain,
+    // ... and the folder dialog of the press is open while its name comes.
+    AnAddressEntryWhileTheFolderDialogIsOpen,
+    // Its record labels it "srv-old"; known by its name, selected again. The user unticks a
+    // source before the name comes.
+    ALabelSelectedAgain,
+    // ... selected the first time: nothing shows before its name.
+    ALabelSelectedFirst,
+    // Its own record renames it "srv-b" while the press waits for its name.
+    RenamedByItsRecordWhileThePressWaits,
+    // ... while the folder dialog of the press is open.
+    RenamedWhileTheFolderDialogIsOpen
+};
+
+struct SameServerPress
+{
+    SameServer road;
+    Press press;
+};
+
+class TheSameServersPress : public ServerListRoads<SameServerPress>
+{
+};
+
+} // namespace
+
+// A name the program shows in place of the server's own (its host, its record's label) is no name
+// the server can contradict: a server that answered with its name before is shown by that name
+// from its selection on, and a rename its own record announces is the same server. So srv-two's
+// press goes to srv-two, whatever road its name takes, no box opens, and lists asked again keep
+// the user's choices.
+TEST_P(TheSameServersPress, Goes)
+{
+    const SameServerPress c = GetParam().is;
+    // The lists of a server known by its name show after 2.7 s, its name comes after 3.6 s.
+    const VyxTest::PollIntervals polling{3000, 60000};
+    const std::chrono::milliseconds slow(3600);
+    VyxTest::TemporaryFolder folder;
+    AnswerFolderDialogs([&] { return folder.Path(); });
+    two.SetSources(std::vector<ListedServer::Source>{{"systemlogs", "2024-05-06T08:00:00Z", 7200},
+                                                     {"dornikagentlogs", "2024-05-06T08:00:00Z", 7200}});
+    const bool labelled = c.road == SameServer::ALabelSelectedAgain || c.road == SameServer::ALabelSelectedFirst;
+    WebServiceInfoPtr record = recordTwo;
+    if (labelled)
+    {
+        record = ListedRecord("urn:uuid:two", "srv-old", two.Url());
+        model->Changed(recordTwo, record);
+    }
+    else if (c.road == SameServer::AnAddressEntrySelectedAgain ||
+             c.road == SameServer::AnAddressEntryWhileTheFolderDialogIsOpen)
+    {
+        record = ListTwoByItsAddress();
+    }
+    const QString named = "Current server: srv-two (" + Address(two) + ")";
+    // The name the status line shows from the selection on, and under which the lists show.
+    bool otherwise = false;
+    const auto watch = [&]
+    {
+        otherwise = otherwise || (Collections() > 0 && !InfoLabel().startsWith(named) &&
+                                  !InfoLabel().startsWith("Current server: srv-b"));
+    };
+    std::string untickedType;
+    // Every name answered is logged as taken.
+    std::size_t namesBefore = 0;
+    if (c.road == SameServer::RenamedByItsRecordWhileThePressWaits ||
+        c.road == SameServer::RenamedWhileTheFolderDialogIsOpen)
+    {
+        ASSERT_NO_FATAL_FAILURE(PressAndConnect(record, two));
+        const auto rename = [&]
+        {
+            two.SetServiceInformation({"1.0", "srv-b", "3.0"});
+            model->Changed(record, ListedRecord("urn:uuid:two", "srv-b", two.Url()));
+        };
+        if (c.road == SameServer::RenamedWhileTheFolderDialogIsOpen)
+        {
+            AnswerFolderDialogs(
+                [&]
+                {
+                    rename();
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [&] { return InfoLabel().startsWith("Current server: srv-b (" + Address(two)); }, 10000))
+                        << InfoLabel().toStdString();
+                    return folder.Path();
+                });
+            PressRequest(workspace, c.press);
+        }
+        else
+        {
+            two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(slow));
+            PressRequest(workspace, c.press);
+            rename();
+        }
+    }
+    else
+    {
+        if (c.road != SameServer::ALabelSelectedFirst)
+        {
+            ASSERT_NO_FATAL_FAILURE(ConnectThenSelectOne(record, two));
+        }
+        two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(slow));
+        if (c.road == SameServer::AnAddressEntryWhileTheFolderDialogIsOpen)
+        {
+            // The dialog returns once the name has come.
+            AnswerFolderDialogs(
+                [&]
+                {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return InformationTaken(log) > namesBefore; }, 10000));
+                    return folder.Path();
+                });
+        }
+        namesBefore = InformationTaken(log);
+        ClickRow(record);
+        // Pressed as soon as the pages take it.
+        QPushButton* deleteAll =
+            ButtonOf(workspace->findChild<vyxmaintenance::ListLogWidget*>(), "Delete all");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                watch();
+                return deleteAll->isEnabled() && ShownSources().size() == 2;
+            },
+            10000));
+        if (c.road == SameServer::ALabelSelectedAgain)
+        {
+            ASSERT_NO_FATAL_FAILURE(ChooseTheSecondSourceAndNarrowTheSpan(untickedType));
+        }
+        PressRequest(workspace, c.press);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            return CountListedRequests(two, OperationOf(c.press)) > 0 ||
+                   !VyxTest::OpenBoxes("Connection Error").isEmpty();
+        },
+        15000))
+        << InfoLabel().toStdString();
+    EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty())
+        << VyxTest::OpenBoxes("Connection Error").first()->text().toStdString();
+    EXPECT_EQ(1, CountListedRequests(two, OperationOf(c.press)));
+    EXPECT_FALSE(otherwise) << "lists shown under another name than the server's own";
+    if (!untickedType.empty())
+    {
+        // Its name came after the user's choices: the lists stayed, and so did the choices.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return InformationTaken(log) > namesBefore; }, 10000));
+        const vyxmaintenance::LogEntryList chosen =
+            workspace->findChild<vyxmaintenance::CreateLogWidget*>()->GetLogSources();
+        ASSERT_EQ(1, chosen.size());
+        EXPECT_NE(untickedType, chosen.at(0).GetLogType());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TheSameServersPress,
+    testing::Values(
+        Road<SameServerPress>{"AnAddressEntrySelectedAgain", {SameServer::AnAddressEntrySelectedAgain, Press::DeleteAll}},
+        Road<SameServerPress>{"AnAddressEntryWhileTheFolderDialogIsOpen",
+                              {SameServer::AnAddressEntryWhileTheFolderDialogIsOpen, Press::SaveAs}},
+        Road<SameServerPress>{"ALabelSelectedAgain", {SameServer::ALabelSelectedAgain, Press::SaveAs}},
+        Road<SameServerPress>{"ALabelSelectedFirst", {SameServer::ALabelSelectedFirst, Press::Delete}},
+        Road<SameServerPress>{"RenamedByItsRecordWhileThePressWaits",
+                              {SameServer::RenamedByItsRecordWhileThePressWaits, Press::DeleteAll}},
+        Road<SameServerPress>{"RenamedWhileTheFolderDialogIsOpen",
+                              {SameServer::RenamedWhileTheFolderDialogIsOpen, Press::Download}}),
+    RoadName<SameServerPress>);
+
+// A press decided at the link's pace says nothing of a wait. One that waits for the server's name
+// longer says so on the status line until it is decided; one whose name does not come within the
+// call's time-out is refused as such.
 TEST_F(ServerListAndWorkspace, APressThatWaitsForTheNameSaysSo)
 {
     const VyxTest::PollIntervals polling{3000, 60000};
@@ -592,14 +839,23 @@ TEST_F(ServerListAndWorkspace, APressThatWaitsForTheNameSaysSo)
     PressAndConnect(recordTwo, two);
     const QString named = "Current server: srv-two (" + Address(two) + ")";
     ASSERT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named; }, 10000)) << InfoLabel().toStdString();
+    PressDeleteAll();
+    EXPECT_EQ(named, InfoLabel()) << "a press that has not waited yet said it waits";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return CountListedRequests(two, Op::LogDeleteAllCollections) == 1; }, 10000));
+    two.SetCollections({"a.zip", "b.zip"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Collections() == 2 && InfoLabel() == named; }, 10000))
+        << InfoLabel().toStdString();
+
     two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(600)));
     PressDeleteAll();
-    EXPECT_EQ(named + ": a request waits for its name.", InfoLabel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named + ": a request waits for its name."; }, 10000))
+        << InfoLabel().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
     EXPECT_EQ("srv-two did not answer with its name in time at " + Address(two) + ": nothing was started.",
               VyxTest::OpenBoxes("Connection Error").first()->text());
     EXPECT_FALSE(InfoLabel().endsWith("a request waits for its name.")) << InfoLabel().toStdString();
-    EXPECT_EQ(0, CountListedRequests(two, Op::LogDeleteAllCollections));
+    EXPECT_EQ(1, CountListedRequests(two, Op::LogDeleteAllCollections));
 }
 
 namespace
@@ -611,6 +867,9 @@ struct Pace
     int fromMs;
     int toMs;
     bool nameOnly;
+    // The poll interval: a name is late for the link only once it takes twice the slowest of the
+    // last calls, which a busy machine adds its delays to.
+    int pollMs;
 };
 
 class ASlowServer : public ServerListRoads<Pace>
@@ -626,7 +885,7 @@ class ASlowServer : public ServerListRoads<Pace>
 TEST_P(ASlowServer, IsWaitedForNotRefused)
 {
     const Pace pace = GetParam().is;
-    const VyxTest::PollIntervals polling{kPollMs, 60000};
+    const VyxTest::PollIntervals polling{pace.pollMs, 60000};
     PressAndConnect(recordTwo, two);
     two.ClearRequests();
     if (pace.nameOnly)
@@ -669,7 +928,7 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
                 watch();
                 return Collections() == 2;
             },
-            15000))
+            30 * pace.pollMs))
             << press;
         PressDeleteAll();
         ASSERT_TRUE(QTest::qWaitFor(
@@ -681,7 +940,7 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
                         two.Collections().empty()) ||
                        !VyxTest::OpenBoxes("Connection Error").isEmpty();
             },
-            20000))
+            40 * pace.pollMs))
             << press;
     }
     // Ten task polls more, watched.
@@ -692,7 +951,7 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
             watch();
             return CountListedRequests(two, Op::LogStatus) >= polls + 10;
         },
-        30000));
+        60 * pace.pollMs));
     EXPECT_TRUE(otherwise.isEmpty()) << otherwise.toStdString();
     EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
     EXPECT_EQ(presses, CountListedRequests(two, Op::LogDeleteAllCollections));
@@ -702,9 +961,9 @@ TEST_P(ASlowServer, IsWaitedForNotRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ASlowServer,
-                         // At the fixture's polls of 500 ms: 2 to 8 s at the program's 5 s.
-                         testing::Values(Road<Pace>{"EveryAnswer", {200, 800, false}},
-                                         Road<Pace>{"ItsNameAboutAnInterval", {525, 0, true}}),
+                         // 2 to 8 s at the program's 5 s, or its name 5.25 s late.
+                         testing::Values(Road<Pace>{"EveryAnswer", {200, 800, false, 500}},
+                                         Road<Pace>{"ItsNameAboutAnInterval", {1050, 0, true, 1000}}),
                          RoadName<Pace>);
 
 namespace
@@ -827,7 +1086,22 @@ INSTANTIATE_TEST_SUITE_P(Roads, RequestInADoubt,
 namespace
 {
 
-class FirstName : public ServerListRoads<ListedServer::Reply>
+// Refused, once the lists asked with it have come, before they are shown without a name.
+ListedServer::Reply RefusedAfter(std::chrono::milliseconds delay)
+{
+    ListedServer::Reply refused = ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting");
+    refused.delay = delay;
+    return refused;
+}
+
+struct FirstReply
+{
+    ListedServer::Reply reply;
+    // srv-two answered with its name when it was selected before.
+    bool selectedAgain = false;
+};
+
+class FirstName : public ServerListRoads<FirstReply>
 {
 };
 
@@ -835,19 +1109,27 @@ class FirstName : public ServerListRoads<ListedServer::Reply>
 
 // The first name srv-two is asked after its selection gets no answer: lost, refused, cut off, or
 // hanging past a poll interval. It is asked again as in a doubt, and its answer starts the polls:
-// the task page and the collections follow the server.
+// the task page and the collections follow the server, and the sources listed with the selection
+// show without waiting for their next poll a minute later: those held for the first name, or
+// asked again once the server named itself.
 TEST_P(FirstName, WithoutAnswerIsAskedAgainAndItsAnswerStartsThePolls)
 {
     const VyxTest::PollIntervals polling{kPollMs, 60000};
-    two.SetReply(Op::ServiceFetchInformation, GetParam().is);
+    if (GetParam().is.selectedAgain)
+    {
+        ASSERT_NO_FATAL_FAILURE(ConnectThenSelectOne(recordTwo, two));
+    }
+    two.SetReply(Op::ServiceFetchInformation, GetParam().is.reply);
     two.SetStatuses(
         std::vector<std::optional<ListedServer::Status>>{FinishedTask("first-poll", "ct_loggather")});
+    const int asked = CountListedRequests(two, Op::ServiceFetchInformation);
     ClickRow(recordTwo);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return CountListedRequests(two, Op::ServiceFetchInformation) > 0; }, 10000));
+        QTest::qWaitFor([&] { return CountListedRequests(two, Op::ServiceFetchInformation) > asked; }, 10000));
     two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer());
     two.SetCollections({"a.zip", "b.zip", "d.zip"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("first-poll").empty() && Collections() == 3; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !TaskRows("first-poll").empty() && Collections() == 3 && !ShownSources().empty(); }, 15000))
         << InfoLabel().toStdString();
     EXPECT_EQ("Current server: srv-two (" + Address(two) + ")", InfoLabel());
     EXPECT_TRUE(VyxTest::OpenBoxes("Connection Error").isEmpty());
@@ -856,12 +1138,12 @@ TEST_P(FirstName, WithoutAnswerIsAskedAgainAndItsAnswerStartsThePolls)
 INSTANTIATE_TEST_SUITE_P(
     Roads, FirstName,
     testing::Values(
-        Road<ListedServer::Reply>{"Lost", ListedServer::Reply::Drop()},
-        Road<ListedServer::Reply>{
-            "Refused", ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting")},
-        Road<ListedServer::Reply>{"Cut", ListedServer::Reply::CutShort(8)},
-        Road<ListedServer::Reply>{"Hangs", ListedServer::Reply::Answer(std::chrono::seconds(600))}),
-    RoadName<ListedServer::Reply>);
+        Road<FirstReply>{"Lost", {ListedServer::Reply::Drop()}},
+        Road<FirstReply>{"Refused", {ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "starting")}},
+        Road<FirstReply>{"Cut", {ListedServer::Reply::CutShort(8)}},
+        Road<FirstReply>{"Hangs", {ListedServer::Reply::Answer(std::chrono::seconds(600))}},
+        Road<FirstReply>{"RefusedAfterItsListsWhenSelectedAgain", {RefusedAfter(std::chrono::milliseconds(300)), true}}),
+    RoadName<FirstReply>);
 
 // A server that accepts every connection and never answers: the status line says it does not
 // answer once its first name and the retry have been ended at their bounds, and it is let go
@@ -895,8 +1177,24 @@ TEST_F(ServerListAndWorkspace, AHangingNameHoldsUpNeitherThePageNorARequest)
     PressDeleteAll();
     two.SetStatuses(
         std::vector<std::optional<ListedServer::Status>>{FinishedTask("after-the-hang", "ct_loggather")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !TaskRows("after-the-hang").empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !VyxTest::OpenBoxes("Connection Error").isEmpty(); }, 10000));
+    // The link's own line stays over the press's.
+    bool pressLine = false;
+    const auto watch = [&] { pressLine = pressLine || InfoLabel().endsWith("a request waits for its name."); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            return !TaskRows("after-the-hang").empty();
+        },
+        10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            watch();
+            return !VyxTest::OpenBoxes("Connection Error").isEmpty();
+        },
+        10000));
+    EXPECT_FALSE(pressLine) << "the press's line in place of what the link says";
     EXPECT_EQ("The name of srv-two could not be read at " + Address(two) + ": nothing was started.",
               VyxTest::OpenBoxes("Connection Error").first()->text());
     EXPECT_TRUE(QTest::qWaitFor([&] { return InfoLabel() == named + ": its name could not be read."; }, 1000))
@@ -910,7 +1208,7 @@ namespace
 enum class Leaves
 {
     ItsRow,       // its record leaves the list while the request waits in a doubt
-    AsItIsDropped // it cannot list its sources while the request waits for its first name
+    AsItIsDropped // selected again, it cannot list its sources while the request waits for its name
 };
 
 class HeldWhenTheServerLeaves : public ServerListRoads<Leaves>
@@ -937,8 +1235,10 @@ TEST_P(HeldWhenTheServerLeaves, ARequestIsTold)
     }
     else
     {
-        // Its collections come at once and show once they have waited for its first name just short
-        // of a poll interval, its sources are refused after a while, its name later.
+        // Known by its name and selected again: its collections come at once and show once they
+        // have waited for its first name just short of a poll interval, its sources are refused
+        // after a while, its name later.
+        ASSERT_NO_FATAL_FAILURE(ConnectThenSelectOne(recordTwo, two));
         two.SetReply(Op::ServiceFetchInformation, ListedServer::Reply::Answer(std::chrono::seconds(6)));
         ListedServer::Reply refused =
             ListedServer::Reply::Fault(ListedServer::Reply::Kind::ReceiverFault, "down");

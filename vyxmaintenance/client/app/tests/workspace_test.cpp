@@ -274,7 +274,8 @@ TEST_F(WorkspaceTest, FollowsTheSelectedServerUntilItStopsAnswering)
     EXPECT_TRUE(ShowsCreatePage());
     ASSERT_NE(nullptr, QApplication::overrideCursor());
     EXPECT_EQ(Qt::BusyCursor, QApplication::overrideCursor()->shape());
-    EXPECT_EQ("", InfoLabel()) << "the first selection labels with the first answer";
+    // Named at once: a press is for the name the status line shows.
+    EXPECT_EQ("Current server: Server A (127.0.0.1)", InfoLabel());
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Sources().isEmpty(); }, 10000));
     EXPECT_EQ(QStringList({"Channel 1", "Logs"}), Sources());

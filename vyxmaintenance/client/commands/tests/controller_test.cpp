@@ -378,12 +378,15 @@ TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
     controller->StartListAvailableLogs();
     controller->StartListLogCollections();
     // Each command runs on a thread of its own: the deletions wait until the lists are in, or
-    // "delete all" could empty the server's list before it is read.
-    ASSERT_TRUE(WaitUntil([&] { return emitted.Count() == 2; }, 5000)) << log.Dump();
+    // "delete all" could empty the server's list before it is read. The lists wait for the
+    // server's first name, which they have asked; its answer starts the polls, whose statuses
+    // are not counted here.
+    const auto lists = [&] { return emitted.sources.size() + emitted.collections.size() + emitted.failures.size(); };
+    ASSERT_TRUE(WaitUntil([&] { return lists() == 2; }, 10000)) << log.Dump();
     controller->StartDeleteLog("missing.zip");
     controller->StartClearLogEntries();
     ASSERT_TRUE(WaitHandled("Delete all gathered Maintenance log files.", 2));
-    ASSERT_TRUE(WaitUntil([&] { return emitted.Count() == 3; }, 5000)) << log.Dump();
+    ASSERT_TRUE(WaitUntil([&] { return lists() == 3; }, 10000)) << log.Dump();
     ASSERT_EQ(1u, emitted.sources.size());
     ASSERT_EQ(2, emitted.sources[0].size());
     EXPECT_EQ("ostrelws1", emitted.sources[0][1].GetLogType());
@@ -408,7 +411,7 @@ TEST_F(ControllerTest, ResultsReachTheSignalsOnlyForTheCurrentServer)
     controller->ResetServerConnection(QString::fromStdString(other.Url()), "Other", "", "");
     ASSERT_TRUE(WaitHandled("ListLogCollections", 2));
     ASSERT_TRUE(WaitHandled("ListAvailableLogs", 3));
-    EXPECT_EQ(3u, emitted.Count());
+    EXPECT_EQ(3u, lists());
     EXPECT_TRUE(log.Contains(3, "Maintenance Client", "Command Failed. reasons: Error  ListAvailableLogs  "));
 }
 

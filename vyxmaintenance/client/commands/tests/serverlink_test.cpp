@@ -37,6 +37,13 @@ ServerLink Labelled(ServerLink link)
     return link;
 }
 
+// Selected again after it answered with its name: shown by that name.
+ServerLink AnsweredBefore(ServerLink link)
+{
+    link.answeredBefore = true;
+    return link;
+}
+
 // In doubt, with a request unanswered meanwhile.
 ServerLink Unanswered(ServerLink link)
 {
@@ -58,6 +65,7 @@ std::string Show(const ServerLink& link)
         "CheckingSilent", "Moved",     "MovedLate", "MovedSilent", "AnotherMachine", "Dropped"};
     return std::string(names[static_cast<int>(link.state)]) + (link.known ? " known" : "") +
            (link.named ? " named" : "") + (link.labelled ? " labelled" : "") +
+           (link.answeredBefore ? " answered before" : "") +
            (link.askedAgain ? " asked again" : "") + (link.answeredMeanwhile ? " answered meanwhile" : "") +
            (link.unansweredMeanwhile ? " unanswered meanwhile" : "") + (link.lostAgain ? " lost again" : "");
 }
@@ -223,7 +231,8 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"dropped stays", At(S::Dropped), E::Moved, At(S::Dropped)},
         {"a new selection", At(S::Silent, true, true, true), E::Selected, At(S::Connecting, false)},
         // A server that answered here before must answer with its name again.
-        {"selected again", At(S::Silent, false, true, true), E::Reselected, Unnamed(At(S::Connecting))},
+        {"selected again", At(S::Silent, false, true, true), E::Reselected,
+         AnsweredBefore(Unnamed(At(S::Connecting)))},
         {"selected again, its name", Unnamed(At(S::Connecting)), E::NameAnswered, At(S::Answering)},
         {"selected again, another name", Unnamed(At(S::Connecting)), E::OtherNameAnswered,
          Unnamed(At(S::Checking))},
@@ -239,7 +248,7 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
         {"labelled, the first answer", Labelled(At(S::Connecting, false)), E::OtherNameAnswered,
          Labelled(At(S::Answering))},
         {"labelled, selected again", Labelled(At(S::Silent)), E::Reselected,
-         Labelled(Unnamed(At(S::Connecting)))},
+         AnsweredBefore(Labelled(Unnamed(At(S::Connecting))))},
         {"labelled, its first name lost", Labelled(At(S::Connecting, false)), E::NameUnanswered,
          Labelled(Unnamed(At(S::InDoubt)))},
         {"labelled, in doubt, another name", Labelled(Unnamed(At(S::InDoubt, true, true))),
@@ -264,41 +273,87 @@ TEST(ServerLinkTest, EachEventMovesTheLinkAsTheTableSays)
 // What the pages make of each state.
 TEST(ServerLinkTest, OnlyEvidenceGreysThePagesOrHoldsTheResults)
 {
+    typedef ServerLink::Result R;
     struct Case
     {
         ServerLink link;
         bool usable;
-        bool takesResults;
+        // What becomes of a list the user's selection asked, once the polls have started.
+        R list;
         bool settled;
         // What becomes of a request of the user: held for the doubt's end, refused, or neither.
-        bool holds;
+        bool defers;
         bool refuses;
         // The status line says the client waits for its name.
         bool waits;
     };
     const std::vector<Case> cases = {
-        {At(S::Connecting, false), true, true, true, false, false, false},
-        {At(S::Answering), true, true, true, false, false, false},
-        {At(S::InDoubt), true, false, false, true, false, false},
-        {At(S::InDoubt, true, true), true, false, false, true, false, true},
-        {At(S::Silent), false, false, false, false, true, false},
-        {At(S::NameUnreadable), true, true, true, false, true, false},
-        {At(S::NameLate), true, true, true, true, false, true},
-        {At(S::Checking), false, false, false, false, true, false},
-        {At(S::CheckingSilent), false, false, false, false, true, false},
-        {At(S::Moved), true, false, false, false, true, false},
-        {At(S::Moved, false), true, true, false, false, false, false},
-        {At(S::AnotherMachine), true, false, false, false, true, false},
+        {At(S::Connecting, false), true, R::Held, true, false, false, false},
+        {At(S::Answering), true, R::Shown, true, false, false, false},
+        {At(S::InDoubt), true, R::Dropped, false, true, false, false},
+        {At(S::InDoubt, true, true), true, R::Dropped, false, true, false, true},
+        {At(S::Silent), false, R::Dropped, false, false, true, false},
+        {At(S::NameUnreadable), true, R::Shown, true, false, true, false},
+        {At(S::NameLate), true, R::Shown, true, true, false, true},
+        // Its first name late: its lists still wait for it. Once it was lost, those of a server
+        // known by its name show as they come; those of one that has never answered with it
+        // wait for a name.
+        {At(S::NameLate, false), true, R::Held, true, true, false, true},
+        {AnsweredBefore(Unnamed(At(S::NameLate, true, true))), true, R::Shown, true, true, false, true},
+        {At(S::NameLate, false, true), true, R::Held, true, true, false, true},
+        {At(S::Checking), false, R::Dropped, false, false, true, false},
+        {At(S::CheckingSilent), false, R::Dropped, false, false, true, false},
+        {At(S::Moved), true, R::Dropped, false, false, true, false},
+        {At(S::Moved, false), true, R::Shown, false, false, false, false},
+        {At(S::AnotherMachine), true, R::Dropped, false, false, true, false},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.usable, c.link.PagesUsable()) << Show(c.link);
-        EXPECT_EQ(c.takesResults, c.link.TakesResults()) << Show(c.link);
+        EXPECT_EQ(c.list, c.link.ResultOf(false, true)) << Show(c.link);
         EXPECT_EQ(c.settled, c.link.IsSettled()) << Show(c.link);
-        EXPECT_EQ(c.holds, c.link.HoldsRequests()) << Show(c.link);
+        EXPECT_EQ(c.defers, c.link.DefersRequests()) << Show(c.link);
         EXPECT_EQ(c.refuses, c.link.RefusesRequests()) << Show(c.link);
         EXPECT_EQ(c.waits, c.link.WaitsForName()) << Show(c.link);
     }
+    // Polls wait for a name asked after them; before the polls, a doubt shows the lists of a
+    // server known by its name.
+    EXPECT_EQ(R::Held, At(S::Answering).ResultOf(true, true));
+    EXPECT_EQ(R::Held, At(S::InDoubt).ResultOf(true, true));
+    EXPECT_EQ(R::Shown, AnsweredBefore(Unnamed(At(S::InDoubt))).ResultOf(false, false));
+    EXPECT_EQ(R::Held, At(S::InDoubt, false).ResultOf(false, false));
+}
+
+// A name vouches for a press, and lets the lists show before the server answers it again, only
+// where the server answered with it: in this selection or when it was selected before. Its
+// record's label, or its host, shown in its place, does not.
+TEST(ServerLinkTest, OnlyANameTheServerAnsweredWithVouches)
+{
+    const ServerLink fresh = ServerLink().Next(E::Selected);
+    const ServerLink labelled = fresh.Next(E::Labelled);
+    const ServerLink again = At(S::Silent).Next(E::Reselected);
+    for (const ServerLink& link : {fresh, labelled, labelled.Next(E::NameOverdue)})
+    {
+        EXPECT_FALSE(link.NameVouched()) << Show(link);
+        EXPECT_FALSE(link.ShowsHeldWhenDue()) << Show(link);
+        EXPECT_TRUE(link.ListsAwaitItsName()) << Show(link);
+    }
+    for (const ServerLink& link : {again, again.Next(E::Labelled).Next(E::NameOverdue),
+                                   labelled.Next(E::OtherNameAnswered), again.Next(E::NameAnswered)})
+    {
+        EXPECT_TRUE(link.NameVouched()) << Show(link);
+        EXPECT_TRUE(link.ShowsHeldWhenDue()) << Show(link);
+    }
+    // Its first name lost: the lists still wait for a name, until it cannot be read at all.
+    const ServerLink lost = labelled.Next(E::NameUnanswered);
+    EXPECT_FALSE(lost.NameVouched());
+    EXPECT_EQ(ServerLink::Result::Held, lost.ResultOf(false, false));
+    const ServerLink unread = lost.Next(E::RetryDue).Next(E::RequestAnswered).Next(E::RetryDue);
+    EXPECT_EQ(S::NameUnreadable, unread.state) << Show(unread);
+    EXPECT_FALSE(unread.ListsAwaitItsName());
+    EXPECT_EQ(ServerLink::Result::Shown, unread.ResultOf(false, false));
+    // A server known by its name shows them as they come from the loss on.
+    EXPECT_EQ(ServerLink::Result::Shown, again.Next(E::NameUnanswered).ResultOf(false, false));
 }
 
 } // namespace
