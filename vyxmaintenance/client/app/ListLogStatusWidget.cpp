@@ -49,10 +49,12 @@ namespace
 // grows pushes what is below it), a view at its end stays at its end, and a current row whole in
 // view stays whole in view. Where the rows before the one read leave, it keeps its place and the
 // rows that come into view above it, of any height once painted, do not move it, nor does a new
-// width or font, until the view is moved; where the row read leaves in turn, the rows above it
-// keep their places and the row after them takes its place, read from then on, also a row listed
-// there anew. A row in view above it whose height changes with what it shows moves what is below
-// it, as any row in view does. A row taller than the view is read by keyboard a view at a time.
+// width or font, however many rows it wraps anew, until the user moves the view; where the view
+// moves to keep a current row whole, the row read goes back to its place once both fit there
+// again. Where the row read leaves in turn, the rows above it keep their places and the row after
+// them takes its place, read from then on, also a row listed there anew. A row in view above it
+// whose height changes with what it shows moves what is below it, as any row in view does. A row
+// taller than the view is read by keyboard a view at a time.
 class TaskTableView : public QTableView
 {
 public:
@@ -276,9 +278,12 @@ protected:
         mMovingUp = false;
     }
 
+    // A row read that the view left to keep a current row whole goes back where it belongs as far
+    // as the new size lets both be shown.
     void resizeEvent(QResizeEvent* event) override
     {
-        const Place place = HoldPlace();
+        Place place = HoldPlace();
+        BackWhereItBelongs(place);
         QTableView::resizeEvent(event);
         RestorePlace(place);
     }
@@ -546,6 +551,38 @@ private:
             }
         }
 
+        // The rows in view with `row` beginning at `y`: those above it up to the top of the view and
+        // those from it down to the bottom, each as it will be shown, so that the rows above fill the
+        // space above it at their new heights. A row `through` beyond them, which the view is to
+        // show whole, is fitted with the rows a view around it, whichever the view shows it with.
+        // Only the rows that `stale` names take their heights, any where it is empty.
+        void FitInViewAt(int row, int y, int through, const std::function<bool(int)>& stale)
+        {
+            const auto fit = [&](int at) { return !stale || stale(at) ? Fit(at) : mView.rowHeight(at); };
+            int above = row - 1;
+            for (int top = y; above >= 0 && top > 0; --above)
+            {
+                top -= fit(above);
+            }
+            int below = row;
+            for (int bottom = y; below < mCount && bottom < mRoom; ++below)
+            {
+                bottom += fit(below);
+            }
+            if (through >= 0 && through < mCount && (through <= above || through >= below))
+            {
+                fit(through);
+                for (int at = through - 1, filled = 0; at >= 0 && filled <= mRoom; --at)
+                {
+                    filled += fit(at);
+                }
+                for (int at = through + 1, filled = 0; at < mCount && filled <= mRoom; ++at)
+                {
+                    filled += fit(at);
+                }
+            }
+        }
+
         void FitInView()
         {
             int row = std::max(mView.rowAt(0), 0);
@@ -632,8 +669,10 @@ private:
         HeldRows marks;
         std::vector<int> markYs;
         std::vector<int> markHeights;
-        // The first mark is the row read, below the top of the view.
+        // The first mark is the row read, below the top of the view; and where it belongs, which
+        // differs from where it is shown while the view cannot put it there.
         bool reading = false;
+        int readingY = 0;
         bool atEnd = false;
         QPersistentModelIndex current;
         QPersistentModelIndex anyCurrent;
@@ -689,13 +728,14 @@ private:
         int top = std::max(rowAt(0), 0);
         int topY = rowViewportPosition(top);
         // Rows came into view above the row read through a change: it is still the one read while
-        // the view has not moved.
+        // the view is where it was put.
         if (reading && mReading.isValid() && mReading.model() == model() &&
-            rowViewportPosition(mReading.row()) == mReadingY)
+            rowViewportPosition(mReading.row()) == mReadingAt)
         {
             top = mReading.row();
-            topY = mReadingY;
+            topY = mReadingAt;
             place.reading = true;
+            place.readingY = mReadingY;
         }
         place.marks.rows.push_back(top);
         place.markYs.push_back(topY);
@@ -838,15 +878,20 @@ private:
         }
         QScrollBar* bar = verticalScrollBar();
         // Qt lays the view out later: where the rows give the place it has, that is all.
-        if (!place.current.isValid() && PlaceValue(place, EndValue()) == bar->value())
+        if (place.current.isValid() || PlaceValue(place, EndValue()) != bar->value())
         {
-            return;
+            updateGeometries();
+            const int value = PlaceValue(place, bar->maximum());
+            if (value != bar->value())
+            {
+                bar->setValue(value);
+            }
         }
-        updateGeometries();
-        const int value = PlaceValue(place, bar->maximum());
-        if (value != bar->value())
+        // The row read stays the one read where the view was put, also where that is not where it
+        // belongs.
+        if (place.reading && mReading.isValid() && mReading.row() == place.marks.rows.front())
         {
-            bar->setValue(value);
+            mReadingAt = rowViewportPosition(mReading.row());
         }
     }
 
@@ -865,7 +910,12 @@ private:
         }
         int row = *mark;
         int y = place.markYs[mark - rows.begin()];
-        if (place.reading && mark != rows.begin())
+        if (place.reading && mark == rows.begin())
+        {
+            // The row read stays: it belongs where it did, wherever a current row kept whole put it.
+            y = place.readingY;
+        }
+        else if (place.reading)
         {
             // Where a row above it kept its place, the row after that one takes the row read's
             // place, a row listed there anew as well; else the first row after it that stays.
@@ -880,15 +930,21 @@ private:
         {
             mReading = model()->index(row, 0);
             mReadingY = y;
+            mReadingAt = rowViewportPosition(row);
         }
     }
 
     // The rows that came into view above the row read through a change, and those listed anew in
-    // its place, take their painted heights at once, the row read kept in place as far as a current
-    // row whole in view stays whole in view: so every row in view has been painted at its height,
-    // and a row in view whose height changes later changed what it shows (or its width).
+    // its place, take their painted heights at once, the row read kept where it is shown as far as
+    // a current row whole in view stays whole in view: so every row in view has been painted at its
+    // height, and a row in view whose height changes later changed what it shows (or its width).
     void FitComeIntoView(const Place& before)
     {
+        Place place = HoldPlace();
+        if (!place.reading)
+        {
+            return;
+        }
         const int room = viewport()->height();
         std::vector<int> seen;
         for (size_t i = 0; i < before.marks.rows.size(); ++i)
@@ -900,53 +956,47 @@ private:
             }
         }
         std::sort(seen.begin(), seen.end());
-        // Rows that grow push those above them out of view; rows of stale heights that shrink
-        // bring others in, a few rounds at most.
-        for (int round = 0; round < 8 && mReading.isValid() && mReading.model() == model(); ++round)
+        const int read = place.marks.rows.front();
+        place.current = before.current;
+        // A column widened by a row fitted here wraps the rows seen anew as well.
+        if (FitInViewAt(read, mReadingAt, before.current,
+                        [&](int row)
+                        { return mRewrapped || !std::binary_search(seen.begin(), seen.end(), row); }))
         {
-            const int reading = mReading.row();
-            const int top = std::max(rowAt(0), 0);
-            const auto come = [&](int row) { return !std::binary_search(seen.begin(), seen.end(), row); };
-            int first = top;
-            while (first < reading && !come(first))
+            // Rows wrapped anew at a width or font no paint has shown yet: the row read goes back
+            // where it belongs, as that paint would put it.
+            if (mRewrapped && BackWhereItBelongs(place))
             {
-                ++first;
+                FitInViewAt(read, place.readingY, before.current, nullptr);
             }
-            // Rows listed anew in the place of a row read that left, the first of them read now.
-            int end = reading;
-            while (end < model()->rowCount() && come(end) && rowViewportPosition(end) < room)
-            {
-                ++end;
-            }
-            if (first >= reading && end == reading)
-            {
-                return;
-            }
-            mHeightsChanged = false;
-            mRewrapped = false;
-            FitRowsInPlace(
-                [&](RowHeights& rows)
-                {
-                    // A column widened by a row fitted here wraps the rows seen anew as well.
-                    for (int row = mRewrapped ? top : std::min(first, reading); row < end; ++row)
-                    {
-                        if (mRewrapped || come(row))
-                        {
-                            rows.Fit(row);
-                        }
-                    }
-                });
-            if (!mHeightsChanged)
-            {
-                return;
-            }
-            Place place;
-            place.marks.rows.push_back(reading);
-            place.markYs.push_back(mReadingY);
-            place.markHeights.push_back(rowHeight(reading));
-            place.current = before.current;
             RestorePlace(place);
         }
+    }
+
+    // The rows in view around the row read take their heights as they will be shown with it at `y`:
+    // those above it as far as they fill the space above it (rows that shrink bring more into view,
+    // rows that grow push others out) and those below it down to the bottom of the view; and the
+    // current row, which the view keeps whole, with the rows it is shown with. So the place is
+    // restored in one step, however many rows change. Answers whether a height changed.
+    bool FitInViewAt(int read, int y, const QPersistentModelIndex& current,
+                     const std::function<bool(int)>& stale)
+    {
+        const int through = current.isValid() && current.model() == model() ? current.row() : -1;
+        mHeightsChanged = false;
+        mRewrapped = false;
+        FitRowsInPlace([&](RowHeights& rows) { rows.FitInViewAt(read, y, through, stale); });
+        return mHeightsChanged;
+    }
+
+    // A place of the row read puts it where it belongs rather than where it is shown. Answers whether
+    // the place is one of the row read.
+    static bool BackWhereItBelongs(Place& place)
+    {
+        if (place.reading)
+        {
+            place.markYs.front() = place.readingY;
+        }
+        return place.reading;
     }
 
     // The scroll value that puts the view at its place, within [0, maximum].
@@ -983,11 +1033,11 @@ private:
     // rows change as what they show changes, the row at the top of the view keeps its place.
     //
     // Wrapped anew, rows that shrink bring rows into view above the row read at the heights of the
-    // former width or font: they take their heights at once, the row read still kept in place, as
-    // a later paint would keep the top of the view instead.
+    // former width or font: all of them up to the top of the view take their heights at once, the
+    // row read put back where it belongs, as a later paint would keep the top of the view instead.
     bool FitRows(const std::function<void(RowHeights&)>& fit)
     {
-        const Place reading = HoldPlace();
+        Place reading = HoldPlace();
         const Place top = HoldPlace(false);
         mHeightsChanged = false;
         mRewrapped = false;
@@ -996,18 +1046,18 @@ private:
         {
             return fitted;
         }
-        const bool rewrapped = mRewrapped;
-        RestorePlace(rewrapped ? reading : top);
-        for (int round = 0; round < 8 && rewrapped && reading.reading && !mInGeometries; ++round)
+        if (!mRewrapped)
         {
-            mHeightsChanged = false;
-            FitRowsInPlace([](RowHeights& rows) { rows.FitInView(); });
-            if (!mHeightsChanged)
-            {
-                break;
-            }
-            RestorePlace(reading);
+            RestorePlace(top);
+            return fitted;
         }
+        // Every row is wrapped anew: the row read goes back where it belongs, with the rows around it
+        // at their new heights.
+        if (BackWhereItBelongs(reading) && !mInGeometries)
+        {
+            FitInViewAt(reading.marks.rows.front(), reading.readingY, reading.current, nullptr);
+        }
+        RestorePlace(reading);
         return fitted;
     }
 
@@ -1041,10 +1091,13 @@ private:
     bool mHolding = false;
     int mChanges = 0;
     bool mRowsChanged = false;
-    // The row read below rows that came into view above it through a change, and where it begins,
-    // until the view moves.
+    // The row read below rows that came into view above it through a change, and where it belongs,
+    // until the user moves the view.
     QPersistentModelIndex mReading;
     int mReadingY = 0;
+    // Where it is shown: elsewhere only while the view cannot put it there (a current row kept whole
+    // in view, the first or last rows).
+    int mReadingAt = 0;
     bool mHeightsChanged = false;
     // Rows were wrapped at another width or font than before.
     bool mRewrapped = false;

@@ -1720,8 +1720,8 @@ std::ostream& operator<<(std::ostream& out, Leaves leaves)
 }
 
 // The user reads from the middle of a list of 600 tasks whose details wrap to two lines, at
-// 700x400 in the program's look, brought there by `reach`, the top row cut by 20 px. Reached by
-// the scroll bar or the wheel, the rows above the view were never painted.
+// 700x400 (or `size`) in the program's look, brought there by `reach`, the top row cut by 20 px.
+// Reached by the scroll bar or the wheel, the rows above the view were never painted.
 class ReadingFromTheMiddle
 {
 public:
@@ -1731,6 +1731,7 @@ public:
     // Details other than the usual, by task.
     std::map<int, QString> details;
     std::unique_ptr<VyxTest::TableKeyWalk> walk;
+    QSize size{700, 400};
 
     void Start(Reach reach, bool filterFinished)
     {
@@ -1738,7 +1739,7 @@ public:
         {
             tasks.push_back(PolledTask{number, cs_running, false});
         }
-        page.resize(700, 400);
+        page.resize(size);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
         page.SlotFilterFinished(filterFinished);
@@ -1845,29 +1846,37 @@ public:
     }
 };
 
+// Changes of the page that wrap every row anew, in turn.
+using Rewraps = std::vector<std::pair<const char*, std::function<void(ReadingFromTheMiddle&)>>>;
+
+// The window narrowed, then a smaller font, then the window widened past its first width.
+Rewraps NarrowerSmallerWider()
+{
+    return {{"narrowed", [](ReadingFromTheMiddle& reading) { reading.page.resize(550, 400); }},
+            {"a smaller font",
+             [](ReadingFromTheMiddle& reading)
+             {
+                 QFont smaller = reading.view->font();
+                 smaller.setPixelSize(QFontInfo(smaller).pixelSize() * 3 / 4);
+                 reading.view->setFont(smaller);
+             }},
+            {"widened", [](ReadingFromTheMiddle& reading) { reading.page.resize(900, 400); }}};
+}
+
 // The row read keeps its place through every wrap anew that follows, as rows come into view above
-// it or go out of view: the window narrowed, then a smaller font, then the window widened past its
-// first width. Each makes the row read wrap anew.
-void ExpectTheRowReadKeptThroughNewWidths(ReadingFromTheMiddle& reading, int read, int readY)
+// it or go out of view. Each makes the row read wrap anew.
+void ExpectTheRowReadKeptThroughNewWidths(ReadingFromTheMiddle& reading, int read, int readY,
+                                          const Rewraps& rewraps = NarrowerSmallerWider())
 {
     QTableView* view = reading.view;
-    const auto step = [&](const char* name, const std::function<void()>& change)
+    for (const auto& [name, change] : rewraps)
     {
         const int height = view->rowHeight(RowOfTask(*view, read));
-        change();
+        change(reading);
         reading.walk->Look();
         EXPECT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << name;
         EXPECT_NE(height, view->rowHeight(RowOfTask(*view, read))) << name << ": not wrapped anew";
-    };
-    step("narrowed", [&] { reading.page.resize(550, 400); });
-    step("a smaller font",
-         [&]
-         {
-             QFont smaller = view->font();
-             smaller.setPixelSize(QFontInfo(smaller).pixelSize() * 3 / 4);
-             view->setFont(smaller);
-         });
-    step("widened", [&] { reading.page.resize(900, 400); });
+    }
 }
 
 // The user reads from the middle of a long list of tasks with wrapped details, brought there by
@@ -1875,48 +1884,80 @@ void ExpectTheRowReadKeptThroughNewWidths(ReadingFromTheMiddle& reading, int rea
 // never painted, the top row cut by 20 px. Where the task at the top of the view leaves (one or
 // three tasks: gone from the report, finished with the filter on, or hidden by the filter switched
 // on), the first row that stays keeps its place on the screen, also once the rows that came into
-// view above it are painted and grow, and through a narrower and a wider window and a smaller font
-// after that, which make every row wrap anew.
+// view above it are painted and grow, and through every wrap anew after that: a narrower and a
+// wider window and a smaller font. On a tall page, nine tasks of three lines or four of twelve
+// leave, and the window is made far wider and back: the rows above the row read shrink to a line
+// or two, and those that come into view above it in their place grow again.
 TEST(ListLogStatusPollTest, TheRowReadKeepsItsPlaceWhenRowsNeverPaintedComeIntoViewAboveIt)
 {
     VyxTest::ProgramStyle style;
-    for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel})
+    const Rewraps farWiderAndBack = {
+        {"2,560 px wide", [](ReadingFromTheMiddle& reading) { reading.page.resize(2560, 1400); }},
+        {"back to 700 px", [](ReadingFromTheMiddle& reading) { reading.page.resize(700, 1400); }}};
+    const struct
     {
-        for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
+        const char* page;
+        QSize size;
+        int clauses;             // of the details beyond the usual, each of about a line at 700 px
+        std::vector<int> counts; // how many tasks leave
+        Rewraps rewraps;
+    } pages[] = {
+        {"700x400, details of two lines", QSize(700, 400), 0, {1, 3}, NarrowerSmallerWider()},
+        {"700x1400, details of three lines", QSize(700, 1400), 1, {9}, farWiderAndBack},
+        {"700x1400, details of twelve lines", QSize(700, 1400), 10, {4}, farWiderAndBack},
+    };
+    for (const auto& test : pages)
+    {
+        for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel})
         {
-            for (const int count : {1, 3})
+            for (const Leaves leaves : {kDropped, kFinishedFilterOn, kFilterSwitchedOn})
             {
-                SCOPED_TRACE(testing::Message()
-                             << "reached by " << reach << ", " << count << " leave, " << leaves);
-                ReadingFromTheMiddle reading;
-                ASSERT_NO_FATAL_FAILURE(reading.Start(reach, leaves == kFinishedFilterOn));
-                QTableView* view = reading.view;
-                const int top = view->rowAt(0);
-                ASSERT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(top - 1))
-                    << "the rows above the view were painted";
-                std::set<int> leaving;
-                for (int row = top; row < top + count; ++row)
+                for (const int count : test.counts)
                 {
-                    leaving.insert(TaskOfRow(*view, row));
-                }
-                if (leaves == kFilterSwitchedOn)
-                {
-                    reading.Finish(leaving);
-                    reading.walk->Look();
-                }
-                const int read = TaskOfRow(*view, top + count);
-                const int readY = view->rowViewportPosition(top + count);
-                ASSERT_GT(readY, 0);
-                ASSERT_LT(readY, view->viewport()->height()) << view->rowHeight(top) << " px high rows";
+                    SCOPED_TRACE(testing::Message() << test.page << ", reached by " << reach << ", " << count
+                                                    << " leave, " << leaves);
+                    ReadingFromTheMiddle reading;
+                    reading.size = test.size;
+                    for (int number = 0; test.clauses > 0 && number < 600; ++number)
+                    {
+                        QString& details = reading.details[number];
+                        details = QStringLiteral("#%1 Streaming of file part %1 of the logs gathered at the "
+                                                 "second playout server")
+                                      .arg(number);
+                        for (int clause = 0; clause < test.clauses; ++clause)
+                        {
+                            details += QStringLiteral(", to the maintenance folder of the studio");
+                        }
+                    }
+                    ASSERT_NO_FATAL_FAILURE(reading.Start(reach, leaves == kFinishedFilterOn));
+                    QTableView* view = reading.view;
+                    const int top = view->rowAt(0);
+                    ASSERT_EQ(view->verticalHeader()->defaultSectionSize(), view->rowHeight(top - 1))
+                        << "the rows above the view were painted";
+                    std::set<int> leaving;
+                    for (int row = top; row < top + count; ++row)
+                    {
+                        leaving.insert(TaskOfRow(*view, row));
+                    }
+                    if (leaves == kFilterSwitchedOn)
+                    {
+                        reading.Finish(leaving);
+                        reading.walk->Look();
+                    }
+                    const int read = TaskOfRow(*view, top + count);
+                    const int readY = view->rowViewportPosition(top + count);
+                    ASSERT_GT(readY, 0);
+                    ASSERT_LT(readY, view->viewport()->height()) << view->rowHeight(top) << " px high rows";
 
-                reading.Leave(leaving, leaves);
-                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "right after";
-                reading.walk->Look();
-                EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "once painted";
-                EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
-                          view->verticalHeader()->defaultSectionSize())
-                    << "the row above it painted";
-                ExpectTheRowReadKeptThroughNewWidths(reading, read, readY);
+                    reading.Leave(leaving, leaves);
+                    EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "right after";
+                    reading.walk->Look();
+                    EXPECT_EQ(readY, view->rowViewportPosition(RowOfTask(*view, read))) << "once painted";
+                    EXPECT_GT(view->rowHeight(RowOfTask(*view, read) - 1),
+                              view->verticalHeader()->defaultSectionSize())
+                        << "the row above it painted";
+                    ExpectTheRowReadKeptThroughNewWidths(reading, read, readY, test.rewraps);
+                }
             }
         }
     }
@@ -2030,6 +2071,87 @@ TEST(ListLogStatusPollTest, TheSelectedRowStaysWholeInViewWhereRowsComeAboveTheR
             EXPECT_EQ("", reading.walk->Look().toStdString());
             EXPECT_EQ(selected, TaskOfRow(*view, view->currentIndex().row()));
             EXPECT_TRUE(view->selectionModel()->isRowSelected(view->currentIndex().row()));
+        }
+    }
+}
+
+// Four tasks at the top of the view leave and the user clicks a row near the row read: the row
+// right below it, the last whole row in view, or the row three above it. A narrower window or a
+// larger font wraps the rows anew, and the view moves to keep the selected row whole (the row read
+// then begins below the view where the selected row is above it); back at the former width or font,
+// where both fit again, the row read and the selected row are where they were. Also where a poll
+// that removes a task far below comes while the view is moved, or before the way back is painted.
+TEST(ListLogStatusPollTest, BackAtTheFormerWidthOrFontTheRowReadAndTheSelectedRowAreWhereTheyWere)
+{
+    VyxTest::ProgramStyle style;
+    enum Poll
+    {
+        kNoPoll,
+        kPollWhileMoved,
+        kPollBeforeBackIsPainted,
+    };
+    const char* polls[] = {"no poll", "a poll while the view is moved",
+                           "a poll before the way back is painted"};
+    const struct
+    {
+        const char* change;
+        int selected; // rows after the row read
+        std::function<void(ReadingFromTheMiddle&)> away;
+    } cases[] = {
+        {"the row below selected, a narrower window", 1,
+         [](ReadingFromTheMiddle& reading) { reading.page.resize(450, 400); }},
+        {"a row above selected, a larger font", -3,
+         [](ReadingFromTheMiddle& reading)
+         {
+             QFont larger = reading.view->font();
+             larger.setPixelSize(QFontInfo(larger).pixelSize() * 3 / 2);
+             reading.view->setFont(larger);
+         }},
+    };
+    for (const auto& test : cases)
+    {
+        for (const Reach reach : {Reach::kScrollBar, Reach::kEndAndWheel, Reach::kWheel, Reach::kKeyboard})
+        {
+            for (const Poll poll : {kNoPoll, kPollWhileMoved, kPollBeforeBackIsPainted})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << test.change << ", reached by " << reach << ", " << polls[poll]);
+                ReadingFromTheMiddle reading;
+                ASSERT_NO_FATAL_FAILURE(reading.Start(reach, false));
+                QTableView* view = reading.view;
+                const int top = reading.TopTask();
+                reading.Leave({top, top + 1, top + 2, top + 3}, kDropped);
+                reading.walk->Look();
+                const int read = top + 4;
+                const int selected = TaskOfRow(*view, RowOfTask(*view, read) + test.selected);
+                const int readY = view->rowViewportPosition(RowOfTask(*view, read));
+                const QRect cell = view->visualRect(view->model()->index(RowOfTask(*view, selected), 0));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                ASSERT_EQ("", reading.walk->Look().toStdString());
+                ASSERT_EQ(selected, TaskOfRow(*view, view->currentIndex().row()));
+                const QString where = ReadingFromTheMiddle::Place(read, readY) + ", " +
+                                      ReadingFromTheMiddle::Place(
+                                          selected, view->rowViewportPosition(RowOfTask(*view, selected)));
+                ASSERT_EQ(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "the view moved";
+
+                const QFont former = view->font();
+                test.away(reading);
+                EXPECT_EQ("", reading.walk->Look().toStdString());
+                ASSERT_NE(ReadingFromTheMiddle::Place(read, readY), reading.Place(read)) << "the view stayed";
+                if (poll == kPollWhileMoved)
+                {
+                    reading.Leave({read + 60}, kDropped);
+                    EXPECT_EQ("", reading.walk->Look().toStdString());
+                }
+                reading.page.resize(700, 400);
+                view->setFont(former);
+                if (poll == kPollBeforeBackIsPainted)
+                {
+                    reading.Leave({read + 60}, kDropped);
+                }
+                EXPECT_EQ("", reading.walk->Look().toStdString());
+                EXPECT_EQ(where, reading.Place(read) + ", " + reading.Place(selected));
+            }
         }
     }
 }
