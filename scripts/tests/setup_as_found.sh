@@ -703,9 +703,9 @@ for policy_case in with without; do
     fi
     # apt or dpkg failing outright at a step: set-up says so and ends with a failure, and the host
     # is as found; a failure of dpkg's configuring what an interrupted install left is told, and
-    # apt goes on and installs.
+    # apt goes on and installs. A copy of set-up's own that fails ends it with 2, not with sudo's 1.
     if picked fail; then
-        for step in update download install configure; do
+        for step in update download install configure copy; do
             fresh "$policy_case"
             : > "$work/db/fail-$step"
             expected=none
@@ -713,11 +713,18 @@ for policy_case in with without; do
                 echo unpacked > "$work/db/status/wsdd"
                 expected=installed
             fi
+            # (set-up's own copy into the policy's folder, which is read-only)
+            [ "$step" != copy ] || mount -o remount,bind,ro /usr/sbin
             "$setup" > "$work/out" 2>&1 < /dev/null &
             finished "$!"
             if [ "$step" = configure ]; then
                 [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
                 grep -q "^setup: dpkg could not configure" "$work/out" || wrong "dpkg's failure is not told"
+            elif [ "$step" = copy ]; then
+                mount -o remount,bind,rw /usr/sbin
+                # (1 is sudo's own failure, which a user's set-up would tell after this)
+                [ "$code" = 2 ] || [ "$code" = hung ] || wrong "set-up ended with $code, not 2"
+                grep -q "^setup: the install failed" "$work/out" || wrong "the failure is not told"
             else
                 [ "$code" != 0 ] || wrong "set-up ended with 0"
                 grep -q "^setup: apt-get [a-z]* failed" "$work/out" || wrong "apt's failure is not told"
