@@ -49,7 +49,8 @@ layout()
     shift
     mkdir -p "$tree"
     cp -r "$top/scripts/tests/build_fixture/." "$top/cmake" "$tree/"
-    build=$(cd "$tree" && mkdir -p "$2" && cd "$2" && pwd)
+    mkdir -p "$tree/$2"
+    build=$(cd "$tree/$2" && pwd)
 
     case="$1, build in $2: first build"
     if ! (cd "$tree" && cmake -S . -B "$2" -G Ninja) > "$work/out" 2>&1; then
@@ -70,13 +71,14 @@ layout()
     sed -i 's/void Poke() { emit Poked(); }/void Poke() { emit Changed(); }/; s/void Poked();/void Changed();/' \
         "$tree/counter/Counter.h"
     build || return 0
-    grep -q "/counter.dir/counter_autogen/mocs_compilation.cpp.o$" <<< "$built" &&
-        grep -q "/app.dir/" <<< "$built" && ! grep -q "/other.dir/" <<< "$built" &&
-        [ "$linked" = "app counter " ] ||
-        fail "$case: built $(echo $built), linked $linked; expected moc's and app's objects, app and counter"
+    # (the library's sources alone read the header: the program takes it through one without Qt)
+    [ "$(LC_ALL=C sort <<< "$built" | tr '\n' ' ')" = "$counter_objects" ] && [ "$linked" = "app counter " ] ||
+        fail "$case: built $(echo $built), linked $linked; expected counter's objects (moc's too), app and counter"
     up_to_date
 }
 
+counter_objects="counter/CMakeFiles/counter.dir/Unity/unity_0_cxx.cxx.o "
+counter_objects+="counter/CMakeFiles/counter.dir/counter_autogen/mocs_compilation.cpp.o "
 # The tree's folder | its build folder from there. Beside the tree, moc includes the
 # tree's headers by a path that climbs out of the build folder and into the tree's.
 named="R&D, 2026 - Studio Köln's servers"
