@@ -11,7 +11,7 @@
 #   also where a relative BUILD_DIR climbs out of a refused working folder, and when run by sh;
 # - a tree reached through a link is judged where it really lies, and handed to CMake so (a link
 #   named "link #1" to a sound tree is taken, a plain link to a tree in a folder holding "#" is
-#   refused);
+#   refused), and the real cmake takes it so too;
 # - run as "bash scripts/build" with CDPATH exported, they find their tree all the same.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -141,6 +141,22 @@ mapfile -t words 2> /dev/null < "$work/steps.cmake" || words=()
 }
 ln -s "$work/refused1/a#b" "$work/links/plain"
 run "tree through a plain link into a folder holding #" "$work/links/plain" build "" 'holds "#"'
+# With the real cmake (a project of nothing), built from within a link to the tree, then by its
+# real path: CMake takes the one tree and build by their real paths (at its first run it would name
+# them by the road the shell took to its working folder, "#" and all).
+tree "$work/cmake"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(Nothing LANGUAGES NONE)' > "$work/cmake/travenor/CMakeLists.txt"
+ln -s "$work/cmake/travenor" "$work/links/cmake #1"
+real=$(realpath "$work/cmake/travenor")
+for road in "$work/links/cmake #1" "$real"; do
+    if ! (cd "$road" && PATH=${PATH#*:} bash scripts/build) > "$work/out" 2>&1 ||
+        ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$real" "$real/build/CMakeCache.txt"; then
+        echo "FAIL built with cmake from $road: not as the tree at $real" >&2
+        sed 's/^/    /' "$work/out" >&2
+        grep '^CMAKE_HOME_DIRECTORY' "$real/build/CMakeCache.txt" >&2 || true
+        failures=$((failures + 1))
+    fi
+done
 # Run without "./" where a folder that CDPATH names holds scripts/ too.
 mkdir -p "$work/cdpath/scripts"
 CDPATH="$work/cdpath" relative=1 shell=bash run "bash scripts/build with CDPATH" "$clean" build "cmake cmake " ""
