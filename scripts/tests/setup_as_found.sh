@@ -816,7 +816,8 @@ if picked start; then
         await "$work/inject/held"
         kill -s "$signal" -- "-$session" 2> /dev/null || true
         await_said "setup: ending after the step under way"
-        : > "$work/inject/release"
+        # (the held env ignores the signals: it waits in its open of the FIFO)
+        [ ! -e "$work/inject/held" ] || : > "$work/inject/release"
         finished "$session"
         [ -z "$instead" ] || rm -f "$standins/cmake" "$standins/ctest"
         expected=$((128 + $(kill -l "$signal")))
