@@ -1,19 +1,22 @@
-# Sourced by scripts/build, start, demo, test and test-sanitize: a folder whose path the build
-# cannot take is named at once, before anything is installed, configured or built. CMake ends a
-# list at ";" (and leaves a stray folder beside the tree), refuses "#", "<" and ">" in the rules it
-# writes, turns "\" into "/", and cannot configure a tree whose path holds '"', "[", "]" or "|";
-# it writes "$" into Ninja's rules as it is (where Ninja reads a variable, so that a build never
-# ends up to date), and a tab or a line break as it is into dependency files or rules, which end a
-# path there. Qt's AUTOGEN reads paths as UTF-8 and fails on a name in another encoding (a folder
-# named in Latin-1). Everything else builds: blanks, letters beyond ASCII, "&", "'", ",", ":", "^",
-# "`" and the like.
+# Sourced by scripts/build, start, demo, test, test-sanitize (and .ci/test-as-user, for the paths
+# alone): a folder whose path the build cannot take is named at once, before anything is
+# installed, configured or built. CMake ends a list at ";" (and leaves a stray folder beside the
+# tree), refuses "#", "<" and ">" in the rules it writes, turns "\" into "/", and cannot configure
+# a tree whose path holds '"', "[", "]" or "|"; it writes "$" into Ninja's rules as it is (where
+# Ninja reads a variable, so that a build never ends up to date), and a tab or a line break as it
+# is into dependency files or rules, which end a path there. Qt's AUTOGEN reads paths as UTF-8 and
+# fails on a name in another encoding (a folder named in Latin-1). Everything else builds: blanks,
+# letters beyond ASCII, "&", "'", ",", ":", "^", "`" and the like. The folders are judged where
+# they really lie (a link's own name is not what the build sees).
 
-# folder_absolute PATH: sets absolute to the folder that CMake takes PATH for: a relative one from
-# the working folder as the system reaches it, "." and ".." taken out without following links.
-# The scripts hand CMake that path, so that the check, the lock and the build see one folder.
+# folder_absolute PATH: sets absolute to the real path of the folder that CMake takes PATH for: a
+# relative one from the working folder as the system reaches it, "." and ".." taken out without
+# following links; then where the links on the way lead. The scripts hand CMake that path, so that
+# the check, the lock and the build see one folder by one path, whichever road reached it (a tree
+# through a link after one by its own path would otherwise configure anew and rebuild).
 folder_absolute()
 {
-    local path=$1 rest part kept=()
+    local path=$1 rest part real kept=()
     if [[ $path != /* ]]; then
         # (a name may end with a line break, which a command substitution drops)
         rest=$(pwd -P && echo /)
@@ -34,6 +37,18 @@ folder_absolute()
         absolute+=/$part
     done
     absolute=${absolute:-/}
+    # (the part that does not exist yet as it is named)
+    if real=$(realpath -m -- "$absolute" 2> /dev/null && echo /); then
+        absolute=${real%$'\n/'}
+    fi
+}
+
+# folder_tree SCRIPT: sets top to the real path of the tree whose scripts/ or .ci/ folder holds
+# SCRIPT (no cd: it would follow CDPATH).
+folder_tree()
+{
+    folder_absolute "$(dirname -- "$1")/.."
+    top=$absolute
 }
 
 # folder_check PROGRAM TREE BUILD_FOLDER: when the path of either holds a character the build

@@ -8,35 +8,36 @@
 # - a touched source rebuilds what it goes into, and nothing else;
 # - a changed header that moc reads runs moc again (the program links only with the new output)
 #   and rebuilds what includes it, nothing else.
+# The layouts run two at a time, each with one compiler at a time (CTest counts the test as two
+# processors): on a busy runner, what one layout runs alone (configuring, moc, linking) leaves the
+# other core to the other.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/vyxmaintenance/client/app/tests/e2e_common.sh"
-work=$(e2e_folder build-again)
-trap 'rm -rf "$work"' EXIT
 
 failures=0
 fail()
 {
     echo "FAIL $1" >&2
-    sed 's/^/    /' "$work/out" >&2
+    sed 's/^/    /' "$out" >&2
     failures=$((failures + 1))
 }
 # build: builds; sets $built and $linked to the objects and the targets it made, one a line
 build()
 {
-    if ! cmake --build "$build" --parallel 2 > "$work/out" 2>&1; then
+    if ! cmake --build "$build" --parallel 1 > "$out" 2>&1; then
         fail "$case: the build failed"
         return 1
     fi
-    built=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Building CXX object //p' "$work/out")
+    built=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Building CXX object //p' "$out")
     linked=$(sed -n 's/^\[[0-9]*\/[0-9]*\] Linking CXX [a-z ]* \([^ ]*\/\)\{0,1\}\(lib\)\{0,1\}\([a-z]*\)\(\.a\)\{0,1\}$/\3/p' \
-        "$work/out" | sort | tr '\n' ' ')
+        "$out" | sort | tr '\n' ' ')
 }
 # up_to_date: Ninja finds nothing to do
 up_to_date()
 {
-    if ! ninja -C "$build" -n > "$work/out" 2>&1 || ! grep -q "no work to do" "$work/out"; then
-        ninja -C "$build" -n -d explain >> "$work/out" 2>&1 || true
+    if ! ninja -C "$build" -n > "$out" 2>&1 || ! grep -q "no work to do" "$out"; then
+        ninja -C "$build" -n -d explain >> "$out" 2>&1 || true
         fail "$case: a build after it would run steps again"
     fi
 }
@@ -49,10 +50,11 @@ layout()
     shift
     mkdir -p "$tree"
     cp -r "$top/scripts/tests/build_fixture/." "$top/cmake" "$tree/"
-    build=$(cd "$tree" && mkdir -p "$2" && cd "$2" && pwd)
+    mkdir -p "$tree/$2"
+    build=$(cd "$tree/$2" && pwd)
 
     case="$1, build in $2: first build"
-    if ! (cd "$tree" && cmake -S . -B "$2" -G Ninja) > "$work/out" 2>&1; then
+    if ! (cd "$tree" && cmake -S . -B "$2" -G Ninja) > "$out" 2>&1; then
         fail "$case: configuring failed"
         return 0
     fi
@@ -70,13 +72,14 @@ layout()
     sed -i 's/void Poke() { emit Poked(); }/void Poke() { emit Changed(); }/; s/void Poked();/void Changed();/' \
         "$tree/counter/Counter.h"
     build || return 0
-    grep -q "/counter.dir/counter_autogen/mocs_compilation.cpp.o$" <<< "$built" &&
-        grep -q "/app.dir/" <<< "$built" && ! grep -q "/other.dir/" <<< "$built" &&
-        [ "$linked" = "app counter " ] ||
-        fail "$case: built $(echo $built), linked $linked; expected moc's and app's objects, app and counter"
+    # (the library's sources alone read the header: the program takes it through one without Qt)
+    [ "$(LC_ALL=C sort <<< "$built" | tr '\n' ' ')" = "$counter_objects" ] && [ "$linked" = "app counter " ] ||
+        fail "$case: built $(echo $built), linked $linked; expected counter's objects (moc's too), app and counter"
     up_to_date
 }
 
+counter_objects="counter/CMakeFiles/counter.dir/Unity/unity_0_cxx.cxx.o "
+counter_objects+="counter/CMakeFiles/counter.dir/counter_autogen/mocs_compilation.cpp.o "
 # The tree's folder | its build folder from there. Beside the tree, moc includes the
 # tree's headers by a path that climbs out of the build folder and into the tree's.
 named="R&D, 2026 - Studio Köln's servers"
@@ -88,8 +91,30 @@ layouts=(
     "G_R&D_Koln's|../build"
     "plain/fixture|../$named/build"
 )
-for i in "${!layouts[@]}"; do
-    layout "$i" "${layouts[$i]%%|*}" "${layouts[$i]#*|}"
-done
 
+# --layout WORK N: the cases of layout N, in WORK/N (this script again, for each layout).
+if [ "${1:-}" = --layout ]; then
+    work=$2
+    out="$work/$3.out"
+    layout "$3" "${layouts[$3]%%|*}" "${layouts[$3]#*|}"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+
+work=$(e2e_folder build-again)
+trap 'rm -rf "$work"' EXIT
+running=0
+for i in "${!layouts[@]}"; do
+    if [ "$running" -eq 2 ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    e2e_bound "$0" --layout "$work" "$i" > "$work/$i.log" 2>&1 &
+    pids[i]=$!
+    running=$((running + 1))
+done
+for i in "${!layouts[@]}"; do
+    wait "${pids[i]}" || failures=$((failures + 1))
+    cat "$work/$i.log" >&2
+done
 [ "$failures" -eq 0 ] && echo "ok"

@@ -8,7 +8,11 @@
 # - so too where a folder's name is not UTF-8 (Latin-1) or ends with a line break, and where a
 #   relative BUILD_DIR lands in such a folder (it is judged where it lands, from the working folder);
 # - where it holds only characters the build takes, build and test go on to set-up and cmake,
-#   also where a relative BUILD_DIR climbs out of a refused working folder, and when run by sh.
+#   also where a relative BUILD_DIR climbs out of a refused working folder, and when run by sh;
+# - a tree reached through a link is judged where it really lies, and handed to CMake so (a link
+#   named "link #1" to a sound tree is taken, a plain link to a tree in a folder holding "#" is
+#   refused), and the real cmake takes it so too;
+# - run as "bash scripts/build" with CDPATH exported, they find their tree all the same.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/vyxmaintenance/client/app/tests/e2e_common.sh"
@@ -20,6 +24,8 @@ for tool in cmake ctest; do
     printf '#!/bin/sh\necho %s >> "$VYX_STEPS"\n' "$tool" > "$work/bin/$tool"
     chmod +x "$work/bin/$tool"
 done
+# (and cmake's arguments, a line each, in $VYX_STEPS.cmake)
+printf '%s\n' 'printf "%s\n" "$@" >> "$VYX_STEPS.cmake"' >> "$work/bin/cmake"
 # PATH is a list split at ":", which the tree's folder may hold: the stand-ins' folder goes in by a
 # descriptor of this script's.
 exec 6< "$work/bin"
@@ -44,18 +50,22 @@ failures=0
 # run NAME FOLDER SCRIPT EXPECTED_STEPS TEXT [BUILD_DIR]: SCRIPT of the copy in FOLDER took the
 # steps and said TEXT; a refused run (no steps) left FOLDER's parent (and the working folder) as
 # they were. With name=, the copy is FOLDER/$name; with dir=, it runs in that working folder;
-# with shell=, that shell runs it.
+# with shell=, that shell runs it; with relative=1, it runs in the copy as scripts/SCRIPT.
 run()
 {
     local name=$1 folder=$2 script=$3 steps=$4 text=$5 before after took code=0
     local copy=$folder/${name_:-travenor} places=("$(dirname "$folder")")
     [ -z "${dir:-}" ] || places+=("$dir")
-    rm -f "$work/steps"
+    rm -f "$work/steps" "$work/steps.cmake"
     before=$(ls -AR "${places[@]}")
     (
         [ -z "${dir:-}" ] || cd "$dir"
         if [ -n "${6:-}" ]; then
             export BUILD_DIR=$6 ASAN_BUILD_DIR=$6
+        fi
+        if [ -n "${relative:-}" ]; then
+            cd "$copy"
+            exec ${shell:-} "scripts/$script"
         fi
         exec ${shell:-} "$copy/scripts/$script"
     ) > "$work/out" 2>&1 < /dev/null || code=$?
@@ -118,6 +128,40 @@ for script in build start demo test test-sanitize; do
     shell=sh run "run by sh, a tree in a folder holding #" "$work/refused1/a#b" "$script" "" 'holds "#"'
 done
 shell=sh run "run by sh" "$clean" test "setup cmake cmake ctest " ""
+
+# A tree through a link: judged, and handed to CMake, where it really lies.
+mkdir "$work/links"
+ln -s "$clean" "$work/links/link #1"
+run "tree through a link named with #" "$work/links/link #1" build "cmake cmake " ""
+real=$(realpath "$clean/travenor")
+mapfile -t words 2> /dev/null < "$work/steps.cmake" || words=()
+[ "${words[*]:0:4}" = "-S $real -B $real/build" ] || {
+    echo "FAIL tree through a link: cmake was given ${words[*]:0:4}, not the tree's real path $real" >&2
+    failures=$((failures + 1))
+}
+ln -s "$work/refused1/a#b" "$work/links/plain"
+run "tree through a plain link into a folder holding #" "$work/links/plain" build "" 'holds "#"'
+# With the real cmake (a project of nothing), built from within a link to the tree, then by its
+# real path: CMake takes the one tree and build by their real paths (at its first run it would name
+# them by the road the shell took to its working folder, "#" and all).
+tree "$work/cmake"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(Nothing LANGUAGES NONE)' > "$work/cmake/travenor/CMakeLists.txt"
+ln -s "$work/cmake/travenor" "$work/links/cmake #1"
+real=$(realpath "$work/cmake/travenor")
+for road in "$work/links/cmake #1" "$real"; do
+    if ! (cd "$road" && PATH=${PATH#*:} bash scripts/build) > "$work/out" 2>&1 ||
+        ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$real" "$real/build/CMakeCache.txt"; then
+        echo "FAIL built with cmake from $road: not as the tree at $real" >&2
+        sed 's/^/    /' "$work/out" >&2
+        grep '^CMAKE_HOME_DIRECTORY' "$real/build/CMakeCache.txt" >&2 || true
+        failures=$((failures + 1))
+    fi
+done
+# Run without "./" where a folder that CDPATH names holds scripts/ too.
+mkdir -p "$work/cdpath/scripts"
+CDPATH="$work/cdpath" relative=1 shell=bash run "bash scripts/build with CDPATH" "$clean" build "cmake cmake " ""
+CDPATH="$work/cdpath" relative=1 shell=bash run "bash scripts/test with CDPATH" "$clean" test \
+    "setup cmake cmake ctest " ""
 
 # Everything else is taken.
 folder="$work/taken/R&D, 2026 - Studio Köln's servers: ^\`x\` *?(){}%=!~@+"

@@ -213,26 +213,39 @@ finished()
     code=hung
 }
 
-# await FILE: waits until the stand-ins write FILE in their database.
+# await FILE: waits until the stand-ins write FILE in their database (or FILE, a path, appears).
 await()
+{
+    local tries file=$1
+    [[ $file == /* ]] || file=$work/db/$1
+    for ((tries = 0; tries < 1200; tries++)); do
+        [ ! -e "$file" ] || return 0
+        nap 0.05
+    done
+    wrong "${1##*/} did not come within 60 s"
+}
+
+# await_said TEXT: waits until set-up's output holds TEXT.
+await_said()
 {
     local tries
     for ((tries = 0; tries < 1200; tries++)); do
-        [ ! -e "$work/db/$1" ] || return 0
+        text "$work/out"
+        [[ $text != *"$1"* ]] || return 0
         nap 0.05
     done
-    wrong "$1 did not come within 60 s"
+    wrong "set-up did not say \"$1\" within 60 s"
 }
 
-# start_setup OUT [VAR=VALUE...]: set-up as a user's terminal starts it, as the leader of a
-# session (its process group too); sets $session. With waited=1 its exit code is kept for
-# finished; else it is disowned (bash would name a signal that killed it).
+# start_setup OUT [VAR=VALUE...]: set-up (or the script that $instead names) as a user's terminal
+# starts it, as the leader of a session (its process group too); sets $session. With waited=1 its
+# exit code is kept for finished; else it is disowned (bash would name a signal that killed it).
 start_setup()
 {
     local out=$1
     shift
     # As from a terminal: a background job of this script would ignore an interrupt.
-    env --default-signal=INT,QUIT "$@" setsid "$setup" > "$work/$out" 2>&1 < /dev/null &
+    env --default-signal=INT,QUIT "$@" setsid "${instead:-$setup}" > "$work/$out" 2>&1 < /dev/null &
     session=$!
     [ -n "${waited:-}" ] || disown "$session"
 }
@@ -690,9 +703,9 @@ for policy_case in with without; do
     fi
     # apt or dpkg failing outright at a step: set-up says so and ends with a failure, and the host
     # is as found; a failure of dpkg's configuring what an interrupted install left is told, and
-    # apt goes on and installs.
+    # apt goes on and installs. A copy of set-up's own that fails ends it with 2, not with sudo's 1.
     if picked fail; then
-        for step in update download install configure; do
+        for step in update download install configure copy; do
             fresh "$policy_case"
             : > "$work/db/fail-$step"
             expected=none
@@ -700,11 +713,18 @@ for policy_case in with without; do
                 echo unpacked > "$work/db/status/wsdd"
                 expected=installed
             fi
+            # (set-up's own copy into the policy's folder, which is read-only)
+            [ "$step" != copy ] || mount -o remount,bind,ro /usr/sbin
             "$setup" > "$work/out" 2>&1 < /dev/null &
             finished "$!"
             if [ "$step" = configure ]; then
                 [ "$code" = 0 ] || [ "$code" = hung ] || wrong "set-up ended with $code"
                 grep -q "^setup: dpkg could not configure" "$work/out" || wrong "dpkg's failure is not told"
+            elif [ "$step" = copy ]; then
+                mount -o remount,bind,rw /usr/sbin
+                # (1 is sudo's own failure, which a user's set-up would tell after this)
+                [ "$code" = 2 ] || [ "$code" = hung ] || wrong "set-up ended with $code, not 2"
+                grep -q "^setup: the install failed" "$work/out" || wrong "the failure is not told"
             else
                 [ "$code" != 0 ] || wrong "set-up ended with 0"
                 grep -q "^setup: apt-get [a-z]* failed" "$work/out" || wrong "apt's failure is not told"
@@ -771,6 +791,62 @@ for policy_case in with without; do
         verdict "two: a second set-up while one installs, $policy_case an administrator's policy-rc.d" installed
     fi
 done
+
+# A stop asked while set-up starts its job: env, as the keeper runs it for the job, is held where
+# the keeper's child still ignores the ending signals (setup_inject.bash); the signal goes to
+# set-up's session, and the job is let go once set-up has said that it ends. No step of apt runs,
+# and set-up ends with the signal's status; so does scripts/test (its build and tests through
+# stand-ins for cmake and ctest that note their calls), which then builds and tests nothing.
+if picked start; then
+    for row in "INT setup" "TERM setup" "HUP setup" "INT test"; do
+        signal=${row% *}
+        fresh with
+        mkdir -p "$work/inject"
+        mkfifo "$work/inject/release"
+        instead=""
+        if [ "${row#* }" = test ]; then
+            instead=${setup%/*}/test
+            for tool in cmake ctest; do
+                printf '#!/bin/sh\necho "%s $*" >> "$SETUP_STANDIN_DB/calls"\n' "$tool" > "$standins/$tool"
+                chmod 755 "$standins/$tool"
+            done
+        fi
+        waited=1 start_setup out BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_HOLD=--job \
+            BUILD_DIR="$work/build"
+        await "$work/inject/held"
+        kill -s "$signal" -- "-$session" 2> /dev/null || true
+        await_said "setup: ending after the step under way"
+        # (the held env ignores the signals: it waits in its open of the FIFO)
+        [ ! -e "$work/inject/held" ] || : > "$work/inject/release"
+        finished "$session"
+        [ -z "$instead" ] || rm -f "$standins/cmake" "$standins/ctest"
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$code" = "$expected" ] || [ "$code" = hung ] || wrong "it ended with $code, not $expected"
+        ! grep -q "^\(apt-get\|cmake\|ctest\) " "$work/db/calls" 2> /dev/null ||
+            wrong "ran after the stop: $(grep "^\(apt-get\|cmake\|ctest\) " "$work/db/calls" | tr '\n' ';')"
+        whose="set-up's"
+        [ -z "$instead" ] || whose="scripts/test's"
+        verdict "start: $signal to $whose session while set-up starts its job" none
+    done
+    instead=""
+fi
+
+# Ctrl-C twice while wsdd is unpacked: the second ends set-up at once, with 130, the install
+# still under way; the job, in its own session, finishes it and puts things back on its own.
+if picked again; then
+    fresh with
+    : > "$work/db/hold-unpack-wsdd"
+    waited=1 start_setup out
+    await held-unpack-wsdd
+    kill -INT -- "-$session" 2> /dev/null || true
+    await_said "setup: ending after the step under way"
+    kill -INT -- "-$session" 2> /dev/null || true
+    finished "$session"
+    [ "$code" = 130 ] || [ "$code" = hung ] || wrong "set-up ended with $code, not 130"
+    alive "$(cat "$work/db/held-unpack-wsdd")" || wrong "set-up waited for the install"
+    : > "$work/db/release"
+    verdict "again: Ctrl-C twice while installing" installed
+fi
 
 if picked sudo; then
     if ! unshare --user -- true 2> /dev/null; then

@@ -1,10 +1,8 @@
-#include "counter/Counter.h"
+#include "counter/Counting.h"
 
 int Plain();
 
 int main()
 {
-    Counter counter;
-    counter.Poke();
-    return counter.Count() + Plain() == 2 ? 0 : 1;
+    return CountAfterAPoke() + Plain() == 2 ? 0 : 1;
 }
