@@ -792,26 +792,29 @@ for policy_case in with without; do
     fi
 done
 
-# A stop asked while set-up starts its job: env, as the keeper runs it for the job, is held where
-# the keeper's child still ignores the ending signals (setup_inject.bash); the signal goes to
-# set-up's session, and the job is let go once set-up has said that it ends. No step of apt runs,
-# and set-up ends with the signal's status; so does scripts/test (its build and tests through
-# stand-ins for cmake and ctest that note their calls), which then builds and tests nothing.
+# A stop asked while set-up starts its job, or while the job starts a step: env, as the keeper
+# runs it for the job or the step, is held where the keeper's child still ignores the ending
+# signals (setup_inject.bash); the signal goes to set-up's session, and the keeper is let go once
+# set-up has said that it ends. The held step, and any after it, does not run (nor does any step
+# of apt where the job was held), and set-up ends with the signal's status; so does scripts/test
+# (its build and tests through stand-ins for cmake and ctest that note their calls), which then
+# builds and tests nothing. Rows: SIGNAL, whose session, the held env's words, what it starts.
 if picked start; then
-    for row in "INT setup" "TERM setup" "HUP setup" "INT test"; do
-        signal=${row% *}
+    for row in "INT setup --job job" "TERM setup --job job" "HUP setup --job job" "INT test --job job" \
+        "TERM setup --download-only download" "INT setup --no-install-recommends|wsdd install"; do
+        read -r signal who hold step <<< "$row"
         fresh with
         mkdir -p "$work/inject"
         mkfifo "$work/inject/release"
         instead=""
-        if [ "${row#* }" = test ]; then
+        if [ "$who" = test ]; then
             instead=${setup%/*}/test
             for tool in cmake ctest; do
                 printf '#!/bin/sh\necho "%s $*" >> "$SETUP_STANDIN_DB/calls"\n' "$tool" > "$standins/$tool"
                 chmod 755 "$standins/$tool"
             done
         fi
-        waited=1 start_setup out BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_HOLD=--job \
+        waited=1 start_setup out BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_HOLD="${hold//|/ }" \
             BUILD_DIR="$work/build"
         await "$work/inject/held"
         kill -s "$signal" -- "-$session" 2> /dev/null || true
@@ -822,11 +825,18 @@ if picked start; then
         [ -z "$instead" ] || rm -f "$standins/cmake" "$standins/ctest"
         expected=$((128 + $(kill -l "$signal")))
         [ "$code" = "$expected" ] || [ "$code" = hung ] || wrong "it ended with $code, not $expected"
-        ! grep -q "^\(apt-get\|cmake\|ctest\) " "$work/db/calls" 2> /dev/null ||
-            wrong "ran after the stop: $(grep "^\(apt-get\|cmake\|ctest\) " "$work/db/calls" | tr '\n' ';')"
+        case $step in
+            job) after="^\(apt-get\|cmake\|ctest\) " ;;
+            download) after="--download-only\|^apt-get install -y -qq --no-install-recommends wsdd$" ;;
+            install) after="^apt-get install -y -qq --no-install-recommends wsdd$" ;;
+        esac
+        ! grep -q -- "$after" "$work/db/calls" 2> /dev/null ||
+            wrong "ran after the stop: $(grep -- "$after" "$work/db/calls" | tr '\n' ';')"
         whose="set-up's"
         [ -z "$instead" ] || whose="scripts/test's"
-        verdict "start: $signal to $whose session while set-up starts its job" none
+        what="set-up starts its job"
+        [ "$step" = job ] || what="the job starts the $step"
+        verdict "start: $signal to $whose session while $what" none
     done
     instead=""
 fi

@@ -1,7 +1,7 @@
 # BASH_ENV of setup_as_found.sh's runs of set-up: with VYX_INJECT_LINE, sends VYX_INJECT_SIGNAL
 # to the process before its first command on that line (once per process, noted in
-# VYX_INJECT_DIR); with VYX_INJECT_HOLD=WORD, the first env that set-up or its job runs with WORD
-# among its arguments (--job, update) holds before it starts, where the keeper's child still
+# VYX_INJECT_DIR); with VYX_INJECT_HOLD=WORDS, the first env that set-up or its job runs with
+# WORDS among its arguments (--job, --download-only) holds before it starts, where the keeper's child still
 # ignores the ending signals: it writes its process id to VYX_INJECT_DIR/held and goes on once the
 # FIFO VYX_INJECT_DIR/release is opened for writing; without either, notes the line of every
 # command run in VYX_INJECT_DIR/lines.
