@@ -339,6 +339,18 @@ session_of()
     sid=${fields[3]}
 }
 
+# session_alive SID: a process of that session runs.
+session_alive()
+{
+    local stat line fields
+    for stat in /proc/[0-9]*/stat; do
+        read -r line 2> /dev/null < "$stat" || continue
+        read -r -a fields <<< "${line##*) }"
+        [ "${fields[3]}" != "$1" ] || [ "${fields[0]}" = Z ] || return 0
+    done
+    return 1
+}
+
 # release STEP LEADER: lets the stand-in held at STEP go on: at once where it runs outside the
 # session that LEADER leads, which an ending of that session does not reach; else once set-up
 # (the session's leader) has ended.
@@ -798,10 +810,13 @@ done
 # set-up has said that it ends. The held step, and any after it, does not run (nor does any step
 # of apt where the job was held), and set-up ends with the signal's status; so does scripts/test
 # (its build and tests through stand-ins for cmake and ctest that note their calls), which then
-# builds and tests nothing. Rows: SIGNAL, whose session, the held env's words, what it starts.
+# builds and tests nothing. With "unwoken", set-up has not run since the signal came (stopped, as
+# on a busy runner, until the job has ended): the step must not start either. Rows: SIGNAL, whose
+# session, the held env's words, what it starts.
 if picked start; then
     for row in "INT setup --job job" "TERM setup --job job" "HUP setup --job job" "INT test --job job" \
-        "TERM setup --download-only download" "INT setup --no-install-recommends|wsdd install"; do
+        "TERM setup --download-only download" "INT setup --no-install-recommends|wsdd install" \
+        "HUP unwoken --no-install-recommends|wsdd install"; do
         read -r signal who hold step <<< "$row"
         fresh with
         mkdir -p "$work/inject"
@@ -817,10 +832,22 @@ if picked start; then
         waited=1 start_setup out BASH_ENV="$inject" VYX_INJECT_DIR="$work/inject" VYX_INJECT_HOLD="${hold//|/ }" \
             BUILD_DIR="$work/build"
         await "$work/inject/held"
-        kill -s "$signal" -- "-$session" 2> /dev/null || true
-        await_said "setup: ending after the step under way"
-        # (the held env ignores the signals: it waits in its open of the FIFO)
-        [ ! -e "$work/inject/held" ] || : > "$work/inject/release"
+        if [ "$who" = unwoken ]; then
+            kill -STOP "$session"
+            kill -s "$signal" -- "-$session" 2> /dev/null || true
+            session_of "$(cat "$work/inject/held")"
+            : > "$work/inject/release"
+            for ((tries = 0; tries < 1200; tries++)); do
+                session_alive "$sid" || break
+                nap 0.05
+            done
+            kill -CONT "$session"
+        else
+            kill -s "$signal" -- "-$session" 2> /dev/null || true
+            await_said "setup: ending after the step under way"
+            # (the held env ignores the signals: it waits in its open of the FIFO)
+            [ ! -e "$work/inject/held" ] || : > "$work/inject/release"
+        fi
         finished "$session"
         [ -z "$instead" ] || rm -f "$standins/cmake" "$standins/ctest"
         expected=$((128 + $(kill -l "$signal")))
@@ -836,6 +863,7 @@ if picked start; then
         [ -z "$instead" ] || whose="scripts/test's"
         what="set-up starts its job"
         [ "$step" = job ] || what="the job starts the $step"
+        [ "$who" != unwoken ] || what+=", set-up not yet run since"
         verdict "start: $signal to $whose session while $what" none
     done
     instead=""
