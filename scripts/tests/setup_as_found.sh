@@ -834,6 +834,13 @@ if picked start; then
         await "$work/inject/held"
         if [ "$who" = unwoken ]; then
             kill -STOP "$session"
+            # (stopped before the signal comes: else it may take the signal first)
+            for ((tries = 0; tries < 1200; tries++)); do
+                read -r line 2> /dev/null < "/proc/$session/stat" || break
+                line=${line##*) }
+                [ "${line%% *}" != T ] || break
+                nap 0.05
+            done
             kill -s "$signal" -- "-$session" 2> /dev/null || true
             session_of "$(cat "$work/inject/held")"
             : > "$work/inject/release"
